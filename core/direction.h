@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace Core {
+
+// The translation direction of one workspace: texts in the home language go to
+// the other language and everything else goes home, unless the target is pinned.
+struct Direction
+{
+    QString source = QStringLiteral("auto");
+    QString detected;
+    QString target = QStringLiteral("en-US");
+    QString home = QStringLiteral("de");
+    QString other = QStringLiteral("en-US");
+    bool pinned = false;
+
+    // Target for a text in the given language; the direction stays unchanged.
+    QString route(const QString &detected) const;
+    // Target after swapping source and translation, or "" when no swap is possible.
+    QString reverseTarget() const;
+};
+
+} // namespace Core
