@@ -19,6 +19,8 @@ struct Direction
     QString route(const QString &detected) const;
     // Target after swapping source and translation, or "" when no swap is possible.
     QString reverseTarget() const;
+
+    bool operator==(const Direction &) const = default;
 };
 
 } // namespace Core

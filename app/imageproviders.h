@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QQuickImageProvider>
+
+#include <functional>
+
+// Draws the interface's monochrome icons ("image://icons/<name>/<colour>") in
+// the colour the address names, so one SVG serves every theme and state.
+class IconProvider : public QQuickImageProvider
+{
+public:
+    IconProvider();
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+};
+
+// Hands the interface the pictures of the open image document
+// ("image://document/original/<n>" and "image://document/translated/<n>").
+class DocumentImageProvider : public QQuickImageProvider
+{
+public:
+    // Returns the document's translated picture when asked for it, else its original.
+    using Pictures = std::function<QImage(bool translated)>;
+
+    explicit DocumentImageProvider(Pictures pictures);
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+
+private:
+    Pictures m_pictures;
+};

@@ -1,0 +1,193 @@
+#include "core/localization.h"
+
+#include "core/languages.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVariantMap>
+
+#include <unicode/uloc.h>
+
+namespace Localization {
+
+namespace {
+
+using CatalogTable = QHash<QString, QJsonObject>;
+
+
+// Built once on first use (a function-local static, so concurrent first callers
+// wait for the one load) and only read afterwards.
+const CatalogTable &catalogs()
+{
+    static const CatalogTable table = [] {
+        CatalogTable loaded;
+        for (const QString &code : codes()) {
+            QFile file(QStringLiteral(":/i18n/") + code + QStringLiteral(".json"));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            // A damaged catalog is kept empty: its texts fall back to their literals.
+            loaded.insert(code, QJsonDocument::fromJson(file.readAll()).object());
+        }
+        return loaded;
+    }();
+    return table;
+}
+
+QString uiCode(const QString &code)
+{
+    return Core::pickerLanguage(code);
+}
+
+// One system language tag mapped to an interface code, or empty when it has none.
+QString codeForSystemTag(QString tag, const QStringList &all)
+{
+    tag.replace(QLatin1Char('_'), QLatin1Char('-'));
+    for (const QString &code : all) {
+        if (tag.compare(code, Qt::CaseInsensitive) == 0)
+            return uiCode(code);
+    }
+
+    const QString base = Core::primarySubtag(tag).toLower();
+    const auto endsWith = [&tag](const char *suffix) {
+        return tag.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+    };
+    if (base == QLatin1String("zh")) {
+        if (tag.contains(QLatin1String("Hans"), Qt::CaseInsensitive))
+            return QStringLiteral("zh-Hans");
+        if (tag.contains(QLatin1String("Hant"), Qt::CaseInsensitive) || endsWith("-TW") || endsWith("-HK")
+            || endsWith("-MO"))
+            return QStringLiteral("zh-Hant");
+        return QStringLiteral("zh-Hans");
+    }
+    if (base == QLatin1String("en")) {
+        if (endsWith("-GB"))
+            return QStringLiteral("en-GB");
+        if (endsWith("-US"))
+            return QStringLiteral("en-US");
+    }
+    if (base == QLatin1String("pt") && endsWith("-BR"))
+        return QStringLiteral("pt-BR");
+    if (base == QLatin1String("nb") || base == QLatin1String("nn") || base == QLatin1String("no"))
+        return QStringLiteral("no");
+    if (all.contains(base))
+        return uiCode(base);
+    return {};
+}
+
+QString icuDisplayName(const QString &code, const QString &language)
+{
+    UChar buffer[256];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getDisplayLanguage(code.toUtf8().constData(), language.toUtf8().constData(),
+                                                   buffer, 256, &status);
+    if (U_FAILURE(status) || length < 1 || length > 255)
+        return {};
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(buffer), length);
+}
+
+QString qtEnglishName(const QString &code)
+{
+    const QLocale::Language found =
+        QLocale::codeToLanguage(Core::primarySubtag(code), QLocale::AnyLanguageCode);
+    if (found == QLocale::AnyLanguage || found == QLocale::C)
+        return {};
+    return QLocale::languageToString(found);
+}
+
+bool wellFormedTag(const QString &code)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z]{2,3}(?:-[a-zA-Z0-9]{2,8})*$"));
+    return pattern.match(code).hasMatch();
+}
+
+} // namespace
+
+QStringList codes()
+{
+    QStringList list;
+    for (const Core::LanguageRow &row : Core::languageTable()) {
+        const QString code = QString::fromUtf8(row.code);
+        if (Core::validLanguage(code))
+            list.append(code);
+    }
+    return list;
+}
+
+QString resolve(const QString &preference, const QStringList &systemLanguages)
+{
+    const QStringList all = codes();
+    if (preference != QLatin1String("system") && all.contains(preference))
+        return uiCode(preference);
+    for (const QString &tag : systemLanguages) {
+        const QString code = codeForSystemTag(tag, all);
+        if (!code.isEmpty())
+            return code;
+    }
+    return QStringLiteral("en-US");
+}
+
+QString text(const QString &language, const QString &english, const QString &german)
+{
+    const CatalogTable &table = catalogs();
+    const auto catalog = table.constFind(language);
+    if (catalog != table.constEnd()) {
+        const QString value = catalog->value(english).toString();
+        if (!value.isEmpty())
+            return value;
+    }
+    if (language == QLatin1String("de") && !german.isEmpty())
+        return german;
+    return english;
+}
+
+QString languageName(const QString &language, const QString &code)
+{
+    if (Core::validLanguage(code))
+        return text(language, Core::languageName(code, false), Core::languageName(code, true));
+    if (code == QLatin1String("und") || code == QLatin1String("mul") || !wellFormedTag(code))
+        return code;
+    const QString icu = icuDisplayName(code, language);
+    if (!icu.isEmpty())
+        return icu;
+    const QString qt = qtEnglishName(code);
+    return qt.isEmpty() ? code : qt;
+}
+
+QVariantList languages(const QString &language)
+{
+    QVariantList list;
+    for (const QVariant &entry : Core::languages()) {
+        QVariantMap record = entry.toMap();
+        if (record.value(QStringLiteral("code")).toString() == QLatin1String("en"))
+            continue;
+        record.insert(QStringLiteral("label"),
+                      text(language, record.value(QStringLiteral("en")).toString(),
+                           record.value(QStringLiteral("de")).toString()));
+        list.append(record);
+    }
+    return list;
+}
+
+QVariantList interfaceLanguages(const QString &language)
+{
+    QVariantList list;
+    list.append(QVariantMap{
+        {QStringLiteral("code"), QStringLiteral("system")},
+        {QStringLiteral("label"), text(language, QStringLiteral("System default"), QStringLiteral("Systemstandard"))},
+    });
+    for (const QVariant &entry : Core::languages()) {
+        QVariantMap record = entry.toMap();
+        if (record.value(QStringLiteral("code")).toString() == QLatin1String("en")
+            || record.value(QStringLiteral("sourceOnly")).toBool())
+            continue;
+        record.insert(QStringLiteral("label"), record.value(QStringLiteral("nativeName")));
+        list.append(record);
+    }
+    return list;
+}
+
+} // namespace Localization

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "desktop/platform/platform.h"
+
+// For sessions without a supported desktop (offscreen, tests): every facility
+// reports that it is unavailable instead of pretending to work.
+class NullPlatform : public Platform
+{
+public:
+    QString name() const override;
+    bool highContrast() const override;
+    bool reducedMotion() const override;
+    bool microphonePermitted() const override;
+};

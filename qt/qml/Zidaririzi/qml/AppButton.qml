@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// The common push button: a pill-shaped fill, an optional icon and a one-line label.
+Button {
+    id: control
+
+    property string iconName: ""
+    property bool primary: false
+    property bool quiet: false
+    property bool outlined: false
+    property string hint: ""
+    property bool toolTipEnabled: true
+    readonly property bool iconOnly: iconName.length > 0 && text.length === 0
+    readonly property color restingFill: primary ? Theme.primary
+                                         : checked ? Theme.secondary
+                                         : quiet ? "transparent" : Theme.soft
+
+    readonly property bool android: Qt.platform.os === "android"
+    readonly property int minimumSize: android ? 48 : 40
+
+    padding: 8
+    horizontalPadding: text.length > 0 ? 14 : 10
+    // Fixed additions: twice the default paddings, whatever an instance sets.
+    implicitHeight: Math.max(minimumSize, implicitContentHeight + 16)
+    implicitWidth: Math.max(minimumSize, implicitContentWidth + (text.length > 0 ? 28 : 20))
+    hoverEnabled: !android
+    focusPolicy: Qt.StrongFocus
+
+    Accessible.name: text.length > 0 ? text : hint
+    ToolTip.visible: toolTipEnabled && !android && hovered && hint.length > 0
+    ToolTip.text: hint
+    ToolTip.delay: 650
+
+    background: Rectangle {
+        readonly property bool compactIcon: control.android && control.iconOnly
+
+        width: compactIcon ? Math.min(36, control.width) : control.width
+        height: compactIcon ? Math.min(36, control.height) : control.height
+        x: (control.width - width) / 2
+        y: (control.height - height) / 2
+        radius: height / 2
+        color: !control.enabled ? control.restingFill
+               : control.down ? (control.primary ? Theme.primaryPressed : Theme.pressedSurface)
+               : control.hovered ? (control.primary ? Theme.primaryHover : Theme.hoverSurface)
+               : control.restingFill
+        border.width: control.visualFocus ? 2 : control.outlined ? 1 : 0
+        border.color: control.visualFocus ? Theme.focus : Theme.control
+        opacity: control.enabled ? 1 : 0.45
+
+        Behavior on color {
+            ColorAnimation { duration: Theme.duration }
+        }
+    }
+
+    contentItem: RowLayout {
+        spacing: 8
+        opacity: control.enabled ? 1 : 0.45
+
+        AppIcon {
+            name: control.iconName
+            visible: name.length > 0
+            tint: control.primary ? Theme.primaryText : Theme.ink
+            Layout.alignment: Qt.AlignVCenter
+            Layout.fillWidth: control.iconOnly
+        }
+
+        Text {
+            text: control.text
+            visible: text.length > 0
+            textFormat: Text.PlainText
+            font.family: Theme.family
+            font.pixelSize: Theme.uiSize
+            font.weight: Font.DemiBold
+            color: control.primary ? Theme.primaryText : Theme.ink
+            horizontalAlignment: control.iconName.length > 0 ? Text.AlignLeft : Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            wrapMode: control.android ? Text.WordWrap : Text.NoWrap
+            elide: control.android ? Text.ElideNone : Text.ElideRight
+            Layout.alignment: Qt.AlignVCenter
+            Layout.fillWidth: true
+            Layout.minimumWidth: 0
+        }
+    }
+}

@@ -1,0 +1,13 @@
+import QtQuick
+
+// The standard label: plain text in the interface font, aligned for the reading direction.
+Text {
+    horizontalAlignment: Strings.rtl ? Text.AlignRight : Text.AlignLeft
+    font.family: Theme.family
+    font.pixelSize: Theme.uiSize
+    color: Theme.ink
+    wrapMode: Text.WordWrap
+    textFormat: Text.PlainText
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
+}

@@ -1,0 +1,13 @@
+import QtQuick
+
+// The product name in two colours: ink for the first half, brand for the second.
+Text {
+    text: "Sar<font color='" + Theme.brand + "'>vel</font>"
+    textFormat: Text.RichText
+    color: Theme.ink
+    font.family: Theme.family
+    font.pixelSize: 18
+    font.weight: Font.DemiBold
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "Sarvel"
+}

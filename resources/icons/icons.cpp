@@ -1,0 +1,4 @@
+// The icon resources are attached to this library by qt_add_resources.
+namespace SarvelIcons {
+int anchor() { return 0; }
+}

@@ -1,0 +1,58 @@
+import QtQuick
+
+// Stands in for the desktop service (`desktop`): the scheme and accessibility
+// settings the theme reads, the clipboard, speech and insertion state, and a
+// record of every call the interface makes.
+QtObject {
+    property bool systemDark: false
+    property bool highContrast: false
+    property bool systemReducedMotion: false
+    property var systemColors: ({})
+    property var calls: []
+
+    property bool speaking: false
+    property string capabilityMessage: ""
+    property bool insertionAvailable: false
+    property bool insertionBusy: false
+    property string clipboard: ""
+    // What pasteImageIfAvailable() answers: the clipboard held an image.
+    property bool clipboardImage: false
+
+    signal capabilityChanged()
+
+    function record(name, args) {
+        calls.push({ name: name, args: args })
+    }
+
+    function callsTo(name) {
+        return calls.filter(call => call.name === name)
+    }
+
+    function showWindowMenu(window) { record("showWindowMenu", [window]) }
+    function clipboardText() { record("clipboardText", []); return clipboard }
+    function pasteImageIfAvailable() { record("pasteImageIfAvailable", []); return clipboardImage }
+    function imageFile(url) { record("imageFile", url === undefined ? [] : [url]) }
+    function pasteImage() { record("pasteImage", []) }
+    function region() { record("region", []) }
+    function speak(output) { record("speak", [output]) }
+    function speakText(text, language) { record("speakText", [text, language]) }
+    function stop() { record("stop", []) }
+    function copy() { record("copy", []) }
+    function insertTranslation() { record("insertTranslation", []) }
+    function clearMessage() { record("clearMessage", []); capabilityMessage = ""; capabilityChanged() }
+    function shortcutLabel(value) { return "native:" + value }
+
+    function reset() {
+        systemDark = false
+        highContrast = false
+        systemReducedMotion = false
+        systemColors = {}
+        calls = []
+        speaking = false
+        capabilityMessage = ""
+        insertionAvailable = false
+        insertionBusy = false
+        clipboard = ""
+        clipboardImage = false
+    }
+}

@@ -1,0 +1,252 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Window
+import QtTest
+import Zidaririzi
+
+TestCase {
+    id: testCase
+    name: "Controls"
+    width: 800
+    height: 600
+    visible: true
+    when: windowShown
+
+    function init() {
+        app.reset()
+        desktop.reset()
+        // No colour fades, so a colour can be read right after the change.
+        app.preferences = { theme: "light", editorSize: 20, reducedMotion: true }
+    }
+
+    function same(actual, expected, message) {
+        verify(Qt.colorEqual(actual, expected), (message || "") + ": " + actual + " != " + expected)
+    }
+
+    Component { id: buttonComponent; AppButton {} }
+    Component { id: checkBoxComponent; AppCheckBox {} }
+    Component { id: fieldComponent; ToolTextField {} }
+    Component { id: labelComponent; AppLabel {} }
+    Component { id: iconComponent; AppIcon {} }
+    Component { id: wordmarkComponent; BrandWordmark {} }
+    Component { id: readOnlyComponent; ReadOnlyText {} }
+
+    // Labels, icons and wordmark
+
+    function test_labelShowsMarkupLiterallyAndFollowsTheReadingDirection() {
+        const label = createTemporaryObject(labelComponent, testCase, { text: "<b>bold</b> &amp;" })
+        compare(label.textFormat, Text.PlainText)
+        compare(label.Accessible.name, "<b>bold</b> &amp;")
+        compare(label.horizontalAlignment, Text.AlignLeft)
+        app.interfaceLocale = "he"
+        compare(label.horizontalAlignment, Text.AlignRight)
+    }
+
+    function test_iconAddressCarriesTheTint() {
+        const icon = createTemporaryObject(iconComponent, testCase)
+        compare(String(icon.source), "", "no name, no request")
+        icon.name = "check"
+        compare(String(icon.source), "image://icons/check/625e59")
+        app.preferences = { theme: "dark", editorSize: 20, reducedMotion: true }
+        compare(String(icon.source), "image://icons/check/c6bfb5")
+        compare(icon.width, 20)
+        compare(icon.sourceSize, Qt.size(20, 20))
+        verify(icon.Accessible.ignored)
+        tryCompare(icon, "status", Image.Ready)
+    }
+
+    function test_wordmarkColoursItsSecondHalf_data() {
+        return [
+            { tag: "light", theme: "light", contrast: false, brand: "#0073a9" },
+            { tag: "dark", theme: "dark", contrast: false, brand: "#64c6ff" },
+            { tag: "high contrast is one colour", theme: "light", contrast: true, brand: "#000000" }
+        ]
+    }
+
+    function test_wordmarkColoursItsSecondHalf(data) {
+        app.preferences = { theme: data.theme, editorSize: 20, reducedMotion: true }
+        desktop.highContrast = data.contrast
+        const mark = createTemporaryObject(wordmarkComponent, testCase)
+        compare(mark.text, "Sar<font color='" + data.brand + "'>vel</font>")
+        compare(mark.Accessible.name, "Sarvel")
+        same(mark.color, Theme.ink)
+        compare(mark.font.pixelSize, 18)
+    }
+
+    // Buttons
+
+    function test_buttonSizes_data() {
+        return [
+            { tag: "icon only", props: { iconName: "gear", hint: "Settings" }, width: 40, height: 40, padding: 10, name: "Settings" },
+            { tag: "empty", props: {}, width: 40, height: 40, padding: 10, name: "" },
+            { tag: "white space counts as text", props: { text: "  " }, height: 40, padding: 14, name: "  " },
+            { tag: "text names the button", props: { text: "Copy", hint: "Copy the translation" }, height: 40, padding: 14, name: "Copy" }
+        ]
+    }
+
+    function test_buttonSizes(data) {
+        const button = createTemporaryObject(buttonComponent, testCase, data.props)
+        if (data.width !== undefined)
+            compare(button.implicitWidth, data.width)
+        compare(button.implicitHeight, data.height)
+        compare(button.horizontalPadding, data.padding)
+        compare(button.Accessible.name, data.name)
+        if (data.props.iconName)
+            compare(button.background.radius, 20, "a square icon button is a circle")
+    }
+
+    function test_buttonRestingFill_data() {
+        return [
+            { tag: "plain", props: {}, fill: "#f6f4ef" },
+            { tag: "quiet", props: { quiet: true }, fill: "transparent" },
+            { tag: "checked", props: { checked: true }, fill: "#f2f0ed" },
+            { tag: "quiet and checked", props: { quiet: true, checked: true }, fill: "#f2f0ed" },
+            { tag: "primary and checked", props: { primary: true, checked: true }, fill: "#121212" }
+        ]
+    }
+
+    function test_buttonRestingFill(data) {
+        const button = createTemporaryObject(buttonComponent, testCase, Object.assign({ text: "Go" }, data.props))
+        same(button.restingFill, data.fill)
+        same(button.background.color, data.fill)
+    }
+
+    function test_buttonHoverPressAndDisabled() {
+        const button = createTemporaryObject(buttonComponent, testCase, { text: "Translate", primary: true, x: 10, y: 10 })
+        mouseMove(button, button.width / 2, button.height / 2)
+        tryVerify(() => button.hovered)
+        same(button.background.color, Theme.primaryHover, "hover")
+        mousePress(button)
+        same(button.background.color, Theme.primaryPressed, "press")
+        mouseRelease(button)
+        button.enabled = false
+        same(button.background.color, Theme.primary, "disabled keeps its resting fill")
+        compare(button.background.opacity, 0.45)
+        compare(button.contentItem.opacity, 0.45)
+        let clicks = 0
+        button.clicked.connect(() => ++clicks)
+        mouseClick(button)
+        compare(clicks, 0)
+    }
+
+    function test_buttonTooltipRules_data() {
+        return [
+            { tag: "hint shows", props: { iconName: "copy", hint: "Copy" }, visible: true },
+            { tag: "hint beside a text shows", props: { text: "Copy", hint: "Copy the translation" }, visible: true },
+            { tag: "empty hint never shows", props: { iconName: "copy" }, visible: false },
+            { tag: "switched off", props: { iconName: "copy", hint: "Copy", toolTipEnabled: false }, visible: false }
+        ]
+    }
+
+    function test_buttonTooltipRules(data) {
+        const button = createTemporaryObject(buttonComponent, testCase, Object.assign({ x: 100, y: 100 }, data.props))
+        compare(button.ToolTip.visible, false)
+        mouseMove(button, button.width / 2, button.height / 2)
+        tryVerify(() => button.hovered)
+        compare(button.ToolTip.delay, 650)
+        // The tooltip opens once the pointer has rested for the delay.
+        if (data.visible)
+            tryCompare(button.ToolTip, "visible", true, 2000)
+        else
+            wait(800)
+        compare(button.ToolTip.visible, data.visible)
+        mouseMove(testCase, 5, 5)
+        tryVerify(() => !button.hovered)
+        compare(button.ToolTip.visible, false)
+    }
+
+    function test_buttonFocusRingOnlyFromTheKeyboard() {
+        const first = createTemporaryObject(buttonComponent, testCase, { text: "One", x: 10, y: 200 })
+        const button = createTemporaryObject(buttonComponent, testCase, { text: "Two", outlined: true, x: 200, y: 200 })
+        compare(button.background.border.width, 1, "outline at rest")
+        mouseClick(button)
+        verify(button.activeFocus)
+        compare(button.background.border.width, 1, "a click draws no ring")
+        first.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        verify(button.visualFocus)
+        compare(button.background.border.width, 2)
+        same(button.background.border.color, Theme.focus)
+        first.forceActiveFocus(Qt.TabFocusReason)
+        compare(button.background.border.width, 1, "the outline returns")
+    }
+
+    function test_longButtonTextIsElided() {
+        const button = createTemporaryObject(buttonComponent, testCase, { text: "A rather long label that cannot fit", width: 120 })
+        const label = button.contentItem.children[1]
+        compare(label.elide, Text.ElideRight)
+        verify(label.truncated)
+        compare(button.height, 40)
+    }
+
+    // Check box
+
+    function test_checkBoxLook() {
+        const box = createTemporaryObject(checkBoxComponent, testCase, { text: "Keep history", x: 10, y: 300 })
+        compare(box.height, 40)
+        same(box.indicator.color, Theme.surface)
+        same(box.indicator.border.color, Theme.control)
+        verify(!box.indicator.children[0].visible)
+        mouseClick(box)
+        verify(box.checked)
+        mouseMove(testCase, 5, 5)
+        tryVerify(() => !box.hovered)
+        same(box.indicator.color, Theme.primary)
+        same(box.indicator.border.color, Theme.primary)
+        verify(box.indicator.children[0].visible)
+        compare(box.contentItem.leftPadding, 34)
+    }
+
+    function test_checkBoxWrapsAndStaysCentred() {
+        const box = createTemporaryObject(checkBoxComponent, testCase,
+            { text: "A long option text that wraps onto several lines in a narrow column", width: 160 })
+        verify(box.contentItem.lineCount > 1)
+        compare(box.implicitHeight, box.contentItem.implicitHeight + 8)
+        compare(box.indicator.y, (box.height - 22) / 2)
+    }
+
+    function test_disabledCheckBoxDoesNotToggle() {
+        const box = createTemporaryObject(checkBoxComponent, testCase, { text: "Option", enabled: false })
+        mouseClick(box)
+        verify(!box.checked)
+        same(box.indicator.color, Theme.surface)
+    }
+
+    // Text fields
+
+    function test_fieldVisibleText_data() {
+        return [
+            { tag: "empty", text: "", visible: false },
+            { tag: "spaces and tabs", text: "  \t ", visible: false },
+            { tag: "no-break space and line breaks", text: "\u00a0\n\u2028\ufeff", visible: false },
+            { tag: "a character", text: "  x ", visible: true }
+        ]
+    }
+
+    function test_fieldVisibleText(data) {
+        const field = createTemporaryObject(fieldComponent, testCase, { text: data.text })
+        compare(field.hasVisibleText, data.visible)
+    }
+
+    function test_fieldFrameShowsAnyFocus() {
+        const field = createTemporaryObject(fieldComponent, testCase, { x: 10, y: 400, width: 200, placeholderText: "Search" })
+        compare(field.height, 40)
+        compare(field.Accessible.name, "Search")
+        compare(field.background.border.width, 1)
+        mouseClick(field)
+        verify(field.activeFocus)
+        compare(field.background.border.width, 2)
+        same(field.background.border.color, Theme.focus)
+        testCase.forceActiveFocus()
+        compare(field.background.border.width, 1)
+    }
+
+    function test_readOnlyTextReadsLikeALabel() {
+        const text = createTemporaryObject(readOnlyComponent, testCase, { text: "<i>x</i>" })
+        verify(text.readOnly)
+        compare(text.background, null)
+        compare(text.leftPadding, 0)
+        compare(text.textFormat, TextEdit.PlainText)
+        compare(text.text, "<i>x</i>")
+    }
+}

@@ -1,0 +1,248 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Window
+import QtTest
+import Zidaririzi
+
+TestCase {
+    id: testCase
+    name: "ComboDialogHeader"
+    width: 800
+    height: 600
+    visible: true
+    when: windowShown
+
+    function init() {
+        app.reset()
+        desktop.reset()
+        app.preferences = { theme: "light", editorSize: 20, reducedMotion: true }
+    }
+
+    readonly property var sizes: [
+        { text: "Small", value: "s" }, { text: "Medium", value: "m" }, { text: "Large", value: "l" }
+    ]
+
+    Component {
+        id: comboComponent
+        AppComboBox { textRole: "text"; valueRole: "value" }
+    }
+
+    // Combo box
+
+    function test_comboStartsOnTheValuesEntry() {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: sizes, selectionValue: "l" })
+        compare(combo.currentIndex, 2, "synced at completion, not deferred")
+        compare(combo.displayText, "Large")
+        const unset = createTemporaryObject(comboComponent, testCase, { model: sizes })
+        compare(unset.currentIndex, 0, "undefined leaves the base control's entry")
+    }
+
+    function test_comboUnknownValueSelectsNothing() {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: sizes, selectionValue: "m" })
+        combo.selectionValue = "xl"
+        tryCompare(combo, "currentIndex", -1)
+        compare(combo.displayText, "")
+        combo.model = sizes.concat([{ text: "Extra large", value: "xl" }])
+        tryCompare(combo, "currentIndex", 3)
+    }
+
+    function test_comboSyncIsDeferredAndCoalesced() {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: sizes, selectionValue: "s" })
+        const spy = createTemporaryObject(spyComponent, testCase, { target: combo, signalName: "currentIndexChanged" })
+        combo.model = [{ text: "A", value: "a" }, { text: "B", value: "b" }, { text: "C", value: "c" }]
+        combo.selectionValue = "c"
+        combo.selectionValue = "b"
+        const before = spy.count
+        verify(combo.currentIndex !== 1, "nothing moves before the turn ends")
+        tryCompare(combo, "currentIndex", 1)
+        wait(20)
+        compare(spy.count - before, 1, "one sync after both changes")
+    }
+
+    function test_comboUserChoiceHoldsUntilTheValueChanges() {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: sizes, selectionValue: "s", x: 10, y: 10 })
+        wait(20)
+        combo.currentIndex = 2
+        wait(20)
+        compare(combo.currentIndex, 2, "the choice stays while nothing is stored")
+        compare(combo.selectionValue, "s", "the value is never written")
+        combo.selectionValue = "m"
+        tryCompare(combo, "currentIndex", 1)
+    }
+
+    function test_comboRowsExistOnlyWhileOpen() {
+        const combo = createTemporaryObject(comboComponent, testCase, { model: sizes, x: 10, y: 10 })
+        compare(combo.implicitWidth, 160)
+        compare(combo.height, 40)
+        const list = combo.popup.contentItem
+        compare(list.count, 0, "no rows while closed")
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true)
+        tryVerify(() => list.itemAtIndex(2) !== null)
+        const row = list.itemAtIndex(2)
+        compare(row.objectName, "comboOption-2")
+        compare(row.text, "Large")
+        verify(row.height >= 40)
+        compare(combo.popup.height, 3 * row.height + 12, "exactly as tall as its rows + 12")
+        compare(combo.popup.y, combo.height + 6)
+        combo.popup.close()
+        tryCompare(combo.popup, "visible", false)
+        compare(list.count, 0, "rows released on close")
+    }
+
+    function test_comboLongListIsCapped() {
+        const many = []
+        for (let i = 0; i < 40; ++i)
+            many.push({ text: "Entry " + i, value: i })
+        const combo = createTemporaryObject(comboComponent, testCase, { model: many, x: 10, y: 10 })
+        combo.popup.open()
+        tryCompare(combo.popup, "opened", true)
+        compare(combo.popup.height, 300)
+        combo.popup.close()
+    }
+
+    Component { id: spyComponent; SignalSpy {} }
+
+    // Dialog
+
+    Component {
+        id: dialogWindow
+        Window {
+            property alias dialog: dialog
+            visible: true
+            height: 500
+            Item {
+                // Declared deep inside: the frame still sits on the window's overlay.
+                x: 30; y: 40; width: 10; height: 10
+                AppDialog { id: dialog; title: "Glossaries" }
+            }
+        }
+    }
+
+    function test_dialogWidthFollowsTheWindow_data() {
+        return [ { tag: "wide", window: 1000, width: 560 }, { tag: "narrow", window: 400, width: 368 } ]
+    }
+
+    function test_dialogWidthFollowsTheWindow(data) {
+        const window = createTemporaryObject(dialogWindow, testCase, { width: data.window })
+        const dialog = window.dialog
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        compare(dialog.width, data.width)
+        compare(dialog.x, (data.window - data.width) / 2)
+        compare(dialog.header.height, 64)
+        compare(dialog.padding, 20)
+        const close = findChild(dialog.header, "dialogCloseButton")
+        compare(close.width, 40)
+        compare(close.Accessible.name, "Close dialog")
+        compare(findChild(dialog.header, "dialogTitle").text, "Glossaries")
+    }
+
+    function test_dialogClosesOnlyByEscapeOrCloseButton() {
+        const window = createTemporaryObject(dialogWindow, testCase, { width: 800 })
+        const dialog = window.dialog
+        const rejected = createTemporaryObject(spyComponent, testCase, { target: dialog, signalName: "rejected" })
+        const accepted = createTemporaryObject(spyComponent, testCase, { target: dialog, signalName: "accepted" })
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        mouseClick(window.contentItem, 5, 5)
+        verify(dialog.visible, "a press outside leaves it open")
+        const close = findChild(dialog.header, "dialogCloseButton")
+        mouseClick(close)
+        tryCompare(dialog, "visible", false)
+        compare(rejected.count, 1)
+        compare(accepted.count, 0)
+    }
+
+    Component { id: plainDialog; AppDialog { title: "Settings" } }
+
+    function test_dialogClosesOnEscape() {
+        const dialog = createTemporaryObject(plainDialog, testCase)
+        const rejected = createTemporaryObject(spyComponent, testCase, { target: dialog, signalName: "rejected" })
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        compare(dialog.width, Math.min(560, testCase.width - 32))
+        // The offscreen window is never activated on its own.
+        dialog.contentItem.forceActiveFocus()
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        compare(rejected.count, 1)
+    }
+
+    function test_dialogLongTitleGrowsTheHeader() {
+        const window = createTemporaryObject(dialogWindow, testCase, { width: 400 })
+        const dialog = window.dialog
+        dialog.title = "A very long dialog title that cannot possibly fit on one line of this narrow dialog"
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        const title = findChild(dialog.header, "dialogTitle")
+        verify(title.lineCount > 1)
+        compare(dialog.header.height, title.implicitHeight + 24)
+        compare(dialog.width, 368)
+    }
+
+    // Window header
+
+    Component {
+        id: headerWindow
+        Window {
+            id: window
+            property alias header: header
+            property alias tool: tool
+            width: 600
+            height: 200
+            visible: true
+            WindowHeader {
+                id: header
+                targetWindow: window
+                width: parent.width
+                AppButton { id: tool; x: 10; y: 12; text: "Tool" }
+            }
+        }
+    }
+
+    function test_headerCaptionRowHiddenOffWindows() {
+        const window = createTemporaryObject(headerWindow, testCase)
+        tryCompare(window.contentItem, "width", 600)
+        const header = window.header
+        compare(header.height, 64)
+        const maximize = findChild(header, "maximizeButton")
+        verify(maximize !== null)
+        const row = maximize.parent
+        compare(row.visible, Qt.platform.os === "windows")
+        compare(row.width, Qt.platform.os === "windows" ? 138 : 0)
+        compare(window.tool.parent.width, Qt.platform.os === "windows" ? 600 - 138 : 600, "the toolbar runs to the edge")
+        compare(maximize.iconName, "window-maximize")
+        compare(maximize.hint, "Maximize")
+        app.interfaceLocale = "de"
+        compare(maximize.hint, "Maximieren")
+        compare(findChild(header, "closeButton").hint, "Schließen")
+    }
+
+    function test_headerRightClickOpensTheWindowMenuOnEmptySpaceOnly() {
+        const window = createTemporaryObject(headerWindow, testCase)
+        tryCompare(window.contentItem, "width", 600)
+        mouseClick(window.tool, 5, 5, Qt.RightButton)
+        compare(desktop.calls.length, 0)
+        mouseClick(window.header, 300, 30, Qt.RightButton)
+        compare(desktop.calls.length, 1)
+        compare(desktop.calls[0].name, "showWindowMenu")
+        verify(desktop.calls[0].args[0] === window)
+        mouseDoubleClickSequence(window.header, 300, 30, Qt.RightButton)
+        compare(window.visibility !== Window.Maximized, true, "a right double-click does not maximise")
+    }
+
+    function test_captionButtonColourPrecedence() {
+        const window = createTemporaryObject(headerWindow, testCase)
+        const button = findChild(window.header, "minimizeButton")
+        function same(expected) { verify(Qt.colorEqual(button.background.color, expected), button.background.color + " != " + expected) }
+        same("transparent")
+        button.nativeHovered = true
+        same(Theme.hoverSurface)
+        button.nativePressed = true
+        same(Theme.pressedSurface)
+        compare(button.ToolTip.visible, false, "no tooltip while pressed")
+        compare(button.implicitWidth, 46)
+        compare(button.Accessible.name, "Minimize")
+    }
+}

@@ -1,0 +1,196 @@
+#include "support/testserver.h"
+
+#include <QHostAddress>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace TestSupport {
+
+QByteArray RecordedRequest::header(const QByteArray &name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return QByteArray();
+}
+
+QList<QByteArray> RecordedRequest::headerNames() const
+{
+    QList<QByteArray> names;
+    for (const auto &entry : headers)
+        names.append(entry.first);
+    return names;
+}
+
+Response &Response::header(const QByteArray &name, const QByteArray &value)
+{
+    headers.append({name, value});
+    return *this;
+}
+
+Response &Response::piece(const QByteArray &bytes, int delayMs)
+{
+    pieces.append({delayMs, bytes});
+    return *this;
+}
+
+Response Response::json(int status, const QByteArray &body)
+{
+    Response response;
+    response.status = status;
+    response.header("Content-Type", "application/json");
+    response.piece(body);
+    return response;
+}
+
+Response Response::events(const QList<QByteArray> &events, int delayMs)
+{
+    Response response;
+    response.header("Content-Type", "text/event-stream");
+    response.framing = Framing::Chunked;
+    for (const QByteArray &event : events)
+        response.piece("data: " + event + "\n\n", delayMs);
+    return response;
+}
+
+TestServer::TestServer(QObject *parent)
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &TestServer::accept);
+}
+
+TestServer::~TestServer() = default;
+
+bool TestServer::listen()
+{
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
+QUrl TestServer::url(const QString &path) const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(m_server->serverPort());
+    url.setPath(path);
+    return url;
+}
+
+void TestServer::enqueue(const Response &response)
+{
+    m_queue.append(response);
+}
+
+int TestServer::openConnections() const
+{
+    return m_server->findChildren<QTcpSocket *>().size();
+}
+
+void TestServer::accept()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        socket->setParent(m_server);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+}
+
+void TestServer::readFrom(QTcpSocket *socket)
+{
+    // Unparsed bytes of this connection live on the socket itself.
+    QByteArray pending = socket->property("pending").toByteArray() + socket->readAll();
+    for (;;) {
+        const qsizetype headEnd = pending.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            break;
+        const QList<QByteArray> lines = pending.left(headEnd).split('\n');
+        RecordedRequest request;
+        const QList<QByteArray> start = lines.first().trimmed().split(' ');
+        request.method = start.value(0);
+        request.path = start.value(1);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const qsizetype colon = lines.at(i).indexOf(':');
+            if (colon > 0)
+                request.headers.append({lines.at(i).left(colon).trimmed(),
+                                        lines.at(i).mid(colon + 1).trimmed()});
+        }
+        const qsizetype length = request.header("Content-Length").toLongLong();
+        if (pending.size() < headEnd + 4 + length)
+            break;
+        request.body = pending.mid(headEnd + 4, length);
+        pending.remove(0, headEnd + 4 + length);
+        m_requests.append(request);
+        const Response response = m_queue.isEmpty() ? Response::json(404, "{}") : m_queue.takeFirst();
+        emit requestReceived(int(m_requests.size() - 1));
+        answer(socket, response);
+    }
+    socket->setProperty("pending", pending);
+}
+
+void TestServer::answer(QTcpSocket *socket, const Response &response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
+    for (const auto &[name, value] : response.headers)
+        head += name + ": " + value + "\r\n";
+    if (response.framing == Response::Framing::Chunked) {
+        head += "Transfer-Encoding: chunked\r\n";
+    } else if (response.framing == Response::Framing::Length) {
+        qsizetype length = 0;
+        for (const Response::Piece &piece : response.pieces)
+            length += piece.bytes.size();
+        if (response.end != Response::End::Complete)
+            ++length; // never completed: the client keeps waiting or sees a break
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+    } else {
+        head += "Connection: close\r\n";
+    }
+    socket->write(head + "\r\n");
+    writePiece(socket, response, 0);
+}
+
+void TestServer::writePiece(QTcpSocket *socket, const Response &response, qsizetype index)
+{
+    const bool chunked = response.framing == Response::Framing::Chunked;
+    for (; index < response.pieces.size(); ++index) {
+        const Response::Piece &piece = response.pieces.at(index);
+        if (piece.delayMs > 0) {
+            QPointer<QTcpSocket> guarded(socket);
+            Response rest = response;
+            rest.pieces[index].delayMs = 0;
+            QTimer::singleShot(piece.delayMs, this, [this, guarded, rest, index] {
+                if (guarded)
+                    writePiece(guarded, rest, index);
+            });
+            return;
+        }
+        if (chunked && !piece.bytes.isEmpty())
+            socket->write(QByteArray::number(piece.bytes.size(), 16) + "\r\n" + piece.bytes + "\r\n");
+        else
+            socket->write(piece.bytes);
+        socket->flush();
+    }
+    switch (response.end) {
+    case Response::End::Complete:
+        if (chunked)
+            socket->write("0\r\n\r\n");
+        else if (response.framing == Response::Framing::Close)
+            socket->disconnectFromHost();
+        break;
+    case Response::End::Disconnect:
+        // The body is left unfinished (a longer length was announced, or the
+        // last chunk is missing), so the client sees a broken transfer.
+        if (response.framing == Response::Framing::Close)
+            socket->abort();
+        else
+            socket->disconnectFromHost();
+        break;
+    case Response::End::Stall:
+        break;
+    }
+}
+
+} // namespace TestSupport
