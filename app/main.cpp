@@ -15,6 +15,7 @@
 #include "learning/services/learningcontroller.h"
 #include "learning/services/learningconversation.h"
 #include "learning/services/learningspeech.h"
+#include "qa/testoptions.h"
 #include "speech/audioimport.h"
 #include "speech/languagepacks.h"
 #include "speech/offlinespeech.h"
@@ -233,6 +234,10 @@ int main(int argc, char** argv)
         });
     }
     UpdateConfirmation::start(&application, arguments, [&updater](const QString& code) { updater.fail(code); });
+    if (qa) {
+        Qa::applyOptions({&application, &session, &desktop, &images, &audio, &learning, &updater, mainWindow},
+            arguments);
+    }
     showFirstWindow(mainWindow, desktop, session, tray);
 
     QTimer::singleShot(0, &instance, &SingleInstance::ready);

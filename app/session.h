@@ -215,6 +215,8 @@ public:
     void recordTextHistory();
     void storeHistory();
     void loadHistory();
+    // Adds an image entry at once; encode runs later, once, on a pool thread, so
+    // it must own copies of what it encodes. Empty bytes mean it failed.
     void recordImageHistory(const QVariantMap &entry, const std::function<QByteArray()> &encode);
     void removeHistoryImage(const QVariantMap &entry);
     bool importImageText(const QString &source, const QString &output, const Core::Direction &direction);

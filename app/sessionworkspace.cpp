@@ -27,6 +27,8 @@ void Session::restoreWorkspace(const WorkspaceSaved &saved)
     if (resultBack) {
         m_outputText = current.output;
         m_state = QStringLiteral("complete");
+    } else {
+        m_state = m_sourceText.trimmed().isEmpty() ? QStringLiteral("empty") : QStringLiteral("typing");
     }
     m_swapSaved = saved.swapSaved;
     m_undoKind = saved.undoKind;

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QObject>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -101,7 +102,17 @@ void streamTranslation(benchmark::State &state)
     state.counters["translation_units"] = double(received);
 }
 
-BENCHMARK(streamTranslation)->Arg(64)->Arg(512)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The fastest of several repetitions is compared: other work on the machine
+// only ever adds time.
+BENCHMARK(streamTranslation)
+    ->Arg(64)
+    ->Arg(512)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", [](const std::vector<double> &times) {
+        return *std::min_element(times.begin(), times.end());
+    });
 
 // Prints the two times side by side once both have run.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -110,14 +121,16 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+                m_times[run.run_name.args] = run.GetAdjustedRealTime();
+        }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double small = m_times["streamTranslation/64/min_time:2.000"];
-        const double large = m_times["streamTranslation/512/min_time:2.000"];
+        const double small = m_times["64"];
+        const double large = m_times["512"];
         if (small > 0 && large > 0)
             std::printf("64 KiB: %.2f ms, 512 KiB: %.2f ms, ratio %.2f (linear is 8, limit 10)\n", small,
                         large, large / small);

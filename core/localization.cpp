@@ -100,7 +100,9 @@ QString qtEnglishName(const QString &code)
 
 bool wellFormedTag(const QString &code)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[a-zA-Z]{2,3}(?:-[a-zA-Z0-9]{2,8})*$"));
+    // anchoredPattern: a plain "$" would also accept a trailing line feed.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z]{2,3}(?:-[a-zA-Z0-9]{2,8})*")));
     return pattern.match(code).hasMatch();
 }
 

@@ -129,7 +129,8 @@ private slots:
         auto s = session(QStringLiteral("pt"));
         InterfaceTranslation translation(s.get(), nullptr);
         QCOMPARE(translated("QLineEdit", "German"), QStringLiteral("Alemão"));
-        QCOMPARE(translated("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        // Neither Qt nor the program has this text in Portuguese.
+        QCOMPARE(translated("QPlatformTheme", "Restore Defaults"), QStringLiteral("Restore Defaults"));
     }
 
     void onlyQtControlContextsAreAnswered_data()

@@ -223,6 +223,7 @@ void LocalizationTest::namesLanguagesInTheInterfaceLanguage_data()
     QTest::addRow("malformed tag stays") << "de" << "1x" << "1x";
     QTest::addRow("underscore tag stays") << "de" << "sr_RS" << "sr_RS";
     QTest::addRow("empty stays") << "de" << "" << "";
+    QTest::addRow("trailing line feed stays") << "de" << "sr\n" << "sr\n";
 }
 
 void LocalizationTest::namesLanguagesInTheInterfaceLanguage()

@@ -3,7 +3,9 @@
 #include "app/imageproviders.h"
 
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -19,6 +21,28 @@ QString contextName(const QString &fileName)
     if (!name.isEmpty())
         name[0] = name[0].toLower();
     return name;
+}
+
+// A street sign standing in for the image document's pictures: the original
+// in German, the translation painted over it in English.
+QImage documentPicture(bool translated)
+{
+    QImage image(480, 300, QImage::Format_RGB32);
+    image.fill(QColor(0x2e, 0x7d, 0x32));
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::white, 8));
+    painter.drawRect(image.rect().adjusted(12, 12, -12, -12));
+    QFont font(QStringLiteral("Geist"));
+    font.setPixelSize(44);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect().adjusted(0, 0, 0, -90), Qt::AlignCenter,
+                     translated ? QStringLiteral("Exit") : QStringLiteral("Ausgang"));
+    font.setPixelSize(30);
+    painter.setFont(font);
+    painter.drawText(image.rect().adjusted(0, 90, 0, 0), Qt::AlignCenter,
+                     translated ? QStringLiteral("Emergency exit") : QStringLiteral("Notausgang"));
+    return image;
 }
 
 } // namespace
@@ -40,6 +64,7 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
+        engine->addImageProvider(QStringLiteral("document"), new DocumentImageProvider(documentPicture));
         // Where the gallery test saves its pictures; empty means nowhere.
         engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),
                                                   qEnvironmentVariable("SARVEL_GALLERY_DIR"));

@@ -63,11 +63,19 @@ QtObject {
     property bool guidePending: true
     property string captureText: ""
 
+    // History: the entries, newest first, and what reopenHistory answers.
+    property var history: []
+    property bool reopenAnswer: true
+
     // preferencesChanged and insightChanged come with their properties.
     signal changed()
     signal toolsChanged()
     signal toast(string code)
     signal stopDesktopWork()
+    signal captureChanged()
+    signal reviewRequested()
+    signal insertionRequested(string text)
+    signal replacementRequested(string text)
 
     // Appends in place: a binding that calls the fake must not depend on the record.
     function record(name, args) {
@@ -166,7 +174,24 @@ QtObject {
     function chooseQuickTarget(code) { record("chooseQuickTarget", [code]) }
     function review(text) { record("review", [text]) }
     function undoAlternative() { record("undoAlternative", []) }
+    function beginQuick() { record("beginQuick", []) }
+    function dismissQuick() { record("dismissQuick", []) }
     function finishGuide() { record("finishGuide", []); guidePending = false }
+
+    function reopenHistory(index) { record("reopenHistory", [index]); return reopenAnswer }
+    function deleteHistory(index) { record("deleteHistory", [index]) }
+    function clearHistory() { record("clearHistory", []) }
+
+    // The session's use of the captured text, with the first 5000 code points as its cut.
+    function useCapture(truncate) {
+        record("useCapture", [truncate === true])
+        if (truncate === true)
+            replacementRequested(Array.from(captureText).slice(0, 5000).join(""))
+        else if (count(captureText) > 5000)
+            toast("limit")
+        else
+            insertionRequested(captureText)
+    }
 
     function favorite(code) {
         record("favorite", [code])
@@ -308,5 +333,7 @@ QtObject {
         savedModel = null
         guidePending = true
         captureText = ""
+        history = []
+        reopenAnswer = true
     }
 }

@@ -7,6 +7,15 @@ QtObject {
     // What pasteClipboard() answers: the clipboard held audio.
     property bool clipboardAudio: false
 
+    // The import, as the audio dialog reads it.
+    property string state: "empty"
+    property string name: ""
+    property string text: ""
+    property string error: ""
+    property int progress: 0
+    property bool localFormat: false
+    property bool hasAudio: false
+
     signal changed()
     signal opened()
 
@@ -25,9 +34,25 @@ QtObject {
     function file(url) { record("file", [String(url)]) }
     function chooseFile() { record("chooseFile", []) }
     function pasteClipboard() { record("pasteClipboard", []); return clipboardAudio }
+    function transcribe() { record("transcribe", []) }
+    function transcribeLocal() { record("transcribeLocal", []) }
+    function clear() { record("clear", []) }
+
+    // Moves the import to a state and notifies as the import does.
+    function enter(value) {
+        state = value
+        changed()
+    }
 
     function reset() {
         calls = []
         clipboardAudio = false
+        state = "empty"
+        name = ""
+        text = ""
+        error = ""
+        progress = 0
+        localFormat = false
+        hasAudio = false
     }
 }

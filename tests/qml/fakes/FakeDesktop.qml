@@ -18,7 +18,15 @@ QtObject {
     // What pasteImageIfAvailable() answers: the clipboard held an image.
     property bool clipboardImage: false
 
+    // Window handling: menu-bar mode and the tray are off unless a test turns them on.
+    property bool menuBarMode: false
+    property bool trayAvailable: false
+
     signal capabilityChanged()
+    signal mainRequested()
+    signal quickRequested()
+    signal hideForCapture()
+    signal insertionCompleted()
 
     function record(name, args) {
         calls.push({ name: name, args: args })
@@ -40,9 +48,19 @@ QtObject {
     function copy() { record("copy", []) }
     function insertTranslation() { record("insertTranslation", []) }
     function clearMessage() { record("clearMessage", []); capabilityMessage = ""; capabilityChanged() }
+    function openMain() { record("openMain", []) }
+    function trayNotice() { record("trayNotice", []) }
+    function showPage(name) { record("showPage", [name]) }
+    function dismissQuick() { record("dismissQuick", []) }
+    function dismissMenuBarQuick() { record("dismissMenuBarQuick", []) }
+    function setWindowPinned(window, pinned) { record("setWindowPinned", [pinned]) }
+    function transferQuick() { record("transferQuick", []) }
     function shortcutLabel(value) { return "native:" + value }
+    function retryImage() { record("retryImage", []) }
 
     function reset() {
+        menuBarMode = false
+        trayAvailable = false
         systemDark = false
         highContrast = false
         systemReducedMotion = false

@@ -1,44 +1,475 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 import QtQuick.Window
 
-// The main window. The entry point shows it, and the back ends rely on its
-// page property, its three functions and the child window "quickWindow".
+// The main window: a header with the brand and the page buttons, the standing
+// notices, and five pages of which `page` shows one. It also owns the dialogs
+// the back ends raise and the quick window. The back ends rely on `page`,
+// showLanguagePicker(), setSourceWidth() and scrollWorkspaceToEnd().
 ApplicationWindow {
     id: root
 
     property string page: "translate"
+    property alias toastText: toast.text
+    property bool trayExplained: false
+    readonly property alias quickWindow: quickWindow
+    readonly property alias workspace: workspace
+    readonly property bool narrow: width < 880
+    // The settings page is created on its first showing and then kept.
+    property bool settingsShown: page === "settings"
 
     function showLanguagePicker() {
+        workspace.openLanguages(true)
     }
 
     function setSourceWidth(value) {
+        workspace.setSourceWidth(value)
     }
 
     function scrollWorkspaceToEnd() {
+        mainScroll.contentY = Math.max(0, mainScroll.contentHeight - mainScroll.height)
     }
 
-    width: 1100
-    height: 760
+    function openGuide() {
+        guideLoader.active = true
+        if (guideLoader.item)
+            guideLoader.item.begin()
+    }
+
+    function offerGuide() {
+        Qt.callLater(() => {
+            if (root.visible && app.guidePending && (!guideLoader.item || !guideLoader.item.visible))
+                root.openGuide()
+        })
+    }
+
+    function openAbout() {
+        about.open()
+    }
+
+    // The source editor that outside text goes to: the quick window's while it shows.
+    function shownSourceEditor() {
+        return quickWindow.visible ? quickWindow.sourceEditor : workspace.sourceEditor
+    }
+
+    function combinedText(editor, text) {
+        return editor.text.slice(0, editor.selectionStart) + text + editor.text.slice(editor.selectionEnd)
+    }
+
+    function insertText(text) {
+        const editor = shownSourceEditor()
+        if (app.count(combinedText(editor, text)) > 5000) {
+            toast.show("limit")
+            review.refuse()
+            return
+        }
+        editor.remove(editor.selectionStart, editor.selectionEnd)
+        editor.insert(editor.cursorPosition, text)
+        editor.forceActiveFocus()
+    }
+
+    function replaceText(text) {
+        const editor = shownSourceEditor()
+        editor.selectAll()
+        editor.remove(0, editor.length)
+        editor.insert(0, text)
+        editor.forceActiveFocus()
+    }
+
+    function useAudioText(text, truncate) {
+        if (!truncate && app.count(combinedText(workspace.sourceEditor, text)) > 5000) {
+            app.toast("limit")
+            return
+        }
+        app.captureText = text
+        app.useCapture(truncate)
+        audioDialog.close()
+    }
+
+    visible: false
+    width: 1120
+    height: 740
     minimumWidth: 640
     minimumHeight: 480
-    title: "Sarvel"
-    visible: false
+    title: Qt.application.displayName
+    flags: Qt.Window
+    color: Theme.canvas
+    font.family: Theme.family
+    font.pixelSize: 14
+    palette.window: Theme.canvas
+    palette.windowText: Theme.ink
+    palette.base: Theme.surface
+    palette.text: Theme.ink
+    palette.button: Theme.soft
+    palette.buttonText: Theme.ink
+    palette.highlight: Theme.selection
+    palette.highlightedText: Theme.selectionText
 
-    Label {
-        anchors.centerIn: parent
-        text: "Sarvel"
+    Component.onCompleted: offerGuide()
+    onPageChanged: {
+        if (page === "settings")
+            settingsShown = true
+    }
+    onVisibleChanged: {
+        if (!visible)
+            return
+        desktop.openMain()
+        offerGuide()
+    }
+    // With a tray (or the status item) closing only hides the window. Without
+    // one the close goes through, and as nothing could bring a window back the
+    // application ends with it (the desktop part quits on the last window).
+    onClosing: close => {
+        const keep = desktop.menuBarMode === true || (app.preferences && app.preferences.closeToTray === true)
+        if (!keep || desktop.trayAvailable !== true)
+            return
+        close.accepted = false
+        root.hide()
+        if (desktop.menuBarMode !== true && !root.trayExplained) {
+            root.trayExplained = true
+            desktop.trayNotice()
+        }
     }
 
-    Window {
-        objectName: "quickWindow"
+    Shortcut {
+        sequence: "F1"
+        context: Qt.ApplicationShortcut
+        onActivated: {
+            if (quickWindow.active)
+                quickAbout.open()
+            else
+                about.open()
+        }
+    }
 
-        property bool pinned: false
-        property bool menuBarPopup: false
+    AboutDialog {
+        id: about
+    }
 
-        width: 480
-        height: 360
-        title: "Sarvel"
-        visible: false
+    AudioDialog {
+        id: audioDialog
+        onUseText: (text, truncate) => root.useAudioText(text, truncate)
+    }
+
+    Connections {
+        target: audio
+        ignoreUnknownSignals: true
+        function onOpened() {
+            app.dismissQuick()
+            quickWindow.hide()
+            root.page = "translate"
+            desktop.openMain()
+        }
+    }
+
+    Loader {
+        id: guideLoader
+        objectName: "guideLoader"
+        active: false
+        sourceComponent: QuickGuide {
+        }
+    }
+
+    header: WindowHeader {
+        id: mainHeader
+        objectName: "mainHeader"
+        targetWindow: root
+
+        RowLayout {
+            objectName: "mainHeaderRow"
+            anchors.fill: parent
+            anchors.leftMargin: root.narrow ? 16 : 24
+            anchors.rightMargin: 8
+            spacing: 8
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+
+            Image {
+                source: "qrc:/assets/brand/logo-small.png"
+                sourceSize: Qt.size(36, 36)
+                Layout.preferredWidth: 36
+                Layout.preferredHeight: 36
+                Accessible.ignored: true
+            }
+
+            BrandWordmark {
+                objectName: "brandWordmark"
+                visible: root.width > 760
+                Layout.rightMargin: 16
+            }
+
+            AppButton {
+                objectName: "translatePageButton"
+                quiet: true
+                checked: root.page === "translate"
+                iconName: "language"
+                text: Strings.t("Translate", "Übersetzen")
+                onClicked: root.page = "translate"
+            }
+
+            AppButton {
+                objectName: "learnPageButton"
+                quiet: true
+                checked: root.page === "learn"
+                iconName: "star"
+                text: root.narrow ? "" : Strings.t("Learn", "Lernen")
+                hint: Strings.t("Your learning journey", "Deine Lernreise")
+                onClicked: root.page = "learn"
+            }
+
+            AppButton {
+                objectName: "historyPageButton"
+                quiet: true
+                checked: root.page === "history"
+                iconName: "clock-rotate-left"
+                text: root.narrow ? "" : Strings.t("History", "Verlauf")
+                hint: root.narrow ? Strings.t("History", "Verlauf") : ""
+                onClicked: root.page = "history"
+            }
+
+            AppButton {
+                objectName: "imagePageButton"
+                quiet: true
+                visible: images.active === true
+                checked: root.page === "image"
+                iconName: "image"
+                text: root.narrow ? "" : Strings.t("Image", "Bild")
+                hint: Strings.t("Return to image", "Zurück zum Bild")
+                Accessible.name: hint
+                onClicked: root.page = "image"
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            AppButton {
+                objectName: "settingsPageButton"
+                quiet: true
+                checked: root.page === "settings"
+                iconName: "gear"
+                hint: Strings.t("Settings", "Einstellungen")
+                onClicked: root.page = root.page === "settings" ? "translate" : "settings"
+            }
+        }
+    }
+
+    ColumnLayout {
+        id: content
+        objectName: "mainContent"
+        anchors.fill: parent
+        anchors.margins: root.narrow ? 16 : 24
+        spacing: 20
+        LayoutMirroring.enabled: Strings.rtl
+        LayoutMirroring.childrenInherit: true
+
+        AppBanners {
+            page: root.page
+            Layout.fillWidth: true
+            onUpdateRequested: about.open()
+        }
+
+        Flickable {
+            id: mainScroll
+            objectName: "workspaceFlickable"
+            visible: root.page === "translate"
+            clip: true
+            contentWidth: width
+            contentHeight: workspace.height
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.VerticalFlick
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ScrollBar.vertical: ScrollBar {
+                id: workspaceScroll
+                objectName: "workspaceScrollBar"
+                parent: mainScroll
+                x: mainScroll.width - width
+                y: 0
+                height: mainScroll.height
+                policy: mainScroll.contentHeight > mainScroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                Accessible.name: Strings.t("Scroll translation workspace", "Übersetzungsbereich scrollen")
+            }
+
+            Workspace {
+                id: workspace
+                sessionScope: "main"
+                width: Math.max(0, mainScroll.width - workspaceScroll.implicitWidth - 4)
+                height: Math.max(workspace.minimumContentHeight, mainScroll.height)
+            }
+        }
+
+        Loader {
+            id: learningLoader
+            objectName: "learningLoader"
+            active: root.page === "learn"
+            visible: active
+            source: "LearningPane.qml"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        // The settings page lives for the window's life once it was first shown.
+        Loader {
+            id: settingsLoader
+            objectName: "settingsLoader"
+            active: root.settingsShown
+            visible: root.page === "settings"
+            source: "SettingsPane.qml"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        Connections {
+            target: settingsLoader.item
+            ignoreUnknownSignals: true
+            function onHistoryRequested() {
+                root.page = "history"
+            }
+            function onAboutRequested() {
+                about.open()
+            }
+            function onGuideRequested() {
+                root.openGuide()
+            }
+        }
+
+        HistoryPane {
+            id: historyPane
+            objectName: "historyPane"
+            visible: root.page === "history"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onReopened: root.page = "translate"
+        }
+
+        Flickable {
+            id: imageScroll
+            objectName: "imageFlickable"
+            visible: root.page === "image"
+            clip: true
+            contentWidth: width
+            contentHeight: imagePane.height
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.VerticalFlick
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ScrollBar.vertical: ScrollBar {
+                id: imageWorkspaceScroll
+                parent: imageScroll
+                x: imageScroll.width - width
+                y: 0
+                height: imageScroll.height
+                policy: imageScroll.contentHeight > imageScroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                Accessible.name: Strings.t("Scroll image workspace", "Bildbereich scrollen")
+            }
+
+            ImagePane {
+                id: imagePane
+                objectName: "imagePane"
+                width: imageScroll.width
+                       - (imageScroll.contentHeight > imageScroll.height ? imageWorkspaceScroll.width + 4 : 0)
+                height: Math.max(500 + 4 * Math.max(0, Theme.editorSize - 20), imageScroll.height)
+            }
+        }
+    }
+
+    AppToast {
+        id: toast
+    }
+
+    ReviewDialog {
+        id: review
+    }
+
+    DictationDialog {
+        id: localDictation
+        width: Math.min(540, root.width - 48)
+    }
+
+    Connections {
+        target: offlineSpeech
+        ignoreUnknownSignals: true
+        function onRecorderRequested() {
+            app.dismissQuick()
+            quickWindow.hide()
+            root.page = "translate"
+            desktop.openMain()
+        }
+    }
+
+    QuickWindow {
+        id: quickWindow
+
+        onVisibleChanged: {
+            if (visible)
+                root.hide()
+        }
+        onOpenMainRequested: {
+            root.page = "translate"
+            quickWindow.hide()
+            desktop.transferQuick()
+        }
+
+        AboutDialog {
+            id: quickAbout
+            parent: quickWindow.contentItem
+        }
+    }
+
+    Connections {
+        target: app
+        function onReviewRequested() {
+            review.show(app.captureText)
+        }
+        function onInsertionRequested(text) {
+            root.insertText(text)
+        }
+        function onReplacementRequested(text) {
+            root.replaceText(text)
+        }
+    }
+
+    Connections {
+        target: images
+        ignoreUnknownSignals: true
+        function onOpened() {
+            quickWindow.hide()
+            root.page = "image"
+        }
+        function onClosed() {
+            if (root.page === "image")
+                root.page = "translate"
+        }
+        function onTextOpened() {
+            root.page = "translate"
+            workspace.sourceEditor.forceActiveFocus()
+        }
+    }
+
+    Connections {
+        target: desktop
+        ignoreUnknownSignals: true
+        function onMainRequested() {
+            quickWindow.hide()
+        }
+        function onQuickRequested() {
+            root.hide()
+            quickWindow.show()
+            quickWindow.raise()
+            quickWindow.requestActivate()
+            quickWindow.sourceEditor.forceActiveFocus()
+        }
+        function onHideForCapture() {
+            root.hide()
+            quickWindow.hide()
+        }
+        function onInsertionCompleted() {
+            quickWindow.hide()
+            desktop.dismissQuick()
+        }
     }
 }

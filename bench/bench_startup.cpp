@@ -1,0 +1,127 @@
+// Cold start of the application to the first frame of its main window, set
+// against the smallest Qt Quick window in the same run, with the peak resident
+// memory of each process at that frame. Each iteration starts a fresh process
+// under the offscreen platform with its own home folders, and reads the
+// scene graph's frame log to see the first frame.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QString buildFolder()
+{
+    // bench/bench_startup inside the build folder.
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
+        + QStringLiteral("/..");
+}
+
+QString program(const char* variable, const QString& fallback)
+{
+    const QString path = qEnvironmentVariable(variable);
+    return path.isEmpty() ? QDir::cleanPath(buildFolder() + fallback) : path;
+}
+
+// Peak resident set in KiB, from the process's status.
+qint64 peakMemoryKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+struct FirstFrame
+{
+    qint64 nanoseconds = -1;
+    qint64 peakKiB = 0;
+};
+
+FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments)
+{
+    QTemporaryDir home;
+    for (const char* folder : {"runtime", "tmp", "data", "config", "cache"})
+        QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    FirstFrame result;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(path, arguments);
+    if (!process.waitForStarted())
+        return result;
+    QByteArray log;
+    while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
+        if (!process.waitForReadyReadStandardError(100))
+            continue;
+        log += process.readAllStandardError();
+        if (log.contains("Frame rendered")) {
+            result.nanoseconds = clock.nsecsElapsed();
+            result.peakKiB = peakMemoryKiB(process.processId());
+            break;
+        }
+    }
+    process.kill();
+    process.waitForFinished();
+    return result;
+}
+
+void measure(benchmark::State& state, const QString& path, const QStringList& arguments)
+{
+    if (!QFileInfo(path).isExecutable()) {
+        state.SkipWithError("program not built");
+        return;
+    }
+    qint64 peak = 0;
+    for (auto _ : state) {
+        const FirstFrame frame = startToFirstFrame(path, arguments);
+        if (frame.nanoseconds < 0) {
+            state.SkipWithError("no frame within 30 s");
+            return;
+        }
+        state.SetIterationTime(double(frame.nanoseconds) / 1e9);
+        peak = std::max(peak, frame.peakKiB);
+    }
+    state.counters["peakMiB"] = double(peak) / 1024.0;
+}
+
+void SarvelFirstFrame(benchmark::State& state)
+{
+    measure(state, program("SARVEL_EXECUTABLE", QStringLiteral("/Sarvel.app/Contents/MacOS/Sarvel")),
+        {QStringLiteral("--qa")});
+}
+
+void MinimalQuickWindowFirstFrame(benchmark::State& state)
+{
+    measure(state, program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")), {});
+}
+
+} // namespace
+
+BENCHMARK(MinimalQuickWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(SarvelFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+BENCHMARK_MAIN();

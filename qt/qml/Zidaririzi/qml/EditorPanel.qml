@@ -1,0 +1,693 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// One text panel of a translation workspace: the source editor that sends its
+// edits to the session, or the read-only translation with its states. The
+// toolbar, selection tools, paste order and drop area live here too.
+Rectangle {
+    id: panel
+
+    property bool outputPanel: false
+    property bool compact: false
+    readonly property bool compactTools: compact || width < 420
+    property bool showToolbar: true
+    property string sessionScope: ""
+    readonly property real minimumContentHeight: contentMinimum() + (compact ? 24 : 48)
+    property bool refreshing: false
+    property alias editor: editor
+    readonly property bool hasWordSelection: app.ready && editor.selectedText.trim().length > 0
+    readonly property bool validWordSelection: hasWordSelection && app.count(editor.selectedText) <= 250
+    readonly property real selectionToolsHeight: (selectionTools.visible ? selectionTools.implicitHeight + 8 : 0)
+                                                 + (selectionHint.visible ? selectionHint.implicitHeight + 8 : 0)
+                                                 + (wordToolsHelp.visible ? wordToolsHelp.implicitHeight + 8 : 0)
+
+    // True while a refused edit is being taken back, so nothing is sent meanwhile.
+    property bool reverting: false
+
+    function activeSession() {
+        if (sessionScope.length === 0)
+            return true
+        return (sessionScope === "quick") === app.quickActive
+    }
+
+    function refresh() {
+        if (!activeSession())
+            return
+        const wanted = String((outputPanel ? app.output : app.source) || "")
+        if (wanted !== editor.text) {
+            refreshing = true
+            editor.text = wanted
+            refreshing = false
+        }
+    }
+
+    function sync() {
+        if (outputPanel || refreshing || reverting || !activeSession() || editor.preeditText.length > 0)
+            return
+        if (app.setSource(editor.text))
+            return
+        // Refused (over the limit; the session has raised its toast). The text
+        // area's undo may merge several typed characters into one step, so the
+        // editor is put back to exactly what the session still holds.
+        const kept = String(app.source || "")
+        const position = editor.cursorPosition
+        reverting = true
+        editor.undo()
+        if (editor.text !== kept) {
+            refreshing = true
+            editor.text = kept
+            refreshing = false
+            editor.cursorPosition = Math.min(position, editor.length)
+        }
+        reverting = false
+    }
+
+    function pasteText() {
+        if (audio.pasteClipboard())
+            return
+        if (desktop.pasteImageIfAvailable())
+            return
+        const clipboard = String(desktop.clipboardText() || "")
+        if (clipboard.length === 0)
+            return
+        const start = Math.min(editor.selectionStart, editor.selectionEnd)
+        const end = Math.max(editor.selectionStart, editor.selectionEnd)
+        const text = editor.text
+        if (app.count(text.slice(0, start) + clipboard + text.slice(end)) > 5000) {
+            app.review(clipboard)
+            return
+        }
+        // The measured text is what goes in, so the limit check holds exactly.
+        if (end > start)
+            editor.remove(start, end)
+        editor.insert(start, clipboard)
+        editor.forceActiveFocus()
+    }
+
+    function openTranslationTools() {
+        toolsLoader.active = true
+        if (toolsLoader.item)
+            toolsLoader.item.begin()
+    }
+
+    function dropUrls(urls) {
+        if (outputPanel || !urls || urls.length !== 1)
+            return false
+        const url = urls[0]
+        if (audio.accepts(url))
+            audio.file(url)
+        else
+            desktop.imageFile(String(url))
+        return true
+    }
+
+    function contentMinimum() {
+        let total = 0
+        let shown = 0
+        for (let i = 0; i < panelContent.children.length; ++i) {
+            const child = panelContent.children[i]
+            if (!child.visible)
+                continue
+            total += child === textItem ? textItem.Layout.minimumHeight
+                     : child === panelHeading ? Math.max(panelHeading.Layout.minimumHeight, panelHeading.implicitHeight)
+                     : child.implicitHeight
+            shown += 1
+        }
+        return total + Math.max(0, shown - 1) * panelContent.spacing
+    }
+
+    objectName: outputPanel ? "outputPanel" : "sourcePanel"
+    color: Theme.surface
+    radius: 12
+    clip: true
+    implicitHeight: 320
+    border.width: editor.activeFocus ? 2 : 1
+    border.color: editor.activeFocus ? Theme.focus : Theme.border
+    LayoutMirroring.enabled: Strings.rtl
+    LayoutMirroring.childrenInherit: true
+
+    Component.onCompleted: {
+        refresh()
+        if (!outputPanel)
+            editor.forceActiveFocus()
+    }
+
+    Connections {
+        target: app
+        function onChanged() {
+            panel.refresh()
+        }
+    }
+
+    ColumnLayout {
+        id: panelContent
+        anchors.fill: parent
+        anchors.margins: panel.compact ? 12 : 24
+        spacing: panel.compact ? 8 : 16
+
+        RowLayout {
+            id: panelHeading
+            spacing: 8
+            Layout.fillWidth: true
+            Layout.minimumHeight: panel.compact ? 0 : 40
+
+            AppLabel {
+                id: panelTitle
+                text: panel.outputPanel ? Strings.t("Translation", "Übersetzung") : Strings.t("Original", "Originaltext")
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                color: Theme.secondaryText
+                wrapMode: Text.NoWrap
+                elide: Text.ElideRight
+                Layout.minimumWidth: 0
+                Layout.alignment: Qt.AlignVCenter
+            }
+
+            Item { Layout.fillWidth: true }
+
+            AppLabel {
+                objectName: "characterCounter"
+                visible: !panel.outputPanel
+                readonly property var locale: Qt.locale(Strings.locale)
+                text: Number(app.characterCount).toLocaleString(locale, "f", 0) + " / "
+                      + Number(5000).toLocaleString(locale, "f", 0)
+                      + (app.characterCount === 5000 ? Strings.t(" · Limit reached", " · Limit erreicht") : "")
+                color: app.characterCount >= 4800 ? Theme.warning : Theme.muted
+                font.pixelSize: 12
+                wrapMode: Text.NoWrap
+                horizontalAlignment: Text.AlignRight
+                Layout.alignment: Qt.AlignVCenter
+            }
+
+            FormalityControl {
+                visible: panel.outputPanel
+                Layout.preferredWidth: implicitWidth
+                Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: 0
+                Layout.alignment: Qt.AlignVCenter
+            }
+        }
+
+        AppLabel {
+            id: wordToolsHelp
+            visible: panel.outputPanel && !panel.compact && app.ready
+            text: Strings.t("Select a word, then choose Explain for its meaning or Alternatives for other wording.",
+                            "Markiere ein Wort und wähle Erklären für seine Bedeutung oder Alternativen für andere Formulierungen.")
+            font.pixelSize: 12
+            color: Theme.secondaryText
+            Layout.fillWidth: true
+        }
+
+        AppLabel {
+            objectName: "translationStatus"
+            visible: panel.outputPanel && (app.busy || app.state === "canceled")
+            text: app.busy ? Strings.t("In progress", "Wird übersetzt") : Strings.t("Incomplete", "Unvollständig")
+            font.pixelSize: 12
+            color: Theme.muted
+            Layout.fillWidth: true
+        }
+
+        Flow {
+            id: selectionTools
+            objectName: "selectionTools"
+            visible: panel.hasWordSelection || (panel.outputPanel && app.canUndoAlternative)
+            spacing: 4
+            Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight
+
+            AppButton {
+                objectName: "alternativesButton"
+                quiet: true
+                focusPolicy: Qt.TabFocus
+                visible: panel.outputPanel && panel.hasWordSelection
+                enabled: panel.validWordSelection
+                text: Strings.t("Alternatives", "Alternativen")
+                onClicked: insightDialog.openFor("alternatives", editor.selectionStart, editor.selectionEnd, true)
+            }
+            AppButton {
+                objectName: "explainButton"
+                quiet: true
+                focusPolicy: Qt.TabFocus
+                visible: panel.hasWordSelection
+                enabled: panel.validWordSelection
+                text: Strings.t("Explain", "Erklären")
+                onClicked: insightDialog.openFor("explain", editor.selectionStart, editor.selectionEnd, panel.outputPanel)
+            }
+            AppButton {
+                objectName: "undoAlternativeButton"
+                quiet: true
+                visible: panel.outputPanel && app.canUndoAlternative
+                text: Strings.t("Undo wording change", "Formulierung rückgängig")
+                onClicked: app.undoAlternative()
+            }
+        }
+
+        AppLabel {
+            id: selectionHint
+            visible: panel.hasWordSelection && !panel.validWordSelection
+            text: Strings.t("Select up to 250 characters for alternatives or an explanation.",
+                            "Wähle für Alternativen oder eine Erklärung bis zu 250 Zeichen aus.")
+            font.pixelSize: 12
+            color: Theme.secondaryText
+            Layout.fillWidth: true
+        }
+
+        Item {
+            id: textItem
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.minimumHeight: panel.compact ? Math.max(28, Math.ceil(1.5 * editor.font.pixelSize)) : 80
+
+            ScrollView {
+                id: scroller
+                objectName: panel.outputPanel ? "outputTextViewport" : "sourceTextViewport"
+                anchors.fill: parent
+                clip: true
+                contentWidth: availableWidth
+                rightPadding: editorScroll.visible ? editorScroll.width + 4 : 0
+                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+                ScrollBar.vertical: ScrollBar {
+                    id: editorScroll
+                    objectName: panel.outputPanel ? "outputScrollBar" : "sourceScrollBar"
+                    parent: scroller
+                    x: scroller.mirrored ? 0 : scroller.width - width
+                    y: scroller.topPadding
+                    height: scroller.availableHeight
+                    Accessible.name: panel.outputPanel ? Strings.t("Scroll translation", "Übersetzung scrollen")
+                                                       : Strings.t("Scroll original", "Originaltext scrollen")
+                }
+
+                TextArea {
+                    id: editor
+
+                    objectName: panel.outputPanel ? "outputEditor" : "sourceEditor"
+                    width: scroller.availableWidth
+                    readOnly: panel.outputPanel
+                    selectByMouse: true
+                    persistentSelection: true
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.PlainText
+                    padding: 0
+                    leftPadding: 0
+                    rightPadding: 0
+                    topPadding: 0
+                    bottomPadding: 0
+                    background: null
+                    LayoutMirroring.enabled: false
+                    LayoutMirroring.childrenInherit: false
+                    font.family: Theme.family
+                    font.pixelSize: panel.compact ? Math.max(18, Theme.editorSize - 2) : Theme.editorSize
+                    color: Theme.ink
+                    selectionColor: Theme.selection
+                    selectedTextColor: Theme.selectionText
+                    placeholderTextColor: Theme.muted
+                    placeholderText: panel.outputPanel ? "" : Strings.t("Type or paste text", "Text eingeben oder einfügen")
+                    Accessible.name: panel.outputPanel ? Strings.t("Translated text", "Übersetzter Text")
+                                                       : Strings.t("Source text", "Ausgangstext")
+                    Accessible.description: panel.outputPanel
+                                            ? Strings.t("Read-only. Available to copy when complete.", "Schreibgeschützt. Nach Abschluss kopierbar.")
+                                            : Strings.t("Maximum 5,000 characters. Ctrl+Enter to translate.", "Höchstens 5.000 Zeichen. Strg+Enter zum Übersetzen.")
+
+                    onTextChanged: panel.sync()
+                    onPreeditTextChanged: {
+                        if (panel.outputPanel || !panel.activeSession())
+                            return
+                        const active = preeditText.length > 0
+                        app.composition(active)
+                        if (!active)
+                            Qt.callLater(panel.sync)
+                    }
+
+                    Keys.onPressed: function(event) {
+                        const alt = (event.modifiers & Qt.AltModifier) !== 0
+                        const control = (event.modifiers & Qt.ControlModifier) !== 0
+                        const shift = (event.modifiers & Qt.ShiftModifier) !== 0
+                        if (panel.validWordSelection && event.key === Qt.Key_Return && alt) {
+                            insightDialog.openFor("explain", editor.selectionStart, editor.selectionEnd, panel.outputPanel)
+                            event.accepted = true
+                            return
+                        }
+                        if (panel.outputPanel && app.canUndoAlternative && event.key === Qt.Key_Z && control) {
+                            app.undoAlternative()
+                            event.accepted = true
+                            return
+                        }
+                        if (event.key === Qt.Key_Return && control) {
+                            app.translate()
+                            event.accepted = true
+                            return
+                        }
+                        if (!panel.outputPanel && ((event.key === Qt.Key_V && control) || (event.key === Qt.Key_Insert && shift))) {
+                            panel.pasteText()
+                            event.accepted = true
+                        }
+                    }
+
+                    // A tap on a finished translation selects the word under it.
+                    TapHandler {
+                        acceptedButtons: Qt.LeftButton
+                        acceptedModifiers: Qt.NoModifier
+                        gesturePolicy: TapHandler.DragThreshold
+                        onTapped: function(eventPoint) {
+                            if (!panel.outputPanel || !app.ready)
+                                return
+                            const position = editor.positionAt(eventPoint.position.x, eventPoint.position.y)
+                            const revisionText = editor.text
+                            Qt.callLater(function() {
+                                if (app.ready && editor.text === revisionText && editor.selectedText.length === 0) {
+                                    editor.cursorPosition = position
+                                    editor.selectWord()
+                                }
+                            })
+                        }
+                    }
+                }
+            }
+
+            ColumnLayout {
+                id: emptyOutput
+                objectName: "emptyOutput"
+                visible: panel.outputPanel && String(app.output || "").length === 0 && app.state !== "error"
+                anchors.centerIn: parent
+                width: Math.min(textItem.width - 24, 280)
+                spacing: 16
+
+                Image {
+                    objectName: "languageCompanion"
+                    source: app.busy ? "qrc:/assets/brand/mascot-thinking.png" : String(app.companionArtwork || "")
+                    sourceSize.width: 112
+                    sourceSize.height: 112
+                    fillMode: Image.PreserveAspectFit
+                    visible: !(panel.compact && panel.height <= 320)
+                    Accessible.ignored: true
+                    Layout.preferredWidth: panel.compact ? 64 : 112
+                    Layout.preferredHeight: panel.compact ? 64 : 112
+                    Layout.alignment: Qt.AlignHCenter
+                }
+                AppLabel {
+                    text: app.busy ? Strings.t("Finding the right words…", "Die passenden Worte werden gesucht…")
+                                   : Strings.t("Your translation will appear here.", "Hier erscheint deine Übersetzung.")
+                    color: Theme.muted
+                    horizontalAlignment: Text.AlignHCenter
+                    Layout.fillWidth: true
+                }
+            }
+
+            ScrollView {
+                id: errorScroll
+                objectName: "errorView"
+                visible: panel.outputPanel && app.state === "error"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: parent.top
+                height: parent.height
+                width: Math.min(textItem.width - 12, 400)
+                contentWidth: availableWidth
+                clip: true
+                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+                ColumnLayout {
+                    width: errorScroll.availableWidth
+                    // Centred while it fits, scrolled from the top once it does not.
+                    y: Math.max(0, (errorScroll.availableHeight - implicitHeight) / 2)
+                    spacing: panel.compact ? 8 : 16
+
+                    Image {
+                        objectName: "errorMascot"
+                        source: "qrc:/assets/brand/mascot-error.png"
+                        sourceSize.width: 112
+                        sourceSize.height: 112
+                        fillMode: Image.PreserveAspectFit
+                        visible: panel.height > 200
+                        Accessible.ignored: true
+                        Layout.preferredWidth: panel.compact ? 56 : 112
+                        Layout.preferredHeight: panel.compact ? 56 : 112
+                        Layout.alignment: Qt.AlignHCenter
+                    }
+                    AppLabel {
+                        objectName: "errorMessage"
+                        text: Strings.error(app.error, app.errorLanguage)
+                        color: Theme.error
+                        horizontalAlignment: Text.AlignHCenter
+                        Layout.fillWidth: true
+                    }
+                    AppLabel {
+                        objectName: "retryCountdown"
+                        visible: app.retrySeconds > 0
+                        text: Strings.t("Try again in %1 seconds.", "In %1 Sekunden erneut versuchen.")
+                                  .replace("%1", () => String(app.retrySeconds))
+                        color: Theme.muted
+                        horizontalAlignment: Text.AlignHCenter
+                        Layout.fillWidth: true
+                    }
+                    AppButton {
+                        objectName: "retryButton"
+                        iconName: "rotate-right"
+                        text: Strings.t("Try again", "Erneut versuchen")
+                        enabled: app.retrySeconds === 0
+                        Layout.alignment: Qt.AlignHCenter
+                        onClicked: app.translate(true)
+                    }
+                }
+            }
+
+            DropArea {
+                id: dropArea
+                anchors.fill: parent
+                enabled: !panel.outputPanel
+                // Dragged plain text is left to the text area itself.
+                onEntered: function(drag) {
+                    if (!drag.hasUrls)
+                        drag.accepted = false
+                }
+                onDropped: function(drop) {
+                    if (panel.dropUrls(drop.urls))
+                        drop.accept()
+                    else
+                        drop.accepted = false
+                }
+
+                Rectangle {
+                    anchors.fill: parent
+                    visible: dropArea.containsDrag
+                    color: Theme.soft
+                    radius: 8
+                    border.width: 2
+                    border.color: Theme.focus
+
+                    AppLabel {
+                        anchors.centerIn: parent
+                        width: parent.width - 24
+                        horizontalAlignment: Text.AlignHCenter
+                        text: Strings.t("Import image or audio", "Bild oder Audio importieren")
+                    }
+                }
+            }
+        }
+
+        // The toolbar lays itself out: nested directly in the column, Qt 6.4 can miss a button's
+        // late width change (a label appearing once the panel is wide enough) and leave the
+        // button at its old place, over its neighbour when mirrored.
+        Item {
+            visible: panel.showToolbar
+            implicitWidth: toolbar.implicitWidth
+            implicitHeight: toolbar.implicitHeight
+            Layout.fillWidth: true
+
+            RowLayout {
+                id: toolbar
+                anchors.fill: parent
+                spacing: 4
+
+                AppButton {
+                    objectName: "pasteButton"
+                    visible: !panel.outputPanel
+                    quiet: true
+                    iconName: "paste"
+                    text: panel.compactTools ? "" : Strings.t("Paste", "Einfügen")
+                    hint: Strings.t("Paste text", "Text einfügen")
+                    onClicked: panel.pasteText()
+                }
+
+                AppButton {
+                    id: audioButton
+                    objectName: "audioButton"
+                    visible: !panel.outputPanel
+                    quiet: true
+                    iconName: "microphone"
+                    text: panel.compactTools ? "" : Strings.t("Audio", "Audio")
+                    hint: Strings.t("Dictate or transcribe an audio file", "Diktieren oder eine Audiodatei transkribieren")
+                    toolTipEnabled: !audioMenu.visible
+                    onClicked: audioMenu.open()
+
+                    Menu {
+                        id: audioMenu
+                        objectName: "audioMenu"
+                        y: -height - 8
+                        width: Math.min(Math.max(240, dictateItem.implicitWidth, audioFileItem.implicitWidth),
+                                        (panel.Window.window ? panel.Window.window.width : 272) - 32)
+
+                        MenuItem {
+                            id: dictateItem
+                            objectName: "dictateItem"
+                            text: Strings.t("Dictate on this device", "Auf diesem Gerät diktieren")
+                            font.family: Theme.family
+                            onTriggered: offlineSpeech.openRecorder()
+                        }
+                        MenuItem {
+                            id: audioFileItem
+                            objectName: "audioFileItem"
+                            text: Strings.t("Transcribe audio file", "Audiodatei transkribieren")
+                            font.family: Theme.family
+                            onTriggered: audio.chooseFile()
+                        }
+                    }
+                }
+
+                AppButton {
+                    id: captureButton
+                    objectName: "captureButton"
+                    visible: !panel.outputPanel
+                    quiet: true
+                    iconName: "image"
+                    text: panel.compactTools ? "" : Strings.t("Capture", "Erfassen")
+                    hint: Strings.t("Read text from an image or screen", "Text aus Bild oder Bildschirm erkennen")
+                    toolTipEnabled: !captureMenu.visible
+                    onClicked: captureMenu.open()
+
+                    Menu {
+                        id: captureMenu
+                        objectName: "captureMenu"
+                        y: -height - 8
+                        width: Math.min(Math.max(240, chooseImageItem.implicitWidth, pasteImageItem.implicitWidth, regionItem.implicitWidth),
+                                        (panel.Window.window ? panel.Window.window.width : 272) - 32)
+
+                        MenuItem {
+                            id: chooseImageItem
+                            objectName: "chooseImageItem"
+                            text: Strings.t("Choose image…", "Bild auswählen…")
+                            font.family: Theme.family
+                            onTriggered: desktop.imageFile()
+                        }
+                        MenuItem {
+                            id: pasteImageItem
+                            objectName: "pasteImageItem"
+                            text: Strings.t("Paste screenshot", "Screenshot einfügen")
+                            font.family: Theme.family
+                            onTriggered: desktop.pasteImage()
+                        }
+                        MenuItem {
+                            id: regionItem
+                            objectName: "regionItem"
+                            text: Strings.t("Capture screen region", "Bildschirmbereich erfassen") + "  "
+                                  + String(app.preferences && app.preferences.ocrShortcut ? app.preferences.ocrShortcut : "")
+                            font.family: Theme.family
+                            onTriggered: desktop.region()
+                        }
+                    }
+                }
+
+                AppButton {
+                    objectName: panel.outputPanel ? "readTranslationButton" : "readOriginalButton"
+                    quiet: true
+                    iconName: desktop.speaking ? "stop" : "volume-high"
+                    hint: panel.outputPanel ? Strings.t("Read translation aloud", "Übersetzung vorlesen")
+                                            : Strings.t("Read original aloud", "Original vorlesen")
+                    enabled: panel.outputPanel ? app.ready : app.characterCount > 0
+                    onClicked: {
+                        if (desktop.speaking)
+                            desktop.stop()
+                        else
+                            desktop.speak(panel.outputPanel)
+                    }
+                }
+
+                AppButton {
+                    objectName: "translationToolsButton"
+                    visible: panel.outputPanel
+                    quiet: true
+                    iconName: "sliders"
+                    text: panel.compactTools || desktop.insertionAvailable ? "" : Strings.t("Translation tools", "Übersetzungsoptionen")
+                    hint: Strings.t("Glossaries and style profiles", "Glossare und Stilprofile")
+                    onClicked: panel.openTranslationTools()
+                }
+
+                Item { Layout.fillWidth: true }
+
+                AppButton {
+                    objectName: "insertTranslationButton"
+                    visible: panel.outputPanel && desktop.insertionAvailable === true
+                    iconName: "paste"
+                    text: panel.compactTools ? Strings.t("Insert", "Einsetzen") : Strings.t("Replace selection", "Auswahl ersetzen")
+                    hint: Strings.t("Replace the reviewed selection in the source app", "Die geprüfte Auswahl in der Ausgangs-App ersetzen")
+                    enabled: app.ready && !desktop.insertionBusy
+                    onClicked: desktop.insertTranslation()
+                }
+
+                AppButton {
+                    objectName: "undoSwapButton"
+                    visible: !panel.outputPanel && app.canUndoSwap
+                    quiet: true
+                    iconName: "arrow-rotate-left"
+                    hint: app.undoKind === "transfer" ? Strings.t("Undo transfer", "Übernahme rückgängig")
+                                                      : Strings.t("Undo swap", "Tauschen rückgängig machen")
+                    onClicked: app.undoSwap()
+                }
+
+                AppButton {
+                    objectName: "clearButton"
+                    visible: !panel.outputPanel
+                    quiet: true
+                    iconName: "trash-can"
+                    hint: Strings.t("Clear text · Ctrl+Z to undo", "Text löschen · Strg+Z zum Rückgängigmachen")
+                    enabled: app.characterCount > 0
+                    onClicked: {
+                        editor.selectAll()
+                        editor.remove(0, editor.length)
+                        editor.forceActiveFocus()
+                    }
+                }
+
+                AppButton {
+                    readonly property bool manual: !!app.preferences && app.preferences.manual === true
+
+                    objectName: "translateButton"
+                    visible: panel.outputPanel && (manual || app.state === "canceled")
+                             && !app.ready && !app.busy && app.state !== "error"
+                    primary: true
+                    text: app.state === "canceled" ? Strings.t("Translate again", "Erneut übersetzen") : Strings.t("Translate", "Übersetzen")
+                    hint: Strings.t("Translate · Ctrl+Enter", "Übersetzen · Strg+Enter")
+                    enabled: app.characterCount > 0
+                    onClicked: app.translate(true)
+                }
+
+                AppButton {
+                    objectName: "copyButton"
+                    visible: panel.outputPanel && !(((!!app.preferences && app.preferences.manual === true) || app.state === "canceled")
+                                                     && !app.ready && !app.busy && app.state !== "error")
+                    iconName: app.busy ? "stop" : "copy"
+                    text: app.busy ? Strings.t("Stop", "Stoppen") : Strings.t("Copy", "Kopieren")
+                    enabled: app.busy || app.ready
+                    onClicked: {
+                        if (app.busy)
+                            app.cancel()
+                        else
+                            desktop.copy()
+                    }
+                }
+            }
+        }
+    }
+
+    InsightDialog {
+        id: insightDialog
+    }
+
+    Loader {
+        id: toolsLoader
+        active: false
+        sourceComponent: Component {
+            TranslationToolsDialog {}
+        }
+    }
+}

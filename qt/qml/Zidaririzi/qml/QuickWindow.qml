@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
+
+// The small translation window that opens from anywhere on the desktop. In
+// menu-bar mode it is a frameless drop-down panel that hides when it loses
+// focus; pinned, or outside menu-bar mode, it is an ordinary window. Closing
+// only hides it: the window lives as long as the main window.
+Window {
+    id: quickWindow
+
+    property bool menuBarPopup: desktop.menuBarMode === true
+    property bool pinned: false
+    property alias sourceEditor: quickWorkspace.sourceEditor
+    readonly property alias workspace: quickWorkspace
+
+    signal openMainRequested()
+
+    function growToMinimum() {
+        if (width < minimumWidth)
+            width = minimumWidth
+        if (height < minimumHeight)
+            height = minimumHeight
+    }
+
+    objectName: "quickWindow"
+    transientParent: null
+    visible: false
+    width: 460
+    height: 540
+    // A layout reports its content's minimum through its own attached Layout.
+    minimumWidth: Math.ceil(Math.max(420, quickBody.Layout.minimumWidth + 24))
+    minimumHeight: Math.ceil(quickBody.Layout.minimumHeight + 68)
+    color: menuBarPopup ? "transparent" : Theme.canvas
+    title: Strings.t("Quick translation", "Schnellübersetzung")
+    flags: menuBarPopup ? (Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint) : Qt.Window
+
+    // Deferred: a size set inside the window's own change is overwritten by it.
+    onWidthChanged: Qt.callLater(growToMinimum)
+    onHeightChanged: Qt.callLater(growToMinimum)
+    onMinimumWidthChanged: Qt.callLater(growToMinimum)
+    onMinimumHeightChanged: Qt.callLater(growToMinimum)
+    onVisibleChanged: {
+        if (visible)
+            app.beginQuick()
+    }
+    onPinnedChanged: desktop.setWindowPinned(quickWindow, pinned)
+    onActiveChanged: {
+        if (menuBarPopup && visible && !pinned && !active)
+            dismissDelay.restart()
+        else
+            dismissDelay.stop()
+    }
+    onClosing: close => {
+        close.accepted = false
+        quickWindow.hide()
+        desktop.dismissQuick()
+    }
+
+    Timer {
+        id: dismissDelay
+        interval: 120
+        onTriggered: {
+            if (quickWindow.menuBarPopup && quickWindow.visible && !quickWindow.active && !quickWindow.pinned) {
+                desktop.dismissMenuBarQuick()
+                quickWindow.hide()
+            }
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        visible: quickWindow.menuBarPopup
+        color: Theme.canvas
+        radius: 12
+        border.color: Theme.control
+    }
+
+    WindowHeader {
+        targetWindow: quickWindow
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        implicitHeight: 48
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 4
+            spacing: 4
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+
+            Image {
+                source: "qrc:/assets/brand/logo-small.png"
+                sourceSize: Qt.size(28, 28)
+                Layout.preferredWidth: 28
+                Layout.preferredHeight: 28
+                Accessible.ignored: true
+            }
+
+            AppLabel {
+                text: Strings.t("Quick translation", "Schnellübersetzung")
+                font.weight: Font.DemiBold
+                wrapMode: Text.NoWrap
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+            }
+
+            AppButton {
+                objectName: "quickPinButton"
+                quiet: true
+                iconName: "thumbtack"
+                checked: quickWindow.pinned
+                hint: Strings.t("Pin quick window", "Schnellfenster anheften")
+                onClicked: quickWindow.pinned = !quickWindow.pinned
+            }
+
+            AppButton {
+                objectName: "quickOpenMainButton"
+                quiet: true
+                iconName: "arrow-up-right-from-square"
+                hint: Strings.t("Open in main window", "Im Hauptfenster öffnen")
+                onClicked: quickWindow.openMainRequested()
+            }
+
+            AppButton {
+                objectName: "quickSettingsButton"
+                quiet: true
+                iconName: "gear"
+                visible: desktop.menuBarMode === true
+                hint: Strings.t("Settings", "Einstellungen")
+                onClicked: desktop.showPage("settings")
+            }
+
+            AppButton {
+                objectName: "quickCloseButton"
+                quiet: true
+                iconName: "xmark"
+                visible: quickWindow.menuBarPopup
+                hint: Strings.t("Close", "Schließen")
+                onClicked: quickWindow.close()
+            }
+        }
+    }
+
+    ColumnLayout {
+        id: quickBody
+
+        anchors.fill: parent
+        anchors.margins: 12
+        anchors.topMargin: 56
+        spacing: 8
+
+        QuickWorkspace {
+            id: quickWorkspace
+            sessionScope: "quick"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+        }
+
+        AppLabel {
+            objectName: "quickTestModeLine"
+            visible: app.live === false || (app.preferences && app.preferences.mock === true)
+            text: Strings.t("Test mode · example translations only", "Testmodus · nur Beispielübersetzungen")
+            color: Theme.warning
+            font.pixelSize: Theme.scaledSize(12)
+            Layout.fillWidth: true
+        }
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        enabled: quickWindow.visible && !quickWindow.pinned
+        onActivated: {
+            desktop.dismissQuick()
+            quickWindow.hide()
+        }
+    }
+}

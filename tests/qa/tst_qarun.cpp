@@ -1,0 +1,117 @@
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Runs the built application in test mode and reads the picture and state
+// file that its screenshot leaves behind.
+class QaRunTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void liveExampleEndsWithTheMockTranslation();
+    void stagedStateOnAPageAtAGivenSize();
+    void quickShotPicturesTheQuickWindow();
+
+private:
+    QJsonObject run(const QString& name, const QStringList& options, QImage* picture);
+
+    QTemporaryDir m_dir;
+};
+
+void QaRunTest::initTestCase()
+{
+#ifndef SARVEL_EXECUTABLE
+    QSKIP("the application is not built");
+#endif
+    QVERIFY(m_dir.isValid());
+}
+
+QJsonObject QaRunTest::run(const QString& name, const QStringList& options, QImage* picture)
+{
+#ifdef SARVEL_EXECUTABLE
+    const QString home = m_dir.filePath(name);
+    QDir().mkpath(home + QStringLiteral("/runtime"));
+    QDir().mkpath(home + QStringLiteral("/tmp"));
+    QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    environment.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+    const QString shot = home + QStringLiteral("/shot.png");
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(SARVEL_EXECUTABLE), QStringList {"--qa"} + options + QStringList {"--screenshot", shot});
+    if (!process.waitForFinished(40000)) {
+        process.kill();
+        process.waitForFinished();
+        qWarning("the run did not end");
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qWarning("exit %d: %s", process.exitCode(), process.readAllStandardError().constData());
+        return {};
+    }
+    *picture = QImage(shot);
+    QFile file(shot + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+#else
+    Q_UNUSED(name);
+    Q_UNUSED(options);
+    Q_UNUSED(picture);
+    return {};
+#endif
+}
+
+void QaRunTest::liveExampleEndsWithTheMockTranslation()
+{
+    QImage picture;
+    const QJsonObject state = run(QStringLiteral("live"), {"--live-example"}, &picture);
+    QCOMPARE(state.size(), 20);
+    QCOMPARE(state.value(QStringLiteral("state")).toString(), QStringLiteral("complete"));
+    QCOMPARE(state.value(QStringLiteral("error")).toString(), QString());
+    QCOMPARE(state.value(QStringLiteral("detected")).toString(), QStringLiteral("de"));
+    QCOMPARE(state.value(QStringLiteral("target")).toString(), QStringLiteral("en-US"));
+    QVERIFY(state.value(QStringLiteral("characters")).toInt() > 0);
+    QCOMPARE(state.value(QStringLiteral("requests")).toInt(), 1);
+    QVERIFY(!picture.isNull());
+    QCOMPARE(picture.width(), state.value(QStringLiteral("width")).toInt());
+}
+
+void QaRunTest::stagedStateOnAPageAtAGivenSize()
+{
+    QImage picture;
+    const QJsonObject state = run(QStringLiteral("staged"),
+        {"--state", "error", "--page", "history", "--width", "900", "--height", "640"}, &picture);
+    QCOMPARE(state.value(QStringLiteral("state")).toString(), QStringLiteral("error"));
+    QCOMPARE(state.value(QStringLiteral("error")).toString(), QStringLiteral("offline"));
+    QCOMPARE(state.value(QStringLiteral("requests")).toInt(), 0);
+    QCOMPARE(state.value(QStringLiteral("width")).toInt(), 900);
+    QCOMPARE(state.value(QStringLiteral("height")).toInt(), 640);
+    QCOMPARE(picture.size(), QSize(900, 640));
+}
+
+void QaRunTest::quickShotPicturesTheQuickWindow()
+{
+    QImage picture;
+    const QJsonObject state = run(QStringLiteral("quick"), {"--quick"}, &picture);
+    QCOMPARE(state.value(QStringLiteral("width")).toInt(), 1120);
+    QVERIFY(!picture.isNull());
+    QVERIFY2(picture.width() >= 420 && picture.width() < 1120, qPrintable(QString::number(picture.width())));
+}
+
+QTEST_GUILESS_MAIN(QaRunTest)
+#include "tst_qarun.moc"

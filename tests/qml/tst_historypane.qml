@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Zidaririzi
+
+TestCase {
+    id: testCase
+    name: "HistoryPane"
+    width: 900
+    height: 700
+    visible: true
+    when: windowShown
+
+    Component { id: paneComponent; HistoryPane { width: 860; height: 660 } }
+    Component { id: spyComponent; SignalSpy {} }
+
+    function init() {
+        app.reset()
+        app.languages = app.languageTable()
+        const preferences = app.sessionPreferences()
+        preferences.history = true
+        app.preferences = preferences
+    }
+
+    function entries() {
+        return [
+            { source: "Guten Morgen", output: "Good morning", detected: "de", target: "en-US", time: "2024-05-01T08:30:00Z" },
+            { source: "Bonjour", output: "Hello", detected: "fr", target: "de", time: "2024-04-30T20:00:00Z",
+              kind: "image", imageId: "a", imagePending: true },
+            { source: "Hola", output: "Hallo", detected: "es", target: "de", time: "2024-04-29T20:00:00Z",
+              kind: "image", imageId: "b", imagePending: false, imageAvailable: true },
+            { source: "Ciao", output: "Hi there", detected: "it", target: "de", time: "2024-04-28T20:00:00Z",
+              kind: "image", imageId: "c", imagePending: false, imageAvailable: false }
+        ]
+    }
+
+    function makePane() {
+        const pane = createTemporaryObject(paneComponent, testCase)
+        waitForRendering(pane)
+        return pane
+    }
+
+    // The delegates in model order (the list creates them all at this size).
+    function rows(pane) {
+        const list = findChild(pane, "historyList")
+        const found = []
+        for (let i = 0; i < list.contentItem.children.length; ++i) {
+            const item = list.contentItem.children[i]
+            if (item.objectName === "historyEntry")
+                found.push(item)
+        }
+        return found.sort((a, b) => a.index - b.index)
+    }
+
+    function test_historyOffShowsOnlyTheExplanationAndTheSwitch() {
+        const preferences = app.sessionPreferences()
+        preferences.history = false
+        app.preferences = preferences
+        const pane = makePane()
+        verify(findChild(pane, "historyOff").visible)
+        verify(!findChild(pane, "historySearch").visible)
+        verify(!findChild(pane, "historyList").visible)
+        verify(!findChild(pane, "clearHistoryButton").visible)
+        const text = findChild(pane, "historyOffText").text
+        verify(text.indexOf("Windows") < 0, "the protection is told as it is on this system")
+        verify(text.indexOf("user data folder") > 0)
+        mouseClick(findChild(pane, "enableHistoryButton"))
+        compare(app.callsTo("preference")[0].args, ["history", true])
+        verify(!findChild(pane, "historyOff").visible)
+        verify(findChild(pane, "historySearch").visible)
+    }
+
+    function test_emptyHistoryShowsTheSearchAndTheEmptyNote() {
+        const pane = makePane()
+        verify(findChild(pane, "historySearch").visible)
+        verify(findChild(pane, "historyEmpty").visible)
+        verify(!findChild(pane, "clearHistoryButton").visible)
+        compare(findChild(pane, "historySearch").Accessible.name, "Search history")
+    }
+
+    function test_rowsShowLanguagesTimeAndImageState() {
+        app.history = entries()
+        const pane = makePane()
+        verify(!findChild(pane, "historyEmpty").visible)
+        verify(findChild(pane, "clearHistoryButton").visible)
+        const all = rows(pane)
+        compare(all.length, 4)
+        const header = findChild(all[0], "historyEntryHeader").text
+        const time = new Date("2024-05-01T08:30:00Z").toLocaleString(Qt.locale("en"), Locale.LongFormat)
+        compare(header, "German → English (US)    " + time)
+        verify(!findChild(all[0], "historyEntryImage").visible)
+        compare(findChild(all[1], "historyEntryImage").text, "Saving image…")
+        verify(!findChild(all[1], "reopenHistoryButton").enabled)
+        compare(findChild(all[2], "historyEntryImage").text, "Image translation")
+        verify(findChild(all[2], "reopenHistoryButton").enabled)
+        compare(findChild(all[3], "historyEntryImage").text, "Image unavailable · saved text only")
+    }
+
+    function test_searchFiltersSourceAndTranslationIgnoringCase_data() {
+        return [
+            { tag: "empty", query: "", shown: [true, true, true, true] },
+            { tag: "source upper case", query: "GUTEN", shown: [true, false, false, false] },
+            { tag: "translation", query: "there", shown: [false, false, false, true] },
+            { tag: "across the join", query: "hola hallo", shown: [false, false, true, false] },
+            { tag: "blank matches all", query: " ", shown: [true, true, true, true] },
+            { tag: "nothing", query: "zebra", shown: [false, false, false, false] }
+        ]
+    }
+
+    function test_searchFiltersSourceAndTranslationIgnoringCase(data) {
+        app.history = entries()
+        const pane = makePane()
+        findChild(pane, "historySearch").text = data.query
+        const all = rows(pane)
+        compare(all.map(row => row.visible), data.shown)
+        all.forEach(row => { if (!row.visible) compare(row.height, 0) })
+        verify(!findChild(pane, "historyEmpty").visible, "a search without hits shows no message")
+    }
+
+    function test_reopenAnnouncesOnlyWhatTheSessionPlaced() {
+        app.history = entries()
+        const pane = makePane()
+        const spy = createTemporaryObject(spyComponent, testCase, { target: pane, signalName: "reopened" })
+        app.reopenAnswer = false
+        mouseClick(findChild(rows(pane)[2], "reopenHistoryButton"))
+        compare(app.callsTo("reopenHistory")[0].args, [2])
+        compare(spy.count, 0)
+        app.reopenAnswer = true
+        mouseClick(findChild(rows(pane)[0], "reopenHistoryButton"))
+        compare(app.callsTo("reopenHistory")[1].args, [0])
+        compare(spy.count, 1)
+    }
+
+    function test_deleteActsAtOnceOnTheRowsIndex() {
+        app.history = entries()
+        const pane = makePane()
+        const button = findChild(rows(pane)[3], "deleteHistoryButton")
+        compare(button.Accessible.name, "Delete this translation")
+        mouseClick(button)
+        compare(app.callsTo("deleteHistory").map(call => call.args[0]), [3])
+    }
+
+    function test_clearAllNeedsConfirmation() {
+        app.history = entries()
+        const pane = makePane()
+        const dialog = findChild(pane, "confirmClear")
+        mouseClick(findChild(pane, "clearHistoryButton"))
+        tryCompare(dialog, "opened", true)
+        compare(findChild(dialog.header, "dialogTitle").text, "Delete saved history?")
+        compare(dialog.width, 400)
+        mouseClick(findChild(dialog.contentItem, "cancelClearButton"))
+        tryCompare(dialog, "visible", false)
+        compare(app.callsTo("clearHistory").length, 0)
+        mouseClick(findChild(pane, "clearHistoryButton"))
+        tryCompare(dialog, "opened", true)
+        mouseClick(findChild(dialog.contentItem, "confirmClearButton"))
+        compare(app.callsTo("clearHistory").length, 1)
+        tryCompare(dialog, "visible", false)
+    }
+
+    function test_rightToLeftMirrorsTheRows() {
+        app.history = entries()
+        app.interfaceLocale = "ar"
+        const pane = makePane()
+        const row = rows(pane)[0]
+        const reopen = findChild(row, "reopenHistoryButton")
+        const source = findChild(row, "historyEntrySource")
+        verify(reopen.mapToItem(row, 0, 0).x < source.mapToItem(row, 0, 0).x)
+    }
+}
