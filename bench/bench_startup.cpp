@@ -67,6 +67,7 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments)
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setReadChannel(QProcess::StandardError);
     FirstFrame result;
     QElapsedTimer clock;
     clock.start();
@@ -75,7 +76,7 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments)
         return result;
     QByteArray log;
     while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
-        if (!process.waitForReadyReadStandardError(100))
+        if (!process.waitForReadyRead(100))
             continue;
         log += process.readAllStandardError();
         if (log.contains("Frame rendered")) {

@@ -5,17 +5,31 @@
 #include "image/imagedocument.h"
 #include "speech/voiceservice.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
+#include <QUrl>
 
 #include <algorithm>
 
 namespace {
 
 constexpr int menuBarMargin = 8;
+constexpr qint64 imageFileLimit = 32 * 1024 * 1024;
+// Beyond this the system voice is not asked to read at all.
+constexpr int systemVoiceLimit = 200000;
+
+bool noLanguage(const QString& code)
+{
+    return code.isEmpty() || code == QLatin1String("und") || code == QLatin1String("mul");
+}
 
 } // namespace
 
@@ -107,6 +121,21 @@ QString Desktop::capabilityMessage() const
     return m_message;
 }
 
+bool Desktop::speaking() const
+{
+    return m_voice && m_voice->speaking();
+}
+
+bool Desktop::insertionAvailable() const
+{
+    return false;
+}
+
+bool Desktop::insertionBusy() const
+{
+    return false;
+}
+
 void Desktop::quick(bool)
 {
     QWindow* window = quickWindow();
@@ -117,15 +146,38 @@ void Desktop::quick(bool)
     window->show();
     window->raise();
     window->requestActivate();
+    emit quickRequested();
 }
 
-void Desktop::imageFile(const QString&)
+// Text recognition is not built yet: a usable image file ends in the notice
+// that recognition could not finish.
+void Desktop::imageFile(const QString& url)
 {
+    QUrl address(url);
+    if (url.isEmpty()) {
+        const QString locale = m_session->interfaceLocale();
+        address = QFileDialog::getOpenFileUrl(nullptr,
+            m_session->uiText(QStringLiteral("Read text from image"), QStringLiteral("Text aus Bild erkennen"), locale),
+            QUrl(),
+            m_session->uiText(QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.webp)"),
+                QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.webp)"), locale));
+    }
+    if (!address.isLocalFile())
+        return;
+    const QFileInfo info(address.toLocalFile());
+    if (!info.isFile())
+        return;
+    ++m_imageGeneration;
+    if (info.size() > imageFileLimit) {
+        setMessage(QStringLiteral("imageLimit"));
+        return;
+    }
     setMessage(QStringLiteral("ocrUnavailable"));
 }
 
 void Desktop::openMain()
 {
+    ++m_quickGeneration;
     m_session->dismissQuick();
     emit mainRequested();
     QWindow* window = m_mainWindow;
@@ -137,6 +189,66 @@ void Desktop::openMain()
         window->show();
     window->raise();
     window->requestActivate();
+}
+
+void Desktop::showPage(const QString& page)
+{
+    if (page != QLatin1String("translate") && page != QLatin1String("settings") && page != QLatin1String("image"))
+        return;
+    if (m_mainWindow)
+        m_mainWindow->setProperty("page", page);
+    openMain();
+}
+
+void Desktop::transferQuick()
+{
+    m_session->acceptQuick();
+    openMain();
+}
+
+// No other application is remembered as frontmost yet, so none is reactivated.
+void Desktop::dismissQuick()
+{
+    ++m_quickGeneration;
+    m_session->dismissQuick();
+}
+
+void Desktop::dismissMenuBarQuick()
+{
+    ++m_quickGeneration;
+    m_session->dismissQuick();
+}
+
+void Desktop::toggleMenuBar()
+{
+    QWindow* window = quickWindow();
+    if (window && window->isVisible() && !window->property("pinned").toBool()) {
+        window->close();
+        return;
+    }
+    ++m_quickGeneration;
+    clearMessage();
+    m_session->beginQuick();
+    quick(false);
+}
+
+void Desktop::setWindowPinned(QWindow* window, bool pinned)
+{
+    if (!window)
+        return;
+    const bool wasVisible = window->isVisible();
+    if (menuBarMode()) {
+        window->setProperty("menuBarPopup", !pinned);
+        if (!pinned)
+            prepareMenuBarWindow(window);
+    }
+    const bool onTop = pinned || window->property("menuBarPopup").toBool();
+    window->setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (wasVisible) {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
 }
 
 void Desktop::showWindowMenu(QWindow* window)
@@ -158,9 +270,107 @@ void Desktop::showWindowMenu(QWindow* window)
     menu->popup(QCursor::pos());
 }
 
+// There is no tray icon yet, so there is nothing to show a notification from.
+void Desktop::trayNotice()
+{
+}
+
 void Desktop::clearMessage()
 {
     setMessage(QString());
+}
+
+QString Desktop::shortcutLabel(const QString& value) const
+{
+    return QKeySequence::fromString(value, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+}
+
+void Desktop::copy()
+{
+    if (m_session->state() != QLatin1String("complete"))
+        return;
+    QGuiApplication::clipboard()->setText(m_session->output());
+    emit m_session->toast(QStringLiteral("copied"));
+}
+
+QString Desktop::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
+}
+
+// Without a remembered selection there is nothing to replace.
+void Desktop::insertTranslation()
+{
+}
+
+// Clipboard images go nowhere until recognition is built, so pasting stays text.
+bool Desktop::pasteImageIfAvailable()
+{
+    return false;
+}
+
+void Desktop::pasteImage()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage()) {
+        setMessage(QStringLiteral("clipboardImage"));
+        return;
+    }
+    ++m_imageGeneration;
+    setMessage(QStringLiteral("ocrUnavailable"));
+}
+
+// The screen-region selection is not built yet.
+void Desktop::region()
+{
+    stop();
+    setMessage(QStringLiteral("captureSetup"));
+}
+
+void Desktop::retryImage()
+{
+    if (!m_images || !m_images->active() || m_images->busy())
+        return;
+    ++m_imageGeneration;
+    setMessage(QStringLiteral("ocrUnavailable"));
+}
+
+void Desktop::speak(bool output)
+{
+    if (output) {
+        if (m_session->state() == QLatin1String("complete"))
+            speakText(m_session->output(), m_session->target());
+        return;
+    }
+    const QString source = m_session->sourceLanguage();
+    speakText(m_session->source(), source == QLatin1String("auto") ? m_session->detected() : source);
+}
+
+void Desktop::speakText(const QString& text, const QString& language)
+{
+    if (m_session->preferences().value(QStringLiteral("speechMode")).toString() != QLatin1String("device")) {
+        if (!m_voice)
+            return;
+        m_voice->stop();
+        m_voice->speak(text, language);
+        return;
+    }
+    if (text.size() > systemVoiceLimit)
+        return;
+    m_message.clear();
+    stop();
+    if (text.trimmed().isEmpty())
+        return;
+    // The system voice is not built in yet.
+    setMessage(noLanguage(language) ? QStringLiteral("voiceLanguage") : QStringLiteral("voiceUnavailable"));
+}
+
+void Desktop::stop()
+{
+    ++m_quickGeneration;
+    if (m_voice)
+        m_voice->stop();
+    emit capabilityChanged();
 }
 
 void Desktop::stopWork()

@@ -22,6 +22,11 @@ class Desktop : public QObject
     Q_PROPERTY(bool systemReducedMotion READ systemReducedMotion NOTIFY capabilityChanged)
     Q_PROPERTY(QVariantMap systemColors READ systemColors NOTIFY capabilityChanged)
     Q_PROPERTY(QString capabilityMessage READ capabilityMessage NOTIFY capabilityChanged)
+    Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY capabilityChanged)
+    Q_PROPERTY(bool menuBarMode READ menuBarMode CONSTANT)
+    Q_PROPERTY(bool speaking READ speaking NOTIFY capabilityChanged)
+    Q_PROPERTY(bool insertionAvailable READ insertionAvailable NOTIFY capabilityChanged)
+    Q_PROPERTY(bool insertionBusy READ insertionBusy NOTIFY capabilityChanged)
 
 public:
     // Both outlive the desktop; the session is its Qt parent but never deletes it.
@@ -42,17 +47,46 @@ public:
     bool systemReducedMotion() const;
     QVariantMap systemColors() const;
     QString capabilityMessage() const;
+    bool speaking() const;
+    // No selection of another application is ever remembered yet.
+    bool insertionAvailable() const;
+    bool insertionBusy() const;
 
     Q_INVOKABLE void quick(bool readSelection = false);
     Q_INVOKABLE void imageFile(const QString& url = QString());
     Q_INVOKABLE void openMain();
+    Q_INVOKABLE void showPage(const QString& page);
+    Q_INVOKABLE void transferQuick();
+    Q_INVOKABLE void dismissQuick();
+    Q_INVOKABLE void dismissMenuBarQuick();
+    Q_INVOKABLE void toggleMenuBar();
+    Q_INVOKABLE void setWindowPinned(QWindow* window, bool pinned);
     Q_INVOKABLE void showWindowMenu(QWindow* window);
+    Q_INVOKABLE void trayNotice();
     Q_INVOKABLE void clearMessage();
+    // A portable key sequence ("Ctrl+Alt+T") in the platform's own notation.
+    Q_INVOKABLE QString shortcutLabel(const QString& value) const;
+
+    Q_INVOKABLE void copy();
+    Q_INVOKABLE QString clipboardText() const;
+    Q_INVOKABLE void insertTranslation();
+
+    Q_INVOKABLE bool pasteImageIfAvailable();
+    Q_INVOKABLE void pasteImage();
+    Q_INVOKABLE void region();
+    Q_INVOKABLE void retryImage();
+
+    Q_INVOKABLE void speak(bool output);
+    Q_INVOKABLE void speakText(const QString& text, const QString& language);
+    Q_INVOKABLE void stop();
 
 signals:
     void capabilityChanged();
     void prepareQuickRequested();
     void mainRequested();
+    void quickRequested();
+    void hideForCapture();
+    void insertionCompleted();
 
 private:
     void stopWork();

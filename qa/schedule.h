@@ -9,7 +9,6 @@ class AudioImport;
 class Desktop;
 class ImageDocument;
 class QCoreApplication;
-class Session;
 
 // The scheduled jobs of the test options. Each arms a single-shot timer or a
 // connection once; the job runs later in the event loop on the GUI thread.

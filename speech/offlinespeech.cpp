@@ -1,12 +1,5 @@
 #include "speech/offlinespeech.h"
 
-namespace {
-
-// Reported until the speech runtime and its model can be loaded.
-const QString runtimeMissing = QStringLiteral("speechRuntime");
-
-} // namespace
-
 OfflineSpeech::OfflineSpeech(QObject* parent)
     : QObject(parent)
 {
@@ -56,9 +49,22 @@ QString OfflineSpeech::language() const
     return m_language;
 }
 
+void OfflineSpeech::openRecorder()
+{
+    if (m_state != QLatin1String("idle"))
+        return;
+    m_error.clear();
+    emit changed();
+    emit recorderRequested();
+}
+
+// No model can be installed yet, so recording always stops at the model check.
 void OfflineSpeech::startRecording()
 {
-    fail(runtimeMissing);
+    if (busy())
+        return;
+    if (!installed())
+        fail(QStringLiteral("speechModel"));
 }
 
 void OfflineSpeech::stopRecording()
@@ -67,11 +73,19 @@ void OfflineSpeech::stopRecording()
 
 void OfflineSpeech::cancel()
 {
+    m_error.clear();
+    m_state = QStringLiteral("idle");
+    m_seconds = 0;
+    emit changed();
 }
 
+// Fetching the model is not built yet: report the failed download at once.
 void OfflineSpeech::download()
 {
-    fail(runtimeMissing);
+    if (busy())
+        return;
+    m_progress = 0;
+    fail(QStringLiteral("speechDownload"));
 }
 
 bool OfflineSpeech::installed() const

@@ -10,6 +10,7 @@ class OfflineSpeech : public QObject
     Q_OBJECT
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(bool installed READ installed NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(int seconds READ seconds NOTIFY changed)
     Q_PROPERTY(int progress READ progress NOTIFY changed)
@@ -28,16 +29,19 @@ public:
     void setLanguage(const QString& code);
     QString language() const;
 
+    // Asks the interface to open the dictation dialog; only while idle.
+    Q_INVOKABLE void openRecorder();
     Q_INVOKABLE void startRecording();
     Q_INVOKABLE void stopRecording();
     Q_INVOKABLE void cancel();
     Q_INVOKABLE void download();
     // Every file of the speech model is present with its size.
-    Q_INVOKABLE bool installed() const;
+    bool installed() const;
 
 signals:
     void changed();
     void recorded(const QString& text);
+    void recorderRequested();
     void imported(const QString& text, const QString& error);
 
 private:

@@ -33,13 +33,32 @@ void VoiceService::speakLearning(const QString& text, const QString& language, b
     if (text.trimmed().isEmpty() || language.isEmpty())
         return;
     // No voice is built in yet; say so instead of staying silent.
-    m_learningRequest = true;
-    m_error = QStringLiteral("voiceUnavailable");
-    emit changed();
+    fail(QStringLiteral("voiceUnavailable"), true);
+}
+
+void VoiceService::speak(const QString& text, const QString& language)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    if (language.isEmpty() || language == QLatin1String("und") || language == QLatin1String("mul")) {
+        fail(QStringLiteral("voiceLanguage"), false);
+        return;
+    }
+    fail(QStringLiteral("voiceUnavailable"), false);
 }
 
 void VoiceService::stop()
 {
+}
+
+void VoiceService::fail(const QString& code, bool learning)
+{
+    m_learningRequest = learning;
+    m_error = code;
+    emit changed();
+    // Lessons show their own failures; the translator's also raise a toast.
+    if (!learning)
+        emit m_session->toast(code);
 }
 
 QString VoiceService::playbackState() const

@@ -26,6 +26,8 @@ public:
 
     // Reads text aloud for a lesson; failures show in error only, never as a toast.
     void speakLearning(const QString& text, const QString& language, bool online);
+    // Reads text aloud for the translator in the preferred speech mode.
+    Q_INVOKABLE void speak(const QString& text, const QString& language);
     Q_INVOKABLE void stop();
     // "idle", "preparing", "playing" or "paused".
     Q_INVOKABLE QString playbackState() const;
@@ -35,6 +37,8 @@ signals:
     void playbackCompleted();
 
 private:
+    void fail(const QString& code, bool learning);
+
     Session* m_session;
     LanguagePacks* m_packs;
     QString m_error;

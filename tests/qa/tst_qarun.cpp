@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 // Runs the built application in test mode and reads the picture and state
 // file that its screenshot leaves behind.
 class QaRunTest : public QObject
@@ -15,14 +17,20 @@ class QaRunTest : public QObject
 
 private slots:
     void initTestCase();
-    void liveExampleEndsWithTheMockTranslation();
     void stagedStateOnAPageAtAGivenSize();
     void quickShotPicturesTheQuickWindow();
+    void testOptionsNeedTestMode();
+    void liveExampleEndsWithTheMockTranslation();
 
 private:
+    QProcessEnvironment environment(const QString& home) const;
+    std::unique_ptr<QProcess> start(const QString& name, const QStringList& options);
+    QJsonObject collect(QProcess& process, const QString& name, QImage* picture);
     QJsonObject run(const QString& name, const QStringList& options, QImage* picture);
 
     QTemporaryDir m_dir;
+    // The live example waits 15 s for its translation; it runs beside the others.
+    std::unique_ptr<QProcess> m_live;
 };
 
 void QaRunTest::initTestCase()
@@ -31,12 +39,12 @@ void QaRunTest::initTestCase()
     QSKIP("the application is not built");
 #endif
     QVERIFY(m_dir.isValid());
+    m_live = start(QStringLiteral("live"), {"--live-example"});
 }
 
-QJsonObject QaRunTest::run(const QString& name, const QStringList& options, QImage* picture)
+// Home, data, settings and the instance socket in a folder of the test's own.
+QProcessEnvironment QaRunTest::environment(const QString& home) const
 {
-#ifdef SARVEL_EXECUTABLE
-    const QString home = m_dir.filePath(name);
     QDir().mkpath(home + QStringLiteral("/runtime"));
     QDir().mkpath(home + QStringLiteral("/tmp"));
     QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -48,11 +56,26 @@ QJsonObject QaRunTest::run(const QString& name, const QStringList& options, QIma
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
     environment.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return environment;
+}
 
-    const QString shot = home + QStringLiteral("/shot.png");
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(SARVEL_EXECUTABLE), QStringList {"--qa"} + options + QStringList {"--screenshot", shot});
+std::unique_ptr<QProcess> QaRunTest::start(const QString& name, const QStringList& options)
+{
+    auto process = std::make_unique<QProcess>();
+#ifdef SARVEL_EXECUTABLE
+    const QString home = m_dir.filePath(name);
+    process->setProcessEnvironment(environment(home));
+    process->start(QStringLiteral(SARVEL_EXECUTABLE),
+        QStringList {"--qa"} + options + QStringList {"--screenshot", home + QStringLiteral("/shot.png")});
+#else
+    Q_UNUSED(name);
+    Q_UNUSED(options);
+#endif
+    return process;
+}
+
+QJsonObject QaRunTest::collect(QProcess& process, const QString& name, QImage* picture)
+{
     if (!process.waitForFinished(40000)) {
         process.kill();
         process.waitForFinished();
@@ -63,23 +86,24 @@ QJsonObject QaRunTest::run(const QString& name, const QStringList& options, QIma
         qWarning("exit %d: %s", process.exitCode(), process.readAllStandardError().constData());
         return {};
     }
+    const QString shot = m_dir.filePath(name) + QStringLiteral("/shot.png");
     *picture = QImage(shot);
     QFile file(shot + QStringLiteral(".json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
-#else
-    Q_UNUSED(name);
-    Q_UNUSED(options);
-    Q_UNUSED(picture);
-    return {};
-#endif
+}
+
+QJsonObject QaRunTest::run(const QString& name, const QStringList& options, QImage* picture)
+{
+    const std::unique_ptr<QProcess> process = start(name, options);
+    return collect(*process, name, picture);
 }
 
 void QaRunTest::liveExampleEndsWithTheMockTranslation()
 {
     QImage picture;
-    const QJsonObject state = run(QStringLiteral("live"), {"--live-example"}, &picture);
+    const QJsonObject state = collect(*m_live, QStringLiteral("live"), &picture);
     QCOMPARE(state.size(), 20);
     QCOMPARE(state.value(QStringLiteral("state")).toString(), QStringLiteral("complete"));
     QCOMPARE(state.value(QStringLiteral("error")).toString(), QString());
@@ -111,6 +135,23 @@ void QaRunTest::quickShotPicturesTheQuickWindow()
     QCOMPARE(state.value(QStringLiteral("width")).toInt(), 1120);
     QVERIFY(!picture.isNull());
     QVERIFY2(picture.width() >= 420 && picture.width() < 1120, qPrintable(QString::number(picture.width())));
+}
+
+void QaRunTest::testOptionsNeedTestMode()
+{
+#ifdef SARVEL_EXECUTABLE
+    const QString home = m_dir.filePath(QStringLiteral("plain"));
+    const QString shot = home + QStringLiteral("/shot.png");
+    QProcess process;
+    process.setProcessEnvironment(environment(home));
+    process.start(QStringLiteral(SARVEL_EXECUTABLE), {"--screenshot", shot, "--width", "700"});
+    QVERIFY(process.waitForStarted());
+    // A screenshot would have ended the run after 1800 ms.
+    QVERIFY(!process.waitForFinished(3500));
+    QVERIFY(!QFile::exists(shot + QStringLiteral(".json")));
+    process.kill();
+    process.waitForFinished();
+#endif
 }
 
 QTEST_GUILESS_MAIN(QaRunTest)

@@ -234,7 +234,7 @@ void TestOptionsTest::missingWindowFunctionsAndMembersDoNothing()
 {
     QQuickWindow plain;
     QVERIFY(!Qa::call(&plain, "showLanguagePicker"));
-    QVERIFY(!Qa::call(m_images, "chooseTarget", Q_ARG(QString, QStringLiteral("fr"))));
+    QVERIFY(!Qa::call(m_images, "noSuchMethod", Q_ARG(QString, QStringLiteral("fr"))));
     QVERIFY(!Qa::read(m_images, "noSuchMember").isValid());
     QCOMPARE(Qa::read(m_session.get(), "state").toString(), m_session->state());
     // A window that went away before its job ran is skipped.

@@ -56,45 +56,47 @@ TestCase {
         return ["translate", "learn", "history", "image", "settings"].map(page => child(main, page + "PageButton"))
     }
 
-    function test_headerFollowsWindowWidth_data() {
-        return [
-            { tag: "879 icons only", width: 879, texts: false, margin: 16, wordmark: true },
-            { tag: "880 with texts", width: 880, texts: true, margin: 24, wordmark: true },
-            { tag: "760 no wordmark", width: 760, texts: false, margin: 16, wordmark: false },
-            { tag: "761 wordmark", width: 761, texts: false, margin: 16, wordmark: true }
+    // One window, resized through the breakpoints.
+    function test_headerFollowsWindowWidth() {
+        const main = makeMain()
+        const rows = [
+            { width: 879, texts: false, margin: 16, wordmark: true },
+            { width: 880, texts: true, margin: 24, wordmark: true },
+            { width: 760, texts: false, margin: 16, wordmark: false },
+            { width: 761, texts: false, margin: 16, wordmark: true }
         ]
-    }
-
-    function test_headerFollowsWindowWidth(data) {
-        const main = makeMain({ width: data.width })
         const buttons = pageButtons(main)
-        compare(buttons[0].text, "Translate")
-        compare(buttons[1].text.length > 0, data.texts)
-        compare(buttons[2].text.length > 0, data.texts)
-        compare(buttons[2].hint.length > 0, !data.texts)
-        compare(buttons[3].text.length > 0, data.texts)
-        compare(child(main, "mainHeaderRow").anchors.leftMargin, data.margin)
-        compare(child(main, "mainContent").anchors.margins, data.margin)
-        compare(child(main, "brandWordmark").visible, data.wordmark)
+        for (const row of rows) {
+            main.width = row.width
+            const tag = "width " + row.width
+            compare(buttons[0].text, "Translate", tag)
+            compare(buttons[1].text.length > 0, row.texts, tag)
+            compare(buttons[2].text.length > 0, row.texts, tag)
+            compare(buttons[2].hint.length > 0, !row.texts, tag)
+            compare(buttons[3].text.length > 0, row.texts, tag)
+            compare(child(main, "mainHeaderRow").anchors.leftMargin, row.margin, tag)
+            compare(child(main, "mainContent").anchors.margins, row.margin, tag)
+            compare(child(main, "brandWordmark").visible, row.wordmark, tag)
+        }
     }
 
-    function test_pageShowsExactlyOnePage_data() {
-        return [
-            { tag: "translate", page: "translate", shown: "workspaceFlickable", checked: 0 },
-            { tag: "history", page: "history", shown: "historyPane", checked: 2 },
-            { tag: "image", page: "image", shown: "imageFlickable", checked: 3 },
-            { tag: "settings", page: "settings", shown: "settingsLoader", checked: 4 },
-            { tag: "unknown", page: "elsewhere", shown: "", checked: -1 }
+    function test_pageShowsExactlyOnePage() {
+        const main = makeMain()
+        const rows = [
+            { page: "translate", shown: "workspaceFlickable", checked: 0 },
+            { page: "history", shown: "historyPane", checked: 2 },
+            { page: "image", shown: "imageFlickable", checked: 3 },
+            { page: "settings", shown: "settingsLoader", checked: 4 },
+            { page: "elsewhere", shown: "", checked: -1 }
         ]
-    }
-
-    function test_pageShowsExactlyOnePage(data) {
-        const main = makeMain({ page: data.page })
-        for (const name of ["workspaceFlickable", "historyPane", "imageFlickable", "settingsLoader", "learningLoader"])
-            compare(child(main, name).visible, name === data.shown, name)
         const buttons = pageButtons(main)
-        for (let index = 0; index < buttons.length; ++index)
-            compare(buttons[index].checked, index === data.checked, "button " + index)
+        for (const row of rows) {
+            main.page = row.page
+            for (const name of ["workspaceFlickable", "historyPane", "imageFlickable", "settingsLoader", "learningLoader"])
+                compare(child(main, name).visible, name === row.shown, row.page + ": " + name)
+            for (let index = 0; index < buttons.length; ++index)
+                compare(buttons[index].checked, index === row.checked, row.page + ": button " + index)
+        }
         // The image button shows only while an image is open.
         compare(buttons[3].visible, false)
         images.enter("review")
@@ -115,10 +117,13 @@ TestCase {
     function test_settingsButtonTogglesBackToTranslate() {
         const main = makeMain()
         const settings = child(main, "settingsPageButton")
+        compare(child(main, "settingsLoader").active, false)
         settings.clicked()
         compare(main.page, "settings")
         settings.clicked()
         compare(main.page, "translate")
+        // Once shown, the settings page is kept for the window's life.
+        compare(child(main, "settingsLoader").active, true)
         child(main, "historyPageButton").clicked()
         compare(main.page, "history")
     }
@@ -290,43 +295,36 @@ TestCase {
         compare(quick.pinned, true)
     }
 
-    function test_quickTestModeLineFollowsService_data() {
-        return [
-            { tag: "live", live: true, mock: false, shown: false },
-            { tag: "mock preference", live: true, mock: true, shown: true },
-            { tag: "no service", live: false, mock: false, shown: true }
-        ]
-    }
-
-    function test_quickTestModeLineFollowsService(data) {
-        app.live = data.live
-        app.preference("mock", data.mock)
+    function test_quickTestModeLineFollowsService() {
         const main = makeMain()
-        compare(findChild(main.quickWindow.contentItem, "quickTestModeLine").visible, data.shown)
+        const line = findChild(main.quickWindow.contentItem, "quickTestModeLine")
+        for (const row of [{ live: true, mock: false, shown: false }, { live: true, mock: true, shown: true },
+                           { live: false, mock: false, shown: true }]) {
+            app.live = row.live
+            app.preference("mock", row.mock)
+            compare(line.visible, row.shown, JSON.stringify(row))
+        }
     }
 
-    function test_quickNoticeStripShowsSelectionAndInsertionProblems_data() {
-        return [
-            { tag: "none", code: "", shown: false, paste: false },
-            { tag: "inserted", code: "inserted", shown: false, paste: false },
-            { tag: "selection", code: "selectionUnavailable", shown: true, paste: true },
-            { tag: "excluded", code: "excluded", shown: true, paste: false },
-            { tag: "insertion changed", code: "insertionChanged", shown: true, paste: false },
-            { tag: "insertion limit", code: "insertionLimit", shown: true, paste: false }
-        ]
-    }
-
-    function test_quickNoticeStripShowsSelectionAndInsertionProblems(data) {
-        desktop.capabilityMessage = data.code
+    function test_quickNoticeStripShowsSelectionAndInsertionProblems() {
         const main = makeMain()
         const content = main.quickWindow.contentItem
-        compare(findChild(content, "quickCapabilityNotice").visible, data.shown)
-        compare(findChild(content, "quickCapabilityPaste").visible, data.paste)
-        if (data.shown) {
-            findChild(content, "quickCapabilityDismiss").clicked()
-            compare(desktop.callsTo("clearMessage").length, 1)
-            compare(findChild(content, "quickCapabilityNotice").visible, false)
+        const rows = [
+            { code: "", shown: false, paste: false },
+            { code: "inserted", shown: false, paste: false },
+            { code: "selectionUnavailable", shown: true, paste: true },
+            { code: "excluded", shown: true, paste: false },
+            { code: "insertionChanged", shown: true, paste: false },
+            { code: "insertionLimit", shown: true, paste: false }
+        ]
+        for (const row of rows) {
+            desktop.capabilityMessage = row.code
+            compare(findChild(content, "quickCapabilityNotice").visible, row.shown, row.code)
+            compare(findChild(content, "quickCapabilityPaste").visible, row.paste, row.code)
         }
+        findChild(content, "quickCapabilityDismiss").clicked()
+        compare(desktop.callsTo("clearMessage").length, 1)
+        compare(findChild(content, "quickCapabilityNotice").visible, false)
     }
 
     function test_quickCopyConfirmsForAWhile() {
@@ -355,20 +353,86 @@ TestCase {
         compare(app.callsTo("cancel").length, 1)
     }
 
-    function test_quickTranslateButtonAfterCancelOrError_data() {
-        return [
-            { tag: "complete", state: "complete", manual: false, shown: false },
-            { tag: "streaming", state: "streaming", manual: false, shown: false },
-            { tag: "canceled", state: "canceled", manual: false, shown: true },
-            { tag: "error", state: "error", manual: false, shown: true },
-            { tag: "manual typing", state: "typing", manual: true, shown: true }
+    function test_quickTranslateButtonAfterCancelOrError() {
+        const main = makeMain()
+        const button = findChild(main.quickWindow.contentItem, "quickTranslateButton")
+        const rows = [
+            { state: "complete", manual: false, shown: false },
+            { state: "streaming", manual: false, shown: false },
+            { state: "canceled", manual: false, shown: true },
+            { state: "error", manual: false, shown: true },
+            { state: "typing", manual: true, shown: true }
         ]
+        for (const row of rows) {
+            app.preference("manual", row.manual)
+            app.state = row.state
+            compare(button.visible, row.shown, row.state)
+        }
     }
 
-    function test_quickTranslateButtonAfterCancelOrError(data) {
-        app.preference("manual", data.manual)
-        app.state = data.state
+    function test_reviewAndAudioTextReachTheEditorThroughTheSession() {
         const main = makeMain()
-        compare(findChild(main.quickWindow.contentItem, "quickTranslateButton").visible, data.shown)
+        main.show()
+        const editor = main.workspace.sourceEditor
+        app.captureText = "Captured words"
+        app.reviewRequested()
+        const dialog = child(main, "reviewDialog")
+        verify(dialog)
+        tryCompare(dialog, "visible", true)
+        compare(findChild(dialog.contentItem, "reviewEditor").text, "Captured words")
+        dialog.close()
+
+        // An audio transcript that would overflow the editor is refused there.
+        editor.text = "a".repeat(4990)
+        editor.cursorPosition = 4990
+        const audioDialog = child(main, "audioDialog")
+        verify(audioDialog)
+        audioDialog.useText("b".repeat(20), false)
+        compare(app.callsTo("useCapture").length, 0)
+        compare(main.toastText, Strings.error("limit"))
+        // Cut to the limit, it replaces the whole text.
+        audioDialog.useText("b".repeat(20), true)
+        compare(app.callsTo("useCapture").length, 1)
+        compare(editor.text, "b".repeat(20))
+        editor.text = "Hello "
+        editor.cursorPosition = 6
+        audioDialog.useText("world", false)
+        compare(editor.text, "Hello world")
+    }
+
+    function test_f1OpensTheAboutDialogOfTheActiveWindow() {
+        const main = makeMain()
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        keyClick(Qt.Key_F1)
+        const about = child(main, "aboutDialog")
+        verify(about)
+        tryCompare(about, "visible", true)
+    }
+
+    function test_quickPanelHidesSoonAfterLosingFocus() {
+        desktop.menuBarMode = true
+        const main = makeMain()
+        const quick = main.quickWindow
+        compare(quick.menuBarPopup, true)
+        compare(quick.flags & Qt.FramelessWindowHint, Qt.FramelessWindowHint)
+        quick.show()
+        quick.requestActivate()
+        tryCompare(quick, "active", true)
+        testCase.Window.window.requestActivate()
+        tryCompare(quick, "active", false)
+        tryCompare(quick, "visible", false, 1000)
+        compare(desktop.callsTo("dismissMenuBarQuick").length, 1)
+
+        // Pinned, the panel stays.
+        quick.pinned = true
+        quick.show()
+        quick.requestActivate()
+        tryCompare(quick, "active", true)
+        testCase.Window.window.requestActivate()
+        tryCompare(quick, "active", false)
+        wait(300)
+        compare(quick.visible, true)
     }
 }

@@ -52,7 +52,7 @@ TestCase {
     }
 
     function save(view, theme) {
-        wait(150)
+        waitForRendering(testCase)
         const image = grabImage(testCase)
         compare(image.width, testCase.width)
         if (galleryFolder.length > 0)

@@ -17,7 +17,7 @@ ApplicationWindow {
     readonly property alias workspace: workspace
     readonly property bool narrow: width < 880
     // The settings page is created on its first showing and then kept.
-    property bool settingsShown: page === "settings"
+    property bool settingsShown: false
 
     function showLanguagePicker() {
         workspace.openLanguages(true)
@@ -42,10 +42,6 @@ ApplicationWindow {
             if (root.visible && app.guidePending && (!guideLoader.item || !guideLoader.item.visible))
                 root.openGuide()
         })
-    }
-
-    function openAbout() {
-        about.open()
     }
 
     // The source editor that outside text goes to: the quick window's while it shows.
@@ -106,7 +102,10 @@ ApplicationWindow {
     palette.highlight: Theme.selection
     palette.highlightedText: Theme.selectionText
 
-    Component.onCompleted: offerGuide()
+    Component.onCompleted: {
+        settingsShown = page === "settings"
+        offerGuide()
+    }
     onPageChanged: {
         if (page === "settings")
             settingsShown = true
