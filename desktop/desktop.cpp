@@ -367,7 +367,6 @@ void Desktop::speakText(const QString& text, const QString& language)
 
 void Desktop::stop()
 {
-    ++m_quickGeneration;
     if (m_voice)
         m_voice->stop();
     emit capabilityChanged();

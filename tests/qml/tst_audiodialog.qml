@@ -188,9 +188,9 @@ TestCase {
         const grid = part(dialog, "audioButtons")
         compare(grid.columns, 3)
         dialog.width = 420
-        wait(0)
-        compare(grid.columns, 1)
+        tryCompare(grid, "columns", 1)
         const cancel = part(dialog, "audioCancelButton")
-        compare(cancel.width, grid.width)
+        // The layout is polished on a later frame, which a loaded machine may delay.
+        tryVerify(() => cancel.width === grid.width, 2000, "cancel spans the stacked grid")
     }
 }

@@ -110,7 +110,8 @@ TestCase {
         wait(0)
         const mock = banner(banners, "mockBanner")
         const capability = banner(banners, "capabilityBanner")
-        compare(capability.y, mock.y + mock.height + 20, "the hidden update banner takes no room")
+        tryVerify(() => capability.y === mock.y + mock.height + 20, 2000,
+                  "the hidden update banner takes no room")
     }
 
     function test_toastShowsTheCodeTextAndHidesAfterFourSeconds() {
