@@ -55,7 +55,8 @@ private slots:
     void typingPauseSendsOneRequestAfterTheLastEdit()
     {
         SessionFixture fixture;
-        fixture.typingPauseMs = 400;
+        // Well above the two 200 ms waits, which a loaded machine can stretch.
+        fixture.typingPauseMs = 1500;
         const auto session = mockSession(fixture);
         QSignalSpy stops(session.get(), &Session::stopDesktopWork);
         QVERIFY(session->setSource("Hallo"));

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@ private slots:
 private:
     QProcessEnvironment isolatedEnvironment(const QString& home) const;
     static bool waitForInstanceSocket(const QString& home);
+    static bool waitForInstanceAnswer(const QString& home);
 
     QTemporaryDir m_dir;
 };
@@ -128,6 +130,33 @@ bool StartupTest::waitForInstanceSocket(const QString& home)
     return false;
 }
 
+// The socket exists before the interface is loaded, but requests are answered
+// only once the event loop runs; a slow machine can take longer than a second
+// start's own 5 s limit to get there.
+bool StartupTest::waitForInstanceAnswer(const QString& home)
+{
+    const QDir runtime(home + QStringLiteral("/runtime"));
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        const QStringList names = runtime.entryList({QStringLiteral("svl-*")}, QDir::System | QDir::Files);
+        if (!names.isEmpty()) {
+            QLocalSocket socket;
+            socket.connectToServer(runtime.filePath(names.first()));
+            if (socket.waitForConnected(1000)) {
+                socket.write("open");
+                socket.flush();
+                QByteArray reply;
+                while (reply.size() < 3 && !deadline.hasExpired() && socket.waitForReadyRead(int(deadline.remainingTime())))
+                    reply += socket.readAll();
+                if (reply == "ok\n")
+                    return true;
+            }
+        }
+        QTest::qWait(50);
+    }
+    return false;
+}
+
 #ifdef SARVEL_EXECUTABLE
 
 void StartupTest::unwritableDataFolderEndsWithTwo()
@@ -177,7 +206,7 @@ void StartupTest::secondStartActivatesTheRunningInstance()
     first.setProcessEnvironment(environment);
     first.start(QStringLiteral(SARVEL_EXECUTABLE), QStringList());
     QVERIFY(first.waitForStarted());
-    QVERIFY(waitForInstanceSocket(home));
+    QVERIFY(waitForInstanceAnswer(home));
 
     QProcess second;
     second.setProcessEnvironment(environment);

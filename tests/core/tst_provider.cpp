@@ -471,7 +471,8 @@ void ProviderTest::watchdogEndsAStalledTransferWithTimeout()
     stalled.end = Response::End::Stall;
     m_server->enqueue(stalled);
     auto client = provider();
-    client->setTimeouts(300, 5000);
+    // Long enough for the chunks to arrive on a loaded machine before the watchdog ends the request.
+    client->setTimeouts(1500, 5000);
     SignalLog log(client.get());
     client->start(textRequest(1));
     QVERIFY(log.waitForFinal());
@@ -498,11 +499,13 @@ void ProviderTest::finalEventBeforeAStallStillCompletes()
     stalled.end = Response::End::Stall;
     m_server->enqueue(stalled);
     auto client = provider();
-    client->setTimeouts(200, 5000);
+    // The final event must arrive well within the watchdog even on a loaded machine;
+    // the wait then outlasts the watchdog, which must change nothing.
+    client->setTimeouts(1500, 5000);
     SignalLog log(client.get());
     client->start(textRequest(1));
     QVERIFY(log.waitForFinal());
-    QTest::qWait(400);
+    QTest::qWait(1700);
     QCOMPARE(log.last(), QStringLiteral("complete 1 Hello world de"));
     QCOMPARE(log.finals, 1);
 }

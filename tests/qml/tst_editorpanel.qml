@@ -260,9 +260,11 @@ TestCase {
         const alternatives = child(panel, "alternativesButton")
         verify(!child(panel, "selectionTools").visible)
         editor.select(6, 11)
-        wait(20)
         verify(explain.visible && explain.enabled)
         verify(alternatives.visible && alternatives.enabled)
+        // The Flow places the buttons in its next polish: click only once they sit apart.
+        tryVerify(() => alternatives.x + alternatives.width <= explain.x
+                        || explain.x + explain.width <= alternatives.x, 5000, "the selection tools are laid out")
         compare(explain.focusPolicy, Qt.TabFocus)
         verify(panel.selectionToolsHeight > 0)
         mouseClick(alternatives)

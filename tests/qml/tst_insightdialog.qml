@@ -159,12 +159,11 @@ TestCase {
         const dialog = makeDialog()
         dialog.openFor("explain", 0, 5, false)
         tryCompare(dialog, "opened", true)
-        wait(20)
-        verify(dialog.height >= 240)
+        // The height follows the content's layout, which settles in a later polish.
+        tryVerify(() => dialog.height >= 240, 5000)
         app.insightState = "complete"
         app.insight = { kind: "explain", selection: "Hallo", explanation: "long text ".repeat(800), alternatives: [] }
-        wait(20)
-        compare(dialog.height, 640)
+        tryCompare(dialog, "height", 640, 5000)
         compare(dialog.width, 680)
     }
 

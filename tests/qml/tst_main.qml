@@ -52,6 +52,13 @@ TestCase {
         return findChild(main.contentItem, name) || findChild(main.header, name)
     }
 
+    // Shows the quick window and builds its body at once, as its callers do.
+    function showQuick(main) {
+        main.quickWindow.show()
+        main.quickWindow.prepareContent()
+        return main.quickWindow
+    }
+
     function pageButtons(main) {
         return ["translate", "learn", "history", "image", "settings"].map(page => child(main, page + "PageButton"))
     }
@@ -84,7 +91,7 @@ TestCase {
         const main = makeMain()
         const rows = [
             { page: "translate", shown: "workspaceFlickable", checked: 0 },
-            { page: "history", shown: "historyPane", checked: 2 },
+            { page: "history", shown: "historyLoader", checked: 2 },
             { page: "image", shown: "imageFlickable", checked: 3 },
             { page: "settings", shown: "settingsLoader", checked: 4 },
             { page: "elsewhere", shown: "", checked: -1 }
@@ -92,7 +99,7 @@ TestCase {
         const buttons = pageButtons(main)
         for (const row of rows) {
             main.page = row.page
-            for (const name of ["workspaceFlickable", "historyPane", "imageFlickable", "settingsLoader", "learningLoader"])
+            for (const name of ["workspaceFlickable", "historyLoader", "imageFlickable", "settingsLoader", "learningLoader"])
                 compare(child(main, name).visible, name === row.shown, row.page + ": " + name)
             for (let index = 0; index < buttons.length; ++index)
                 compare(buttons[index].checked, index === row.checked, row.page + ": button " + index)
@@ -112,6 +119,34 @@ TestCase {
         compare(loader.visible, true)
         main.page = "history"
         compare(loader.active, false)
+    }
+
+    // Pages that the first frame does not show are built on first showing and then kept.
+    function test_hiddenPagesAreBuiltOnFirstShowingAndKept() {
+        const main = makeMain()
+        const rows = [
+            { page: "history", loader: "historyLoader", pane: "historyPane" },
+            { page: "image", loader: "imageLoader", pane: "imagePane" },
+            { page: "settings", loader: "settingsLoader", pane: "" }
+        ]
+        for (const row of rows) {
+            const loader = child(main, row.loader)
+            compare(loader.active, false, row.page)
+            main.page = row.page
+            compare(loader.active, true, row.page)
+            // The settings page is not part of this module.
+            if (row.pane.length > 0)
+                compare(loader.item.objectName, row.pane)
+            main.page = "translate"
+            compare(loader.active, true, row.page)
+        }
+        const started = makeMain({ page: "history" })
+        compare(child(started, "historyLoader").active, true)
+        compare(child(started, "imageLoader").active, false)
+        // An image being opened builds the image page before it is shown.
+        images.enter("review")
+        compare(child(started, "imageLoader").active, true)
+        compare(started.page, "history")
     }
 
     function test_settingsButtonTogglesBackToTranslate() {
@@ -234,6 +269,9 @@ TestCase {
         main.page = "history"
         offlineSpeech.recorderRequested()
         compare(main.page, "translate")
+        // The dialogs created by these first requests still open.
+        tryCompare(child(main, "audioDialog"), "visible", true)
+        tryCompare(child(main, "localDictation"), "visible", true)
     }
 
     function test_outsideTextGoesToTheShownSourceEditor() {
@@ -255,7 +293,7 @@ TestCase {
         compare(main.toastText, Strings.error("limit"))
 
         // While the quick window shows, its editor takes the text.
-        main.quickWindow.show()
+        showQuick(main)
         main.quickWindow.sourceEditor.text = ""
         app.insertionRequested("quick")
         compare(main.quickWindow.sourceEditor.text, "quick")
@@ -281,8 +319,12 @@ TestCase {
         const quick = main.quickWindow
         compare(quick.objectName, "quickWindow")
         compare(quick.menuBarPopup, false)
+        // Its body is built on the first showing.
+        compare(quick.workspace, null)
         quick.show()
         tryCompare(quick, "visible", true)
+        tryVerify(() => quick.workspace !== null)
+        verify(quick.sourceEditor)
         verify(quick.minimumWidth >= 420)
         verify(quick.minimumHeight > 68)
         quick.width = 100
@@ -297,6 +339,7 @@ TestCase {
 
     function test_quickTestModeLineFollowsService() {
         const main = makeMain()
+        showQuick(main)
         const line = findChild(main.quickWindow.contentItem, "quickTestModeLine")
         for (const row of [{ live: true, mock: false, shown: false }, { live: true, mock: true, shown: true },
                            { live: false, mock: false, shown: true }]) {
@@ -308,6 +351,7 @@ TestCase {
 
     function test_quickNoticeStripShowsSelectionAndInsertionProblems() {
         const main = makeMain()
+        showQuick(main)
         const content = main.quickWindow.contentItem
         const rows = [
             { code: "", shown: false, paste: false },
@@ -329,8 +373,7 @@ TestCase {
 
     function test_quickCopyConfirmsForAWhile() {
         const main = makeMain()
-        const quick = main.quickWindow
-        quick.show()
+        const quick = showQuick(main)
         app.state = "complete"
         app.changed()
         const copy = findChild(quick.contentItem, "quickCopyTranslationButton")
@@ -355,6 +398,7 @@ TestCase {
 
     function test_quickTranslateButtonAfterCancelOrError() {
         const main = makeMain()
+        showQuick(main)
         const button = findChild(main.quickWindow.contentItem, "quickTranslateButton")
         const rows = [
             { state: "complete", manual: false, shown: false },
@@ -385,8 +429,10 @@ TestCase {
         // An audio transcript that would overflow the editor is refused there.
         editor.text = "a".repeat(4990)
         editor.cursorPosition = 4990
+        audio.opened()
         const audioDialog = child(main, "audioDialog")
         verify(audioDialog)
+        tryCompare(audioDialog, "visible", true)
         audioDialog.useText("b".repeat(20), false)
         compare(app.callsTo("useCapture").length, 0)
         compare(main.toastText, Strings.error("limit"))

@@ -7,6 +7,9 @@ import QtQuick.Window
 // notices, and five pages of which `page` shows one. It also owns the dialogs
 // the back ends raise and the quick window. The back ends rely on `page`,
 // showLanguagePicker(), setSourceWidth() and scrollWorkspaceToEnd().
+// Only the translate page is built for the first frame: the other pages are
+// created on their first showing and the dialogs on their first opening, and
+// then kept, so the signals that open a dialog are handled here.
 ApplicationWindow {
     id: root
 
@@ -16,8 +19,10 @@ ApplicationWindow {
     readonly property alias quickWindow: quickWindow
     readonly property alias workspace: workspace
     readonly property bool narrow: width < 880
-    // The settings page is created on its first showing and then kept.
+    // The settings, history and image pages are created on their first showing and then kept.
     property bool settingsShown: false
+    property bool historyShown: false
+    property bool imageShown: false
 
     function showLanguagePicker() {
         workspace.openLanguages(true)
@@ -29,6 +34,32 @@ ApplicationWindow {
 
     function scrollWorkspaceToEnd() {
         mainScroll.contentY = Math.max(0, mainScroll.contentHeight - mainScroll.height)
+    }
+
+    // A dialog created on first use, as a child of `holder`, and then kept.
+    component LazyDialog: QtObject {
+        property Component sourceComponent
+        property Item holder
+        property var item: null
+
+        function get() {
+            if (!item)
+                item = sourceComponent.createObject(holder)
+            return item
+        }
+    }
+
+    function openAbout() {
+        about.get().open()
+    }
+
+    function notePage() {
+        if (page === "settings")
+            settingsShown = true
+        else if (page === "history")
+            historyShown = true
+        else if (page === "image")
+            imageShown = true
     }
 
     function openGuide() {
@@ -46,7 +77,10 @@ ApplicationWindow {
 
     // The source editor that outside text goes to: the quick window's while it shows.
     function shownSourceEditor() {
-        return quickWindow.visible ? quickWindow.sourceEditor : workspace.sourceEditor
+        if (!quickWindow.visible)
+            return workspace.sourceEditor
+        quickWindow.prepareContent()
+        return quickWindow.sourceEditor
     }
 
     function combinedText(editor, text) {
@@ -57,7 +91,8 @@ ApplicationWindow {
         const editor = shownSourceEditor()
         if (app.count(combinedText(editor, text)) > 5000) {
             toast.show("limit")
-            review.refuse()
+            if (review.item)
+                review.item.refuse()
             return
         }
         editor.remove(editor.selectionStart, editor.selectionEnd)
@@ -80,7 +115,8 @@ ApplicationWindow {
         }
         app.captureText = text
         app.useCapture(truncate)
-        audioDialog.close()
+        if (audioDialog.item)
+            audioDialog.item.close()
     }
 
     visible: false
@@ -103,13 +139,10 @@ ApplicationWindow {
     palette.highlightedText: Theme.selectionText
 
     Component.onCompleted: {
-        settingsShown = page === "settings"
+        notePage()
         offerGuide()
     }
-    onPageChanged: {
-        if (page === "settings")
-            settingsShown = true
-    }
+    onPageChanged: notePage()
     onVisibleChanged: {
         if (!visible)
             return
@@ -136,25 +169,34 @@ ApplicationWindow {
         context: Qt.ApplicationShortcut
         onActivated: {
             if (quickWindow.active)
-                quickAbout.open()
+                quickAbout.get().open()
             else
-                about.open()
+                root.openAbout()
         }
     }
 
-    AboutDialog {
+    LazyDialog {
         id: about
+        holder: root.contentItem
+        sourceComponent: AboutDialog {
+        }
     }
 
-    AudioDialog {
+    LazyDialog {
         id: audioDialog
-        onUseText: (text, truncate) => root.useAudioText(text, truncate)
+        holder: root.contentItem
+        sourceComponent: AudioDialog {
+            onUseText: (text, truncate) => root.useAudioText(text, truncate)
+        }
     }
 
     Connections {
         target: audio
         ignoreUnknownSignals: true
         function onOpened() {
+            // A dialog created now missed this signal: open it here.
+            if (!audioDialog.item)
+                audioDialog.get().open()
             app.dismissQuick()
             quickWindow.hide()
             root.page = "translate"
@@ -266,7 +308,7 @@ ApplicationWindow {
         AppBanners {
             page: root.page
             Layout.fillWidth: true
-            onUpdateRequested: about.open()
+            onUpdateRequested: root.openAbout()
         }
 
         Flickable {
@@ -328,20 +370,26 @@ ApplicationWindow {
                 root.page = "history"
             }
             function onAboutRequested() {
-                about.open()
+                root.openAbout()
             }
             function onGuideRequested() {
                 root.openGuide()
             }
         }
 
-        HistoryPane {
-            id: historyPane
-            objectName: "historyPane"
+        Loader {
+            id: historyLoader
+            objectName: "historyLoader"
+            active: root.historyShown
             visible: root.page === "history"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            onReopened: root.page = "translate"
+
+            sourceComponent: HistoryPane {
+                id: historyPane
+                objectName: "historyPane"
+                onReopened: root.page = "translate"
+            }
         }
 
         Flickable {
@@ -350,7 +398,7 @@ ApplicationWindow {
             visible: root.page === "image"
             clip: true
             contentWidth: width
-            contentHeight: imagePane.height
+            contentHeight: imageLoader.height
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.VerticalFlick
             Layout.fillWidth: true
@@ -366,12 +414,18 @@ ApplicationWindow {
                 Accessible.name: Strings.t("Scroll image workspace", "Bildbereich scrollen")
             }
 
-            ImagePane {
-                id: imagePane
-                objectName: "imagePane"
+            Loader {
+                id: imageLoader
+                objectName: "imageLoader"
+                active: root.imageShown
                 width: imageScroll.width
                        - (imageScroll.contentHeight > imageScroll.height ? imageWorkspaceScroll.width + 4 : 0)
                 height: Math.max(500 + 4 * Math.max(0, Theme.editorSize - 20), imageScroll.height)
+
+                sourceComponent: ImagePane {
+                    id: imagePane
+                    objectName: "imagePane"
+                }
             }
         }
     }
@@ -380,23 +434,36 @@ ApplicationWindow {
         id: toast
     }
 
-    ReviewDialog {
+    LazyDialog {
         id: review
+        holder: root.contentItem
+        sourceComponent: ReviewDialog {
+        }
     }
 
-    DictationDialog {
+    LazyDialog {
         id: localDictation
-        width: Math.min(540, root.width - 48)
+        holder: root.contentItem
+        sourceComponent: DictationDialog {
+            width: Math.min(540, root.width - 48)
+        }
     }
 
     Connections {
         target: offlineSpeech
         ignoreUnknownSignals: true
+        // A dialog created now missed the signal that asked for it: act for it here.
         function onRecorderRequested() {
+            if (!localDictation.item)
+                localDictation.get().open()
             app.dismissQuick()
             quickWindow.hide()
             root.page = "translate"
             desktop.openMain()
+        }
+        function onRecorded(text) {
+            if (!localDictation.item)
+                app.review(text)
         }
     }
 
@@ -413,16 +480,19 @@ ApplicationWindow {
             desktop.transferQuick()
         }
 
-        AboutDialog {
+        LazyDialog {
             id: quickAbout
-            parent: quickWindow.contentItem
+            holder: quickWindow.contentItem
+            sourceComponent: AboutDialog {
+                parent: quickWindow.contentItem
+            }
         }
     }
 
     Connections {
         target: app
         function onReviewRequested() {
-            review.show(app.captureText)
+            review.get().show(app.captureText)
         }
         function onInsertionRequested(text) {
             root.insertText(text)
@@ -447,6 +517,11 @@ ApplicationWindow {
             root.page = "translate"
             workspace.sourceEditor.forceActiveFocus()
         }
+        // The image page follows an image from its start, so it is built then.
+        function onChanged() {
+            if (images.active === true)
+                root.imageShown = true
+        }
     }
 
     Connections {
@@ -457,6 +532,7 @@ ApplicationWindow {
         }
         function onQuickRequested() {
             root.hide()
+            quickWindow.prepareContent()
             quickWindow.show()
             quickWindow.raise()
             quickWindow.requestActivate()

@@ -5,16 +5,24 @@ import QtQuick.Window
 // The small translation window that opens from anywhere on the desktop. In
 // menu-bar mode it is a frameless drop-down panel that hides when it loses
 // focus; pinned, or outside menu-bar mode, it is an ordinary window. Closing
-// only hides it: the window lives as long as the main window.
+// only hides it: the window lives as long as the main window. Its body is
+// built when the window is first about to show, so start-up stays light.
 Window {
     id: quickWindow
 
     property bool menuBarPopup: desktop.menuBarMode === true
     property bool pinned: false
-    property alias sourceEditor: quickWorkspace.sourceEditor
-    readonly property alias workspace: quickWorkspace
+    readonly property var sourceEditor: quickBody.item ? quickBody.item.workspace.sourceEditor : null
+    readonly property var workspace: quickBody.item ? quickBody.item.workspace : null
 
     signal openMainRequested()
+
+    // Builds the body once; it is then kept for the window's life. Whoever
+    // shows the window and reaches into it at once calls this first, as the
+    // window's own visibility handler runs only later.
+    function prepareContent() {
+        quickBody.active = true
+    }
 
     function growToMinimum() {
         if (width < minimumWidth)
@@ -29,8 +37,8 @@ Window {
     width: 460
     height: 540
     // A layout reports its content's minimum through its own attached Layout.
-    minimumWidth: Math.ceil(Math.max(420, quickBody.Layout.minimumWidth + 24))
-    minimumHeight: Math.ceil(quickBody.Layout.minimumHeight + 68)
+    minimumWidth: Math.ceil(Math.max(420, (quickBody.item ? quickBody.item.contentMinimumWidth : 0) + 24))
+    minimumHeight: Math.ceil((quickBody.item ? quickBody.item.contentMinimumHeight : 0) + 68)
     color: menuBarPopup ? "transparent" : Theme.canvas
     title: Strings.t("Quick translation", "Schnellübersetzung")
     flags: menuBarPopup ? (Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint) : Qt.Window
@@ -41,8 +49,10 @@ Window {
     onMinimumWidthChanged: Qt.callLater(growToMinimum)
     onMinimumHeightChanged: Qt.callLater(growToMinimum)
     onVisibleChanged: {
-        if (visible)
-            app.beginQuick()
+        if (!visible)
+            return
+        prepareContent()
+        app.beginQuick()
     }
     onPinnedChanged: desktop.setWindowPinned(quickWindow, pinned)
     onActiveChanged: {
@@ -146,28 +156,49 @@ Window {
         }
     }
 
-    ColumnLayout {
+    // The placement reads the window's minimum before the window shows.
+    Connections {
+        target: desktop
+        ignoreUnknownSignals: true
+        function onPrepareQuickRequested() {
+            quickWindow.prepareContent()
+        }
+    }
+
+    Loader {
         id: quickBody
 
+        active: false
         anchors.fill: parent
         anchors.margins: 12
         anchors.topMargin: 56
-        spacing: 8
 
-        QuickWorkspace {
-            id: quickWorkspace
-            sessionScope: "quick"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-        }
+        sourceComponent: ColumnLayout {
+            id: quickColumn
 
-        AppLabel {
-            objectName: "quickTestModeLine"
-            visible: app.live === false || (app.preferences && app.preferences.mock === true)
-            text: Strings.t("Test mode · example translations only", "Testmodus · nur Beispielübersetzungen")
-            color: Theme.warning
-            font.pixelSize: Theme.scaledSize(12)
-            Layout.fillWidth: true
+            readonly property alias workspace: quickWorkspace
+            // A layout reports its content's minimum through its own attached Layout.
+            readonly property real contentMinimumWidth: quickColumn.Layout.minimumWidth
+            readonly property real contentMinimumHeight: quickColumn.Layout.minimumHeight
+
+            spacing: 8
+
+            QuickWorkspace {
+                id: quickWorkspace
+                objectName: "quickWorkspace"
+                sessionScope: "quick"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+            }
+
+            AppLabel {
+                objectName: "quickTestModeLine"
+                visible: app.live === false || (app.preferences && app.preferences.mock === true)
+                text: Strings.t("Test mode · example translations only", "Testmodus · nur Beispielübersetzungen")
+                color: Theme.warning
+                font.pixelSize: Theme.scaledSize(12)
+                Layout.fillWidth: true
+            }
         }
     }
 
