@@ -12,25 +12,6 @@ namespace {
 const QByteArray singularName = QByteArrayLiteral("\"translation\"");
 const QByteArray pluralName = QByteArrayLiteral("\"translations\"");
 
-bool separator(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
-}
-
-qsizetype unitLength(const char *at, const char *end)
-{
-    const auto c = static_cast<unsigned char>(*at);
-    if (c == '\\')
-        return (at + 1 < end && at[1] == 'u') ? 6 : 2;
-    if ((c & 0xE0) == 0xC0)
-        return 2;
-    if ((c & 0xF0) == 0xE0)
-        return 3;
-    if (c & 0x80)
-        return 4;
-    return 1;
-}
-
 std::optional<QString> decodeUnits(QByteArrayView units)
 {
     QByteArray wrapped;
@@ -114,7 +95,7 @@ void PartialReader::scan()
             break;
         }
         case Scan::Member:
-            while (at < end && separator(*at))
+            while (at < end && outputSeparator(*at))
                 ++at;
             m_at = at - begin;
             if (at == end)
@@ -151,7 +132,7 @@ void PartialReader::scan()
         }
         case Scan::Colon:
         case Scan::ValueQuote: {
-            while (at < end && separator(*at))
+            while (at < end && outputSeparator(*at))
                 ++at;
             m_at = at - begin;
             if (at == end)
@@ -170,7 +151,7 @@ void PartialReader::scan()
         }
         case Scan::Value:
             while (at < end && *at != '"') {
-                const qsizetype length = unitLength(at, end);
+                const qsizetype length = outputUnitLength(at, end);
                 if (end - at < length)
                     break;
                 at += length;
@@ -197,7 +178,7 @@ void PartialReader::scanTranslation()
     const char *const end = begin + m_output.size();
     const char *at = begin + m_at;
     while (at < end && *at != '"') {
-        const qsizetype length = unitLength(at, end);
+        const qsizetype length = outputUnitLength(at, end);
         if (end - at < length)
             break;
         at += length;
@@ -219,7 +200,7 @@ void PartialReader::takeUnits(qsizetype from, qsizetype to)
         // Only a run of \u escapes after the broken unit lets the text before it
         // stand; anything else empties the translation for good.
         for (const char *at = begin + from; at < end && m_brokenTailEscapes;) {
-            const qsizetype length = unitLength(at, end);
+            const qsizetype length = outputUnitLength(at, end);
             m_brokenTailEscapes = at[0] == '\\' && at[1] == 'u';
             at += length;
         }
@@ -231,7 +212,7 @@ void PartialReader::takeUnits(qsizetype from, qsizetype to)
     }
     // Some unit does not decode: keep the units before it, one by one.
     for (const char *at = begin + from; at < end;) {
-        const qsizetype length = unitLength(at, end);
+        const qsizetype length = outputUnitLength(at, end);
         const QByteArrayView unit(at, length);
         if (m_broken) {
             m_brokenTailEscapes = m_brokenTailEscapes && unit.startsWith("\\u");

@@ -11,27 +11,6 @@ namespace Core {
 
 namespace {
 
-bool separator(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
-}
-
-// Length of the value unit starting at the byte: an escape sequence, one UTF-8
-// character or one byte.
-qsizetype unitLength(const char *at, const char *end)
-{
-    const auto c = static_cast<unsigned char>(*at);
-    if (c == '\\')
-        return (at + 1 < end && at[1] == 'u') ? 6 : 2;
-    if ((c & 0xE0) == 0xC0)
-        return 2;
-    if ((c & 0xF0) == 0xE0)
-        return 3;
-    if (c & 0x80)
-        return 4;
-    return 1;
-}
-
 // Parses `["` + bytes + `"]` style input: the bytes already start with the quote.
 std::optional<QString> decodeString(const QByteArray &wrapped)
 {
@@ -141,7 +120,7 @@ QString partialTranslation(const QByteArray &output)
         return QString();
     const char *at = begin + brace + 1;
     const auto skipSeparators = [&] {
-        while (at < end && separator(*at))
+        while (at < end && outputSeparator(*at))
             ++at;
     };
     for (;;) {
@@ -180,7 +159,7 @@ QString partialTranslation(const QByteArray &output)
                 valueClosed = true;
                 break;
             }
-            const qsizetype length = unitLength(at, end);
+            const qsizetype length = outputUnitLength(at, end);
             if (end - at < length)
                 break;
             at += length;
@@ -191,6 +170,25 @@ QString partialTranslation(const QByteArray &output)
             return QString();
         ++at;
     }
+}
+
+bool outputSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+}
+
+qsizetype outputUnitLength(const char *at, const char *end)
+{
+    const auto c = static_cast<unsigned char>(*at);
+    if (c == '\\')
+        return (at + 1 < end && at[1] == 'u') ? 6 : 2;
+    if ((c & 0xE0) == 0xC0)
+        return 2;
+    if ((c & 0xF0) == 0xE0)
+        return 3;
+    if (c & 0x80)
+        return 4;
+    return 1;
 }
 
 } // namespace Core

@@ -39,4 +39,11 @@ std::optional<std::pair<QString, QString>> directionHead(QByteArrayView head);
 // quote (or the end when unfinished), decodes to the given name.
 std::optional<QString> decodeMemberName(QByteArrayView quoted);
 
+// White space or a comma between the members of an output.
+bool outputSeparator(char c);
+
+// Length of the value unit starting at the byte: an escape sequence, one UTF-8
+// character or one byte.
+qsizetype outputUnitLength(const char *at, const char *end);
+
 } // namespace Core
