@@ -7,6 +7,7 @@
 // and every signal is delivered through a Qt signal as the Provider does.
 
 #include "core/replystream.h"
+#include "support/requests.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,14 +34,7 @@ signals:
 
 Request request()
 {
-    Request request;
-    request.id = 1;
-    request.text = QStringLiteral("Hallo");
-    request.sourceLanguage = QStringLiteral("auto");
-    request.targetLanguage = QStringLiteral("en-US");
-    request.homeLanguage = QStringLiteral("de");
-    request.otherLanguage = QStringLiteral("en-US");
-    return request;
+    return TestSupport::textRequest(1, QStringLiteral("Hallo"));
 }
 
 // An output of exactly `size` bytes whose translation stays within 100000 code

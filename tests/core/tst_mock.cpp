@@ -1,6 +1,7 @@
 #include "core/mocktranslation.h"
 #include "core/provider.h"
 #include "support/signallog.h"
+#include "support/requests.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -15,15 +16,7 @@ const QString englishExample = QStringLiteral("Good morning! Can we move our mee
 
 Request request(quint64 id, const QString &text)
 {
-    Request request;
-    request.id = id;
-    request.text = text;
-    request.sourceLanguage = QStringLiteral("auto");
-    request.targetLanguage = QStringLiteral("en-US");
-    request.homeLanguage = QStringLiteral("de");
-    request.otherLanguage = QStringLiteral("en-US");
-    request.formality = QStringLiteral("preserve");
-    return request;
+    return TestSupport::textRequest(id, text);
 }
 
 } // namespace

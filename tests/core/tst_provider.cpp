@@ -2,6 +2,7 @@
 #include "core/provider.h"
 #include "support/signallog.h"
 #include "support/testserver.h"
+#include "support/requests.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,19 +21,7 @@ namespace {
 
 const QByteArray token = QByteArrayLiteral("svl_test_token_for_the_local_server_only_000000");
 
-Request textRequest(quint64 id, const QString &text = QStringLiteral("Hallo Welt"))
-{
-    Request request;
-    request.id = id;
-    request.text = text;
-    request.sourceLanguage = QStringLiteral("auto");
-    request.targetLanguage = QStringLiteral("en-US");
-    request.homeLanguage = QStringLiteral("de");
-    request.otherLanguage = QStringLiteral("en-US");
-    request.formality = QStringLiteral("preserve");
-    request.interfaceLanguage = QStringLiteral("en");
-    return request;
-}
+using TestSupport::textRequest;
 
 QByteArray compact(const QJsonObject &object)
 {

@@ -2,6 +2,7 @@
 #include "core/replychecks.h"
 #include "core/replystream.h"
 #include "core/servicefailure.h"
+#include "support/requests.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,15 +12,7 @@ namespace {
 
 Request textRequest()
 {
-    Request request;
-    request.id = 1;
-    request.text = QStringLiteral("Hallo");
-    request.sourceLanguage = QStringLiteral("auto");
-    request.targetLanguage = QStringLiteral("en-US");
-    request.homeLanguage = QStringLiteral("de");
-    request.otherLanguage = QStringLiteral("en-US");
-    request.interfaceLanguage = QStringLiteral("en");
-    return request;
+    return TestSupport::textRequest(1, QStringLiteral("Hallo"));
 }
 
 QByteArray sseEvent(const QJsonObject &object)

@@ -1,27 +1,13 @@
 // Runs the interface tests with fakes of the context objects in every engine.
 
 #include "app/imageproviders.h"
+#include "qmltestsetup.h"
 
-#include <QDir>
 #include <QFont>
-#include <QFontDatabase>
 #include <QPainter>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickStyle>
 #include <QtQuickTest>
 
 namespace {
-
-// "FakeLearningAudio.qml" → "learningAudio".
-QString contextName(const QString &fileName)
-{
-    QString name = fileName.chopped(4).mid(4);
-    if (!name.isEmpty())
-        name[0] = name[0].toLower();
-    return name;
-}
 
 // A street sign standing in for the image document's pictures: the original
 // in German, the translation painted over it in English.
@@ -54,10 +40,7 @@ class Setup : public QObject
 public slots:
     void applicationAvailable()
     {
-        const QDir fonts(QStringLiteral(":/assets/fonts"));
-        for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-            QFontDatabase::addApplicationFont(fonts.filePath(file));
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        QmlTestSetup::installFontsAndStyle();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -68,17 +51,7 @@ public slots:
         // Where the gallery test saves its pictures; empty means nowhere.
         engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),
                                                   qEnvironmentVariable("SARVEL_GALLERY_DIR"));
-        const QDir fakes(QStringLiteral(":/tests/fakes"));
-        for (const QString &file : fakes.entryList({QStringLiteral("Fake*.qml")}, QDir::Files)) {
-            QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/tests/fakes/") + file));
-            QObject *fake = component.create();
-            if (!fake) {
-                qWarning("%s", qPrintable(component.errorString()));
-                continue;
-            }
-            fake->setParent(engine);
-            engine->rootContext()->setContextProperty(contextName(file), fake);
-        }
+        QmlTestSetup::installFakes(engine);
     }
 };
 

@@ -3,31 +3,13 @@
 
 #include "app/imageproviders.h"
 #include "app/session.h"
+#include "../qmltestsetup.h"
 
-#include <QDir>
-#include <QFontDatabase>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickStyle>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtQuickTest>
 
 #include <memory>
-
-namespace {
-
-// "FakeOfflineSpeech.qml" → "offlineSpeech".
-QString contextName(const QString &fileName)
-{
-    QString name = fileName.chopped(4).mid(4);
-    if (!name.isEmpty())
-        name[0] = name[0].toLower();
-    return name;
-}
-
-} // namespace
 
 class Setup : public QObject
 {
@@ -37,10 +19,7 @@ public slots:
     void applicationAvailable()
     {
         QStandardPaths::setTestModeEnabled(true);
-        const QDir fonts(QStringLiteral(":/assets/fonts"));
-        for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-            QFontDatabase::addApplicationFont(fonts.filePath(file));
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
+        QmlTestSetup::installFontsAndStyle();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -51,17 +30,7 @@ public slots:
         // No endpoint and no token: the session answers with its built-in examples.
         auto *session = new Session(engine, QUrl(), QByteArray(), m_folder->filePath(QStringLiteral("settings.ini")));
         engine->rootContext()->setContextProperty(QStringLiteral("app"), session);
-        const QDir fakes(QStringLiteral(":/tests/fakes"));
-        for (const QString &file : fakes.entryList({QStringLiteral("Fake*.qml")}, QDir::Files)) {
-            QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/tests/fakes/") + file));
-            QObject *fake = component.create();
-            if (!fake) {
-                qWarning("%s", qPrintable(component.errorString()));
-                continue;
-            }
-            fake->setParent(engine);
-            engine->rootContext()->setContextProperty(contextName(file), fake);
-        }
+        QmlTestSetup::installFakes(engine);
     }
 
 private:
