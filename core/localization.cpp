@@ -2,6 +2,7 @@
 
 #include "core/languages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -25,12 +26,26 @@ const CatalogTable &catalogs()
 {
     static const CatalogTable table = [] {
         CatalogTable loaded;
+        // Each area of the program keeps its texts in a folder of its own
+        // (":/i18n/<area>/<code>.json") beside the main catalog; all are merged.
+        const QStringList areas = QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
+                                                                            QDir::Name);
         for (const QString &code : codes()) {
-            QFile file(QStringLiteral(":/i18n/") + code + QStringLiteral(".json"));
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            // A damaged catalog is kept empty: its texts fall back to their literals.
-            loaded.insert(code, QJsonDocument::fromJson(file.readAll()).object());
+            QJsonObject merged;
+            const auto add = [&merged](const QString &path) {
+                QFile file(path);
+                if (!file.open(QIODevice::ReadOnly))
+                    return;
+                // A damaged catalog adds nothing: its texts fall back to their literals.
+                const QJsonObject part = QJsonDocument::fromJson(file.readAll()).object();
+                for (auto it = part.begin(); it != part.end(); ++it)
+                    merged.insert(it.key(), it.value());
+            };
+            add(QStringLiteral(":/i18n/") + code + QStringLiteral(".json"));
+            for (const QString &area : areas)
+                add(QStringLiteral(":/i18n/") + area + QLatin1Char('/') + code + QStringLiteral(".json"));
+            if (!merged.isEmpty())
+                loaded.insert(code, merged);
         }
         return loaded;
     }();
