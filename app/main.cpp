@@ -102,7 +102,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Sarvel"));
     QApplication::setApplicationVersion(QStringLiteral(SARVEL_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("Sarvel " SARVEL_VERSION));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/brand/app.ico")));
+    // Sizes given up front: the icon's pictures are then read when a window
+    // first needs one, not at start-up (the .ico would be decoded whole here).
+    QIcon windowIcon;
+    windowIcon.addFile(QStringLiteral(":/assets/brand/logo-32.png"), QSize(32, 32));
+    windowIcon.addFile(QStringLiteral(":/assets/brand/logo-256.png"), QSize(256, 256));
+    QApplication::setWindowIcon(windowIcon);
 
     const QStringList arguments = QCoreApplication::arguments();
     const bool tray = Startup::hasOption(arguments, trayOption);

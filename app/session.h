@@ -248,6 +248,11 @@ signals:
     void translationOptionsChanged();
 
 private:
+    // The pickers read the language list once per entry they look at, so it is
+    // built once per interface language.
+    mutable QString m_languagesLocale;
+    mutable QVariantList m_languages;
+
     qint64 now() const;
     QSettings &settings() { return *m_settings; }
     Saved snapshot() const;

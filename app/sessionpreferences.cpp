@@ -336,7 +336,12 @@ QString Session::interfaceLocale() const
 
 QVariantList Session::languages() const
 {
-    return Localization::languages(interfaceLocale());
+    const QString locale = interfaceLocale();
+    if (locale != m_languagesLocale || m_languages.isEmpty()) {
+        m_languages = Localization::languages(locale);
+        m_languagesLocale = locale;
+    }
+    return m_languages;
 }
 
 QVariantList Session::interfaceLanguages() const

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 
 QString buildFolder()
@@ -41,10 +43,27 @@ qint64 peakMemoryKiB(qint64 pid)
     return 0;
 }
 
+// Processor time (user and system, all threads) the process has used, in
+// milliseconds: unlike the wall time it hardly moves when the machine is busy.
+double cpuMilliseconds(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // Fields after the command name, which may itself hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    const double ticks = fields.at(11).toDouble() + fields.at(12).toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
 struct FirstFrame
 {
     qint64 nanoseconds = -1;
     qint64 peakKiB = 0;
+    double cpuMs = 0;
 };
 
 FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments)
@@ -82,6 +101,7 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments)
         if (log.contains("Frame rendered")) {
             result.nanoseconds = clock.nsecsElapsed();
             result.peakKiB = peakMemoryKiB(process.processId());
+            result.cpuMs = cpuMilliseconds(process.processId());
             break;
         }
     }
@@ -97,6 +117,7 @@ void measure(benchmark::State& state, const QString& path, const QStringList& ar
         return;
     }
     qint64 peak = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const FirstFrame frame = startToFirstFrame(path, arguments);
         if (frame.nanoseconds < 0) {
@@ -105,8 +126,10 @@ void measure(benchmark::State& state, const QString& path, const QStringList& ar
         }
         state.SetIterationTime(double(frame.nanoseconds) / 1e9);
         peak = std::max(peak, frame.peakKiB);
+        cpu += frame.cpuMs;
     }
     state.counters["peakMiB"] = double(peak) / 1024.0;
+    state.counters["cpuMs"] = cpu / double(state.iterations());
 }
 
 void SarvelFirstFrame(benchmark::State& state)

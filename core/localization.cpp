@@ -8,48 +8,53 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QVariantMap>
 
 #include <unicode/uloc.h>
 
+#include <memory>
+
 namespace Localization {
 
 namespace {
 
-using CatalogTable = QHash<QString, QJsonObject>;
+using Catalog = QHash<QString, QString>;
 
-
-// Built once on first use (a function-local static, so concurrent first callers
-// wait for the one load) and only read afterwards.
-const CatalogTable &catalogs()
+// Reads one language's catalog: the main file and every area's fragment
+// (":/i18n/<area>/<code>.json"), each area of the program keeping its texts in a
+// folder of its own. A damaged file adds nothing: its texts fall back to their literals.
+Catalog loadCatalog(const QString &code)
 {
-    static const CatalogTable table = [] {
-        CatalogTable loaded;
-        // Each area of the program keeps its texts in a folder of its own
-        // (":/i18n/<area>/<code>.json") beside the main catalog; all are merged.
-        const QStringList areas = QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                                            QDir::Name);
-        for (const QString &code : codes()) {
-            QJsonObject merged;
-            const auto add = [&merged](const QString &path) {
-                QFile file(path);
-                if (!file.open(QIODevice::ReadOnly))
-                    return;
-                // A damaged catalog adds nothing: its texts fall back to their literals.
-                const QJsonObject part = QJsonDocument::fromJson(file.readAll()).object();
-                for (auto it = part.begin(); it != part.end(); ++it)
-                    merged.insert(it.key(), it.value());
-            };
-            add(QStringLiteral(":/i18n/") + code + QStringLiteral(".json"));
-            for (const QString &area : areas)
-                add(QStringLiteral(":/i18n/") + area + QLatin1Char('/') + code + QStringLiteral(".json"));
-            if (!merged.isEmpty())
-                loaded.insert(code, merged);
-        }
-        return loaded;
-    }();
-    return table;
+    Catalog catalog;
+    const auto add = [&catalog](const QString &path) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QJsonObject part = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = part.begin(); it != part.end(); ++it)
+            catalog.insert(it.key(), it.value().toString());
+    };
+    add(QStringLiteral(":/i18n/") + code + QStringLiteral(".json"));
+    const QStringList areas = QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &area : areas)
+        add(QStringLiteral(":/i18n/") + area + QLatin1Char('/') + code + QStringLiteral(".json"));
+    return catalog;
+}
+
+// Each catalog is parsed on its first look-up, so a start pays for the one
+// language it shows, not for all of them. Entries are never replaced or removed,
+// so a returned reference stays valid.
+const Catalog &catalog(const QString &code)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const Catalog>> loaded;
+    const QMutexLocker locker(&mutex);
+    std::shared_ptr<const Catalog> &entry = loaded[code];
+    if (!entry)
+        entry = std::make_shared<const Catalog>(loadCatalog(code));
+    return *entry;
 }
 
 QString uiCode(const QString &code)
@@ -125,12 +130,16 @@ bool wellFormedTag(const QString &code)
 
 QStringList codes()
 {
-    QStringList list;
-    for (const Core::LanguageRow &row : Core::languageTable()) {
-        const QString code = QString::fromUtf8(row.code);
-        if (Core::validLanguage(code))
-            list.append(code);
-    }
+    // Asked for on every look-up of the interface language: built once.
+    static const QStringList list = [] {
+        QStringList built;
+        for (const Core::LanguageRow &row : Core::languageTable()) {
+            const QString code = QString::fromUtf8(row.code);
+            if (Core::validLanguage(code))
+                built.append(code);
+        }
+        return built;
+    }();
     return list;
 }
 
@@ -149,10 +158,8 @@ QString resolve(const QString &preference, const QStringList &systemLanguages)
 
 QString text(const QString &language, const QString &english, const QString &german)
 {
-    const CatalogTable &table = catalogs();
-    const auto catalog = table.constFind(language);
-    if (catalog != table.constEnd()) {
-        const QString value = catalog->value(english).toString();
+    if (codes().contains(language)) {
+        const QString value = catalog(language).value(english);
         if (!value.isEmpty())
             return value;
     }

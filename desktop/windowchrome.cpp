@@ -25,6 +25,7 @@ QQuickItem* findItem(QQuickItem* item, QQuickWindow* window)
 WindowChrome::WindowChrome(QQuickWindow* window)
     : QObject(window)
     , m_window(window)
+    , m_watched(window)
 {
     if (window)
         window->installEventFilter(this);
@@ -37,7 +38,7 @@ QQuickItem* WindowChrome::maximizeButton() const
 
 bool WindowChrome::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window) {
+    if (watched == m_watched && m_window) {
         const bool surfaceCreated = event->type() == QEvent::PlatformSurface
             && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
                 == QPlatformSurfaceEvent::SurfaceCreated;

@@ -25,5 +25,8 @@ private:
     void findMaximizeButton();
 
     QPointer<QQuickWindow> m_window;
+    // The watched window as a plain QObject: events still arrive while the
+    // window is being destroyed, when it may no longer be used as a QQuickWindow.
+    const QObject* m_watched = nullptr;
     QPointer<QQuickItem> m_maximizeButton;
 };
