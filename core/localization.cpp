@@ -168,6 +168,11 @@ QString text(const QString &language, const QString &english, const QString &ger
     return english;
 }
 
+QJsonObject catalog(const QString &language)
+{
+    return catalogs().value(language);
+}
+
 QString languageName(const QString &language, const QString &code)
 {
     if (Core::validLanguage(code))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -19,6 +20,10 @@ QString resolve(const QString &preference, const QStringList &systemLanguages);
 // The text to show for an English/German pair. A catalog miss falls back to the
 // German text for "de" (when given) and to the English text otherwise.
 QString text(const QString &language, const QString &english, const QString &german);
+
+// The whole catalog of an interface language, its area fragments merged in;
+// empty for a code without one.
+QJsonObject catalog(const QString &language);
 
 // A language's name in the interface language: table names come from the
 // catalogs, other well-formed tags from ICU; anything else comes back unchanged.

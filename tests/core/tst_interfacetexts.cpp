@@ -1,0 +1,206 @@
+#include "core/localization.h"
+#include "interfacetexts.h"
+
+#include <QDebug>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QStringList englishOf(const QList<InterfaceTexts::Text> &texts)
+{
+    QStringList list;
+    for (const InterfaceTexts::Text &text : texts)
+        list.append(text.english);
+    return list;
+}
+
+QSet<QString> placeholders(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("%\\d+"));
+    QSet<QString> found;
+    for (const QRegularExpressionMatch &match : pattern.globalMatch(text))
+        found.insert(match.captured());
+    return found;
+}
+
+// Long lists are cut short in a failure message, so each fault gets a line of its own.
+bool reportNone(const QStringList &faults)
+{
+    for (const QString &fault : faults)
+        qWarning().noquote() << fault;
+    return faults.isEmpty();
+}
+
+} // namespace
+
+class InterfaceTextsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scannerReadsQmlCalls_data();
+    void scannerReadsQmlCalls();
+    void scannerReadsBackEndLookUps_data();
+    void scannerReadsBackEndLookUps();
+    void everyInterfaceTextIsInEveryCatalog();
+    void mergedCatalogsAgreeOnKeysAndPlaceholders();
+    void britishCatalogSpellsTheBritishWay();
+};
+
+void InterfaceTextsTest::scannerReadsQmlCalls_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::addRow("plain call") << "A.qml" << R"(text: Strings.t("Copy", "Kopieren"))" << QStringList{"Copy"};
+    QTest::addRow("call over several lines")
+        << "A.qml" << "text: Strings.t(\n    \"First line\",\n    \"Erste Zeile\")" << QStringList{"First line"};
+    QTest::addRow("escaped quotes and line feed")
+        << "A.qml" << R"(Strings.t("Say \"hi\"\nnow", "Sag \"hallo\""))" << QStringList{"Say \"hi\"\nnow"};
+    QTest::addRow("single quotes and apostrophe")
+        << "A.qml" << R"(Strings.t('It\'s "done"', "Fertig"))" << QStringList{"It's \"done\""};
+    QTest::addRow("call inside an expression")
+        << "A.qml" << R"(x ? Strings.t("Restore", "Wiederherstellen") : Strings.t("Maximize", "Maximieren"))"
+        << QStringList{"Restore", "Maximize"};
+    QTest::addRow("comma and bracket inside the text")
+        << "A.qml" << R"(Strings.t("Wait (a moment), then go", "Warte"))" << QStringList{"Wait (a moment), then go"};
+    QTest::addRow("non-literal argument is skipped")
+        << "A.qml" << R"(Strings.t(modelData.en, modelData.de); parseInt("3"))" << QStringList{};
+    QTest::addRow("two-text arrays only count in Strings")
+        << "A.qml" << R"(sequences: ["Ctrl+Enter", "Ctrl+Return"])" << QStringList{};
+    QTest::addRow("Strings table and own calls")
+        << "qml/Strings.qml"
+        << "function t(en, de) { return app.uiText(en, de, locale) }\n"
+           "readonly property var notices: ({\n"
+           "    copied: [\"Copied\", \"Kopiert\"],\n"
+           "    mock: [\"Only “Hallo Welt”\", \"Nur „Hallo Welt“\"]\n"
+           "})\n"
+           "case \"typing\": return t(\"Ready to translate\", \"Bereit\")"
+        << QStringList{"Ready to translate", "Copied", "Only “Hallo Welt”"};
+}
+
+void InterfaceTextsTest::scannerReadsQmlCalls()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, source);
+    QFETCH(QStringList, expected);
+    QCOMPARE(englishOf(InterfaceTexts::fromQml(file, source)), expected);
+}
+
+void InterfaceTextsTest::scannerReadsBackEndLookUps_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::addRow("session look-up")
+        << R"(m_session->uiText(QStringLiteral("Minimize"), QStringLiteral("Minimieren"), locale))"
+        << QStringList{"Minimize"};
+    QTest::addRow("look-up over lines with a language first")
+        << "Localization::text(language,\n    QStringLiteral(\"Audio (*.mp3 *.wav)\"),\n"
+           "    QStringLiteral(\"Audio (*.mp3 *.wav)\"))"
+        << QStringList{"Audio (*.mp3 *.wav)"};
+    QTest::addRow("label with plain literals") << R"(label("Read text from image", "Text aus Bild erkennen"))"
+                                               << QStringList{"Read text from image"};
+    QTest::addRow("adjacent literals and an empty German text")
+        << R"(uiText(QStringLiteral("Choose a file, " "then open it"), QString(), locale))"
+        << QStringList{"Choose a file, then open it"};
+    QTest::addRow("escapes") << R"(label(u"Say \"hi\""_s, u"Sag \"hallo\""_s))" << QStringList{"Say \"hi\""};
+    QTest::addRow("variables and lone literals are no pair")
+        << R"(text(language, english, german); item.text(); setText(QStringLiteral("x")); label("solo"))"
+        << QStringList{};
+}
+
+void InterfaceTextsTest::scannerReadsBackEndLookUps()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, expected);
+    QCOMPARE(englishOf(InterfaceTexts::fromCpp(QStringLiteral("a.cpp"), source)), expected);
+}
+
+void InterfaceTextsTest::everyInterfaceTextIsInEveryCatalog()
+{
+    const QList<InterfaceTexts::Text> texts = InterfaceTexts::collect(QStringLiteral(SARVEL_SOURCE_DIR));
+    // A scanner that finds nothing would pass vacuously: each kind of source must yield texts.
+    const auto count = [&texts](const QString &prefix) {
+        return std::count_if(texts.begin(), texts.end(),
+                             [&prefix](const InterfaceTexts::Text &t) { return t.where.startsWith(prefix); });
+    };
+    QVERIFY(count(QStringLiteral("qt/qml/Zidaririzi/qml/Strings.qml")) >= 70);
+    QVERIFY(count(QStringLiteral("qt/qml/")) >= 300);
+    QVERIFY(count(QStringLiteral("desktop/")) >= 2);
+
+    QMap<QString, QStringList> missing; // "text (where)" → languages
+    const QStringList codes = Localization::codes();
+    for (const QString &code : codes) {
+        const QJsonObject catalog = Localization::catalog(code);
+        for (const InterfaceTexts::Text &text : texts) {
+            if (catalog.value(text.english).toString().isEmpty())
+                missing[QLatin1Char('"') + text.english + QStringLiteral("\" (") + text.where + QLatin1Char(')')]
+                    .append(code);
+        }
+    }
+    QStringList report;
+    for (auto it = missing.constBegin(); it != missing.constEnd(); ++it) {
+        const QString languages =
+            it.value().size() == codes.size() ? QStringLiteral("every catalog") : it.value().join(QStringLiteral(", "));
+        report.append(QStringLiteral("missing ") + it.key() + QStringLiteral(" from ") + languages);
+    }
+    QVERIFY2(reportNone(report),
+             qPrintable(QString::number(missing.size()) + QStringLiteral(" interface texts are missing from catalogs")));
+}
+
+void InterfaceTextsTest::mergedCatalogsAgreeOnKeysAndPlaceholders()
+{
+    // Area fragments are merged at load time, so a fragment that forgets a
+    // language or drops a placeholder only shows up in the merged catalogs.
+    const QJsonObject english = Localization::catalog(QStringLiteral("en"));
+    QVERIFY(!english.isEmpty());
+    const QStringList keys = english.keys();
+    QStringList faults;
+    for (const QString &code : Localization::codes()) {
+        const QJsonObject catalog = Localization::catalog(code);
+        const QStringList catalogKeys = catalog.keys();
+        const QSet<QString> have(catalogKeys.cbegin(), catalogKeys.cend());
+        const QSet<QString> want(keys.cbegin(), keys.cend());
+        for (const QString &key : want - have)
+            faults.append(code + QStringLiteral(" lacks \"") + key + QLatin1Char('"'));
+        for (const QString &key : have - want)
+            faults.append(code + QStringLiteral(" alone has \"") + key + QLatin1Char('"'));
+        for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
+            const QString value = it.value().toString();
+            if (!it.value().isString() || value.trimmed().isEmpty())
+                faults.append(code + QStringLiteral(" has no text for \"") + it.key() + QLatin1Char('"'));
+            else if (placeholders(value) != placeholders(it.key()))
+                faults.append(code + QStringLiteral(" changes the placeholders of \"") + it.key() + QLatin1Char('"'));
+            else if ((code == QLatin1String("en") || code == QLatin1String("en-US")) && value != it.key())
+                faults.append(code + QStringLiteral(" rewrites \"") + it.key() + QLatin1Char('"'));
+        }
+    }
+    QVERIFY2(reportNone(faults), "the merged catalogs disagree");
+}
+
+void InterfaceTextsTest::britishCatalogSpellsTheBritishWay()
+{
+    // Whole words only: "licensed" is British too, "license" as a noun is not.
+    static const QRegularExpression american(QStringLiteral(
+        "\\b(?:recogniz\\w*|favorites?|dialogs?|summariz\\w*|licenses?|colors?|minimiz\\w*|maximiz\\w*|"
+        "canceled|behaviors?|centers?)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QJsonObject british = Localization::catalog(QStringLiteral("en-GB"));
+    QVERIFY(!british.isEmpty());
+    QStringList faults;
+    for (auto it = british.constBegin(); it != british.constEnd(); ++it) {
+        for (const QRegularExpressionMatch &match : american.globalMatch(it.value().toString()))
+            faults.append(QLatin1Char('"') + match.captured() + QStringLiteral("\" in \"") + it.value().toString()
+                          + QLatin1Char('"'));
+    }
+    QVERIFY2(reportNone(faults), "the British catalog keeps American spellings");
+}
+
+QTEST_GUILESS_MAIN(InterfaceTextsTest)
+#include "tst_interfacetexts.moc"
