@@ -46,7 +46,7 @@ Catalog loadCatalog(const QString &code)
 // Each catalog is parsed on its first look-up, so a start pays for the one
 // language it shows, not for all of them. Entries are never replaced or removed,
 // so a returned reference stays valid.
-const Catalog &catalog(const QString &code)
+const Catalog &loadedCatalog(const QString &code)
 {
     static QMutex mutex;
     static QHash<QString, std::shared_ptr<const Catalog>> loaded;
@@ -159,7 +159,7 @@ QString resolve(const QString &preference, const QStringList &systemLanguages)
 QString text(const QString &language, const QString &english, const QString &german)
 {
     if (codes().contains(language)) {
-        const QString value = catalog(language).value(english);
+        const QString value = loadedCatalog(language).value(english);
         if (!value.isEmpty())
             return value;
     }
@@ -170,7 +170,13 @@ QString text(const QString &language, const QString &english, const QString &ger
 
 QJsonObject catalog(const QString &language)
 {
-    return catalogs().value(language);
+    QJsonObject whole;
+    if (!codes().contains(language))
+        return whole;
+    const Catalog &loaded = loadedCatalog(language);
+    for (auto it = loaded.begin(); it != loaded.end(); ++it)
+        whole.insert(it.key(), it.value());
+    return whole;
 }
 
 QString languageName(const QString &language, const QString &code)
