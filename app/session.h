@@ -226,6 +226,8 @@ public:
     void setTimerIntervals(int typingPauseMs, int countdownTickMs);
     bool typingPauseActive() const { return m_debounceTimer.isActive(); }
     bool countdownActive() const { return m_retryTimer.isActive(); }
+    // Milliseconds until the countdown's next step, or -1 when it is not running.
+    int countdownDueMs() const { return m_retryTimer.isActive() ? m_retryTimer.remainingTime() : -1; }
     // Image-history writes whose completion has not been handled yet.
     int pendingImageWriteCount() const { return int(m_pendingImageWrites.size()); }
     // Replaces the cut of a capture text to its first n grapheme clusters.
@@ -277,6 +279,7 @@ private:
     void onComplete(quint64 revision, const QString &text, const QString &detected);
     void onFailed(quint64 revision, const QString &code, int retryAfter, const QString &detectedLanguage);
     void onCountdownTick();
+    void scheduleCountdown();
     void onInsightComplete(quint64 revision, const QVariantMap &result);
     void onInsightFailed(quint64 revision, const QString &code, int retryAfter, const QString &detectedLanguage);
 
@@ -296,6 +299,8 @@ private:
     int m_requestsStarted = 0;
     bool m_composing = false;
     qint64 m_rateDeadline = 0;
+    // The longest wait between two countdown steps (tests shorten it).
+    int m_countdownTickMs = 1000;
     QVariantMap m_preferences;
     QVariantList m_history;
     QHash<QString, std::shared_ptr<HistoryStore::WriteToken>> m_pendingImageWrites;
