@@ -48,4 +48,10 @@ bool writeImage(const QString &path, const std::function<QByteArray()> &produce,
                 const std::shared_ptr<WriteToken> &token);
 bool removeImage(const QString &path, const std::shared_ptr<WriteToken> &token);
 
+// Removes what a killed write of ours leaves in the folder: the temporary copy of
+// a sealed file ("history.bin.XXXXXX" and the like) and a temporary key name.
+// Only regular files of this user with exactly those names are touched.
+// directory() calls it the first time it hands out a folder.
+void removeLeftovers(const QString &folder);
+
 } // namespace HistoryStore
