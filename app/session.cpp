@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 const QString kOrganization = QStringLiteral("ZidorirezoVuzividadaz");
@@ -65,6 +67,12 @@ Session::Session(QObject *parent, const QUrl &endpoint, const QByteArray &token,
     connect(&m_insightProvider, &Provider::failed, this, &Session::onInsightFailed);
 
     loadHistory();
+    m_constructed = true;
+}
+
+QString Session::takeNotice()
+{
+    return std::exchange(m_pendingNotice, QString());
 }
 
 qint64 Session::now() const

@@ -198,6 +198,9 @@ public:
     Q_INVOKABLE void clearInsight();
     Q_INVOKABLE bool applyAlternative(int index);
     Q_INVOKABLE void undoAlternative();
+    // The notice raised while the session was built (before any window listened),
+    // handed out once; empty when there is none.
+    Q_INVOKABLE QString takeNotice();
 
     // Members for the other back ends and the QA runners (not for the interface).
     const Core::Direction &direction() const { return m_direction; }
@@ -328,4 +331,7 @@ private:
     std::function<QString(const QString &, int)> m_cutter;
     // The history file on disk could not be read; it is kept aside before the next write.
     bool m_historyUnreadable = false;
+    // Until construction ends no window listens to toast(); a notice waits here.
+    bool m_constructed = false;
+    QString m_pendingNotice;
 };

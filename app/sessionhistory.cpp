@@ -186,7 +186,10 @@ void Session::loadHistory()
     const QByteArray plain = HistoryStore::read(path, kHistoryBytes);
     if (plain.isEmpty()) {
         m_historyUnreadable = true;
-        emit toast(QStringLiteral("historyRead"));
+        if (m_constructed)
+            emit toast(QStringLiteral("historyRead"));
+        else
+            m_pendingNotice = QStringLiteral("historyRead");
         return;
     }
 

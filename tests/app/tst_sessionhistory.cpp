@@ -339,6 +339,10 @@ private slots:
 
         const auto session = this->session();
         QVERIFY(session->history().isEmpty());
+        // Read while the session was built, before any window listened: the
+        // notice waits for the interface, which takes it once.
+        QCOMPARE(session->takeNotice(), QStringLiteral("historyRead"));
+        QCOMPARE(session->takeNotice(), QString());
         QSignalSpy toasts(session.get(), &Session::toast);
         session->loadHistory();
         QCOMPARE(toasts.count(), 1);
@@ -370,6 +374,7 @@ private slots:
         session->loadHistory();
         QVERIFY(session->history().isEmpty());
         QCOMPARE(toasts.count(), 0);
+        QCOMPARE(session->takeNotice(), QString());
         record(*session, "new");
         QCOMPARE(readHistory().size(), 1);
         QVERIFY(keptAside().isEmpty());
