@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // One translation session behind the interface (context object "app"): source
 // and result, direction, preferences, cache, cool-down, history and insight.
@@ -216,8 +217,12 @@ public:
     WorkspaceSaved saveWorkspace() const;
     void restoreWorkspace(const WorkspaceSaved &saved);
     void recordTextHistory();
+    // Hands the history to its writer; the sealing and the disk work happen on
+    // the writer's thread, and a failure comes back as toast("historyWrite").
     void storeHistory();
     void loadHistory();
+    // Returns once the history file holds the last stored list (tests, benches).
+    void waitForHistoryWrite();
     // Adds an image entry at once; encode runs later, once, on a pool thread, so
     // it must own copies of what it encodes. Empty bytes mean it failed.
     void recordImageHistory(const QVariantMap &entry, const std::function<QByteArray()> &encode);
@@ -272,6 +277,8 @@ private:
     QString timeStamp() const;
     bool keepUnreadableHistory();
     void removeKeptHistory();
+    bool removeHistoryFile();
+    HistoryStore::Writer &historyWriter();
     void onImageWritten(const QString &id, bool ok);
 
     // Provider handlers.
@@ -334,4 +341,9 @@ private:
     // Until construction ends no window listens to toast(); a notice waits here.
     bool m_constructed = false;
     QString m_pendingNotice;
+    // The compact JSON of each entry last stored, so an unchanged entry is not
+    // serialised again on every write.
+    QList<std::pair<QVariantMap, QByteArray>> m_historyJson;
+    // Last member: it is destroyed first and finishes its write while the rest stands.
+    std::unique_ptr<HistoryStore::Writer> m_historyWriter;
 };

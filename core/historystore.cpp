@@ -409,4 +409,70 @@ bool removeImage(const QString &path, const std::shared_ptr<WriteToken> &token)
     return true;
 }
 
+Writer::Writer(const QString &path)
+    : m_path(path)
+{
+}
+
+Writer::~Writer()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void Writer::write(std::function<QByteArray()> produce, Done done)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_next = Job{std::move(produce), std::move(done)};
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    m_wake.notify_one();
+}
+
+bool Writer::remove()
+{
+    std::unique_lock lock(m_mutex);
+    m_next.reset();
+    m_idle.wait(lock, [this] { return !m_busy; });
+    // Still under the lock, so no later write starts before the file is gone.
+    if (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink())
+        return true;
+    return QFile::remove(m_path);
+}
+
+void Writer::wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return !m_busy && !m_next; });
+}
+
+void Writer::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_next || m_stopping; });
+        // On the way out the waiting state is still written: it is the newest.
+        if (!m_next)
+            break;
+        Job job = std::move(*m_next);
+        m_next.reset();
+        m_busy = true;
+        lock.unlock();
+        const QByteArray plain = job.produce ? job.produce() : QByteArray();
+        const bool ok = !plain.isEmpty() && HistoryStore::write(m_path, plain);
+        if (job.done)
+            job.done(ok);
+        lock.lock();
+        m_busy = false;
+        m_idle.notify_all();
+    }
+}
+
 } // namespace HistoryStore

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSemaphore>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -460,6 +462,90 @@ private slots:
         HistoryStore::directory();
         QVERIFY(QFileInfo::exists(storePath(QStringLiteral("history.bin.zZ9zZ9"))));
     }
+
+    // ---- The background writer ----
+
+    void writerWritesStatesInOrderAndSkipsOnlyStaleOnes()
+    {
+        const QString path = storePath(QStringLiteral("history.bin"));
+        QSemaphore firstStarted;
+        QSemaphore releaseFirst;
+        std::mutex producedMutex;
+        QList<QByteArray> produced;
+        QList<std::pair<QByteArray, bool>> done;
+        auto state = [&](const QByteArray &name, bool block) {
+            return [&, name, block] {
+                if (block) {
+                    firstStarted.release();
+                    releaseFirst.acquire();
+                }
+                const std::lock_guard lock(producedMutex);
+                produced.append(name);
+                return name;
+            };
+        };
+        auto report = [&](const QByteArray &name) {
+            return [&, name](bool ok) {
+                const std::lock_guard lock(producedMutex);
+                done.append({name, ok});
+            };
+        };
+        {
+            HistoryStore::Writer writer(path);
+            writer.write(state("one", true), report("one"));
+            firstStarted.acquire();
+            // While "one" is written, "two" waits and is replaced by "three".
+            writer.write(state("two", false), report("two"));
+            writer.write(state("three", false), report("three"));
+            releaseFirst.release();
+            writer.wait();
+            QCOMPARE(HistoryStore::read(path, 16), QByteArray("three"));
+            QCOMPARE(produced, QList<QByteArray>({"one", "three"}));
+
+            // A state that fails reports it and leaves the last good one.
+            writer.write([] { return QByteArray(); }, report("empty"));
+            writer.wait();
+            QCOMPARE(HistoryStore::read(path, 16), QByteArray("three"));
+
+            // The destructor writes what still waits.
+            writer.write(state("four", true), report("four"));
+            firstStarted.acquire();
+            writer.write(state("five", false), report("five"));
+            releaseFirst.release();
+        }
+        QCOMPARE(HistoryStore::read(path, 16), QByteArray("five"));
+        const QList<std::pair<QByteArray, bool>> expected = {
+            {"one", true}, {"three", true}, {"empty", false}, {"four", true}, {"five", true}};
+        QCOMPARE(done, expected);
+    }
+
+    void writerRemovalDuringAWriteLeavesNoFile()
+    {
+        const QString path = storePath(QStringLiteral("history.bin"));
+        QVERIFY(HistoryStore::write(path, "old"));
+        QSemaphore started;
+        QSemaphore release;
+        HistoryStore::Writer writer(path);
+        writer.write(
+                [&] {
+                    started.release();
+                    release.acquire();
+                    return QByteArray("running");
+                },
+                {});
+        started.acquire();
+        writer.write([] { return QByteArray("waiting"); }, {});
+        // remove() waits for the running write; it is let go from elsewhere.
+        std::thread releaser([&] {
+            QThread::msleep(20);
+            release.release();
+        });
+        QVERIFY(writer.remove());
+        releaser.join();
+        writer.wait();
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
 };
 
 QTEST_GUILESS_MAIN(HistoryStoreTest)
