@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 const QString kOrganization = QStringLiteral("ZidorirezoVuzividadaz");
@@ -56,13 +58,21 @@ Session::Session(QObject *parent, const QUrl &endpoint, const QByteArray &token,
     connect(&m_translationProvider, &Provider::routing, this, &Session::onRouting);
     connect(&m_translationProvider, &Provider::chunk, this, &Session::onChunk);
     connect(&m_translationProvider, &Provider::complete, this, &Session::onComplete);
-    m_retryTimer.setInterval(1000);
+    // Each step is timed to the moment the shown second changes (see scheduleCountdown).
+    m_retryTimer.setSingleShot(true);
+    m_retryTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_retryTimer, &QTimer::timeout, this, &Session::onCountdownTick);
     connect(&m_translationProvider, &Provider::failed, this, &Session::onFailed);
     connect(&m_insightProvider, &Provider::insightComplete, this, &Session::onInsightComplete);
     connect(&m_insightProvider, &Provider::failed, this, &Session::onInsightFailed);
 
     loadHistory();
+    m_constructed = true;
+}
+
+QString Session::takeNotice()
+{
+    return std::exchange(m_pendingNotice, QString());
 }
 
 qint64 Session::now() const
@@ -85,7 +95,7 @@ void Session::setTextCutter(std::function<QString(const QString &, int)> cutter)
 void Session::setTimerIntervals(int typingPauseMs, int countdownTickMs)
 {
     m_debounceTimer.setInterval(qMax(0, typingPauseMs));
-    m_retryTimer.setInterval(qMax(1, countdownTickMs));
+    m_countdownTickMs = qBound(1, countdownTickMs, 1000);
 }
 
 Session::Saved Session::snapshot() const

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // One translation session behind the interface (context object "app"): source
 // and result, direction, preferences, cache, cool-down, history and insight.
@@ -198,6 +199,9 @@ public:
     Q_INVOKABLE void clearInsight();
     Q_INVOKABLE bool applyAlternative(int index);
     Q_INVOKABLE void undoAlternative();
+    // The notice raised while the session was built (before any window listened),
+    // handed out once; empty when there is none.
+    Q_INVOKABLE QString takeNotice();
 
     // Members for the other back ends and the QA runners (not for the interface).
     const Core::Direction &direction() const { return m_direction; }
@@ -213,8 +217,12 @@ public:
     WorkspaceSaved saveWorkspace() const;
     void restoreWorkspace(const WorkspaceSaved &saved);
     void recordTextHistory();
+    // Hands the history to its writer; the sealing and the disk work happen on
+    // the writer's thread, and a failure comes back as toast("historyWrite").
     void storeHistory();
     void loadHistory();
+    // Returns once the history file holds the last stored list (tests, benches).
+    void waitForHistoryWrite();
     // Adds an image entry at once; encode runs later, once, on a pool thread, so
     // it must own copies of what it encodes. Empty bytes mean it failed.
     void recordImageHistory(const QVariantMap &entry, const std::function<QByteArray()> &encode);
@@ -226,6 +234,8 @@ public:
     void setTimerIntervals(int typingPauseMs, int countdownTickMs);
     bool typingPauseActive() const { return m_debounceTimer.isActive(); }
     bool countdownActive() const { return m_retryTimer.isActive(); }
+    // Milliseconds until the countdown's next step, or -1 when it is not running.
+    int countdownDueMs() const { return m_retryTimer.isActive() ? m_retryTimer.remainingTime() : -1; }
     // Image-history writes whose completion has not been handled yet.
     int pendingImageWriteCount() const { return int(m_pendingImageWrites.size()); }
     // Replaces the cut of a capture text to its first n grapheme clusters.
@@ -272,6 +282,8 @@ private:
     QString timeStamp() const;
     bool keepUnreadableHistory();
     void removeKeptHistory();
+    bool removeHistoryFile();
+    HistoryStore::Writer &historyWriter();
     void onImageWritten(const QString &id, bool ok);
 
     // Provider handlers.
@@ -282,6 +294,7 @@ private:
     void onComplete(quint64 revision, const QString &text, const QString &detected);
     void onFailed(quint64 revision, const QString &code, int retryAfter, const QString &detectedLanguage);
     void onCountdownTick();
+    void scheduleCountdown();
     void onInsightComplete(quint64 revision, const QVariantMap &result);
     void onInsightFailed(quint64 revision, const QString &code, int retryAfter, const QString &detectedLanguage);
 
@@ -301,6 +314,8 @@ private:
     int m_requestsStarted = 0;
     bool m_composing = false;
     qint64 m_rateDeadline = 0;
+    // The longest wait between two countdown steps (tests shorten it).
+    int m_countdownTickMs = 1000;
     QVariantMap m_preferences;
     QVariantList m_history;
     QHash<QString, std::shared_ptr<HistoryStore::WriteToken>> m_pendingImageWrites;
@@ -328,4 +343,12 @@ private:
     std::function<QString(const QString &, int)> m_cutter;
     // The history file on disk could not be read; it is kept aside before the next write.
     bool m_historyUnreadable = false;
+    // Until construction ends no window listens to toast(); a notice waits here.
+    bool m_constructed = false;
+    QString m_pendingNotice;
+    // The compact JSON of each entry last stored, so an unchanged entry is not
+    // serialised again on every write.
+    QList<std::pair<QVariantMap, QByteArray>> m_historyJson;
+    // Last member: it is destroyed first and finishes its write while the rest stands.
+    std::unique_ptr<HistoryStore::Writer> m_historyWriter;
 };

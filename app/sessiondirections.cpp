@@ -39,7 +39,7 @@ void Session::loadDirection(const QString &key)
         return;
     if (!Core::validLanguage(target) || !Core::validLanguage(home) || !Core::validLanguage(other))
         return;
-    if (Core::primarySubtag(home) == Core::primarySubtag(other))
+    if (!Core::distinctPair(home, other))
         return;
     if (pinned != QLatin1String("true") && pinned != QLatin1String("false"))
         return;
@@ -152,7 +152,7 @@ void Session::chooseQuickTarget(const QString &code)
         return;
     const QString language = m_direction.source == kAuto ? m_direction.detected : m_direction.source;
     const QString text = Core::translationLanguage(language, {m_direction.home, m_direction.other});
-    if (!text.isEmpty() && Core::primarySubtag(text) != Core::primarySubtag(code)) {
+    if (!text.isEmpty() && Core::distinctPair(text, code)) {
         m_direction.home = text;
         m_direction.other = code;
         preference(QStringLiteral("quickPair"), QStringList{text, code});
@@ -202,8 +202,7 @@ void Session::useAutomaticDirection(bool translateNow)
 
 bool Session::choosePreferredPair(const QString &home, const QString &other)
 {
-    if (!Core::validLanguage(home) || !Core::validLanguage(other)
-        || Core::primarySubtag(home) == Core::primarySubtag(other))
+    if (!Core::validLanguage(home) || !Core::validLanguage(other) || !Core::distinctPair(home, other))
         return false;
     dismissQuick();
     invalidate();

@@ -228,14 +228,28 @@ void Session::onFailed(quint64 revision, const QString &code, int retryAfter, co
     if (code.startsWith(QLatin1String("rate"))) {
         m_rateDeadline = now() + qint64(retryAfter) * 1000;
         if (retryAfter >= 1)
-            m_retryTimer.start();
+            scheduleCountdown();
     }
     emit changed();
 }
 
+// Counting ticks of a repeating timer lags: a tick that comes a little early
+// still shows the previous second until the next one. So every step waits for
+// the moment the shown second changes, computed from the deadline; a step that
+// comes early only shortens the next wait.
+void Session::scheduleCountdown()
+{
+    const int seconds = retrySeconds();
+    if (seconds == 0) {
+        m_retryTimer.stop();
+        return;
+    }
+    const qint64 untilNextSecond = m_rateDeadline - now() - qint64(seconds - 1) * 1000;
+    m_retryTimer.start(int(std::clamp<qint64>(untilNextSecond, 1, m_countdownTickMs)));
+}
+
 void Session::onCountdownTick()
 {
-    if (retrySeconds() == 0)
-        m_retryTimer.stop();
+    scheduleCountdown();
     emit changed();
 }

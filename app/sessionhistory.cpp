@@ -51,6 +51,21 @@ QByteArray compact(const QVariantMap &entry)
     return QJsonDocument(QJsonObject::fromVariantMap(entry)).toJson(QJsonDocument::Compact);
 }
 
+// The JSON of an entry from the last store when the entry is the very same
+// data (shared, so unchanged); otherwise it is serialised anew.
+QByteArray cachedCompact(const QVariantMap &entry, const QList<std::pair<QVariantMap, QByteArray>> &cache,
+                         qsizetype &cursor)
+{
+    for (qsizetype n = 0; n < cache.size(); ++n) {
+        const qsizetype i = (cursor + n) % cache.size();
+        if (cache.at(i).first.isSharedWith(entry)) {
+            cursor = i + 1;
+            return cache.at(i).second;
+        }
+    }
+    return compact(entry);
+}
+
 } // namespace
 
 QString Session::historyPath() const
@@ -88,11 +103,32 @@ void Session::recordTextHistory()
     emit historyChanged();
 }
 
-void Session::storeHistory()
+HistoryStore::Writer &Session::historyWriter()
 {
     const QString path = historyPath();
+    if (!m_historyWriter || m_historyWriter->path() != path)
+        m_historyWriter = std::make_unique<HistoryStore::Writer>(path);
+    return *m_historyWriter;
+}
+
+void Session::waitForHistoryWrite()
+{
+    if (m_historyWriter)
+        m_historyWriter->wait();
+}
+
+// Drops a write that has not started and waits for one under way, so no write
+// brings the file back after it is deleted.
+bool Session::removeHistoryFile()
+{
+    m_historyJson.clear();
+    return historyWriter().remove();
+}
+
+void Session::storeHistory()
+{
     if (!m_preferences.value(QStringLiteral("history")).toBool()) {
-        QFile::remove(path);
+        removeHistoryFile();
         return;
     }
 
@@ -100,6 +136,8 @@ void Session::storeHistory()
     qint64 imageTotal = 0;
     QVariantList kept;
     QList<QByteArray> pieces;
+    QList<std::pair<QVariantMap, QByteArray>> json;
+    qsizetype cursor = 0;
     qint64 textSize = 2; // the brackets of the array
     for (const QVariant &value : std::as_const(m_history)) {
         const QVariantMap entry = value.toMap();
@@ -110,33 +148,46 @@ void Session::storeHistory()
         }
         imageTotal += size;
         kept.append(entry);
-        pieces.append(compact(entry));
+        pieces.append(cachedCompact(entry, m_historyJson, cursor));
+        json.append({entry, pieces.last()});
         textSize += pieces.last().size() + (pieces.size() > 1 ? 1 : 0);
     }
     // The array is its entries joined by commas, so its length is known without
     // serialising it again after every dropped entry.
     while (textSize > kHistoryBytes && pieces.size() >= 2) {
         textSize -= pieces.takeLast().size() + 1;
+        json.removeLast();
         removeHistoryImage(kept.takeLast().toMap());
     }
     m_history = kept;
+    m_historyJson = json;
     if (textSize > kHistoryBytes) {
         emit toast(QStringLiteral("historyWrite"));
         return;
     }
-
-    QByteArray text;
-    text.reserve(textSize);
-    text.append('[');
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i > 0)
-            text.append(',');
-        text.append(pieces.at(i));
-    }
-    text.append(']');
-
-    if (!keepUnreadableHistory() || !HistoryStore::write(path, text))
+    if (!keepUnreadableHistory()) {
         emit toast(QStringLiteral("historyWrite"));
+        return;
+    }
+
+    // The pieces are shared, not copied; joining them is the writer's work.
+    auto join = [pieces, textSize] {
+        QByteArray text;
+        text.reserve(textSize);
+        text.append('[');
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                text.append(',');
+            text.append(pieces.at(i));
+        }
+        text.append(']');
+        return text;
+    };
+    historyWriter().write(std::move(join), [this](bool ok) {
+        if (!ok)
+            QMetaObject::invokeMethod(this, [this] { emit toast(QStringLiteral("historyWrite")); },
+                                      Qt::QueuedConnection);
+    });
 }
 
 // A history that could not be read may still be the user's (another key, a
@@ -176,17 +227,22 @@ void Session::loadHistory()
     m_historyUnreadable = false;
     const QString path = historyPath();
     if (!m_preferences.value(QStringLiteral("history")).toBool()) {
-        QFile::remove(path);
+        removeHistoryFile();
         removeKeptHistory();
         QDir(HistoryStore::directory() + QStringLiteral("/images")).removeRecursively();
         return;
     }
+    // What is read must be what was last stored.
+    waitForHistoryWrite();
     if (!QFileInfo::exists(path))
         return;
     const QByteArray plain = HistoryStore::read(path, kHistoryBytes);
     if (plain.isEmpty()) {
         m_historyUnreadable = true;
-        emit toast(QStringLiteral("historyRead"));
+        if (m_constructed)
+            emit toast(QStringLiteral("historyRead"));
+        else
+            m_pendingNotice = QStringLiteral("historyRead");
         return;
     }
 
@@ -217,8 +273,7 @@ void Session::clearHistory()
         removeHistoryImage(entry.toMap());
     m_history.clear();
     m_historyUnreadable = false;
-    const QString path = historyPath();
-    if (QFileInfo::exists(path) && !QFile::remove(path))
+    if (!removeHistoryFile())
         emit toast(QStringLiteral("historyDelete"));
     removeKeptHistory();
     QDir images(HistoryStore::directory() + QStringLiteral("/images"));

@@ -281,7 +281,8 @@ void Session::preference(const QString &name, const QVariant &given)
         value = std::clamp(value.toInt(), -5, 5);
     if (name == QLatin1String("home") || name == QLatin1String("other")) {
         const QString partner = name == QLatin1String("home") ? QStringLiteral("other") : QStringLiteral("home");
-        if (!Core::validLanguage(value.toString()) || value.toString() == m_preferences.value(partner).toString())
+        if (!Core::validLanguage(value.toString())
+            || !Core::distinctPair(value.toString(), m_preferences.value(partner).toString()))
             return;
     }
 

@@ -53,11 +53,10 @@ void Session::beginQuick()
     QString other = m_preferences.value(QStringLiteral("other")).toString();
     const QStringList pair = m_preferences.value(QStringLiteral("quickPair")).toStringList();
     if (pair.size() == 2 && Core::validLanguage(pair.at(0)) && Core::validLanguage(pair.at(1))
-        && Core::primarySubtag(pair.at(0)) != Core::primarySubtag(pair.at(1))) {
+        && Core::distinctPair(pair.at(0), pair.at(1))) {
         home = pair.at(0);
         other = pair.at(1);
-    } else if (m_direction.pinned && m_direction.target != other
-               && Core::primarySubtag(m_direction.target) != Core::primarySubtag(home)) {
+    } else if (m_direction.pinned && m_direction.target != other && Core::distinctPair(home, m_direction.target)) {
         // A fixed main target is what the user translates into now; a target in
         // the home language would leave a pair of one language, so it is skipped.
         other = m_direction.target;

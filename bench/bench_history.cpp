@@ -1,6 +1,7 @@
 // Recording one translation into a full history (200 entries, close to the
-// 8 MiB file limit), which runs on the GUI thread, and the steps it is made
-// of: limits and JSON, sealing, and writing the file.
+// 8 MiB file limit): the time the GUI thread is blocked per recording, against
+// the whole work of a recording (which the writer's thread now does), and the
+// steps that work is made of: limits and JSON, sealing, and writing the file.
 #include "app/session.h"
 #include "core/historystore.h"
 
@@ -94,7 +95,9 @@ std::unique_ptr<Session> fullSession(const QString &folder)
     return session;
 }
 
-void recordTranslation(benchmark::State &state, bool memory)
+// guiOnly: only recordTextHistory is timed (the GUI thread's share); the wait
+// for the writer is left out. Otherwise the recording and its write are timed.
+void recordTranslation(benchmark::State &state, bool memory, bool guiOnly)
 {
     const QString folder = storeDir(memory);
     const auto session = fullSession(folder);
@@ -102,20 +105,39 @@ void recordTranslation(benchmark::State &state, bool memory)
         state.SkipWithError("history did not load");
         return;
     }
-    for (auto _ : state)
+    // One recording before timing, so the entries' JSON is what a running session holds.
+    session->recordTextHistory();
+    session->waitForHistoryWrite();
+    for (auto _ : state) {
         session->recordTextHistory();
+        if (guiOnly)
+            state.PauseTiming();
+        session->waitForHistoryWrite();
+        if (guiOnly)
+            state.ResumeTiming();
+    }
     state.counters["entries"] = double(session->history().size());
     state.counters["fileBytes"] = double(QFileInfo(folder + QStringLiteral("/history.bin")).size());
 }
 
-void recordOnDisk(benchmark::State &state)
+void recordGuiThreadOnDisk(benchmark::State &state)
 {
-    recordTranslation(state, false);
+    recordTranslation(state, false, true);
 }
 
-void recordOnTmpfs(benchmark::State &state)
+void recordGuiThreadOnTmpfs(benchmark::State &state)
 {
-    recordTranslation(state, true);
+    recordTranslation(state, true, true);
+}
+
+void recordAndWriteOnDisk(benchmark::State &state)
+{
+    recordTranslation(state, false, false);
+}
+
+void recordAndWriteOnTmpfs(benchmark::State &state)
+{
+    recordTranslation(state, true, false);
 }
 
 // What the store step does before sealing: the limits (time, image size)
@@ -186,8 +208,10 @@ void sealAndWriteOnTmpfs(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(recordOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(recordOnTmpfs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(recordGuiThreadOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(recordGuiThreadOnTmpfs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(recordAndWriteOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(recordAndWriteOnTmpfs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(limitsAndJson)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(rawSeal)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sealAndWriteOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -16,6 +16,11 @@ QString asTarget(const QString &code)
 
 } // namespace
 
+bool distinctPair(const QString &home, const QString &other)
+{
+    return primarySubtag(home) != primarySubtag(other);
+}
+
 QString Direction::route(const QString &detected) const
 {
     if (pinned)

@@ -23,4 +23,8 @@ struct Direction
     bool operator==(const Direction &) const = default;
 };
 
+// Home and other make a pair only as two languages, not two varieties of one
+// ("en-GB" and "en-US"): routing tells the sides apart by the language alone.
+bool distinctPair(const QString &home, const QString &other);
+
 } // namespace Core

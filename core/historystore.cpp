@@ -199,7 +199,70 @@ QUuid strictUuid(const QString &id)
     return uuid;
 }
 
+// QSaveFile writes beside the file under its name, a dot and six letters or digits.
+bool isSaveCopyOf(QStringView name, QStringView finalName)
+{
+    if (name.size() != finalName.size() + 7 || !name.startsWith(finalName) || name.at(finalName.size()) != u'.')
+        return false;
+    for (const QChar c : name.last(6)) {
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return false;
+    }
+    return true;
+}
+
+// createKey's temporary name: the key file's name, ".tmp-" and two hex numbers.
+bool isKeyTemporary(QStringView name)
+{
+    const QStringView prefix = u"history.key.tmp-";
+    if (!name.startsWith(prefix))
+        return false;
+    const QStringView tag = name.sliced(prefix.size());
+    if (tag.size() < 2 || tag.size() > 16)
+        return false;
+    return std::all_of(tag.begin(), tag.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
+}
+
+bool isImageSaveCopy(QStringView name)
+{
+    if (name.size() != 36 + 4 + 7)
+        return false;
+    const QString image = name.first(40).toString();
+    return image.endsWith(QLatin1String(".bin")) && isSaveCopyOf(name, image)
+            && strictUuid(image.first(36)).toString(QUuid::WithoutBraces) == image.first(36);
+}
+
+void removeOwnFiles(const QString &folder, const std::function<bool(QStringView)> &leftover)
+{
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        if (!leftover(name))
+            continue;
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        struct stat info {};
+        // lstat: a link with our name is not ours to follow or remove.
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid())
+            ::unlink(path.constData());
+    }
+}
+
+std::mutex openedMutex;
+QStringList openedFolders;
+
 } // namespace
+
+void removeLeftovers(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    removeOwnFiles(folder, [](QStringView name) {
+        return isSaveCopyOf(name, u"history.bin") || isSaveCopyOf(name, u"translation-tools.bin")
+                || isKeyTemporary(name);
+    });
+    removeOwnFiles(folder + QStringLiteral("/images"), isImageSaveCopy);
+}
 
 QString directory()
 {
@@ -216,6 +279,13 @@ QString directory()
             path = QFileInfo(path).absolutePath() + QStringLiteral("/Zidaririzi");
     }
     QDir().mkpath(path);
+    // Opened for the first time in this process: no write of ours can be under way
+    // there yet, so anything with the name of one was left by a killed process.
+    const std::lock_guard lock(openedMutex);
+    if (!openedFolders.contains(path)) {
+        openedFolders.append(path);
+        removeLeftovers(path);
+    }
     return path;
 }
 
@@ -223,6 +293,9 @@ void setDirectory(const QString &path)
 {
     const std::lock_guard lock(overrideMutex);
     overrideDirectory = path;
+    // Pointing the store at a folder opens it anew.
+    const std::lock_guard opened(openedMutex);
+    openedFolders.removeAll(path);
 }
 
 QString imagePath(const QString &id)
@@ -334,6 +407,72 @@ bool removeImage(const QString &path, const std::shared_ptr<WriteToken> &token)
     if (!path.isEmpty() && (QFileInfo::exists(path) || QFileInfo(path).isSymLink()))
         return QFile::remove(path);
     return true;
+}
+
+Writer::Writer(const QString &path)
+    : m_path(path)
+{
+}
+
+Writer::~Writer()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void Writer::write(std::function<QByteArray()> produce, Done done)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_next = Job{std::move(produce), std::move(done)};
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    m_wake.notify_one();
+}
+
+bool Writer::remove()
+{
+    std::unique_lock lock(m_mutex);
+    m_next.reset();
+    m_idle.wait(lock, [this] { return !m_busy; });
+    // Still under the lock, so no later write starts before the file is gone.
+    if (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink())
+        return true;
+    return QFile::remove(m_path);
+}
+
+void Writer::wait()
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return !m_busy && !m_next; });
+}
+
+void Writer::run()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [this] { return m_next || m_stopping; });
+        // On the way out the waiting state is still written: it is the newest.
+        if (!m_next)
+            break;
+        Job job = std::move(*m_next);
+        m_next.reset();
+        m_busy = true;
+        lock.unlock();
+        const QByteArray plain = job.produce ? job.produce() : QByteArray();
+        const bool ok = !plain.isEmpty() && HistoryStore::write(m_path, plain);
+        if (job.done)
+            job.done(ok);
+        lock.lock();
+        m_busy = false;
+        m_idle.notify_all();
+    }
 }
 
 } // namespace HistoryStore

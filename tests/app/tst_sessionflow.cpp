@@ -404,6 +404,51 @@ private slots:
         QCOMPARE(seen, QList<int>({2, 1, 0}));
     }
 
+    // Every step waits for the moment the shown second changes, read from the
+    // deadline: a step that comes early does not leave the old second up for
+    // another whole second, and Try again comes back at the deadline.
+    void countdownStepsWhenTheShownSecondChanges()
+    {
+        SessionFixture fixture;
+        fixture.countdownTickMs = 1000;
+        const auto session = fixture.session();
+        session->preference("manual", true);
+        session->setSource("Hallo");
+        Provider *provider = SessionFixture::translationProvider(*session);
+        const qint64 refused = fixture.now;
+        emit provider->failed(currentRevision(*session), "rate", 7, QString());
+        QCOMPARE(session->retrySeconds(), 7);
+        QVERIFY(session->countdownDueMs() > 0 && session->countdownDueMs() <= 1000);
+
+        // The step comes a millisecond early: 7 is still right, the next is a millisecond away.
+        QSignalSpy changed(session.get(), &Session::changed);
+        fixture.now = refused + 999;
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(session->retrySeconds(), 7);
+        QVERIFY(session->countdownDueMs() <= 1);
+        fixture.now = refused + 1000;
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(session->retrySeconds(), 6);
+
+        // Part-way through a second the step waits only for what is left of it.
+        fixture.now = refused + 6000 - 250;
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(session->retrySeconds(), 2);
+        QVERIFY(session->countdownDueMs() <= 250);
+
+        const int started = session->requestsStarted();
+        fixture.now = refused + 6999;
+        session->translate();
+        QCOMPARE(session->requestsStarted(), started);
+        QCOMPARE(session->error(), QStringLiteral("rate"));
+        fixture.now = refused + 7000;
+        QVERIFY(changed.wait(5000));
+        QCOMPARE(session->retrySeconds(), 0);
+        QVERIFY(!session->countdownActive());
+        session->translate();
+        QCOMPARE(session->requestsStarted(), started + 1);
+    }
+
     void translationErrorsKeepTheirDetectedLanguageForUnsupportedOnly_data()
     {
         QTest::addColumn<QString>("code");

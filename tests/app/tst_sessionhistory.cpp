@@ -69,8 +69,10 @@ void writeHistory(const QJsonArray &entries)
     QVERIFY(HistoryStore::write(historyFile(), QJsonDocument(entries).toJson(QJsonDocument::Compact)));
 }
 
-QJsonArray readHistory()
+// The file as the session last stored it; its writes run on a thread of their own.
+QJsonArray readHistory(Session &session)
 {
+    session.waitForHistoryWrite();
     return QJsonDocument::fromJson(HistoryStore::read(historyFile(), HistoryStore::HistoryLimit)).array();
 }
 
@@ -146,7 +148,7 @@ private slots:
         QCOMPARE(changes.count(), 2);
         QCOMPARE(session->history().size(), 2);
 
-        const QJsonArray stored = readHistory();
+        const QJsonArray stored = readHistory(*session);
         QCOMPARE(stored.size(), 2);
         const QJsonObject entry = stored.first().toObject();
         QCOMPARE(entry.keys(), QStringList({"detected", "output", "source", "sourceLanguage", "sourceVariety",
@@ -182,7 +184,7 @@ private slots:
         QCOMPARE(session->history().first().toMap().value("source").toString(), QStringLiteral("newest"));
         QCOMPARE(session->history().last().toMap().value("source").toString(), QStringLiteral("198"));
         QVERIFY(!QFileInfo::exists(HistoryStore::imagePath(oldest)));
-        QCOMPARE(readHistory().size(), 200);
+        QCOMPARE(readHistory(*session).size(), 200);
     }
 
     void moreThanTwoHundredStoredEntriesLoadAsTheFirstTwoHundred()
@@ -213,7 +215,7 @@ private slots:
         m_fixture->now += 2 * kHour;
         record(*session, "new");
         QCOMPARE(sources(session->history()), QStringList({"new", "recent"}));
-        QCOMPARE(readHistory().size(), 2);
+        QCOMPARE(readHistory(*session).size(), 2);
     }
 
     void loweringRetentionTrimsAtOnce()
@@ -224,7 +226,7 @@ private slots:
         QCOMPARE(session->history().size(), 2);
         session->preference("retention", 1);
         QCOMPARE(sources(session->history()), QStringList({"recent"}));
-        QCOMPARE(readHistory().size(), 1);
+        QCOMPARE(readHistory(*session).size(), 1);
     }
 
     void oversizedHistoryLosesItsOldestEntriesUntilItFits()
@@ -251,6 +253,7 @@ private slots:
     {
         const auto session = this->session();
         record(*session, "small");
+        session->waitForHistoryWrite();
         const QByteArray before = HistoryStore::read(historyFile(), HistoryStore::HistoryLimit);
         QVERIFY(!before.isEmpty());
 
@@ -259,6 +262,7 @@ private slots:
         session->recordTextHistory();
         QCOMPARE(toasts.count(), 1);
         QCOMPARE(toasts.first().first().toString(), QStringLiteral("historyWrite"));
+        session->waitForHistoryWrite();
         QCOMPARE(HistoryStore::read(historyFile(), HistoryStore::HistoryLimit), before);
     }
 
@@ -295,7 +299,7 @@ private slots:
         const auto session = this->session();
         QSignalSpy toasts(session.get(), &Session::toast);
         record(*session, "kept");
-        QCOMPARE(toasts.count(), 1);
+        QTRY_COMPARE(toasts.count(), 1);
         QCOMPARE(toasts.first().first().toString(), QStringLiteral("historyWrite"));
         QCOMPARE(sources(session->history()), QStringList({"kept"}));
         QVERIFY(!QFileInfo::exists(historyFile()));
@@ -339,6 +343,10 @@ private slots:
 
         const auto session = this->session();
         QVERIFY(session->history().isEmpty());
+        // Read while the session was built, before any window listened: the
+        // notice waits for the interface, which takes it once.
+        QCOMPARE(session->takeNotice(), QStringLiteral("historyRead"));
+        QCOMPARE(session->takeNotice(), QString());
         QSignalSpy toasts(session.get(), &Session::toast);
         session->loadHistory();
         QCOMPARE(toasts.count(), 1);
@@ -346,8 +354,8 @@ private slots:
         QVERIFY(keptAside().isEmpty());
 
         record(*session, "new");
-        QCOMPARE(readHistory().size(), 1);
-        QCOMPARE(readHistory().first().toObject().value("source").toString(), QStringLiteral("new"));
+        QCOMPARE(readHistory(*session).size(), 1);
+        QCOMPARE(readHistory(*session).first().toObject().value("source").toString(), QStringLiteral("new"));
         const QStringList aside = keptAside();
         QCOMPARE(aside.size(), 1);
         QCOMPARE(aside.first(), "history.bin.unreadable-"
@@ -359,7 +367,7 @@ private slots:
         // The new history is readable, so the next write replaces it in place.
         record(*session, "newer");
         QCOMPARE(keptAside().size(), 1);
-        QCOMPARE(readHistory().size(), 2);
+        QCOMPARE(readHistory(*session).size(), 2);
     }
 
     void historyThatIsNoArrayLoadsEmptyWithoutNotice()
@@ -370,8 +378,9 @@ private slots:
         session->loadHistory();
         QVERIFY(session->history().isEmpty());
         QCOMPARE(toasts.count(), 0);
+        QCOMPARE(session->takeNotice(), QString());
         record(*session, "new");
-        QCOMPARE(readHistory().size(), 1);
+        QCOMPARE(readHistory(*session).size(), 1);
         QVERIFY(keptAside().isEmpty());
     }
 
@@ -449,7 +458,7 @@ private slots:
         QCOMPARE(changes.count(), 1);
         QCOMPARE(sources(session->history()), QStringList({"a", "c"}));
         QVERIFY(!QFileInfo::exists(HistoryStore::imagePath(id)));
-        QCOMPARE(readHistory().size(), 2);
+        QCOMPARE(readHistory(*session).size(), 2);
     }
 
     void clearDeletesEntriesPicturesAndFiles()
@@ -513,7 +522,7 @@ private slots:
         QCOMPARE(entry.value("imagePending").toBool(), true);
         QCOMPARE(entry.value("time").toString(), stamp(m_fixture->now));
         QCOMPARE(entry.value("source").toString(), QStringLiteral("Bild"));
-        QCOMPARE(readHistory().first().toObject().value("imagePending").toBool(), true);
+        QCOMPARE(readHistory(*session).first().toObject().value("imagePending").toBool(), true);
 
         QSignalSpy changes(session.get(), &Session::historyChanged);
         QVERIFY(waitForWrites(*session));
@@ -523,7 +532,7 @@ private slots:
         QCOMPARE(entry.value("imagePending").toBool(), false);
         QCOMPARE(entry.value("imageAvailable").toBool(), true);
         QCOMPARE(HistoryStore::read(HistoryStore::imagePath(id), HistoryStore::ImageLimit), QByteArray("SVI3 picture"));
-        QCOMPARE(readHistory().first().toObject().value("imagePending").toBool(), false);
+        QCOMPARE(readHistory(*session).first().toObject().value("imagePending").toBool(), false);
         QTRY_VERIFY(session->findChildren<QFutureWatcherBase *>().isEmpty());
     }
 
@@ -578,6 +587,44 @@ private slots:
         QCOMPARE(session->history().first().toMap().value("imageAvailable").toBool(), true);
     }
 
+    // ---- The history file is written off the GUI thread ----
+
+    void quittingFinishesTheLastStoredHistory()
+    {
+        {
+            const auto session = this->session();
+            for (const char *source : {"a", "b", "c"})
+                record(*session, source);
+            session->deleteHistory(1);
+        }
+        const auto session = this->session();
+        QCOMPARE(sources(session->history()), QStringList({"c", "a"}));
+    }
+
+    void clearOrSwitchOffRightAfterAWriteLeavesNoFile_data()
+    {
+        QTest::addColumn<QString>("removal");
+        QTest::addRow("clear") << "clear";
+        QTest::addRow("history off") << "off";
+    }
+
+    void clearOrSwitchOffRightAfterAWriteLeavesNoFile()
+    {
+        QFETCH(QString, removal);
+        const auto session = this->session();
+        record(*session, "a");
+        session->waitForHistoryWrite();
+        record(*session, "b");
+        if (removal == "clear")
+            session->clearHistory();
+        else
+            session->preference("history", false);
+        QVERIFY(!QFileInfo::exists(historyFile()));
+        session->waitForHistoryWrite();
+        QVERIFY(!QFileInfo::exists(historyFile()));
+        QVERIFY(QDir(store()).entryList({"history.bin*"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+
     void removalDuringAPendingWriteLeavesNoFile_data()
     {
         QTest::addColumn<QString>("removal");
@@ -612,7 +659,7 @@ private slots:
         QCOMPARE(toasts.count(), 0);
         QVERIFY(session->history().isEmpty());
         QVERIFY(!QFileInfo::exists(HistoryStore::imagePath(id)));
-        QVERIFY(readHistory().isEmpty());
+        QVERIFY(readHistory(*session).isEmpty());
     }
 };
 

@@ -162,6 +162,7 @@ private slots:
         QTest::addRow("home equal to other") << "home" << QVariant("en-US") << false << QVariant("de");
         QTest::addRow("home unknown") << "home" << QVariant("xx") << false << QVariant("de");
         QTest::addRow("home Latin") << "home" << QVariant("la") << false << QVariant("de");
+        QTest::addRow("other a variety of home") << "other" << QVariant("de") << false << QVariant("en-US");
         QTest::addRow("other fr") << "other" << QVariant("fr") << true << QVariant("fr");
         QTest::addRow("menu bar off with dock off") << "macShowMenuBar" << QVariant(false) << false << QVariant(true);
         QTest::addRow("dock on") << "macShowDock" << QVariant(1) << true << QVariant(true);
@@ -269,6 +270,47 @@ private slots:
         QCOMPARE(saved.size(), 5);
         QCOMPARE(saved.value("pinned"), QVariant(true));
         QVERIFY(!saved.contains("detected"));
+    }
+
+    // Two varieties of one language are no pair: such a pair would be refused
+    // by the saved direction at the next start and reset the user's choices.
+    void pairOfOneLanguageIsRefusedSoTheDirectionSurvivesARestart_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("home");
+        QTest::addRow("English") << "en-US" << "en-GB";
+        QTest::addRow("Portuguese") << "pt-BR" << "pt";
+        QTest::addRow("Chinese") << "zh-Hant" << "zh-Hans";
+    }
+
+    void pairOfOneLanguageIsRefusedSoTheDirectionSurvivesARestart()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, home);
+        SessionFixture fixture;
+        {
+            const auto session = fixture.session();
+            session->preference("other", other);
+            QSignalSpy preferencesChanged(session.get(), &Session::preferencesChanged);
+            session->preference("home", home);
+            QCOMPARE(preferencesChanged.count(), 0);
+            QVERIFY(!session->choosePreferredPair(home, other));
+            session->chooseSource("fr");
+            session->chooseTarget("it");
+        }
+        const auto session = fixture.session();
+        QCOMPARE(session->preferences().value("home").toString(), QStringLiteral("de"));
+        QCOMPARE(session->direction().other, other);
+        QCOMPARE(session->sourceLanguage(), QStringLiteral("fr"));
+        QCOMPARE(session->target(), QStringLiteral("it"));
+        QVERIFY(session->pinned());
+
+        // The quick workspace keeps to the same rule for its own pair.
+        fixture.store("quickPair", QStringList{home, other});
+        const auto quick = fixture.session();
+        quick->beginQuick();
+        QVERIFY(Core::distinctPair(quick->direction().home, quick->direction().other));
+        QCOMPARE(quick->direction().home, QStringLiteral("de"));
     }
 
     void savedDirectionIsCheckedAsAWhole_data()

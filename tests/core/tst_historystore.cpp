@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSemaphore>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -12,6 +13,7 @@
 
 #include <csignal>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -398,6 +400,152 @@ private slots:
         QVERIFY(!HistoryStore::writeImage(path, [] { return QByteArray("again"); }, token));
         QVERIFY(!QFileInfo::exists(path));
     }
+    // ---- Leftovers of killed writes ----
+
+    void leftoversOfKilledWritesGoWhenTheStoreOpens()
+    {
+        const QString id = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        QVERIFY(QDir().mkpath(m_store + QStringLiteral("/images")));
+        QVERIFY(putBytes(keyPath(), QByteArray(32, 'k')));
+        QVERIFY(QFile::setPermissions(keyPath(), QFile::ReadOwner | QFile::WriteOwner));
+        const QStringList removed = {
+            QStringLiteral("history.bin.aB3xYz"),
+            QStringLiteral("translation-tools.bin.Q1w2E3"),
+            QStringLiteral("history.key.tmp-1a2b3c4d5e6f"),
+            QStringLiteral("images/") + id + QStringLiteral(".bin.AbCdEf"),
+        };
+        const QStringList kept = {
+            QStringLiteral("history.bin"),
+            QStringLiteral("history.bin.unreadable-20250301T093000Z"),
+            QStringLiteral("history.bin.abc12"),
+            QStringLiteral("history.bin.abc1234"),
+            QStringLiteral("history.bin.ab-123"),
+            QStringLiteral("history.key.tmp-XYZ"),
+            QStringLiteral("notes.bin.abcdef"),
+            QStringLiteral("images/") + id + QStringLiteral(".bin"),
+            QStringLiteral("images/not-a-uuid.bin.AbCdEf"),
+        };
+        for (const QString &name : removed + kept)
+            QVERIFY(putBytes(storePath(name), QByteArray("x")));
+        // A second name of the live key: removing it leaves the key itself.
+        QVERIFY(::link(QFile::encodeName(keyPath()).constData(),
+                       QFile::encodeName(storePath(QStringLiteral("history.key.tmp-abcdef01"))).constData())
+                == 0);
+        // A link with our name is not ours, nor is its target.
+        const QString outside = m_dir->filePath(QStringLiteral("outside"));
+        QVERIFY(putBytes(outside, "theirs"));
+        QVERIFY(QFile::link(outside, storePath(QStringLiteral("history.bin.Lnk123"))));
+        // Nor is a file of another user.
+        const bool root = ::getuid() == 0;
+        if (root) {
+            QVERIFY(putBytes(storePath(QStringLiteral("history.bin.Other1")), "theirs"));
+            QCOMPARE(::chown(QFile::encodeName(storePath(QStringLiteral("history.bin.Other1"))).constData(),
+                             65534, 65534),
+                     0);
+        }
+
+        QCOMPARE(HistoryStore::directory(), m_store);
+        for (const QString &name : removed)
+            QVERIFY2(!QFileInfo::exists(storePath(name)), qPrintable(name));
+        QVERIFY(!QFileInfo::exists(storePath(QStringLiteral("history.key.tmp-abcdef01"))));
+        for (const QString &name : kept)
+            QVERIFY2(QFileInfo::exists(storePath(name)), qPrintable(name));
+        QVERIFY(QFileInfo(storePath(QStringLiteral("history.bin.Lnk123"))).isSymLink());
+        QCOMPARE(fileBytes(outside), QByteArray("theirs"));
+        if (root)
+            QVERIFY(QFileInfo::exists(storePath(QStringLiteral("history.bin.Other1"))));
+        QCOMPARE(fileBytes(keyPath()), QByteArray(32, 'k'));
+        QCOMPARE(lstatOf(keyPath()).st_nlink, nlink_t(1));
+
+        // Only the first opening cleans: later names belong to writes under way.
+        QVERIFY(putBytes(storePath(QStringLiteral("history.bin.zZ9zZ9")), "x"));
+        HistoryStore::directory();
+        QVERIFY(QFileInfo::exists(storePath(QStringLiteral("history.bin.zZ9zZ9"))));
+    }
+
+    // ---- The background writer ----
+
+    void writerWritesStatesInOrderAndSkipsOnlyStaleOnes()
+    {
+        const QString path = storePath(QStringLiteral("history.bin"));
+        QSemaphore firstStarted;
+        QSemaphore releaseFirst;
+        std::mutex producedMutex;
+        QList<QByteArray> produced;
+        QList<std::pair<QByteArray, bool>> done;
+        auto state = [&](const QByteArray &name, bool block) {
+            return [&, name, block] {
+                if (block) {
+                    firstStarted.release();
+                    releaseFirst.acquire();
+                }
+                const std::lock_guard lock(producedMutex);
+                produced.append(name);
+                return name;
+            };
+        };
+        auto report = [&](const QByteArray &name) {
+            return [&, name](bool ok) {
+                const std::lock_guard lock(producedMutex);
+                done.append({name, ok});
+            };
+        };
+        {
+            HistoryStore::Writer writer(path);
+            writer.write(state("one", true), report("one"));
+            firstStarted.acquire();
+            // While "one" is written, "two" waits and is replaced by "three".
+            writer.write(state("two", false), report("two"));
+            writer.write(state("three", false), report("three"));
+            releaseFirst.release();
+            writer.wait();
+            QCOMPARE(HistoryStore::read(path, 16), QByteArray("three"));
+            QCOMPARE(produced, QList<QByteArray>({"one", "three"}));
+
+            // A state that fails reports it and leaves the last good one.
+            writer.write([] { return QByteArray(); }, report("empty"));
+            writer.wait();
+            QCOMPARE(HistoryStore::read(path, 16), QByteArray("three"));
+
+            // The destructor writes what still waits.
+            writer.write(state("four", true), report("four"));
+            firstStarted.acquire();
+            writer.write(state("five", false), report("five"));
+            releaseFirst.release();
+        }
+        QCOMPARE(HistoryStore::read(path, 16), QByteArray("five"));
+        const QList<std::pair<QByteArray, bool>> expected = {
+            {"one", true}, {"three", true}, {"empty", false}, {"four", true}, {"five", true}};
+        QCOMPARE(done, expected);
+    }
+
+    void writerRemovalDuringAWriteLeavesNoFile()
+    {
+        const QString path = storePath(QStringLiteral("history.bin"));
+        QVERIFY(HistoryStore::write(path, "old"));
+        QSemaphore started;
+        QSemaphore release;
+        HistoryStore::Writer writer(path);
+        writer.write(
+                [&] {
+                    started.release();
+                    release.acquire();
+                    return QByteArray("running");
+                },
+                {});
+        started.acquire();
+        writer.write([] { return QByteArray("waiting"); }, {});
+        // remove() waits for the running write; it is let go from elsewhere.
+        std::thread releaser([&] {
+            QThread::msleep(20);
+            release.release();
+        });
+        QVERIFY(writer.remove());
+        releaser.join();
+        writer.wait();
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
 };
 
 QTEST_GUILESS_MAIN(HistoryStoreTest)

@@ -26,6 +26,17 @@ TestCase {
         }
     }
 
+    Component {
+        id: hiddenToastWindow
+        Window {
+            property alias toast: toast
+            width: 400
+            height: 300
+            visible: false
+            AppToast { id: toast }
+        }
+    }
+
     function init() {
         app.reset()
         desktop.reset()
@@ -126,6 +137,22 @@ TestCase {
         verify(findChild(toast, "toastTimer").running)
         compare(toast.y + toast.height, host.height - 28)
         fuzzyCompare(toast.x + toast.width / 2, host.width / 2, 1)
+    }
+
+    // A notice raised while the session was built reaches the first window on
+    // screen, once; a hidden window leaves it waiting until it is shown.
+    function test_startUpNoticeWaitsForAWindowOnScreen() {
+        app.pendingNotice = "historyRead"
+        const hidden = createTemporaryObject(hiddenToastWindow, testCase)
+        compare(hidden.toast.text, "")
+        compare(app.pendingNotice, "historyRead")
+        hidden.visible = true
+        tryCompare(hidden.toast, "text", Strings.error("historyRead"))
+        verify(hidden.toast.text.length > 0)
+        compare(app.pendingNotice, "")
+
+        const later = createTemporaryObject(toastHost, testCase)
+        compare(later.toast.text, "")
     }
 
     function test_laterToastReplacesTheTextAndRestartsTheTime() {

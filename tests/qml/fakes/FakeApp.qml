@@ -61,6 +61,8 @@ QtObject {
     property var savedModel: null
 
     property bool guidePending: true
+    // The start-up notice that takeNotice hands out once.
+    property string pendingNotice: ""
     property string captureText: ""
 
     // History: the entries, newest first, and what reopenHistory answers.
@@ -290,7 +292,14 @@ QtObject {
         toolsChanged()
     }
 
+    function takeNotice() {
+        const code = pendingNotice
+        pendingNotice = ""
+        return code
+    }
+
     function reset() {
+        pendingNotice = ""
         preferences = { theme: "light", editorSize: 20, reducedMotion: false }
         interfaceLocale = "en"
         state = "empty"

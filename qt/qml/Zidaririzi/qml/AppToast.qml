@@ -19,6 +19,18 @@ Rectangle {
         toastTimer.restart()
     }
 
+    // A notice the session raised before any window listened waits until this
+    // toast's window is on screen, so the user sees it.
+    function showPendingNotice() {
+        if (!Window.window || !Window.window.visible)
+            return
+        const code = app.takeNotice()
+        if (code.length > 0)
+            show(code)
+    }
+
+    Component.onCompleted: showPendingNotice()
+
     objectName: "toast"
     visible: text.length > 0
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
@@ -53,6 +65,13 @@ Rectangle {
         target: app
         function onToast(code) {
             toast.show(code)
+        }
+    }
+
+    Connections {
+        target: toast.Window.window
+        function onVisibleChanged() {
+            toast.showPendingNotice()
         }
     }
 }
