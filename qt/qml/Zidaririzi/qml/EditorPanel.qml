@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Zidaririzi.Editing
+import "textareakeys.js" as TextAreaKeys
 
 // One text panel of a translation workspace: the source editor that sends its
 // edits to the session, or the read-only translation with its states. The
@@ -83,12 +84,6 @@ Rectangle {
         // it replaces the selection as one undo step.
         TextEditing.replace(editor.textDocument, start, end, clipboard)
         editor.forceActiveFocus()
-    }
-
-    function leaveEditor(forward) {
-        const next = editor.nextItemInFocusChain(forward)
-        if (next && next !== editor)
-            next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
     }
 
     function openTranslationTools() {
@@ -334,12 +329,8 @@ Rectangle {
                         const alt = (event.modifiers & Qt.AltModifier) !== 0
                         const control = (event.modifiers & Qt.ControlModifier) !== 0
                         const shift = (event.modifiers & Qt.ShiftModifier) !== 0
-                        // Tab stays a character; Ctrl+Tab is the way out of a text area.
-                        if (control && (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)) {
-                            panel.leaveEditor(event.key === Qt.Key_Tab && !shift)
-                            event.accepted = true
+                        if (TextAreaKeys.leaveOnControlTab(editor, event))
                             return
-                        }
                         if (panel.validWordSelection && event.key === Qt.Key_Return && alt) {
                             insightDialog.openFor("explain", editor.selectionStart, editor.selectionEnd, panel.outputPanel)
                             event.accepted = true
