@@ -438,6 +438,12 @@ TestCase {
         compare(LayoutCheck.leftAligned(guide.contentItem), [], "quick guide")
         guide.close()
         tryCompare(guide, "visible", false)
+        main.showLanguagePicker()
+        const picker = main.workspace.languagePicker
+        tryCompare(picker, "opened", true)
+        compare(LayoutCheck.leftAligned(picker.contentItem), [], "language picker")
+        picker.close()
+        tryCompare(picker, "visible", false)
         const menu = findChild(main.workspace, "captureMenu")
         menu.open()
         tryCompare(menu, "opened", true)
