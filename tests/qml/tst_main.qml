@@ -333,7 +333,10 @@ TestCase {
         compare(editor.text, "a".repeat(4990) + "bbbbb")
         compare(main.workspace.sourceEditor.text, "")
 
-        // Back in the main window, the notices and the review are its own again.
+        // Back in the main window, the notices and the review are its own again,
+        // also when the quick window was hidden with the review still open.
+        app.reviewRequested()
+        tryCompare(dialog, "opened", true)
         quick.hide()
         main.show()
         app.toast("offline")

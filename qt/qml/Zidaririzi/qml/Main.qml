@@ -93,10 +93,15 @@ ApplicationWindow {
         return quickWindow.visible ? quickWindow.contentItem : root.contentItem
     }
 
+    // A review left open in a window that has since been hidden moves to the shown one.
     function openReview(text) {
         const dialog = review.get()
-        if (!dialog.visible)
-            dialog.parent = shownContent()
+        const host = shownContent()
+        if (dialog.parent !== host) {
+            if (dialog.visible)
+                dialog.close()
+            dialog.parent = host
+        }
         dialog.show(text)
     }
 
