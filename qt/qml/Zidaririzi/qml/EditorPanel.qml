@@ -541,6 +541,8 @@ Rectangle {
                     Menu {
                         id: audioMenu
                         objectName: "audioMenu"
+                        // Opens towards the reading direction's end, from the button's edge.
+                        x: Strings.rtl ? audioButton.width - width : 0
                         y: -height - 8
                         width: Math.min(Math.max(240, dictateItem.implicitWidth, audioFileItem.implicitWidth),
                                         (panel.Window.window ? panel.Window.window.width : 272) - 32)
@@ -580,6 +582,8 @@ Rectangle {
                     Menu {
                         id: captureMenu
                         objectName: "captureMenu"
+                        // Opens towards the reading direction's end, from the button's edge.
+                        x: Strings.rtl ? captureButton.width - width : 0
                         y: -height - 8
                         width: Math.min(Math.max(240, chooseImageItem.implicitWidth, pasteImageItem.implicitWidth, regionItem.implicitWidth),
                                         (panel.Window.window ? panel.Window.window.width : 272) - 32)
