@@ -315,6 +315,11 @@ TestCase {
         const dialog = child(main, "reviewDialog")
         tryCompare(dialog, "opened", true)
         compare(dialog.contentItem.Window.window, quick, "the review opens where the user is")
+        // The narrow window still shows the long button whole.
+        dialog.editor.text = "b".repeat(5001)
+        waitForRendering(quick.contentItem)
+        compare(LayoutCheck.problems(dialog.contentItem.parent, quick.contentItem), [], "over the limit")
+        dialog.editor.text = "b".repeat(20)
 
         findChild(dialog.contentItem, "reviewUseButton").clicked()
         compare(editor.text.length, 4990, "the refused text changes nothing")
