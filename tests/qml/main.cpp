@@ -4,7 +4,9 @@
 #include "qmltestsetup.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPalette>
 #include <QtQuickTest>
 
 namespace {
@@ -31,6 +33,26 @@ QImage documentPicture(bool translated)
     return image;
 }
 
+// The desktop's scheme as the application sees it: its palette. Tests set the
+// window colour to stand for a light or a dark desktop.
+class TestPalette : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void setWindowColor(const QColor &color)
+    {
+        QPalette palette = QGuiApplication::palette();
+        palette.setColor(QPalette::Window, color);
+        QGuiApplication::setPalette(palette);
+    }
+
+    // Back to the platform's own palette.
+    Q_INVOKABLE void restore() { QGuiApplication::setPalette(QPalette()); }
+};
+
 } // namespace
 
 class Setup : public QObject
@@ -51,6 +73,7 @@ public slots:
         // Where the gallery test saves its pictures; empty means nowhere.
         engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),
                                                   qEnvironmentVariable("SARVEL_GALLERY_DIR"));
+        engine->rootContext()->setContextProperty(QStringLiteral("testPalette"), new TestPalette(engine));
         QmlTestSetup::installFakes(engine);
     }
 };

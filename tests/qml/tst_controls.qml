@@ -24,12 +24,40 @@ TestCase {
     }
 
     Component { id: buttonComponent; AppButton {} }
+    Component { id: spyComponent; SignalSpy {} }
     Component { id: checkBoxComponent; AppCheckBox {} }
     Component { id: fieldComponent; ToolTextField {} }
     Component { id: labelComponent; AppLabel {} }
     Component { id: iconComponent; AppIcon {} }
     Component { id: wordmarkComponent; BrandWordmark {} }
     Component { id: readOnlyComponent; ReadOnlyText {} }
+    Component {
+        id: mirroredPage
+        Item {
+            property bool mirrored: false
+            property alias column: column
+            width: 300
+            height: 100
+            LayoutMirroring.enabled: mirrored
+            LayoutMirroring.childrenInherit: true
+            Column { id: column; width: 300 }
+        }
+    }
+    Component {
+        id: dialogScene
+        Item {
+            property alias opener: opener
+            property alias dialog: dialog
+            anchors.fill: parent
+            AppButton { id: opener; objectName: "opener"; text: "Open"; onClicked: dialog.open() }
+            AppButton { x: 120; objectName: "other"; text: "Other" }
+            AppDialog {
+                id: dialog
+                title: "Dialog"
+                AppButton { objectName: "inner"; text: "Inside" }
+            }
+        }
+    }
 
     // Labels, icons and wordmark
 
@@ -40,6 +68,31 @@ TestCase {
         compare(label.horizontalAlignment, Text.AlignLeft)
         app.interfaceLocale = "he"
         compare(label.horizontalAlignment, Text.AlignRight)
+    }
+
+    // Explicit alignments are mirrored with the layout: the label must end up on
+    // the reading side both inside a mirrored page and in an unmirrored popup.
+    function test_labelAlignsToTheReadingSideMirroredOrNot_data() {
+        return [
+            { tag: "left to right", locale: "en", mirrored: false, side: Text.AlignLeft },
+            { tag: "right to left", locale: "ar", mirrored: false, side: Text.AlignRight },
+            { tag: "right to left in a mirrored page", locale: "ar", mirrored: true, side: Text.AlignRight }
+        ]
+    }
+
+    function test_labelAlignsToTheReadingSideMirroredOrNot(data) {
+        app.interfaceLocale = data.locale
+        const page = createTemporaryObject(mirroredPage, testCase, { mirrored: data.mirrored })
+        const label = createTemporaryObject(labelComponent, page.column, { text: "Sarvel" })
+        compare(label.effectiveHorizontalAlignment, data.side)
+    }
+
+    // A paragraph that starts with a Latin name keeps the interface's direction.
+    function test_directedTextFollowsTheInterfaceLanguage() {
+        compare(Strings.directed("Sarvel\nzwei"), "Sarvel\nzwei")
+        app.interfaceLocale = "ar"
+        compare(Strings.directed("Sarvel\nzwei"), "\u200FSarvel\n\u200Fzwei")
+        compare(Strings.directed(""), "")
     }
 
     function test_iconAddressCarriesTheTint() {
@@ -169,6 +222,67 @@ TestCase {
         same(button.background.border.color, Theme.focus)
         first.forceActiveFocus(Qt.TabFocusReason)
         compare(button.background.border.width, 1, "the outline returns")
+    }
+
+    // Desktop users press a focused button with Return or Enter as well as Space;
+    // with a modifier the key is left to the shortcuts.
+    function test_keysPressAFocusedButton_data() {
+        return [
+            { tag: "Space", key: Qt.Key_Space, modifiers: Qt.NoModifier, clicks: 1 },
+            { tag: "Return", key: Qt.Key_Return, modifiers: Qt.NoModifier, clicks: 1 },
+            { tag: "Enter", key: Qt.Key_Enter, modifiers: Qt.KeypadModifier, clicks: 1 },
+            { tag: "Ctrl+Return", key: Qt.Key_Return, modifiers: Qt.ControlModifier, clicks: 0 }
+        ]
+    }
+
+    function test_keysPressAFocusedButton(data) {
+        const button = createTemporaryObject(buttonComponent, testCase, { text: "Go" })
+        const clicks = createTemporaryObject(spyComponent, testCase, { target: button, signalName: "clicked" })
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(data.key, data.modifiers)
+        compare(clicks.count, data.clicks)
+        button.enabled = false
+        keyClick(data.key, data.modifiers)
+        compare(clicks.count, data.clicks, "a disabled button stays still")
+    }
+
+    // A dialog gives the focus back to the control it was opened from, however it closes.
+    function test_dialogReturnsFocusToItsOpener_data() {
+        return [
+            { tag: "Escape", close: "escape" },
+            { tag: "close button", close: "button" },
+            { tag: "close()", close: "call" }
+        ]
+    }
+
+    function test_dialogReturnsFocusToItsOpener(data) {
+        const scene = createTemporaryObject(dialogScene, testCase)
+        scene.opener.forceActiveFocus(Qt.TabFocusReason)
+        scene.opener.clicked()
+        tryCompare(scene.dialog, "opened", true)
+        verify(!scene.opener.activeFocus)
+        if (data.close === "escape")
+            keyClick(Qt.Key_Escape)
+        else if (data.close === "button")
+            findChild(scene.dialog.header, "dialogCloseButton").clicked()
+        else
+            scene.dialog.close()
+        tryCompare(scene.dialog, "visible", false)
+        tryVerify(() => scene.opener.activeFocus, 2000, "focus is back on the opener")
+    }
+
+    // Work done on closing that puts the focus somewhere on purpose wins.
+    function test_dialogLeavesFocusPlacedByItsWork() {
+        const scene = createTemporaryObject(dialogScene, testCase)
+        scene.opener.forceActiveFocus(Qt.TabFocusReason)
+        scene.dialog.open()
+        tryCompare(scene.dialog, "opened", true)
+        const other = findChild(scene, "other")
+        other.forceActiveFocus()
+        scene.dialog.close()
+        tryCompare(scene.dialog, "visible", false)
+        wait(50)
+        verify(other.activeFocus)
     }
 
     function test_longButtonTextIsElided() {

@@ -144,6 +144,52 @@ TestCase {
         compare(app.callsTo("review").length, 1)
     }
 
+    // A paste over a selection is one edit: one undo takes it back, and the
+    // session never sees the text with the selection removed but nothing put in.
+    function test_pasteOverASelectionIsOneUndoStep() {
+        setSession({ source: "Hallo Welt", state: "typing" })
+        desktop.clipboard = "schöne"
+        const panel = makePanel()
+        const editor = child(panel, "sourceEditor")
+        editor.forceActiveFocus()
+        editor.select(6, 10)
+        app.calls = []
+        keyClick(Qt.Key_V, Qt.ControlModifier)
+        compare(editor.text, "Hallo schöne")
+        compare(editor.cursorPosition, 12, "the cursor follows the pasted text")
+        compare(app.callsTo("setSource").map(call => call.args[0]), ["Hallo schöne"])
+        keyClick(Qt.Key_Z, Qt.ControlModifier)
+        compare(editor.text, "Hallo Welt")
+        compare(app.source, "Hallo Welt")
+        verify(!editor.canUndo, "nothing half-done is left to undo")
+        keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(editor.text, "Hallo schöne")
+    }
+
+    // Tab is the text area's character; Ctrl+Tab and Ctrl+Shift+Tab move on.
+    function test_controlTabLeavesTheEditor_data() {
+        return [
+            { tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier, text: "ab\t", stays: true, forward: true },
+            { tag: "Ctrl+Tab", key: Qt.Key_Tab, modifiers: Qt.ControlModifier, text: "ab", stays: false, forward: true },
+            { tag: "Ctrl+Shift+Tab", key: Qt.Key_Backtab, modifiers: Qt.ControlModifier | Qt.ShiftModifier,
+              text: "ab", stays: false, forward: false }
+        ]
+    }
+
+    function test_controlTabLeavesTheEditor(data) {
+        setSession({ source: "ab", state: "typing" })
+        const panel = makePanel()
+        const editor = child(panel, "sourceEditor")
+        editor.forceActiveFocus()
+        editor.cursorPosition = 2
+        const expected = editor.nextItemInFocusChain(data.forward)
+        keyClick(data.key, data.modifiers)
+        compare(editor.text, data.text)
+        compare(editor.activeFocus, data.stays)
+        if (!data.stays)
+            verify(expected.activeFocus, "focus moved to " + expected)
+    }
+
     function test_dropTakesExactlyOneFile_data() {
         return [
             { tag: "one audio file", urls: ["file:///tmp/talk.mp3"], audio: ["file:///tmp/talk.mp3"], images: [] },
@@ -220,7 +266,13 @@ TestCase {
         setSession({ state: "error", error: "offline" })
         const small = makePanel({ outputPanel: true, height: 200 })
         verify(!child(small, "errorMascot").visible)
-        const tall = makePanel({ outputPanel: true, height: 201 })
+        // Above 200 px the picture shows only where Try again still fits beside it.
+        const low = makePanel({ outputPanel: true, height: 260 })
+        verify(!child(low, "errorMascot").visible)
+        const view = child(low, "errorView"), retry = child(low, "retryButton")
+        const place = retry.mapToItem(view, 0, 0)
+        verify(place.y >= 0 && place.y + retry.height <= view.height, "Try again is whole in its view")
+        const tall = makePanel({ outputPanel: true, height: 420 })
         verify(child(tall, "errorMascot").visible)
     }
 

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import QtQuick.Window
 import QtTest
 import Zidaririzi
+import "layoutcheck.js" as LayoutCheck
 
 // Every shared control in each theme, grabbed to a picture when SARVEL_GALLERY_DIR
 // names a folder ("sarvel-controls-<theme>.png"), so the look can be checked by eye.
@@ -116,10 +117,11 @@ TestCase {
         desktop.highContrast = data.contrast
         const item = createTemporaryObject(scene, testCase)
         item.openDialog()
-        wait(100)
-        const image = grabImage(item)
-        compare(image.width, 720)
+        const root = testCase.Window.window.contentItem
+        tryVerify(() => findChild(root, "dialogTitle") && findChild(root, "dialogTitle").visible)
+        waitForRendering(item)
+        compare(LayoutCheck.problems(root, root), [], "every control whole and inside the window")
         if (galleryFolder.length > 0)
-            image.save(galleryFolder + "/sarvel-controls-" + data.tag + ".png")
+            grabImage(item).save(galleryFolder + "/sarvel-controls-" + data.tag + ".png")
     }
 }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
 import Zidaririzi
+import "layoutcheck.js" as LayoutCheck
 
 // The main window: header breakpoints, pages, closing, the window requests
 // between it and the quick window, and text put into the shown source editor.
@@ -298,6 +299,183 @@ TestCase {
         app.insertionRequested("quick")
         compare(main.quickWindow.sourceEditor.text, "quick")
         compare(editor.text.length, 4999)
+    }
+
+    // While the quick window shows the main window is hidden: the review and
+    // every notice must appear in the quick window, and its editor takes the text.
+    function test_quickWindowShowsTheReviewAndTheNotices() {
+        const main = makeMain()
+        const quick = showQuick(main)
+        verify(!main.visible)
+        const editor = quick.sourceEditor
+        editor.text = "a".repeat(4990)
+        editor.cursorPosition = 4990
+        app.captureText = "b".repeat(20)
+        app.reviewRequested()
+        const dialog = child(main, "reviewDialog")
+        tryCompare(dialog, "opened", true)
+        compare(dialog.contentItem.Window.window, quick, "the review opens where the user is")
+        // The narrow window still shows the long button whole.
+        dialog.editor.text = "b".repeat(5001)
+        waitForRendering(quick.contentItem)
+        compare(LayoutCheck.problems(dialog.contentItem.parent, quick.contentItem), [], "over the limit")
+        dialog.editor.text = "b".repeat(20)
+
+        findChild(dialog.contentItem, "reviewUseButton").clicked()
+        compare(editor.text.length, 4990, "the refused text changes nothing")
+        compare(quick.toast.text, Strings.error("limit"))
+        verify(quick.toast.visible)
+        compare(main.toastText, "", "nothing goes to the hidden window")
+
+        app.toast("offline")
+        compare(quick.toast.text, Strings.error("offline"))
+        app.toast("copied")
+        compare(quick.toast.text, Strings.error("offline"), "the copy button confirms a copy itself")
+
+        dialog.editor.text = "b".repeat(5)
+        findChild(dialog.contentItem, "reviewUseButton").clicked()
+        tryCompare(dialog, "visible", false)
+        compare(editor.text, "a".repeat(4990) + "bbbbb")
+        compare(main.workspace.sourceEditor.text, "")
+
+        // Back in the main window, the notices and the review are its own again,
+        // also when the quick window was hidden with the review still open.
+        app.reviewRequested()
+        tryCompare(dialog, "opened", true)
+        quick.hide()
+        main.show()
+        app.toast("offline")
+        compare(main.toastText, Strings.error("offline"))
+        app.reviewRequested()
+        tryCompare(dialog, "opened", true)
+        compare(dialog.contentItem.Window.window, main)
+    }
+
+    // Replacing by the first 5,000 characters is one edit: one undo brings the
+    // old text back, and the session never receives the emptied editor.
+    function test_replacementIsOneUndoStep() {
+        const main = makeMain()
+        main.show()
+        const editor = main.workspace.sourceEditor
+        editor.text = "Hello world"
+        app.calls = []
+        app.captureText = "x".repeat(5001)
+        app.reviewRequested()
+        const dialog = child(main, "reviewDialog")
+        tryCompare(dialog, "opened", true)
+        findChild(dialog.contentItem, "reviewReplaceButton").clicked()
+        compare(editor.text, "x".repeat(5000))
+        compare(app.callsTo("setSource").map(call => call.args[0].length), [5000])
+        editor.undo()
+        compare(editor.text, "Hello world")
+        compare(app.source, "Hello world")
+        compare(app.callsTo("setSource").filter(call => call.args[0].length === 0).length, 0)
+    }
+
+    // With every banner shown, nothing of the result pane may be cut off and the
+    // banners end where the cards end, at the default and the minimum size.
+    function test_bannersLeaveTheWorkspaceWhole_data() {
+        return [
+            { tag: "default", width: 1120, height: 740 },
+            { tag: "minimum", width: 640, height: 480 },
+            { tag: "right to left", width: 1120, height: 740, locale: "ar" }
+        ]
+    }
+
+    function test_bannersLeaveTheWorkspaceWhole(data) {
+        app.interfaceLocale = data.locale || "en"
+        app.live = false
+        updates.availableVersion = "1.9.0"
+        updates.state = "available"
+        desktop.capabilityMessage = "shortcutConflict"
+        app.source = "Hallo"
+        app.state = "error"
+        app.error = "server"
+        app.changed()
+        const main = makeMain({ width: data.width, height: data.height })
+        main.show()
+        waitForRendering(main.contentItem)
+        const output = findChild(main.workspace, "outputPanel")
+        const retry = findChild(output, "retryButton")
+        verify(retry.visible)
+        const retryBox = retry.mapToItem(output, 0, 0)
+        verify(retryBox.y >= 0 && retryBox.y + retry.height <= output.height, "Try again inside its card")
+        const errorView = findChild(output, "errorView")
+        const inView = retry.mapToItem(errorView, 0, 0)
+        verify(inView.y >= 0 && inView.y + retry.height <= errorView.height, "Try again not scrolled away")
+        const banner = child(main, "mockBanner")
+        const edges = item => [item.mapToItem(main.contentItem, 0, 0).x, item.mapToItem(main.contentItem, item.width, 0).x]
+        const cards = [findChild(main.workspace, "sourcePanel"), output].map(edges)
+        const cardsEdges = [Math.min(...cards.map(card => card[0])), Math.max(...cards.map(card => card[1]))]
+        const bannerEdges = edges(banner)
+        verify(Math.abs(bannerEdges[0] - cardsEdges[0]) <= 1 && Math.abs(bannerEdges[1] - cardsEdges[1]) <= 1,
+               "banner spans " + bannerEdges + ", the cards " + cardsEdges)
+        const bar = findChild(main.contentItem, "workspaceScrollBar")
+        if (bar.visible) {
+            const barEdges = edges(bar)
+            verify(barEdges[1] <= cardsEdges[0] + 1 || barEdges[0] >= cardsEdges[1] - 1, "the scroll bar is beside the cards")
+        }
+        const bannersOnly = LayoutCheck.problems(banner.parent, main.contentItem)
+        compare(bannersOnly, [])
+    }
+
+    // In a right-to-left interface every label reads from the right, also when
+    // its text starts with a Latin word and also in the overlay's guide and menus.
+    function test_rightToLeftLabelsReadFromTheRight() {
+        app.interfaceLocale = "ar"
+        const preferences = app.sessionPreferences()
+        preferences.history = true
+        app.preferences = preferences
+        app.history = [{ source: "Guten Morgen", output: "Good morning", detected: "de", target: "en-US",
+                         time: "2024-05-01T08:30:00Z" }]
+        app.source = "Hallo"
+        app.state = "typing"
+        app.changed()
+        const main = makeMain()
+        main.show()
+        waitForRendering(main.contentItem)
+        compare(LayoutCheck.leftAligned(main.contentItem), [], "translate page")
+        main.page = "history"
+        tryVerify(() => findChild(main.contentItem, "historyEntrySource") !== null)
+        waitForRendering(main.contentItem)
+        compare(LayoutCheck.leftAligned(main.contentItem), [], "history page")
+        main.page = "translate"
+        main.openGuide()
+        const guide = findChild(main, "quickGuide")
+        tryCompare(guide, "opened", true)
+        compare(LayoutCheck.leftAligned(guide.contentItem), [], "quick guide")
+        guide.close()
+        tryCompare(guide, "visible", false)
+        main.showLanguagePicker()
+        const picker = main.workspace.languagePicker
+        tryCompare(picker, "opened", true)
+        compare(LayoutCheck.leftAligned(picker.contentItem), [], "language picker")
+        picker.close()
+        tryCompare(picker, "visible", false)
+        const menu = findChild(main.workspace, "captureMenu")
+        menu.open()
+        tryCompare(menu, "opened", true)
+        const item = findChild(menu.contentItem, "chooseImageItem") || menu.itemAt(0)
+        verify(item.LayoutMirroring.enabled, "menu items read from the right")
+        menu.close()
+    }
+
+    // Growing text passes the point where the editors' scroll bars appear; no
+    // size may then depend on itself.
+    function test_editorsSettleWithoutABindingLoop() {
+        failOnWarning(/Binding loop/)
+        const main = makeMain()
+        main.show()
+        const editor = main.workspace.sourceEditor
+        editor.forceActiveFocus()
+        for (let lines = 1; lines <= 24; ++lines) {
+            editor.text = Array(lines).fill("Ein Satz, der lang genug ist, um in der Zeile umzubrechen.").join(" ")
+            app.output = editor.text
+            app.state = "complete"
+            app.changed()
+            waitForRendering(main.contentItem)
+        }
+        verify(findChild(main.workspace, "sourceScrollBar").size < 1, "the text outgrew its view")
     }
 
     function test_scrollToEndStaysAtZeroWhenTheWorkspaceFits() {

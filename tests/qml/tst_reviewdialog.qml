@@ -50,6 +50,24 @@ TestCase {
         return findChild(dialog.contentItem, name)
     }
 
+    // Tab is typed into the text; Ctrl+Tab moves on to the dialog's buttons.
+    function test_controlTabLeavesTheCapturedText() {
+        const dialog = openWith("ab")
+        const editor = part(dialog, "reviewEditor")
+        editor.forceActiveFocus()
+        editor.cursorPosition = 2
+        keyClick(Qt.Key_Tab)
+        compare(editor.text, "ab\t")
+        keyClick(Qt.Key_Tab, Qt.ControlModifier)
+        compare(editor.text, "ab\t")
+        verify(!editor.activeFocus, "the focus left the text")
+        keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+        verify(editor.activeFocus, "and comes back")
+        keyClick(Qt.Key_Backtab, Qt.ControlModifier | Qt.ShiftModifier)
+        verify(!editor.activeFocus, "Ctrl+Shift+Tab leaves it backwards")
+        compare(editor.text, "ab\t")
+    }
+
     function test_buttonsAndCountSwitchAtTheLimit_data() {
         return [
             { tag: "5000", length: 5000, over: false },

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtTest
 import Zidaririzi
+import "layoutcheck.js" as LayoutCheck
 
 // The shell's pages and dialogs in light and dark, grabbed to pictures when
 // SARVEL_GALLERY_DIR names a folder ("sarvel-shell-<view>-<theme>.png").
@@ -51,12 +52,40 @@ TestCase {
         app.preferences = preferences
     }
 
+    // What each view must show, by object name.
+    readonly property var keyElements: ({
+        banners: ["mockBanner", "updateBanner", "capabilityBanner", "toast"],
+        history: ["historyList", "historyEntrySource", "reopenHistoryButton", "clearHistoryButton"],
+        historyOff: ["historyOff", "historyOffText", "enableHistoryButton"],
+        image: ["documentImage", "reviewPanel", "blockEditor"],
+        imageTranslated: ["documentImage", "openAsTextButton"],
+        review: ["reviewEditor", "reviewUseButton", "reviewCount"],
+        dictation: ["dialogTitle", "dialogCloseButton"],
+        audio: ["dialogTitle", "dialogCloseButton"],
+        audioReady: ["dialogTitle", "dialogCloseButton"],
+        about: ["aboutVersion", "licenseText", "aboutCloseButton"]
+    })
+
+    function shown(item) {
+        for (let it = item; it; it = it.parent) {
+            if (!it.visible || it.opacity === 0)
+                return false
+        }
+        return item.width > 0 && item.height > 0
+    }
+
+    // The view shows its key elements and nothing in it is cut off or outside
+    // the window; the picture is kept only when a folder is named.
     function save(view, theme) {
         waitForRendering(testCase)
-        const image = grabImage(testCase)
-        compare(image.width, testCase.width)
+        const root = testCase.Window.window.contentItem
+        for (const name of keyElements[view]) {
+            const element = findChild(root, name)
+            verify(element && shown(element), view + ": " + name + " is shown")
+        }
+        compare(LayoutCheck.problems(root, root), [], view + " lays out whole")
         if (galleryFolder.length > 0)
-            image.save(galleryFolder + "/sarvel-shell-" + view + "-" + theme + ".png")
+            grabImage(testCase).save(galleryFolder + "/sarvel-shell-" + view + "-" + theme + ".png")
     }
 
     function history() {

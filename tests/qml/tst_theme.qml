@@ -12,6 +12,10 @@ TestCase {
         ink: "#040404", selection: "#050505", selectionText: "#060606"
     })
 
+    function cleanup() {
+        testPalette.restore()
+    }
+
     function init() {
         app.reset()
         desktop.reset()
@@ -80,7 +84,7 @@ TestCase {
 
     function test_tokensPerVariant(data) {
         app.preferences = { theme: data.theme, editorSize: 20, reducedMotion: false }
-        desktop.systemDark = data.systemDark
+        testPalette.setWindowColor(data.systemDark ? "#202020" : "#efefef")
         desktop.systemColors = systemColors
         desktop.highContrast = data.highContrast
         const dark = data.theme === "dark" || (data.theme === "system" && data.systemDark)
@@ -96,9 +100,9 @@ TestCase {
 
     function test_systemSchemeIsFollowedWhileRunning() {
         app.preferences = { theme: "system", editorSize: 20 }
-        desktop.systemDark = true
+        testPalette.setWindowColor("#1e1e1e")
         compareColor(Theme.canvas, "#191817", "dark desktop")
-        desktop.systemDark = false
+        testPalette.setWindowColor("#f4f4f4")
         verify(!Theme.dark)
         compareColor(Theme.canvas, "#fbfaf9", "light desktop")
     }

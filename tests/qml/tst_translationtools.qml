@@ -108,6 +108,29 @@ TestCase {
         compare(dialog.draft.profiles[0].rules, ["Avoid contractions.", "Use short sentences."])
     }
 
+    // The rules text is loaded again only for another profile, never on an unrelated edit.
+    function test_rulesTextSurvivesFinishingTheName() {
+        app.translationTools = { glossaries: [], profiles: [profile("p", ["Keep it short."]), profile("q", ["Be kind."])],
+                                 profile: "", glossariesEnabled: true }
+        const dialog = makeDialog()
+        dialog.tab = 1
+        const rules = control(dialog, "styleRules")
+        const name = control(dialog, "styleProfileName")
+        const typing = "Keep it short.\n\nAvoid  "
+        rules.text = typing
+        name.forceActiveFocus()
+        name.selectAll()
+        keyClick(Qt.Key_X)
+        rules.forceActiveFocus()
+        compare(dialog.draft.profiles[0].name, "x")
+        compare(rules.text, typing, "finishing the name leaves the typed text alone")
+        compare(dialog.draft.profiles[0].rules, ["Keep it short.", "Avoid"])
+        dialog.profileIndex = 1
+        compare(rules.text, "Be kind.", "another profile shows its own rules")
+        dialog.profileIndex = 0
+        compare(rules.text, "Keep it short.\nAvoid")
+    }
+
     function test_newTermTakesTheSessionsSourceLanguage_data() {
         return [
             { tag: "fixed source, even source-only", source: "la", detected: "", expected: "la" },

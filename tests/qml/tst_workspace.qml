@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
 import Zidaririzi
+import "layoutcheck.js" as LayoutCheck
 
 // The workspace's layouts, and pictures of it ("sarvel-workspace-<case>.png")
 // when SARVEL_GALLERY_DIR names a folder.
@@ -205,10 +206,17 @@ TestCase {
         app.companionArtwork = "qrc:/assets/brand/language-companions/en-US.png"
         app.changed()
         const workspace = makeWorkspace(data.width, data.width < 760 ? 760 : 560)
-        wait(100)
-        const image = grabImage(workspace.parent)
-        verify(image.width > 0)
+        waitForRendering(workspace)
+        const key = findChild(findChild(workspace, "outputPanel"), data.state === "error" ? "retryCountdown" : "outputEditor")
+        verify(key.visible, "the state shows its own element")
+        if (data.state === "complete")
+            compare(key.text, app.output)
+        compare(LayoutCheck.problems(workspace.parent, workspace.parent), [], "nothing clipped")
+        if (data.locale === "ar") {
+            const source = findChild(workspace, "sourcePanel"), output = findChild(workspace, "outputPanel")
+            verify(source.mapToItem(workspace, 0, 0).x > output.mapToItem(workspace, 0, 0).x, "the source is on the right")
+        }
         if (galleryFolder.length > 0)
-            image.save(galleryFolder + "/sarvel-workspace-" + data.tag + ".png")
+            grabImage(workspace.parent).save(galleryFolder + "/sarvel-workspace-" + data.tag + ".png")
     }
 }

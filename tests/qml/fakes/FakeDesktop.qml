@@ -1,10 +1,9 @@
 import QtQuick
 
-// Stands in for the desktop service (`desktop`): the scheme and accessibility
-// settings the theme reads, the clipboard, speech and insertion state, and a
+// Stands in for the desktop service (`desktop`): the accessibility settings
+// the theme reads (the scheme comes from the palette, as in the application), the clipboard, speech and insertion state, and a
 // record of every call the interface makes.
 QtObject {
-    property bool systemDark: false
     property bool highContrast: false
     property bool systemReducedMotion: false
     property var systemColors: ({})
@@ -61,7 +60,6 @@ QtObject {
     function reset() {
         menuBarMode = false
         trayAvailable = false
-        systemDark = false
         highContrast = false
         systemReducedMotion = false
         systemColors = {}

@@ -80,8 +80,8 @@ AppDialog {
         AppLabel {
             objectName: "productNameLine"
             color: Theme.secondaryText
-            text: Strings.t("Sarvel is a coined name: short, easy to say in many languages, and without a meaning in any of them.",
-                            "Sarvel ist ein Kunstname: kurz, in vielen Sprachen leicht auszusprechen und in keiner mit einer Bedeutung belegt.")
+            text: Strings.directed(Strings.t("Sarvel is a coined name: short, easy to say in many languages, and without a meaning in any of them.",
+                                             "Sarvel ist ein Kunstname: kurz, in vielen Sprachen leicht auszusprechen und in keiner mit einer Bedeutung belegt."))
             Layout.fillWidth: true
         }
 
@@ -140,7 +140,7 @@ AppDialog {
                 padding: 16
                 LayoutMirroring.enabled: false
                 horizontalAlignment: Strings.rtl ? TextEdit.AlignRight : TextEdit.AlignLeft
-                text: about.thirdParty ? String(updates.notices || "") : about.licenseText
+                text: Strings.directed(about.thirdParty ? String(updates.notices || "") : about.licenseText)
                 Accessible.name: about.thirdParty ? Strings.t("Third-party licenses", "Lizenzen Dritter")
                                                   : Strings.t("Software license", "Softwarelizenz")
 
@@ -158,8 +158,8 @@ AppDialog {
 
             AppLabel {
                 objectName: "ownershipNotice"
-                text: Strings.t("© ZidorirezoVuzividadaz. Sarvel and its artwork belong to their owner. All rights reserved.",
-                                "© ZidorirezoVuzividadaz. Sarvel und seine Gestaltung gehören ihrem Inhaber. Alle Rechte vorbehalten.")
+                text: Strings.directed(Strings.t("© ZidorirezoVuzividadaz. Sarvel and its artwork belong to their owner. All rights reserved.",
+                                                 "© ZidorirezoVuzividadaz. Sarvel und seine Gestaltung gehören ihrem Inhaber. Alle Rechte vorbehalten."))
                 font.pixelSize: Theme.scaledSize(12)
                 color: Theme.muted
                 Layout.fillWidth: true

@@ -20,6 +20,17 @@ Button {
     readonly property bool android: Qt.platform.os === "android"
     readonly property int minimumSize: android ? 48 : 40
 
+    // Desktop users press a focused button with Return or Enter as well as with Space.
+    function pressByKey(event) {
+        // With a modifier the key belongs to a shortcut.
+        event.accepted = (event.modifiers & ~Qt.KeypadModifier) === 0
+        if (!event.accepted)
+            return
+        if (checkable)
+            toggle()
+        clicked()
+    }
+
     padding: 8
     horizontalPadding: text.length > 0 ? 14 : 10
     // Fixed additions: twice the default paddings, whatever an instance sets.
@@ -32,6 +43,8 @@ Button {
     ToolTip.visible: toolTipEnabled && !android && hovered && hint.length > 0
     ToolTip.text: hint
     ToolTip.delay: 650
+    Keys.onReturnPressed: event => pressByKey(event)
+    Keys.onEnterPressed: event => pressByKey(event)
 
     background: Rectangle {
         readonly property bool compactIcon: control.android && control.iconOnly

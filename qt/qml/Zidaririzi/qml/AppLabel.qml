@@ -2,7 +2,9 @@ import QtQuick
 
 // The standard label: plain text in the interface font, aligned for the reading direction.
 Text {
-    horizontalAlignment: Strings.rtl ? Text.AlignRight : Text.AlignLeft
+    // A set alignment is mirrored with the layout: inside a mirrored page
+    // "left" already lands on the right.
+    horizontalAlignment: Strings.rtl !== LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
     font.family: Theme.family
     font.pixelSize: Theme.uiSize
     color: Theme.ink

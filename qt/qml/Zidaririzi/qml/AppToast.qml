@@ -7,10 +7,20 @@ Rectangle {
 
     property string text: ""
     property alias interval: toastTimer.interval
+    // Answers the session's codes itself; off where the holder routes them.
+    property bool active: true
+    // Codes that its window already shows in another way.
+    property var quietCodes: []
 
     // Shows the text of a code; an empty code gives an empty text and no toast.
     function show(code) {
         showText(Strings.error(code))
+    }
+
+    // A code from the session, unless the window shows it in another way.
+    function showCode(code) {
+        if (quietCodes.indexOf(code) < 0)
+            show(code)
     }
 
     // A newer notice replaces the shown one at once and starts the time again.
@@ -63,8 +73,9 @@ Rectangle {
 
     Connections {
         target: app
+        enabled: toast.active
         function onToast(code) {
-            toast.show(code)
+            toast.showCode(code)
         }
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "textareakeys.js" as TextAreaKeys
 
 // Turns imported or pasted audio into text for the source editor, on this
 // device (WAV) or through the transcription service. It opens itself on every
@@ -161,6 +162,7 @@ AppDialog {
                 font.family: Theme.family
                 font.pixelSize: Theme.editorSize
                 padding: 12
+                Keys.onPressed: event => TextAreaKeys.leaveOnControlTab(transcript, event)
                 // The input method must not learn from what is dictated here.
                 inputMethodHints: Qt.ImhSensitiveData
                 Accessible.name: Strings.t("Transcript", "Transkript")

@@ -20,6 +20,7 @@ Rectangle {
         spacing: 4
 
         AppLabel {
+            objectName: "directionHintText"
             text: app.sameLanguage
                   ? Strings.t("The text and target are both %1.", "Text und Zielsprache sind beide %1.")
                         .replace("%1", () => Strings.language(app.detected))

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import Zidaririzi.Editing
+import "textareakeys.js" as TextAreaKeys
 
 // One text panel of a translation workspace: the source editor that sends its
 // edits to the session, or the read-only translation with its states. The
@@ -78,10 +80,9 @@ Rectangle {
             app.review(clipboard)
             return
         }
-        // The measured text is what goes in, so the limit check holds exactly.
-        if (end > start)
-            editor.remove(start, end)
-        editor.insert(start, clipboard)
+        // The measured text is what goes in, so the limit check holds exactly;
+        // it replaces the selection as one undo step.
+        TextEditing.replace(editor.textDocument, start, end, clipboard)
         editor.forceActiveFocus()
     }
 
@@ -265,7 +266,11 @@ Rectangle {
                 anchors.fill: parent
                 clip: true
                 contentWidth: availableWidth
-                rightPadding: editorScroll.visible ? editorScroll.width + 4 : 0
+                // Room for the scroll bar is kept whether it shows or not: a width that
+                // followed it would rewrap the text, which changes the height that decides it.
+                readonly property real barRoom: editorScroll.width + 4
+                leftPadding: mirrored ? barRoom : 0
+                rightPadding: mirrored ? 0 : barRoom
                 ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
                 ScrollBar.vertical: ScrollBar {
                     id: editorScroll
@@ -281,8 +286,9 @@ Rectangle {
                 TextArea {
                     id: editor
 
+                    // No width of its own: inside the scroll view the text area takes the
+                    // view's width, and a width bound here too loops through the wrapped height.
                     objectName: panel.outputPanel ? "outputEditor" : "sourceEditor"
-                    width: scroller.availableWidth
                     readOnly: panel.outputPanel
                     selectByMouse: true
                     persistentSelection: true
@@ -323,6 +329,8 @@ Rectangle {
                         const alt = (event.modifiers & Qt.AltModifier) !== 0
                         const control = (event.modifiers & Qt.ControlModifier) !== 0
                         const shift = (event.modifiers & Qt.ShiftModifier) !== 0
+                        if (TextAreaKeys.leaveOnControlTab(editor, event))
+                            return
                         if (panel.validWordSelection && event.key === Qt.Key_Return && alt) {
                             insightDialog.openFor("explain", editor.selectionStart, editor.selectionEnd, panel.outputPanel)
                             event.accepted = true
@@ -407,6 +415,12 @@ Rectangle {
                 ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
                 ColumnLayout {
+                    id: errorColumn
+
+                    // The message, the countdown and Try again: the picture gives way to them.
+                    readonly property real textHeight: errorMessage.implicitHeight + spacing + retryButton.implicitHeight
+                                                       + (retryCountdown.visible ? retryCountdown.implicitHeight + spacing : 0)
+
                     width: errorScroll.availableWidth
                     // Centred while it fits, scrolled from the top once it does not.
                     y: Math.max(0, (errorScroll.availableHeight - implicitHeight) / 2)
@@ -419,12 +433,14 @@ Rectangle {
                         sourceSize.height: 112
                         fillMode: Image.PreserveAspectFit
                         visible: panel.height > 200
+                                 && errorScroll.availableHeight >= errorColumn.textHeight + errorColumn.spacing + Layout.preferredHeight
                         Accessible.ignored: true
                         Layout.preferredWidth: panel.compact ? 56 : 112
                         Layout.preferredHeight: panel.compact ? 56 : 112
                         Layout.alignment: Qt.AlignHCenter
                     }
                     AppLabel {
+                        id: errorMessage
                         objectName: "errorMessage"
                         text: Strings.error(app.error, app.errorLanguage)
                         color: Theme.error
@@ -432,6 +448,7 @@ Rectangle {
                         Layout.fillWidth: true
                     }
                     AppLabel {
+                        id: retryCountdown
                         objectName: "retryCountdown"
                         visible: app.retrySeconds > 0
                         text: Strings.t("Try again in %1 seconds.", "In %1 Sekunden erneut versuchen.")
@@ -441,6 +458,7 @@ Rectangle {
                         Layout.fillWidth: true
                     }
                     AppButton {
+                        id: retryButton
                         objectName: "retryButton"
                         iconName: "rotate-right"
                         text: Strings.t("Try again", "Erneut versuchen")
@@ -523,6 +541,8 @@ Rectangle {
                     Menu {
                         id: audioMenu
                         objectName: "audioMenu"
+                        // Opens towards the reading direction's end, from the button's edge.
+                        x: Strings.rtl ? audioButton.width - width : 0
                         y: -height - 8
                         width: Math.min(Math.max(240, dictateItem.implicitWidth, audioFileItem.implicitWidth),
                                         (panel.Window.window ? panel.Window.window.width : 272) - 32)
@@ -532,6 +552,8 @@ Rectangle {
                             objectName: "dictateItem"
                             text: Strings.t("Dictate on this device", "Auf diesem Gerät diktieren")
                             font.family: Theme.family
+                            // A menu sits in the overlay, outside the panel's mirroring.
+                            LayoutMirroring.enabled: Strings.rtl
                             onTriggered: offlineSpeech.openRecorder()
                         }
                         MenuItem {
@@ -539,6 +561,8 @@ Rectangle {
                             objectName: "audioFileItem"
                             text: Strings.t("Transcribe audio file", "Audiodatei transkribieren")
                             font.family: Theme.family
+                            // A menu sits in the overlay, outside the panel's mirroring.
+                            LayoutMirroring.enabled: Strings.rtl
                             onTriggered: audio.chooseFile()
                         }
                     }
@@ -558,6 +582,8 @@ Rectangle {
                     Menu {
                         id: captureMenu
                         objectName: "captureMenu"
+                        // Opens towards the reading direction's end, from the button's edge.
+                        x: Strings.rtl ? captureButton.width - width : 0
                         y: -height - 8
                         width: Math.min(Math.max(240, chooseImageItem.implicitWidth, pasteImageItem.implicitWidth, regionItem.implicitWidth),
                                         (panel.Window.window ? panel.Window.window.width : 272) - 32)
@@ -567,6 +593,8 @@ Rectangle {
                             objectName: "chooseImageItem"
                             text: Strings.t("Choose image…", "Bild auswählen…")
                             font.family: Theme.family
+                            // A menu sits in the overlay, outside the panel's mirroring.
+                            LayoutMirroring.enabled: Strings.rtl
                             onTriggered: desktop.imageFile()
                         }
                         MenuItem {
@@ -574,6 +602,8 @@ Rectangle {
                             objectName: "pasteImageItem"
                             text: Strings.t("Paste screenshot", "Screenshot einfügen")
                             font.family: Theme.family
+                            // A menu sits in the overlay, outside the panel's mirroring.
+                            LayoutMirroring.enabled: Strings.rtl
                             onTriggered: desktop.pasteImage()
                         }
                         MenuItem {
@@ -582,6 +612,8 @@ Rectangle {
                             text: Strings.t("Capture screen region", "Bildschirmbereich erfassen") + "  "
                                   + String(app.preferences && app.preferences.ocrShortcut ? app.preferences.ocrShortcut : "")
                             font.family: Theme.family
+                            // A menu sits in the overlay, outside the panel's mirroring.
+                            LayoutMirroring.enabled: Strings.rtl
                             onTriggered: desktop.region()
                         }
                     }

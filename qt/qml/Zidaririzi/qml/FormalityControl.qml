@@ -13,7 +13,8 @@ AppComboBox {
     ]
     textRole: "label"
     valueRole: "value"
-    selectionValue: app.formality
+    // A value the box does not offer reads as automatic, never as an empty box.
+    selectionValue: ["preserve", "informal", "formal"].indexOf(app.formality) >= 0 ? app.formality : "preserve"
     displayText: Strings.t("Formality: %1", "Anrede: %1").replace("%1", () => currentText)
     implicitHeight: 40
     leftPadding: 8

@@ -106,6 +106,7 @@ ColumnLayout {
         Accessible.name: placeholderText
         Accessible.searchEdit: true
         selectByMouse: true
+        horizontalAlignment: Strings.rtl !== LayoutMirroring.enabled ? TextInput.AlignRight : TextInput.AlignLeft
         color: Theme.ink
         placeholderTextColor: Theme.muted
         font.family: Theme.family

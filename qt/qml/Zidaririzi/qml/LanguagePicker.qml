@@ -288,6 +288,8 @@ Dialog {
             objectName: "languageSearch"
             placeholderText: Strings.t("Search languages", "Sprachen suchen")
             Accessible.name: placeholderText
+            // Set, so an empty field's placeholder reads from the interface's side.
+            horizontalAlignment: Strings.rtl !== LayoutMirroring.enabled ? TextInput.AlignRight : TextInput.AlignLeft
             implicitHeight: Math.max(40, contentHeight + topInset + bottomInset + topPadding + bottomPadding)
             color: Theme.ink
             placeholderTextColor: Theme.muted

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Window
+import Zidaririzi.Editing
 
 // The main window: a header with the brand and the page buttons, the standing
 // notices, and five pages of which `page` shows one. It also owns the dialogs
@@ -83,6 +84,27 @@ ApplicationWindow {
         return quickWindow.sourceEditor
     }
 
+    // The window the user sees: the quick window's notices and review while it shows.
+    function shownToast() {
+        return quickWindow.visible ? quickWindow.toast : toast
+    }
+
+    function shownContent() {
+        return quickWindow.visible ? quickWindow.contentItem : root.contentItem
+    }
+
+    // A review left open in a window that has since been hidden moves to the shown one.
+    function openReview(text) {
+        const dialog = review.get()
+        const host = shownContent()
+        if (dialog.parent !== host) {
+            if (dialog.visible)
+                dialog.close()
+            dialog.parent = host
+        }
+        dialog.show(text)
+    }
+
     function combinedText(editor, text) {
         return editor.text.slice(0, editor.selectionStart) + text + editor.text.slice(editor.selectionEnd)
     }
@@ -90,21 +112,19 @@ ApplicationWindow {
     function insertText(text) {
         const editor = shownSourceEditor()
         if (app.count(combinedText(editor, text)) > 5000) {
-            toast.show("limit")
+            shownToast().show("limit")
             if (review.item)
                 review.item.refuse()
             return
         }
-        editor.remove(editor.selectionStart, editor.selectionEnd)
-        editor.insert(editor.cursorPosition, text)
+        // One undo step, and the session sees only the finished text.
+        TextEditing.replace(editor.textDocument, editor.selectionStart, editor.selectionEnd, text)
         editor.forceActiveFocus()
     }
 
     function replaceText(text) {
         const editor = shownSourceEditor()
-        editor.selectAll()
-        editor.remove(0, editor.length)
-        editor.insert(0, text)
+        TextEditing.replace(editor.textDocument, 0, editor.length, text)
         editor.forceActiveFocus()
     }
 
@@ -306,8 +326,13 @@ ApplicationWindow {
         LayoutMirroring.childrenInherit: true
 
         AppBanners {
+            // The workspace leaves room for its scroll bar: the banners end where its cards do.
+            readonly property real scrollRoom: root.page === "translate" ? Math.max(0, mainScroll.width - workspace.width) : 0
+
             page: root.page
             Layout.fillWidth: true
+            // Mirrored with the layout, as the scroll bar is.
+            Layout.rightMargin: scrollRoom
             onUpdateRequested: root.openAbout()
         }
 
@@ -327,7 +352,7 @@ ApplicationWindow {
                 id: workspaceScroll
                 objectName: "workspaceScrollBar"
                 parent: mainScroll
-                x: mainScroll.width - width
+                x: mainScroll.LayoutMirroring.enabled ? 0 : mainScroll.width - width
                 y: 0
                 height: mainScroll.height
                 policy: mainScroll.contentHeight > mainScroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
@@ -337,6 +362,8 @@ ApplicationWindow {
             Workspace {
                 id: workspace
                 sessionScope: "main"
+                // The room for the scroll bar is on its side: the left in a mirrored page.
+                x: mainScroll.LayoutMirroring.enabled ? mainScroll.width - width : 0
                 width: Math.max(0, mainScroll.width - workspaceScroll.implicitWidth - 4)
                 height: Math.max(workspace.minimumContentHeight, mainScroll.height)
             }
@@ -430,8 +457,10 @@ ApplicationWindow {
         }
     }
 
+    // Notices go to the window the user sees, decided when each one arrives.
     AppToast {
         id: toast
+        active: false
     }
 
     LazyDialog {
@@ -491,8 +520,11 @@ ApplicationWindow {
 
     Connections {
         target: app
+        function onToast(code) {
+            root.shownToast().showCode(code)
+        }
         function onReviewRequested() {
-            review.get().show(app.captureText)
+            root.openReview(app.captureText)
         }
         function onInsertionRequested(text) {
             root.insertText(text)

@@ -126,7 +126,7 @@ AppDialog {
                     }
                     AppLabel {
                         objectName: "guideDescription"
-                        text: guide.descriptions[guide.step]
+                        text: Strings.directed(guide.descriptions[guide.step])
                         Layout.fillWidth: true
                     }
                 }

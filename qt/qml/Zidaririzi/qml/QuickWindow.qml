@@ -14,6 +14,7 @@ Window {
     property bool pinned: false
     readonly property var sourceEditor: quickBody.item ? quickBody.item.workspace.sourceEditor : null
     readonly property var workspace: quickBody.item ? quickBody.item.workspace : null
+    readonly property alias toast: quickToast
 
     signal openMainRequested()
 
@@ -200,6 +201,17 @@ Window {
                 Layout.fillWidth: true
             }
         }
+    }
+
+    // While this window shows, the main window is hidden: the main window sends
+    // the session's notices here.
+    AppToast {
+        id: quickToast
+        objectName: "quickToast"
+        active: false
+        // The copy button says so itself.
+        quietCodes: ["copied"]
+        z: 1
     }
 
     Shortcut {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "textareakeys.js" as TextAreaKeys
 
 // Text from outside the editor waits here, editable, until the user uses it.
 // Every edit goes straight to the session's captured text; the use buttons hand
@@ -85,6 +86,7 @@ AppDialog {
                 padding: 12
                 Accessible.name: Strings.t("Captured text", "Erfasster Text")
                 onTextChanged: app.captureText = text
+                Keys.onPressed: event => TextAreaKeys.leaveOnControlTab(reviewEditor, event)
 
                 background: Rectangle {
                     radius: 8

@@ -87,6 +87,16 @@ QtObject {
         return app.uiText(en, de, locale)
     }
 
+    // A paragraph takes its direction from its first strong character, so a
+    // right-to-left sentence that starts with a Latin name would read left to
+    // right: each paragraph is marked with the interface's direction.
+    function directed(text) {
+        const value = String(text === undefined || text === null ? "" : text)
+        if (!rtl || value.length === 0)
+            return value
+        return value.split("\n").map(line => "\u200F" + line).join("\n")
+    }
+
     function localized(value) {
         if (!value || !value.en)
             return ""

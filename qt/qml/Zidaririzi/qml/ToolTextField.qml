@@ -16,6 +16,9 @@ TextField {
     leftPadding: 12
     rightPadding: 12
     selectByMouse: true
+    // Set, not left to the text, so an empty field's placeholder reads from the
+    // interface's side; a set alignment is mirrored with the layout.
+    horizontalAlignment: Strings.rtl !== LayoutMirroring.enabled ? TextInput.AlignRight : TextInput.AlignLeft
     Accessible.name: placeholderText
 
     background: Rectangle {

@@ -743,7 +743,18 @@ AppDialog {
                             id: rulesArea
 
                             property bool loading: false
-                            property var shownProfile: dialog.profile
+                            property var shownProfile: null
+
+                            // Shown afresh only for another profile object (another selection or a
+                            // replaced draft): a re-read of the same one must not touch what is typed.
+                            function load() {
+                                if (dialog.profile === shownProfile)
+                                    return
+                                shownProfile = dialog.profile
+                                loading = true
+                                text = shownProfile ? shownProfile.rules.join("\n") : ""
+                                loading = false
+                            }
 
                             objectName: "styleRules"
                             textFormat: TextEdit.PlainText
@@ -765,11 +776,12 @@ AppDialog {
                                 border.color: rulesArea.activeFocus ? Theme.focus : Theme.control
                             }
 
-                            // Shown afresh only for another profile object, so typing is never disturbed.
-                            onShownProfileChanged: {
-                                loading = true
-                                text = shownProfile ? shownProfile.rules.join("\n") : ""
-                                loading = false
+                            Component.onCompleted: load()
+                            Connections {
+                                target: dialog
+                                function onProfileChanged() {
+                                    rulesArea.load()
+                                }
                             }
                             onTextChanged: {
                                 if (!loading && dialog.profile)

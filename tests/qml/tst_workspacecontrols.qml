@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Zidaririzi
+
+// The small controls around the editors: formality, the direction hint, the
+// undo buttons, the reading utilities and the quick guide.
+TestCase {
+    id: testCase
+    name: "WorkspaceControls"
+    width: 800
+    height: 640
+    visible: true
+    when: windowShown
+
+    Component { id: formalityComponent; FormalityControl {} }
+    Component { id: hintComponent; DirectionHint { width: 400 } }
+    Component {
+        id: undoScene
+        Column {
+            property alias editor: editor
+            property alias controls: controls
+            TextArea { id: editor; width: 300; height: 80 }
+            EditorUndoControls { id: controls; editor: editor }
+        }
+    }
+    Component { id: unboundUndoComponent; EditorUndoControls {} }
+    Component { id: utilitiesComponent; WorkspaceUtilities { y: 200; width: 400; height: 48 } }
+    Component { id: guideComponent; QuickGuide {} }
+
+    function init() {
+        app.reset()
+        desktop.reset()
+        app.languages = app.languageTable()
+        app.preferences = app.sessionPreferences()
+        app.interfaceLocale = "en"
+    }
+
+    function test_formalityFollowsTheSessionAndSendsChoices() {
+        app.formality = "formal"
+        const box = createTemporaryObject(formalityComponent, testCase)
+        tryCompare(box, "displayText", "Formality: Formal")
+        const englishWidth = box.implicitWidth
+        box.currentIndex = 1
+        box.activated(1)
+        compare(app.callsTo("setFormality").map(call => call.args[0]), ["informal"])
+        app.formality = "unknown"
+        tryCompare(box, "displayText", "Formality: Auto", 1000, "an unknown value reads as Auto")
+        app.formality = "formal"
+        app.interfaceLocale = "de"
+        tryCompare(box, "displayText", "Anrede: Formell")
+        verify(box.implicitWidth !== englishWidth, "the box hugs its text")
+    }
+
+    function test_directionHintNamesTheLanguagesAndRecovers_data() {
+        return [
+            { tag: "hidden", same: false, mismatch: false, message: "" },
+            { tag: "same language", same: true, mismatch: false, message: "same" },
+            { tag: "same language wins", same: true, mismatch: true, message: "same" },
+            { tag: "source mismatch", same: false, mismatch: true, message: "mismatch" }
+        ]
+    }
+
+    function test_directionHintNamesTheLanguagesAndRecovers(data) {
+        app.detected = "fr"
+        app.sourceLanguage = "de"
+        app.automaticTarget = "es"
+        app.sameLanguage = data.same
+        app.sourceMismatch = data.mismatch
+        const hint = createTemporaryObject(hintComponent, testCase)
+        compare(hint.visible, data.message.length > 0)
+        if (!hint.visible)
+            return
+        const french = Strings.language("fr")
+        compare(findChild(hint, "directionHintText").text,
+                data.message === "same" ? "The text and target are both " + french + "."
+                                        : "The text appears to be " + french + ". The source is set to " + Strings.language("de") + ".")
+        const button = findChild(hint, "automaticDirectionRecovery")
+        compare(button.text, "Translate to " + Strings.language("es"))
+        mouseClick(button)
+        compare(app.callsTo("useAutomaticDirection").map(call => call.args[0]), [true])
+    }
+
+    function test_undoButtonsActOnTheEditorAndKeepItsFocus() {
+        const unbound = createTemporaryObject(unboundUndoComponent, testCase)
+        verify(!findChild(unbound, "editorUndo").enabled && !findChild(unbound, "editorRedo").enabled)
+
+        const scene = createTemporaryObject(undoScene, testCase)
+        const undo = findChild(scene.controls, "editorUndo")
+        const redo = findChild(scene.controls, "editorRedo")
+        verify(!undo.enabled && !redo.enabled)
+        scene.editor.forceActiveFocus()
+        keyClick(Qt.Key_A)
+        verify(undo.enabled)
+        verify(undo.hint.indexOf("Undo · ") === 0, undo.hint)
+        mouseClick(undo)
+        compare(scene.editor.text, "")
+        verify(scene.editor.activeFocus, "typing continues at once")
+        verify(redo.enabled)
+        mouseClick(redo)
+        compare(scene.editor.text, "a")
+        verify(scene.editor.activeFocus)
+    }
+
+    function test_utilitiesFoldIntoAMenuWhenNarrow() {
+        const utilities = createTemporaryObject(utilitiesComponent, testCase)
+        verify(findChild(utilities, "desktopTextSizeButton").visible)
+        verify(!findChild(utilities, "workspaceUtilitiesButton").visible)
+        utilities.availableWidth = 200
+        verify(!findChild(utilities, "desktopTextSizeButton").visible)
+        verify(findChild(utilities, "workspaceUtilitiesButton").visible)
+    }
+
+    function test_utilitiesChangeTheTextSizeAndGiveTheFocusBack() {
+        const utilities = createTemporaryObject(utilitiesComponent, testCase)
+        const opener = findChild(utilities, "desktopTextSizeButton")
+        opener.forceActiveFocus(Qt.TabFocusReason)
+        opener.clicked()
+        const popup = findChild(utilities, "workspaceUtilitiesPopup")
+        tryCompare(popup, "opened", true)
+        const larger = findChild(popup.contentItem, "workspaceTextLarger")
+        mouseClick(larger)
+        compare(app.callsTo("preference").map(call => call.args), [["editorSize", 21]])
+        keyClick(Qt.Key_Escape)
+        tryCompare(popup, "visible", false)
+        tryVerify(() => opener.activeFocus, 2000, "the focus is back on the button")
+    }
+
+    function test_guideStepsAndMarksItselfSeen() {
+        const guide = createTemporaryObject(guideComponent, testCase)
+        guide.begin()
+        tryCompare(guide, "opened", true)
+        const counter = findChild(guide.contentItem, "guideCounter")
+        compare(counter.text, "1 of 7")
+        verify(!findChild(guide.contentItem, "guideBack").visible, "no way back from the first step")
+        const next = findChild(guide.contentItem, "guideNext")
+        next.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        compare(counter.text, "2 of 7")
+        guide.back()
+        compare(guide.step, 0)
+        for (let i = 0; i < 6; ++i)
+            guide.next()
+        compare(next.text, "Start translating")
+        compare(app.callsTo("finishGuide").length, 0)
+        mouseClick(next)
+        tryCompare(guide, "visible", false)
+        compare(app.callsTo("finishGuide").length, 1, "closing marks the guide as seen")
+    }
+}
