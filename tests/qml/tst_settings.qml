@@ -122,6 +122,8 @@ TestCase {
         const navigation = part(pane, "settingsNavigation")
         const scroll = part(pane, "settingsScroll")
         verify(navigation.mapToItem(pane, 0, 0).x > scroll.mapToItem(pane, 0, 0).x)
+        compare(part(pane, "settingsTitle").effectiveHorizontalAlignment, Text.AlignRight, "texts start on the right")
+        compare(part(pane, "settingsCategoryHeading").effectiveHorizontalAlignment, Text.AlignRight)
     }
 
     function test_buttonsRaiseThePageSignals_data() {
@@ -336,6 +338,37 @@ TestCase {
         verify(!timer.running)
         wait(400)
         compare(writes("exclusions").length, 2, "the stopped timer writes nothing more")
+    }
+
+    function test_tabLeavesTheExclusionsEditorAndSaves() {
+        const pane = makePane(1000)
+        show(pane, 3)
+        const editor = part(pane, "exclusionsEditor")
+        mouseClick(editor)
+        keyClick("z")
+        keyClick(Qt.Key_Tab)
+        verify(!editor.activeFocus, "Tab moves on")
+        compare(editor.text, "z")
+        compare(writes("exclusions"), ["z"])
+        keyClick(Qt.Key_Backtab)
+        verify(editor.activeFocus, "and Shift+Tab comes back")
+    }
+
+    function test_keyboardReachesEveryControlOfACategory() {
+        const pane = makePane(1000)
+        show(pane, 0)
+        const names = ["quickGuideButton", "interfaceLanguageChoice", "closeToTrayBox", "startupBox"]
+        part(pane, "settingsCategory-6").forceActiveFocus()
+        const reached = []
+        for (let i = 0; i < 12; ++i) {
+            keyClick(Qt.Key_Tab)
+            const focused = names.filter(name => part(pane, name).activeFocus)
+            reached.push(...focused)
+        }
+        compare(reached.filter((name, index) => reached.indexOf(name) === index), names)
+        part(pane, "settingsCategory-2").forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        compare(pane.category, 2, "a navigation button answers the button key")
     }
 
     function test_exclusionsFocusInAndOutWritesTheListOnce() {

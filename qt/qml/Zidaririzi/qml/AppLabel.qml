@@ -2,7 +2,8 @@ import QtQuick
 
 // The standard label: plain text in the interface font, aligned for the reading direction.
 Text {
-    horizontalAlignment: Strings.rtl ? Text.AlignRight : Text.AlignLeft
+    // A mirrored layout mirrors the alignment too: ask for the left there, so it lands on the right.
+    horizontalAlignment: Strings.rtl !== LayoutMirroring.enabled ? Text.AlignRight : Text.AlignLeft
     font.family: Theme.family
     font.pixelSize: Theme.uiSize
     color: Theme.ink

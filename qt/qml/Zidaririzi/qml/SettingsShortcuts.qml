@@ -87,6 +87,9 @@ ColumnLayout {
             selectedTextColor: Theme.selectionText
             padding: 12
             Accessible.name: Strings.t("Excluded application paths", "Pfade ausgeschlossener Anwendungen")
+            // Tab moves on rather than typing a tab: the list holds names and paths only.
+            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
 
             background: Rectangle {
                 radius: 10

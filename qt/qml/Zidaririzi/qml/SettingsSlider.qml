@@ -18,8 +18,10 @@ Slider {
         radius: 2
         color: Theme.border
 
+        // The filled part runs from the start of the reading direction to the handle.
         Rectangle {
-            width: control.visualPosition * parent.width
+            x: control.mirrored ? control.visualPosition * parent.width : 0
+            width: control.mirrored ? (1 - control.visualPosition) * parent.width : control.visualPosition * parent.width
             height: parent.height
             radius: 2
             color: Theme.primary
