@@ -371,6 +371,24 @@ TestCase {
         compare(pane.category, 2, "a navigation button answers the button key")
     }
 
+    function test_keyboardFocusScrollsIntoView() {
+        const pane = createTemporaryObject(paneComponent, testCase, { width: 1000, height: 320 })
+        waitForRendering(pane)
+        show(pane, 5)
+        const flick = part(pane, "settingsScroll").contentItem
+        compare(flick.contentY, 0)
+        part(pane, "viewHistoryButton").forceActiveFocus(Qt.TabFocusReason)
+        const button = part(pane, "viewHistoryButton")
+        tryVerify(() => flick.contentY > 0)
+        const y = button.mapToItem(flick, 0, 0).y
+        verify(y >= 0 && y + button.height <= flick.height, "the focused button is in view")
+        part(pane, "settingsCategory-5").forceActiveFocus(Qt.BacktabFocusReason)
+        part(pane, "serviceClientId").forceActiveFocus(Qt.TabFocusReason)
+        const field = part(pane, "serviceClientId")
+        const top = field.mapToItem(flick, 0, 0).y
+        verify(top >= 0 && top + field.height <= flick.height, "scrolled back up to the field")
+    }
+
     function test_exclusionsFocusInAndOutWritesTheListOnce() {
         app.preferences = Object.assign({}, app.preferences, { exclusions: "Telegram.exe" })
         const pane = makePane(1000)

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Window
 
 // The settings page: seven categories, chosen from a column on a wide page and
 // from a drop-down on a narrow one. Every control writes its preference at once.
@@ -25,9 +26,36 @@ ColumnLayout {
     signal aboutRequested()
     signal guideRequested()
 
+    // Scrolls the page so that a control reached by the keyboard can be seen.
+    function reveal(item) {
+        if (!item || !visible)
+            return
+        let ancestor = item.parent
+        while (ancestor && ancestor !== sections)
+            ancestor = ancestor.parent
+        if (!ancestor)
+            return
+        const flick = scroll.contentItem
+        const top = item.mapToItem(sections, 0, 0).y
+        const bottom = top + item.height
+        const maximum = Math.max(0, sections.height - flick.height)
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top - 8)
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(maximum, bottom - flick.height + 8)
+    }
+
     spacing: 24
     LayoutMirroring.enabled: Strings.rtl
     LayoutMirroring.childrenInherit: true
+
+    Connections {
+        target: settings.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            settings.reveal(settings.Window.activeFocusItem)
+        }
+    }
 
     AppLabel {
         objectName: "settingsTitle"
@@ -80,6 +108,7 @@ ColumnLayout {
             Layout.fillHeight: true
 
             ColumnLayout {
+                id: sections
                 width: scroll.availableWidth
                 spacing: 20
 
