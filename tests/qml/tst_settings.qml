@@ -14,6 +14,7 @@ TestCase {
     when: windowShown
 
     Component { id: paneComponent; SettingsPane {} }
+    Component { id: mainComponent; Main {} }
 
     function init() {
         app.reset()
@@ -88,6 +89,27 @@ TestCase {
         for (let i = 0; i < 7; ++i)
             compare(part(pane, "settingsCategory-" + i).checked, i === 3, "button " + i)
         compare(part(pane, "settingsCategory-5").iconName, "clock-rotate-left")
+    }
+
+    function test_mainWindowKeepsTheCategoryAndHandlesThePageSignals() {
+        audio.reset()
+        offlineSpeech.reset()
+        images.reset()
+        app.guidePending = false
+        const main = createTemporaryObject(mainComponent, testCase)
+        main.page = "settings"
+        const loader = findChild(main.contentItem, "settingsLoader")
+        tryCompare(loader, "status", Loader.Ready)
+        const pane = loader.item
+        compare(pane.objectName, "settingsPane")
+        compare(pane.category, 0)
+        pane.category = 5
+        main.page = "translate"
+        verify(!loader.visible)
+        main.page = "settings"
+        compare(pane.category, 5, "the last category comes back")
+        pane.historyRequested()
+        compare(main.page, "history")
     }
 
     function test_chooserCategorySurvivesWidening() {

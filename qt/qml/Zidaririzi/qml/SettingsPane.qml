@@ -8,6 +8,7 @@ import QtQuick.Window
 ColumnLayout {
     id: settings
 
+    objectName: "settingsPane"
     property int category: 0
     readonly property var categories: [
         Strings.t("General", "Allgemein"),
