@@ -485,6 +485,14 @@ TestCase {
         compare(writes("history"), [], "cancelling keeps history and everything in it")
         tryVerify(() => box.activeFocus, 2000, "focus returns to the box")
 
+        box.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        tryCompare(dialog, "opened", true)
+        verify(findChild(dialog.contentItem, "keepHistoryButton").activeFocus, "the safe answer has the focus")
+        keyClick(Qt.Key_Space)
+        tryCompare(dialog, "visible", false)
+        compare(writes("history"), [])
+
         mouseClick(box)
         tryCompare(dialog, "opened", true)
         keyClick(Qt.Key_Escape)

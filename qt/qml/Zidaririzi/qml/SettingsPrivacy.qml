@@ -177,6 +177,8 @@ ColumnLayout {
         id: historyOffDialog
         objectName: "historyOffDialog"
         title: Strings.t("Turn off history?", "Verlauf ausschalten?")
+        // The safe answer has the focus, so a stray key press deletes nothing.
+        onOpened: keepHistoryButton.forceActiveFocus()
         onClosed: historyBox.forceActiveFocus()
 
         ColumnLayout {
@@ -196,6 +198,7 @@ ColumnLayout {
                 Layout.fillWidth: true
 
                 AppButton {
+                    id: keepHistoryButton
                     objectName: "keepHistoryButton"
                     text: Strings.t("Keep history", "Verlauf behalten")
                     onClicked: historyOffDialog.close()
