@@ -63,6 +63,8 @@ public slots:
     void applicationAvailable()
     {
         QmlTestSetup::installFontsAndStyle();
+        // Catalog tests read the compiled-in sources and catalogs (qrc) through XMLHttpRequest.
+        qputenv("QML_XHR_ALLOW_FILE_READ", "1");
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

@@ -7,6 +7,9 @@ QtObject {
     property string interfaceLocale: "en"
     property string state: "empty"
     property var languages: defaultLanguages()
+    property var interfaceLanguages: [{ code: "system", label: "System default" }, { code: "de", label: "Deutsch" },
+                                      { code: "en-US", label: "English (US)" }, { code: "fr", label: "Français" }]
+    property string serviceClientId: "0f8e3a52-6c1d-4b7e-9a20-5d4c3b2a1f00"
     // locale → { English text: translation }
     property var catalogs: ({})
     property var calls: []
@@ -215,6 +218,17 @@ QtObject {
             value = Math.max(16, Math.min(32, value))
         if (name === "speechRate")
             value = Math.max(-5, Math.min(5, value))
+        if (name === "retention")
+            value = Math.max(1, Math.min(90, value))
+        // The session's refusals: a pair of one language, no icon at all, an unknown interface language.
+        const pair = { home: "other", other: "home" }
+        if (pair[name] && (value === preferences[pair[name]] || value === "la"))
+            return
+        const icons = { macShowDock: "macShowMenuBar", macShowMenuBar: "macShowDock" }
+        if (icons[name] && value === false && preferences[icons[name]] === false)
+            return
+        if (name === "uiLanguage" && !interfaceLanguages.some(entry => entry.code === value))
+            return
         next[name] = value
         preferences = next
     }

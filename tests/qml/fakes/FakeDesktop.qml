@@ -21,6 +21,16 @@ QtObject {
     property bool menuBarMode: false
     property bool trayAvailable: false
 
+    // Shortcuts and voices, as the settings page uses them.
+    property string shortcutMessage: ""
+    property bool shortcutSequencesSupported: false
+    property var voices: []
+
+    // The other shortcut, which a recording must not take.
+    function otherShortcut(name) {
+        return name === "quickShortcut" ? "ocrShortcut" : "quickShortcut"
+    }
+
     signal capabilityChanged()
     signal mainRequested()
     signal quickRequested()
@@ -56,6 +66,39 @@ QtObject {
     function transferQuick() { record("transferQuick", []) }
     function shortcutLabel(value) { return "native:" + value }
     function retryImage() { record("retryImage", []) }
+    function voiceSample(language) { return "sample:" + language }
+    function previewVoice(language) { record("previewVoice", [language]) }
+
+    function recordShortcut(active) {
+        record("recordShortcut", [active])
+        shortcutMessage = ""
+    }
+
+    // Portable text of one chord; modifier keys alone make none.
+    function shortcutStep(key, modifiers) {
+        if ([Qt.Key_Shift, Qt.Key_Control, Qt.Key_Meta, Qt.Key_Alt, Qt.Key_AltGr, 0].indexOf(key) >= 0)
+            return ""
+        let text = ""
+        if (modifiers & Qt.ControlModifier) text += "Ctrl+"
+        if (modifiers & Qt.AltModifier) text += "Alt+"
+        if (modifiers & Qt.ShiftModifier) text += "Shift+"
+        if (modifiers & Qt.MetaModifier) text += "Meta+"
+        return text + (key > 0x20 && key < 0x7f ? String.fromCharCode(key) : "Key" + key)
+    }
+
+    // Stores through the session unless the value is refused, as the desktop does.
+    function saveShortcut(name, value) {
+        record("saveShortcut", [name, value])
+        if (value.indexOf(", ") >= 0 && !shortcutSequencesSupported)
+            shortcutMessage = "shortcutSequenceUnavailable"
+        else if (app.preferences[otherShortcut(name)] === value)
+            shortcutMessage = "shortcutConflict"
+        else {
+            app.preference(name, value)
+            return true
+        }
+        return false
+    }
 
     function reset() {
         menuBarMode = false
@@ -70,5 +113,8 @@ QtObject {
         insertionBusy = false
         clipboard = ""
         clipboardImage = false
+        shortcutMessage = ""
+        shortcutSequencesSupported = false
+        voices = []
     }
 }

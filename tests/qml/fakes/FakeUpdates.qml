@@ -10,6 +10,9 @@ QtObject {
     property string productUrl: ""
     property bool automatic: true
     property bool busy: false
+    property real progress: 0
+    property string lastChecked: ""
+    property bool packageManaged: false
     property var calls: []
 
     signal changed()
@@ -19,6 +22,7 @@ QtObject {
     function download() { calls.push({ name: "download", args: [] }) }
     function cancel() { calls.push({ name: "cancel", args: [] }) }
     function install(message) { calls.push({ name: "install", args: [message] }) }
+    function openSystemUpdater() { calls.push({ name: "openSystemUpdater", args: [] }) }
 
     function reset() {
         state = "idle"
@@ -28,6 +32,9 @@ QtObject {
         productUrl = ""
         automatic = true
         busy = false
+        progress = 0
+        lastChecked = ""
+        packageManaged = false
         calls = []
     }
 }

@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import QtQuick.Window
+
+// The settings page: seven categories, chosen from a column on a wide page and
+// from a drop-down on a narrow one. Every control writes its preference at once.
+ColumnLayout {
+    id: settings
+
+    objectName: "settingsPane"
+    property int category: 0
+    readonly property var categories: [
+        Strings.t("General", "Allgemein"),
+        Strings.t("Translation", "Übersetzung"),
+        Strings.t("Appearance", "Darstellung"),
+        Strings.t("Shortcuts", "Tastenkürzel"),
+        Strings.t("Speech & capture", "Sprache & Erfassung"),
+        Strings.t("Privacy & history", "Datenschutz & Verlauf"),
+        Strings.t("Updates", "Updates")
+    ]
+    readonly property var categoryIcons: ["gear", "language", "sun", "keyboard", "microphone",
+                                          "clock-rotate-left", "arrow-rotate-left"]
+    readonly property bool wide: width > 760
+
+    signal historyRequested()
+    signal aboutRequested()
+    signal guideRequested()
+
+    // Scrolls the page so that a control reached by the keyboard can be seen.
+    function reveal(item) {
+        if (!item || !visible)
+            return
+        let ancestor = item.parent
+        while (ancestor && ancestor !== sections)
+            ancestor = ancestor.parent
+        if (!ancestor)
+            return
+        const flick = scroll.contentItem
+        const top = item.mapToItem(sections, 0, 0).y
+        const bottom = top + item.height
+        const maximum = Math.max(0, sections.height - flick.height)
+        if (top < flick.contentY)
+            flick.contentY = Math.max(0, top - 8)
+        else if (bottom > flick.contentY + flick.height)
+            flick.contentY = Math.min(maximum, bottom - flick.height + 8)
+    }
+
+    spacing: 24
+    LayoutMirroring.enabled: Strings.rtl
+    LayoutMirroring.childrenInherit: true
+
+    Connections {
+        target: settings.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            settings.reveal(settings.Window.activeFocusItem)
+        }
+    }
+
+    AppLabel {
+        objectName: "settingsTitle"
+        text: Strings.t("Settings", "Einstellungen")
+        font.pixelSize: 24
+        font.weight: Font.DemiBold
+        Layout.fillWidth: true
+    }
+
+    RowLayout {
+        spacing: 32
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+
+        ColumnLayout {
+            objectName: "settingsNavigation"
+            visible: settings.wide
+            spacing: 4
+            Layout.preferredWidth: 208
+            Layout.fillWidth: false
+            Layout.alignment: Qt.AlignTop
+
+            Repeater {
+                model: settings.categories
+
+                SettingsNavigationButton {
+                    required property int index
+                    required property string modelData
+
+                    objectName: "settingsCategory-" + index
+                    text: modelData
+                    iconName: settings.categoryIcons[index]
+                    checked: settings.category === index
+                    Layout.fillWidth: true
+                    onClicked: settings.category = index
+                }
+            }
+        }
+
+        ScrollView {
+            id: scroll
+            objectName: "settingsScroll"
+            clip: true
+            contentWidth: availableWidth
+            // Its size comes from the row, never from its content, whose width follows
+            // the view: otherwise the layouts chase each other.
+            implicitWidth: 320
+            implicitHeight: 240
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ColumnLayout {
+                id: sections
+                width: scroll.availableWidth
+                spacing: 20
+
+                AppComboBox {
+                    objectName: "settingsCategoryChooser"
+                    visible: !settings.wide
+                    // By value: a renamed list must not move the box back to its first entry.
+                    model: settings.categories.map((name, index) => ({ index: index, name: name }))
+                    textRole: "name"
+                    valueRole: "index"
+                    selectionValue: settings.category
+                    Accessible.name: Strings.t("Settings", "Einstellungen")
+                    Layout.fillWidth: true
+                    onActivated: settings.category = currentIndex
+                }
+
+                AppLabel {
+                    objectName: "settingsCategoryHeading"
+                    visible: settings.wide
+                    text: settings.categories[settings.category]
+                    font.pixelSize: 17
+                    font.weight: Font.DemiBold
+                    Layout.fillWidth: true
+                }
+
+                SettingsGeneral {
+                    objectName: "settingsGeneral"
+                    visible: settings.category === 0
+                    Layout.fillWidth: true
+                    onGuideRequested: settings.guideRequested()
+                }
+
+                SettingsTranslation {
+                    objectName: "settingsTranslation"
+                    visible: settings.category === 1
+                    Layout.fillWidth: true
+                }
+
+                SettingsAppearance {
+                    objectName: "settingsAppearance"
+                    visible: settings.category === 2
+                    Layout.fillWidth: true
+                }
+
+                SettingsShortcuts {
+                    objectName: "settingsShortcuts"
+                    visible: settings.category === 3
+                    Layout.fillWidth: true
+                }
+
+                SettingsSpeech {
+                    objectName: "settingsSpeech"
+                    visible: settings.category === 4
+                    Layout.fillWidth: true
+                }
+
+                SettingsPrivacy {
+                    objectName: "settingsPrivacy"
+                    visible: settings.category === 5
+                    Layout.fillWidth: true
+                    onHistoryRequested: settings.historyRequested()
+                }
+
+                SettingsUpdates {
+                    objectName: "settingsUpdates"
+                    visible: settings.category === 6
+                    Layout.fillWidth: true
+                    onAboutRequested: settings.aboutRequested()
+                }
+
+                Item {
+                    Layout.preferredHeight: 24
+                }
+            }
+        }
+    }
+}

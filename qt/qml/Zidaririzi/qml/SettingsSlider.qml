@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A whole-number slider of the settings page, drawn in the theme's colours.
+Slider {
+    id: control
+
+    stepSize: 1
+    snapMode: Slider.SnapAlways
+    focusPolicy: Qt.StrongFocus
+    implicitHeight: 40
+
+    background: Rectangle {
+        x: control.leftPadding
+        y: control.topPadding + control.availableHeight / 2 - height / 2
+        width: control.availableWidth
+        height: 4
+        radius: 2
+        color: Theme.border
+
+        // The filled part runs from the start of the reading direction to the handle.
+        Rectangle {
+            x: control.mirrored ? control.visualPosition * parent.width : 0
+            width: control.mirrored ? (1 - control.visualPosition) * parent.width : control.visualPosition * parent.width
+            height: parent.height
+            radius: 2
+            color: Theme.primary
+        }
+    }
+
+    handle: Rectangle {
+        x: control.leftPadding + control.visualPosition * (control.availableWidth - width)
+        y: control.topPadding + control.availableHeight / 2 - height / 2
+        implicitWidth: 20
+        implicitHeight: 20
+        radius: 10
+        color: control.pressed ? Theme.pressedSurface : Theme.surface
+        border.width: control.visualFocus ? 3 : 1
+        border.color: control.visualFocus ? Theme.focus : Theme.control
+    }
+}
