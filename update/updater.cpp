@@ -64,8 +64,8 @@ Updater::Updater(QObject* parent, bool enabled, const QString& settingsPath, con
 
     m_watchdog.setSingleShot(true);
     m_firstCheck.setSingleShot(true);
-    m_firstCheck.setInterval(8000);
-    m_hourly.setInterval(3600000);
+    m_firstCheck.setInterval(m_options.firstCheckMs);
+    m_hourly.setInterval(m_options.hourlyMs);
     connect(&m_watchdog, &QTimer::timeout, this, [this] { fail(QStringLiteral("network")); });
     connect(&m_firstCheck, &QTimer::timeout, this, &Updater::automaticTick);
     connect(&m_hourly, &QTimer::timeout, this, &Updater::automaticTick);

@@ -44,6 +44,8 @@ struct Options
     int checkLimitMs = 20000;
     int downloadLimitMs = 600000;
     int installLimitMs = 180000;
+    int firstCheckMs = 8000;
+    int hourlyMs = 3600000;
     std::function<void()> quit; // empty: end the event loop
 };
 

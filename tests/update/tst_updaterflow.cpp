@@ -288,6 +288,34 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.packagePath()));
     }
 
+    // Test mode starts no timers; otherwise the timers run all along and
+    // check only while automatic checks are on.
+    void automaticChecksFollowTheSetting()
+    {
+        Fixture f(m_tls);
+        f.options.firstCheckMs = 50;
+        f.options.hourlyMs = 200;
+        const QString settings = f.dir.filePath("settings.ini");
+        {
+            Updater testMode(nullptr, false, settings, f.options);
+            QVERIFY(testMode.automatic());
+            QTest::qWait(700); // several periods of both timers
+            QCOMPARE(f.server.requests().size(), 0);
+        }
+        QSettings(settings, QSettings::IniFormat).setValue("updates/automatic", false);
+        Updater updater(nullptr, true, settings, f.options);
+        QVERIFY(!updater.automatic());
+        QTest::qWait(700);
+        QCOMPARE(f.server.requests().size(), 0);
+        QCOMPARE(updater.state(), QStringLiteral("idle"));
+        for (int i = 0; i < 3; ++i) // a later tick may check again before the switch-off
+            f.server.enqueue(body(offerFeed()));
+        updater.setAutomatic(true);
+        QTRY_COMPARE_WITH_TIMEOUT(updater.state(), QStringLiteral("available"), 30000);
+        updater.setAutomatic(false);
+        QCOMPARE(f.server.requests().first().path, QByteArray("/downloads/macos/stable.json"));
+    }
+
     void watchdogEndsAStalledCheck()
     {
         Fixture f(m_tls);
