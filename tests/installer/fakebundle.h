@@ -128,7 +128,7 @@ inline QProcessEnvironment installerEnvironment(const TestSupport::SigningKey& k
     environment.insert(QStringLiteral("SARVEL_TEST_HOST"), host);
     environment.insert(QStringLiteral("SARVEL_TEST_BUNDLE_ID"), bundleId);
     environment.insert(QStringLiteral("SARVEL_TEST_QUIT_PROBES"), QStringLiteral("50"));
-    environment.insert(QStringLiteral("SARVEL_TEST_CONFIRM_PROBES"), QStringLiteral("30"));
+    environment.insert(QStringLiteral("SARVEL_TEST_CONFIRM_PROBES"), QStringLiteral("100"));
     return environment;
 }
 
