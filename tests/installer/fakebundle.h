@@ -61,7 +61,9 @@ inline bool make(const QString& folder, const QString& version, Behaviour behavi
         "    <key>CFBundleShortVersionString</key>\n    <string>%2</string>\n"
         "    <key>LSUIElement</key>\n    <true/>\n</dict>\n</plist>\n").arg(identifier, version);
     const QString script = QStringLiteral("#!/bin/sh\n"
-                                          "echo \"%1 $*\" >> \"$(dirname \"$0\")/../../../launches.log\"\n"
+                                          "log=\"$(dirname \"$0\")/../../../launches.log\"\n"
+                                          "if env | grep -q '^LD_'; then echo \"loader variables leaked\" >> \"$log\"; fi\n"
+                                          "echo \"%1 $*\" >> \"$log\"\n"
                                           "dir=\ntoken=\n"
                                           "while [ $# -gt 0 ]; do\n"
                                           "  case \"$1\" in\n"
