@@ -1,10 +1,22 @@
 #pragma once
 
+#include "update/updatefeed.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QSettings>
+#include <QSslConfiguration>
 #include <QString>
+#include <QStringList>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+
+class QNetworkReply;
+class QSaveFile;
 
 namespace Updates {
 
@@ -13,6 +25,32 @@ namespace Updates {
 // their notice in the About text), each as its name, a blank line, its content
 // and a blank line. Empty when there are none.
 QString licenceNotices(const QString& folder);
+
+// Where the updater fetches from and what it trusts. The defaults are the build
+// settings and the platform's own trust store; tests inject their own.
+struct Options
+{
+    QString host = UpdateConfig::host();
+    // Port actually connected to; 0 keeps the address's own. Tests point the
+    // fixed package address at a local server with it.
+    int connectPort = 0;
+    QByteArray publicDer = UpdateConfig::publicDer();
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    QString version;        // empty: the running version
+    QString cacheFolder;    // empty: the cache location
+    QString applicationDir; // empty: the executable's folder
+    QStringList arguments;  // empty: the application's command line
+    qint64 processId = 0;   // the process the installer waits for; 0: this one
+    int checkLimitMs = 20000;
+    int downloadLimitMs = 600000;
+    int installLimitMs = 180000;
+    int firstCheckMs = 8000;
+    int hourlyMs = 3600000;
+    std::function<void()> quit; // empty: end the event loop
+};
+
+// The folder for downloaded packages and hand-off folders: cacheFolder + "/updates".
+QString updatesFolder(const QString& cacheFolder);
 
 } // namespace Updates
 
@@ -28,6 +66,7 @@ class Updater : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString lastChecked READ lastChecked NOTIFY changed)
     Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(bool supported READ supported CONSTANT)
     Q_PROPERTY(bool packageManaged READ packageManaged CONSTANT)
     Q_PROPERTY(QString productUrl READ productUrl CONSTANT)
     Q_PROPERTY(QString notices READ notices NOTIFY changed)
@@ -37,6 +76,7 @@ public:
     // deletes it. An empty settings path selects the common settings store,
     // any other an INI file.
     Updater(QObject* parent, bool enabled, const QString& settingsPath = QString());
+    Updater(QObject* parent, bool enabled, const QString& settingsPath, const Updates::Options& options);
     ~Updater() override;
 
     QString state() const;
@@ -48,11 +88,14 @@ public:
     bool busy() const;
     QString lastChecked() const;
     QString version() const;
+    bool supported() const { return true; }
     bool packageManaged() const;
     QString productUrl() const;
     // Read afresh from the bundle's licences folder on every call.
     QString notices() const;
     bool enabled() const;
+    // The file the last download was written to.
+    QString packagePath() const { return m_packagePath; }
 
     // Stops any work and shows the failure code.
     void fail(const QString& code);
@@ -68,11 +111,37 @@ signals:
     void updateAvailable();
 
 private:
-    bool m_enabled;
+    void stop();
+    void transition(const QString& state);
+    void begin(const QUrl& url);
+    void consume();
+    void finished();
+    void launchInstaller();
+    void pollInstaller(const QString& folder, qint64 generation);
+    void automaticTick();
+    void cleanCache();
+    QString cacheFolder() const;
+    QString applicationDir() const;
+    QString runningVersion() const;
+
+    Updates::Options m_options;
+    QNetworkAccessManager m_network;
+    QNetworkReply* m_reply = nullptr;
     std::unique_ptr<QSettings> m_settings;
-    bool m_automatic = true;
+    QTimer m_watchdog;
+    QTimer m_firstCheck;
+    QTimer m_hourly;
     QString m_state = QStringLiteral("idle");
     QString m_error;
-    QString m_availableVersion;
-    double m_progress = 0;
+    QString m_packagePath;
+    QByteArray m_feed;
+    Updates::Release m_release;
+    QDateTime m_lastChecked;
+    bool m_automatic = true;
+    bool m_downloading = false;
+    qint64 m_received = 0;
+    qint64 m_generation = 0;
+    QCryptographicHash m_digest { QCryptographicHash::Sha256 };
+    std::unique_ptr<QSaveFile> m_saveFile;
+    bool m_enabled;
 };

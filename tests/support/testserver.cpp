@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -70,10 +71,22 @@ bool TestServer::listen()
     return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
+bool TestServer::listenTls(const QSslConfiguration &configuration)
+{
+    delete m_server;
+    auto *server = new QSslServer(this);
+    server->setSslConfiguration(configuration);
+    m_server = server;
+    m_tls = true;
+    // A TLS connection becomes pending only after its handshake.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &TestServer::accept);
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
+
 QUrl TestServer::url(const QString &path) const
 {
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(m_tls ? QStringLiteral("https") : QStringLiteral("http"));
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(m_server->serverPort());
     url.setPath(path);

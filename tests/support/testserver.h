@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QUrl>
 
+class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 
@@ -64,6 +65,8 @@ public:
     ~TestServer() override;
 
     bool listen();
+    // Listens for HTTPS with the given server certificate and key instead.
+    bool listenTls(const QSslConfiguration &configuration);
     QUrl url(const QString &path = QString()) const;
     void enqueue(const Response &response);
     const QList<RecordedRequest> &requests() const { return m_requests; }
@@ -82,6 +85,7 @@ private:
     void writePiece(QTcpSocket *socket, const Response &response, qsizetype index);
 
     QTcpServer *m_server = nullptr;
+    bool m_tls = false;
     QList<Response> m_queue;
     QList<RecordedRequest> m_requests;
 };

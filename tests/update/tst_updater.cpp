@@ -73,8 +73,6 @@ private slots:
     {
         QTemporaryDir dir;
         Updater updater(nullptr, false, dir.filePath(QStringLiteral("settings.ini")));
-        updater.check();
-        QCOMPARE(updater.state(), QStringLiteral("idle"));
         updater.fail(QStringLiteral("installation"));
         updater.cancel();
         QCOMPARE(updater.state(), QStringLiteral("error"));
