@@ -162,8 +162,9 @@ TestCase {
 
     function test_languageControlsOpenThePicker() {
         const workspace = makeWorkspace(1000)
-        const picker = workspace.languagePicker
+        compare(workspace.languagePicker, null, "made on first use")
         mouseClick(findChild(workspace, "targetLanguageButton"))
+        const picker = workspace.languagePicker
         tryCompare(picker, "opened", true)
         verify(!picker.sourceMode)
         compare(picker.anchorItem, findChild(workspace, "targetLanguageButton"))

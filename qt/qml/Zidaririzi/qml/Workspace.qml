@@ -12,17 +12,20 @@ ColumnLayout {
     property bool compact: false
     property string sessionScope: ""
     property alias sourceEditor: original.editor
-    readonly property alias languagePicker: picker
+    // The picker is made on first use: the start shows none and it is one of
+    // the heavier parts of the page.
+    readonly property LanguagePicker languagePicker: pickerLoader.item
     readonly property bool stacked: compact || width < 760
     readonly property int minimumContentHeight: Math.round(
         stacked ? 568 + original.selectionToolsHeight + translated.selectionToolsHeight
                 : 448 + Math.max(original.selectionToolsHeight, translated.selectionToolsHeight))
 
     function openLanguages(source) {
+        pickerLoader.active = true
         if (source)
-            picker.openFor(sourceControl, true)
+            pickerLoader.item.openFor(sourceControl, true)
         else
-            picker.openFor(targetControl, false)
+            pickerLoader.item.openFor(targetControl, false)
     }
 
     function setSourceWidth(value) {
@@ -69,7 +72,7 @@ ColumnLayout {
                                                   "Wähle eine Sprache oder behalte die automatische Erkennung bei.")
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                onClicked: picker.openFor(sourceControl, true)
+                onClicked: workspace.openLanguages(true)
             }
         }
 
@@ -131,7 +134,7 @@ ColumnLayout {
                                                    : Strings.t("Follows the preferred pair", "Folgt dem bevorzugten Sprachpaar")
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                onClicked: picker.openFor(targetControl, false)
+                onClicked: workspace.openLanguages(false)
             }
         }
 
@@ -235,7 +238,9 @@ ColumnLayout {
         }
     }
 
-    LanguagePicker {
-        id: picker
+    Loader {
+        id: pickerLoader
+        active: false
+        sourceComponent: LanguagePicker {}
     }
 }
