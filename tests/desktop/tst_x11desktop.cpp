@@ -131,6 +131,7 @@ private slots:
     void quickShortcutTranslatesTheSelectionOfTheFrontWindow_data();
     void quickShortcutTranslatesTheSelectionOfTheFrontWindow();
     void trayMenuOpensFromTheIcon();
+    void keyHeldByAnotherClientIsAConflict();
     void reportsPass_data();
     void reportsPass();
 
@@ -236,6 +237,36 @@ void X11DesktopTest::trayMenuOpensFromTheIcon()
     if (!keep.isEmpty())
         menu->grab().save(keep + QStringLiteral("/tray-menu-x11.png"));
     menu->hide();
+}
+
+void X11DesktopTest::keyHeldByAnotherClientIsAConflict()
+{
+#ifndef SARVEL_EXECUTABLE
+    QSKIP("The application is not part of this build.");
+#else
+    // A test run with "--qa-hotkeys" holds Ctrl+Alt+Y and Ctrl+Alt+U from before its window shows.
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QStringLiteral(SARVEL_EXECUTABLE), {"--qa", "--qa-hotkeys"});
+    QVERIFY(holder.waitForStarted(5000));
+    const QString pid = QString::number(holder.processId());
+    const bool shown = Environment::waitFor(
+        [&pid] { return !xdotool({"search", "--onlyvisible", "--pid", pid}).isEmpty(); }, 60000);
+    m_session->preference(QStringLiteral("quickShortcut"), QStringLiteral("Ctrl+Alt+Y"));
+    const QString message = m_desktop->shortcutMessage();
+    const QVariantMap state = m_desktop->menuBarState();
+    holder.kill();
+    holder.waitForFinished(5000);
+    m_session->preference(QStringLiteral("quickShortcut"), QStringLiteral("Ctrl+Alt+T"));
+
+    QVERIFY2(shown, "the application holding the keys did not start");
+    QCOMPARE(message, QStringLiteral("shortcutConflict"));
+    // Neither shortcut is kept when one of them is refused.
+    QVERIFY(!state.value(QStringLiteral("quickShortcut")).toBool());
+    QVERIFY(!state.value(QStringLiteral("ocrShortcut")).toBool());
+    QVERIFY2(m_desktop->shortcutMessage().isEmpty(), qPrintable(m_desktop->shortcutMessage()));
+    QVERIFY(m_desktop->menuBarState().value(QStringLiteral("ocrShortcut")).toBool());
+#endif
 }
 
 void X11DesktopTest::reportsPass_data()
