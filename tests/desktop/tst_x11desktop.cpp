@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -128,6 +130,7 @@ class X11DesktopTest : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void hangingAccessibilityBusStillOpensTheQuickWindow();
     void quickShortcutTranslatesTheSelectionOfTheFrontWindow_data();
     void quickShortcutTranslatesTheSelectionOfTheFrontWindow();
     void trayMenuOpensFromTheIcon();
@@ -163,6 +166,49 @@ void X11DesktopTest::cleanupTestCase()
 {
     m_desktop.reset();
     m_session.reset();
+}
+
+namespace {
+
+// Stands in for the accessibility bus launcher and never answers.
+class SilentBus : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
+
+public slots:
+    QString GetAddress(const QDBusMessage& message)
+    {
+        message.setDelayedReply(true);
+        return {};
+    }
+};
+
+} // namespace
+
+void X11DesktopTest::hangingAccessibilityBusStillOpensTheQuickWindow()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    SilentBus silent;
+    QVERIFY(bus.registerObject(QStringLiteral("/org/a11y/bus"), &silent, QDBusConnection::ExportAllSlots));
+    QVERIFY2(bus.registerService(QStringLiteral("org.a11y.Bus")), "the accessibility bus already runs");
+
+    QSignalSpy quick(m_desktop.get(), &Desktop::quickRequested);
+    const std::unique_ptr<QProcess> helper = std::make_unique<QProcess>();
+    helper->start(QStringLiteral(SELECTION_HELPER), {QStringLiteral("Guten Morgen")});
+    QVERIFY(helper->waitForStarted(5000));
+    const QString pid = QString::number(helper->processId());
+    QVERIFY(Environment::waitFor([&pid] { return xdotool({"getactivewindow", "getwindowpid"}) == pid; }));
+    xdotool({"key", "--clearmodifiers", "ctrl+alt+t"});
+    QVERIFY(quick.wait(15000));
+    QCOMPARE(m_session->source(), QString());
+    QCOMPARE(m_desktop->capabilityMessage(), QStringLiteral("selectionUnavailable"));
+
+    m_desktop->dismissMenuBarQuick();
+    helper->kill();
+    helper->waitForFinished(3000);
+    bus.unregisterService(QStringLiteral("org.a11y.Bus"));
+    bus.unregisterObject(QStringLiteral("/org/a11y/bus"));
 }
 
 std::unique_ptr<QProcess> X11DesktopTest::startHelper(const QStringList& arguments)
