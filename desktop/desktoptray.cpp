@@ -61,6 +61,7 @@ void Desktop::buildTrayMenu()
         QAction* action = menu->addAction(label(item.english, item.german));
         action->setObjectName(QLatin1String(item.id));
     }
+    retranslateTrayMenu();
     const QList<QAction*> actions = menu->actions();
     for (QAction* action : actions) {
         const QString id = action->objectName();
@@ -85,6 +86,9 @@ void Desktop::retranslateTrayMenu()
     QMenu* menu = m_tray.contextMenu();
     if (!menu)
         return;
+    const QString locale = m_session->interfaceLocale();
+    const bool rightToLeft = locale == QLatin1String("ar") || locale == QLatin1String("he");
+    menu->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     const QList<QAction*> actions = menu->actions();
     for (QAction* action : actions) {
         for (const TrayItem& item : trayItems) {

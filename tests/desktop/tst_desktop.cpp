@@ -389,6 +389,10 @@ void DesktopTest::trayMenuFollowsTheInterfaceLanguage()
     m_session->preference(QStringLiteral("uiLanguage"), QStringLiteral("de"));
     QCOMPARE(items(), (QStringList{"open=Sarvel öffnen", "quick=Schnellübersetzung", "settings=Einstellungen…",
                           "quit=Sarvel beenden"}));
+    QCOMPARE(tray->contextMenu()->layoutDirection(), Qt::LeftToRight);
+    m_session->preference(QStringLiteral("uiLanguage"), QStringLiteral("ar"));
+    QCOMPARE(tray->contextMenu()->layoutDirection(), Qt::RightToLeft);
+    QVERIFY(!items().join(u' ').contains(QStringLiteral("Open Sarvel")));
 
     QSignalSpy quick(m_desktop.get(), &Desktop::quickRequested);
     const int started = m_session->requestsStarted();
