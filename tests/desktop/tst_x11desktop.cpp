@@ -37,21 +37,23 @@ public:
                 return false;
             }
         }
-        int display = 70 + int(QCoreApplication::applicationPid() % 200);
-        while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(display)))
-            ++display;
-        startProcess(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(display), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(display);
-        if (!waitFor([&] { return QFile::exists(socket); })) {
+        // The server picks a free display itself and prints its number.
+        QProcess* server = startProcess(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp")});
+        const auto lineFrom = [](QProcess* process) {
+            return [process] { return process->canReadLine() || (process->waitForReadyRead(50) && process->canReadLine()); };
+        };
+        if (!waitFor(lineFrom(server))) {
             failure = QStringLiteral("Xvfb did not start");
             return false;
         }
+        const int display = server->readLine().trimmed().toInt();
         qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toUtf8());
 
         QProcess* bus = startProcess(QStringLiteral("dbus-daemon"),
             {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (!waitFor([bus] { return bus->canReadLine() || bus->waitForReadyRead(50); }) || !bus->canReadLine()) {
+        if (!waitFor(lineFrom(bus))) {
             failure = QStringLiteral("the session bus did not start");
             return false;
         }
