@@ -220,7 +220,7 @@ bool X11Platform::nativeEventFilter(const QByteArray& eventType, void* message, 
         if (grab.keycode == press->detail && grab.modifiers == (press->state & 0xff)) {
             const int id = grab.id;
             // Handled after the native event returns: the handler may change the grabs.
-            QTimer::singleShot(0, qApp, [this, id] {
+            QTimer::singleShot(0, &m_context, [this, id] {
                 if (hotKey)
                     hotKey(id);
             });

@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
+#include <QObject>
 
 #include <cstdint>
 
@@ -51,4 +52,6 @@ private:
     QList<Grab> m_grabs;
     uint32_t m_activeWindow = 0;
     quint64 m_activeProcess = 0;
+    // Context of the deferred key handling: a press still queued dies with the platform.
+    QObject m_context;
 };
