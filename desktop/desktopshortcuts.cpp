@@ -37,8 +37,9 @@ void Desktop::registerShortcuts()
     const QVariantMap preferences = m_session->preferences();
     for (int index = 0; index < 2; ++index) {
         const QKeySequence sequence = Shortcuts::parse(preferences.value(shortcutNames[index]).toString());
+        // A stored text that is damaged or holds several chords cannot be grabbed as it is.
         if (!Shortcuts::valid(sequence) || sequence.count() != 1) {
-            m_shortcutMessage = QStringLiteral("shortcutSequenceUnavailable");
+            m_shortcutMessage = QStringLiteral("shortcutInvalid");
             break;
         }
         if (!m_platform->grabKey(index + 1, sequence[0])) {

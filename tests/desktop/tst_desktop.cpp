@@ -152,9 +152,8 @@ void DesktopTest::registersBothShortcutsOrNeither_data()
     QTest::addRow("defaults") << "Ctrl+Alt+T" << "Ctrl+Alt+O" << 0 << "" << true;
     QTest::addRow("second refused") << "Ctrl+Alt+T" << "Ctrl+Alt+O" << 2 << "shortcutConflict" << false;
     QTest::addRow("first refused") << "Ctrl+Alt+T" << "Ctrl+Alt+O" << 1 << "shortcutConflict" << false;
-    QTest::addRow("two chords stored") << "Ctrl+K, Ctrl+T" << "Ctrl+Alt+O" << 0 << "shortcutSequenceUnavailable"
-                                       << false;
-    QTest::addRow("damaged text stored") << "Ctrl+Alt+T" << "Shift+" << 0 << "shortcutSequenceUnavailable" << false;
+    QTest::addRow("two chords stored") << "Ctrl+K, Ctrl+T" << "Ctrl+Alt+O" << 0 << "shortcutInvalid" << false;
+    QTest::addRow("damaged text stored") << "Ctrl+Alt+T" << "Shift+" << 0 << "shortcutInvalid" << false;
 }
 
 void DesktopTest::registersBothShortcutsOrNeither()
