@@ -226,6 +226,8 @@ int main(int argc, char** argv)
     }
 
     QObject::connect(&instance, &SingleInstance::activationRequested, &desktop, &Desktop::openMain);
+    QObject::connect(&desktop, &Desktop::dockReopenRequested, &desktop,
+        [&desktop, &session] { reopenOnActivation(desktop, session); });
     QObject::connect(&application, &QGuiApplication::applicationStateChanged, &desktop,
         [&desktop, &session](Qt::ApplicationState state) {
             if (state == Qt::ApplicationActive)

@@ -1,7 +1,9 @@
 #include "desktop/desktop.h"
 
 #include "app/session.h"
+#include "desktop/globalsequence.h"
 #include "desktop/platform/platform.h"
+#include "desktop/selectionintegration.h"
 #include "image/imagedocument.h"
 #include "speech/voiceservice.h"
 
@@ -11,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
@@ -21,7 +24,6 @@
 
 namespace {
 
-constexpr int menuBarMargin = 8;
 constexpr qint64 imageFileLimit = 32 * 1024 * 1024;
 // Beyond this the system voice is not asked to read at all.
 constexpr int systemVoiceLimit = 200000;
@@ -37,19 +39,37 @@ Desktop::Desktop(Session* session, ImageDocument* images)
     : QObject(session)
     , m_session(session)
     , m_images(images)
+    , m_tray(QIcon(QStringLiteral(":/assets/brand/logo-32.png")), this)
     , m_platform(Platform::create())
 {
-    // No status item exists yet, so nothing could bring a closed window back:
-    // closing the last window has to end the program.
+    m_globalSequence = new GlobalSequence(this);
+    buildTrayMenu();
+    m_platform->hotKey = [this](int id) { hotKeyPressed(id); };
+    connect(&m_tray, &QSystemTrayIcon::activated, this, &Desktop::onTrayActivated);
+    // Closing windows never ends the program while the tray can bring them back;
+    // without a tray the last closed window must end it.
     QGuiApplication::setQuitOnLastWindowClosed(!trayAvailable());
+    appearance();
 
     connect(session, &Session::stopDesktopWork, this, &Desktop::stopWork);
-    connect(session, &Session::preferencesChanged, this, &Desktop::capabilityChanged);
+    connect(session, &Session::preferencesChanged, this, &Desktop::onPreferencesChanged);
     if (images)
         connect(images, &ImageDocument::closed, this, [this] { ++m_imageGeneration; });
+    initializeSelectionIntegration();
+    registerShortcuts();
 }
 
-Desktop::~Desktop() = default;
+Desktop::~Desktop()
+{
+    delete m_selection;
+    m_selection = nullptr;
+    ++m_quickGeneration;
+    ++m_imageGeneration;
+    delete m_globalSequence;
+    m_globalSequence = nullptr;
+    releaseShortcuts();
+    m_platform->hotKey = nullptr;
+}
 
 void Desktop::setVoiceService(VoiceService* voice)
 {
@@ -66,39 +86,33 @@ void Desktop::setVoiceService(VoiceService* voice)
 void Desktop::setMainWindow(QWindow* window)
 {
     m_mainWindow = window;
+    // The taskbar entry can only be changed on a window that exists on screen.
+    if (window) {
+        connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
+            if (visible && !m_dockVisible)
+                m_platform->setTaskbarEntry(window, false);
+        });
+    }
 }
 
-bool Desktop::menuBarMode() const
+void Desktop::capability(const QString& code)
 {
-    const QStringList arguments = QCoreApplication::arguments();
-    return !arguments.contains(QStringLiteral("--qa")) || arguments.contains(QStringLiteral("--qa-menubar"));
+    setMessage(code);
 }
 
-bool Desktop::trayAvailable() const
+QString Desktop::label(const char* english, const char* german) const
 {
-    // Reported once the status item exists; until then the windows must stay reachable.
-    return false;
+    return m_session->uiText(QString::fromUtf8(english), QString::fromUtf8(german), m_session->interfaceLocale());
 }
 
-void Desktop::prepareMenuBarWindow(QWindow* window)
+void Desktop::onPreferencesChanged()
 {
-    if (!window)
-        return;
-    QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize minimum = window->minimumSize();
-    const int width = std::min(std::max(window->width(), minimum.width()), area.width() - 16);
-    const int height = std::min(std::max(window->height(), minimum.height()), area.height() - 16);
-    window->resize(width, height);
-
-    // Without a known status item the popup sits in the top-right corner.
-    const int x = area.left() + area.width() - menuBarMargin - width;
-    const int y = area.top() + menuBarMargin;
-    window->setPosition(std::max(x, area.left() + menuBarMargin), y);
+    registerShortcuts();
+    appearance();
+    retranslateTrayMenu();
+    styleTrayMenu();
+    emit capabilityChanged();
+    updateLaunchAgent();
 }
 
 bool Desktop::highContrast() const
@@ -128,25 +142,49 @@ bool Desktop::speaking() const
 
 bool Desktop::insertionAvailable() const
 {
-    return false;
+    return m_selection && m_selection->hasDestination() && !m_selection->busy();
 }
 
 bool Desktop::insertionBusy() const
 {
+    return m_selection && m_selection->busy();
+}
+
+bool Desktop::listening() const
+{
+    return m_listening;
+}
+
+QString Desktop::interim() const
+{
+    return {};
+}
+
+int Desktop::recordingSeconds() const
+{
+    return 0;
+}
+
+bool Desktop::windows() const
+{
     return false;
 }
 
-void Desktop::quick(bool)
+void Desktop::dictate()
 {
-    QWindow* window = quickWindow();
-    if (!window)
-        return;
-    ++m_quickGeneration;
-    emit prepareQuickRequested();
-    window->show();
-    window->raise();
-    window->requestActivate();
-    emit quickRequested();
+    emit dictateRequested();
+}
+
+void Desktop::cancelDictation()
+{
+    m_listening = false;
+    emit capabilityChanged();
+}
+
+void Desktop::commitDictation()
+{
+    m_listening = false;
+    emit capabilityChanged();
 }
 
 // Text recognition is not built yet: a usable image file ends in the notice
@@ -178,12 +216,15 @@ void Desktop::imageFile(const QString& url)
 void Desktop::openMain()
 {
     ++m_quickGeneration;
+    if (m_selection && m_session->quickActive())
+        m_selection->remember({});
     m_session->dismissQuick();
     emit mainRequested();
     QWindow* window = m_mainWindow;
     if (!window)
         return;
-    if (window->windowStates() & Qt::WindowMinimized)
+    // Only the minimized flag goes, so a window minimized while maximized comes back maximized.
+    if (window->windowStates() == Qt::WindowMinimized)
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     if (!window->isVisible())
         window->show();
@@ -204,32 +245,6 @@ void Desktop::transferQuick()
 {
     m_session->acceptQuick();
     openMain();
-}
-
-// No other application is remembered as frontmost yet, so none is reactivated.
-void Desktop::dismissQuick()
-{
-    ++m_quickGeneration;
-    m_session->dismissQuick();
-}
-
-void Desktop::dismissMenuBarQuick()
-{
-    ++m_quickGeneration;
-    m_session->dismissQuick();
-}
-
-void Desktop::toggleMenuBar()
-{
-    QWindow* window = quickWindow();
-    if (window && window->isVisible() && !window->property("pinned").toBool()) {
-        window->close();
-        return;
-    }
-    ++m_quickGeneration;
-    clearMessage();
-    m_session->beginQuick();
-    quick(false);
 }
 
 void Desktop::setWindowPinned(QWindow* window, bool pinned)
@@ -255,24 +270,18 @@ void Desktop::showWindowMenu(QWindow* window)
 {
     if (!window)
         return;
-    const QString locale = m_session->interfaceLocale();
     auto* menu = new QMenu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<QWindow> target = window;
-    menu->addAction(m_session->uiText(QStringLiteral("Minimize"), QStringLiteral("Minimieren"), locale), [target] {
+    menu->addAction(label("Minimize", "Minimieren"), [target] {
         if (target)
             target->showMinimized();
     });
-    menu->addAction(m_session->uiText(QStringLiteral("Close"), QStringLiteral("Schließen"), locale), [target] {
+    menu->addAction(label("Close", "Schließen"), [target] {
         if (target)
             target->close();
     });
     menu->popup(QCursor::pos());
-}
-
-// There is no tray icon yet, so there is nothing to show a notification from.
-void Desktop::trayNotice()
-{
 }
 
 void Desktop::clearMessage()
@@ -280,27 +289,12 @@ void Desktop::clearMessage()
     setMessage(QString());
 }
 
-QString Desktop::shortcutLabel(const QString& value) const
-{
-    return QKeySequence::fromString(value, QKeySequence::PortableText).toString(QKeySequence::NativeText);
-}
-
-void Desktop::copy()
-{
-    if (m_session->state() != QLatin1String("complete"))
-        return;
-    QGuiApplication::clipboard()->setText(m_session->output());
-    emit m_session->toast(QStringLiteral("copied"));
-}
-
-QString Desktop::clipboardText() const
-{
-    return QGuiApplication::clipboard()->text();
-}
-
-// Without a remembered selection there is nothing to replace.
+// Every insertion is refused by this desktop; the integration answers so.
 void Desktop::insertTranslation()
 {
+    if (!m_selection || m_session->state() != QLatin1String("complete"))
+        return;
+    m_selection->insert(m_session->source(), m_session->output());
 }
 
 // Clipboard images go nowhere until recognition is built, so pasting stays text.
@@ -377,6 +371,7 @@ void Desktop::stopWork()
     ++m_quickGeneration;
     if (m_voice)
         m_voice->stop();
+    cancelDictation();
 }
 
 void Desktop::setMessage(const QString& code)

@@ -2,31 +2,44 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QSystemTrayIcon>
 #include <QVariantMap>
 #include <QWindow>
 
 #include <memory>
 
+class GlobalSequence;
 class ImageDocument;
 class Platform;
+class QMenu;
+class SelectionIntegration;
 class Session;
 class VoiceService;
 
 // The desktop integration behind the context object "desktop": windows, the
-// status item, global keys, image input and the system's accessibility settings.
+// tray icon, global keys, the selection of other applications, image input
+// and the system's accessibility settings.
 class Desktop : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool insertionAvailable READ insertionAvailable NOTIFY capabilityChanged)
+    Q_PROPERTY(bool insertionBusy READ insertionBusy NOTIFY capabilityChanged)
+    Q_PROPERTY(QString capabilityMessage READ capabilityMessage NOTIFY capabilityChanged)
+    Q_PROPERTY(QString shortcutMessage READ shortcutMessage NOTIFY capabilityChanged)
+    Q_PROPERTY(bool speaking READ speaking NOTIFY capabilityChanged)
+    Q_PROPERTY(bool listening READ listening NOTIFY capabilityChanged)
+    Q_PROPERTY(QString interim READ interim NOTIFY capabilityChanged)
     Q_PROPERTY(bool highContrast READ highContrast NOTIFY capabilityChanged)
     Q_PROPERTY(bool systemReducedMotion READ systemReducedMotion NOTIFY capabilityChanged)
     Q_PROPERTY(QVariantMap systemColors READ systemColors NOTIFY capabilityChanged)
-    Q_PROPERTY(QString capabilityMessage READ capabilityMessage NOTIFY capabilityChanged)
+    Q_PROPERTY(int recordingSeconds READ recordingSeconds NOTIFY capabilityChanged)
+    Q_PROPERTY(bool windows READ windows CONSTANT)
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY capabilityChanged)
-    Q_PROPERTY(bool menuBarMode READ menuBarMode CONSTANT)
-    Q_PROPERTY(bool speaking READ speaking NOTIFY capabilityChanged)
-    Q_PROPERTY(bool insertionAvailable READ insertionAvailable NOTIFY capabilityChanged)
-    Q_PROPERTY(bool insertionBusy READ insertionBusy NOTIFY capabilityChanged)
+    // Follows the tray: without one nothing could bring a hidden window back.
+    Q_PROPERTY(bool menuBarMode READ menuBarMode NOTIFY capabilityChanged)
+    Q_PROPERTY(bool shortcutSequencesSupported READ shortcutSequencesSupported CONSTANT)
 
 public:
     // Both outlive the desktop; the session is its Qt parent but never deletes it.
@@ -36,12 +49,38 @@ public:
     void setVoiceService(VoiceService* voice);
     void setMainWindow(QWindow* window);
 
-    // Menu-bar mode is on except in QA runs that do not ask for it.
+    // On while a system tray exists, except in QA runs that do not ask for it.
     bool menuBarMode() const;
-    // Whether a status item can bring hidden windows back.
+    // Whether the desktop offers a system tray, asked anew on every call.
     bool trayAvailable() const;
-    // Sizes and places the quick window under the status item (top-right without one).
+    // Sizes and places the quick window under the tray icon (top-right without one).
     void prepareMenuBarWindow(QWindow* window);
+    // What the QA reports read of the tray icon, taskbar entry and hot keys.
+    QVariantMap menuBarState() const;
+    // Does what a click on the taskbar entry does; only in QA runs.
+    void testDockReopen();
+    // The interface font and the theme's colours for the tray menu.
+    void styleTrayMenu();
+    void updateAppearance();
+
+    // Sets the notice code and tells the interface, also when it is unchanged.
+    void capability(const QString& code);
+    // The interface text of a pair in the current interface language.
+    QString label(const char* english, const char* german) const;
+    // Whether process runs an application of the exclusion list; one that
+    // cannot be identified counts as excluded while the list is not empty.
+    bool excluded(quint64 process) const;
+    // The common end of every quick request that read a selection.
+    void finishQuick(quint64 generation, const QString& text, bool unavailable);
+    void finishSelectedQuick(quint64 generation, quint64 process, const QString& text, bool unavailable);
+    void refreshSelectionButton();
+
+    QString shortcutMessage() const;
+    bool listening() const;
+    QString interim() const;
+    int recordingSeconds() const;
+    bool windows() const;
+    bool shortcutSequencesSupported() const;
 
     bool highContrast() const;
     bool systemReducedMotion() const;
@@ -52,12 +91,23 @@ public:
     bool insertionAvailable() const;
     bool insertionBusy() const;
 
-    Q_INVOKABLE void quick(bool readSelection = false);
+    Q_INVOKABLE QRect menuBarGeometry() const;
+    Q_INVOKABLE void quick(bool capture = false);
+    Q_INVOKABLE void dismissQuick();
+    Q_INVOKABLE void dictate();
+    Q_INVOKABLE void cancelDictation();
+    Q_INVOKABLE void commitDictation();
+    Q_INVOKABLE void openWindowsSettings(const QString& section);
+    Q_INVOKABLE void registerShortcuts();
+    Q_INVOKABLE void recordShortcut(bool active);
+    // The portable text of one chord of a key event, empty for a lone modifier.
+    Q_INVOKABLE QString shortcutStep(int key, int modifiers) const;
+    // Validates and stores "quickShortcut" or "ocrShortcut".
+    Q_INVOKABLE bool saveShortcut(const QString& name, const QString& value);
     Q_INVOKABLE void imageFile(const QString& url = QString());
     Q_INVOKABLE void openMain();
     Q_INVOKABLE void showPage(const QString& page);
     Q_INVOKABLE void transferQuick();
-    Q_INVOKABLE void dismissQuick();
     Q_INVOKABLE void dismissMenuBarQuick();
     Q_INVOKABLE void toggleMenuBar();
     Q_INVOKABLE void setWindowPinned(QWindow* window, bool pinned);
@@ -86,19 +136,42 @@ signals:
     void mainRequested();
     void quickRequested();
     void hideForCapture();
+    void dictateRequested();
+    void dictationFinished();
     void insertionCompleted();
+    // A click on the taskbar entry while no window of ours shows.
+    void dockReopenRequested();
 
 private:
     void stopWork();
     void setMessage(const QString& code);
     QWindow* quickWindow() const;
+    void onPreferencesChanged();
+    void buildTrayMenu();
+    void retranslateTrayMenu();
+    void appearance();
+    void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    void hotKeyPressed(int id);
+    void releaseShortcuts();
+    void readSelection(quint64 generation, quint64 process);
+    void initializeSelectionIntegration();
+    void updateLaunchAgent();
 
     Session* m_session;
     ImageDocument* m_images;
+    QSystemTrayIcon m_tray;
     QPointer<VoiceService> m_voice;
     QPointer<QWindow> m_mainWindow;
     std::unique_ptr<Platform> m_platform;
+    SelectionIntegration* m_selection = nullptr;
+    GlobalSequence* m_globalSequence = nullptr;
+    bool m_recording = false;
     QString m_message;
+    QString m_shortcutMessage;
+    bool m_registered[2] = {false, false};
+    bool m_dockVisible = true;
+    bool m_listening = false;
     quint64 m_quickGeneration = 0;
     quint64 m_imageGeneration = 0;
+    quint64 m_frontmostProcess = 0;
 };

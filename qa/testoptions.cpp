@@ -4,6 +4,7 @@
 #include "desktop/desktop.h"
 #include "image/imagedocument.h"
 #include "learning/services/learningcontroller.h"
+#include "qa/desktopreports.h"
 #include "qa/qaarguments.h"
 #include "qa/schedule.h"
 #include "qa/screenshot.h"
@@ -95,8 +96,12 @@ void applyOptions(const Targets& targets, const QStringList& arguments)
 
     if (has("--qa-install-update"))
         installUpdates(targets.updater);
-    // "--menu-bar-report", "--window-switch-report" and "--tray-report" have no
-    // runner in this build; their values are left alone.
+    if (const QString report = valueOf("--menu-bar-report"); !report.isEmpty())
+        scheduleMenuBarReport(targets, report);
+    if (const QString report = valueOf("--window-switch-report"); !report.isEmpty())
+        scheduleWindowSwitchReport(targets, report);
+    if (const QString report = valueOf("--tray-report"); !report.isEmpty())
+        scheduleTrayReport(targets, report);
     if (const QString theme = valueOf("--theme"); !theme.isEmpty())
         session->preference(QStringLiteral("theme"), theme);
     if (const QString language = valueOf("--language"); !language.isEmpty())

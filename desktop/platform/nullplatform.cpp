@@ -19,8 +19,3 @@ bool NullPlatform::microphonePermitted() const
 {
     return true;
 }
-
-std::unique_ptr<Platform> Platform::create()
-{
-    return std::make_unique<NullPlatform>();
-}

@@ -2,8 +2,8 @@
 
 #include "desktop/platform/platform.h"
 
-// For sessions without a supported desktop (offscreen, tests): every facility
-// reports that it is unavailable instead of pretending to work.
+// For sessions without a supported desktop (Wayland, offscreen, tests): every
+// facility reports that it is unavailable instead of pretending to work.
 class NullPlatform : public Platform
 {
 public:

@@ -1,0 +1,382 @@
+#include "desktop/desktop.h"
+#include "desktop/platform/atspi.h"
+#include "tests/app/tst_sessionfixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// The X display, window manager, XEmbed tray and session bus this test runs
+// on, started before the application object and stopped after it.
+class Environment
+{
+public:
+    bool start()
+    {
+        for (const char* tool : {"Xvfb", "openbox", "trayer", "xdotool", "dbus-daemon"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
+                missing = QLatin1String(tool);
+                return false;
+            }
+        }
+        // The server picks a free display itself and prints its number.
+        QProcess* server = startProcess(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp")});
+        const auto lineFrom = [](QProcess* process) {
+            return [process] { return process->canReadLine() || (process->waitForReadyRead(50) && process->canReadLine()); };
+        };
+        if (!waitFor(lineFrom(server))) {
+            failure = QStringLiteral("Xvfb did not start");
+            return false;
+        }
+        const int display = server->readLine().trimmed().toInt();
+        qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toUtf8());
+
+        QProcess* bus = startProcess(QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        if (!waitFor(lineFrom(bus))) {
+            failure = QStringLiteral("the session bus did not start");
+            return false;
+        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->readLine().trimmed());
+
+        startProcess(QStringLiteral("openbox"), {});
+        startProcess(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
+            QStringLiteral("--align"), QStringLiteral("right"), QStringLiteral("--widthtype"),
+            QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"), QStringLiteral("--height"),
+            QStringLiteral("28"), QStringLiteral("--SetDockType"), QStringLiteral("true")});
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        return true;
+    }
+
+    void stop()
+    {
+        for (auto it = processes.rbegin(); it != processes.rend(); ++it) {
+            (*it)->terminate();
+            if (!(*it)->waitForFinished(3000))
+                (*it)->kill();
+            (*it)->waitForFinished(3000);
+        }
+        processes.clear();
+    }
+
+    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            if (QCoreApplication::instance())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(20);
+        }
+        return true;
+    }
+
+    QString missing;
+    QString failure;
+
+private:
+    QProcess* startProcess(const QString& program, const QStringList& arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(program, arguments);
+        process->waitForStarted(5000);
+        processes.push_back(std::move(process));
+        return processes.back().get();
+    }
+
+    std::vector<std::unique_ptr<QProcess>> processes;
+};
+
+Environment environment;
+bool environmentReady = false;
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// The desktop part on a real X server: global keys pressed with xdotool, the
+// selection of another application read through AT-SPI, the tray menu, and
+// the three QA reports of the built application.
+class X11DesktopTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void hangingAccessibilityBusStillOpensTheQuickWindow();
+    void quickShortcutTranslatesTheSelectionOfTheFrontWindow_data();
+    void quickShortcutTranslatesTheSelectionOfTheFrontWindow();
+    void trayMenuOpensFromTheIcon();
+    void keyHeldByAnotherClientIsAConflict();
+    void reportsPass_data();
+    void reportsPass();
+
+private:
+    std::unique_ptr<QProcess> startHelper(const QStringList& arguments);
+
+    std::unique_ptr<SessionFixture> m_fixture;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<Desktop> m_desktop;
+    QTemporaryDir m_output;
+};
+
+void X11DesktopTest::initTestCase()
+{
+    if (!environment.missing.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("The X test tools are not installed: ") + environment.missing));
+    QVERIFY2(environmentReady, qPrintable(environment.failure));
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(Environment::waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
+        "the XEmbed tray did not appear");
+    SessionFixture::isolateProcess();
+    m_fixture = std::make_unique<SessionFixture>();
+    m_session = m_fixture->session();
+    m_session->preference(QStringLiteral("mock"), true);
+    m_desktop = std::make_unique<Desktop>(m_session.get(), nullptr);
+}
+
+void X11DesktopTest::cleanupTestCase()
+{
+    m_desktop.reset();
+    m_session.reset();
+}
+
+namespace {
+
+// Stands in for the accessibility bus launcher and never answers.
+class SilentBus : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.a11y.Bus")
+
+public slots:
+    QString GetAddress(const QDBusMessage& message)
+    {
+        message.setDelayedReply(true);
+        return {};
+    }
+};
+
+} // namespace
+
+void X11DesktopTest::hangingAccessibilityBusStillOpensTheQuickWindow()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    SilentBus silent;
+    QVERIFY(bus.registerObject(QStringLiteral("/org/a11y/bus"), &silent, QDBusConnection::ExportAllSlots));
+    QVERIFY2(bus.registerService(QStringLiteral("org.a11y.Bus")), "the accessibility bus already runs");
+
+    QSignalSpy quick(m_desktop.get(), &Desktop::quickRequested);
+    const std::unique_ptr<QProcess> helper = std::make_unique<QProcess>();
+    helper->start(QStringLiteral(SELECTION_HELPER), {QStringLiteral("Guten Morgen")});
+    QVERIFY(helper->waitForStarted(5000));
+    const QString pid = QString::number(helper->processId());
+    QVERIFY(Environment::waitFor([&pid] { return xdotool({"getactivewindow", "getwindowpid"}) == pid; }));
+    xdotool({"key", "--clearmodifiers", "ctrl+alt+t"});
+    QVERIFY(quick.wait(15000));
+    QCOMPARE(m_session->source(), QString());
+    QCOMPARE(m_desktop->capabilityMessage(), QStringLiteral("selectionUnavailable"));
+
+    m_desktop->dismissMenuBarQuick();
+    helper->kill();
+    helper->waitForFinished(3000);
+    bus.unregisterService(QStringLiteral("org.a11y.Bus"));
+    bus.unregisterObject(QStringLiteral("/org/a11y/bus"));
+}
+
+std::unique_ptr<QProcess> X11DesktopTest::startHelper(const QStringList& arguments)
+{
+    auto helper = std::make_unique<QProcess>();
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    helper->setProcessEnvironment(variables);
+    helper->start(QStringLiteral(SELECTION_HELPER), arguments);
+    if (!helper->waitForStarted(5000))
+        return nullptr;
+    const QString pid = QString::number(helper->processId());
+    // The window manager gives it the focus: then it is the frontmost application.
+    if (!Environment::waitFor([&pid] { return xdotool({"getactivewindow", "getwindowpid"}) == pid; }))
+        return nullptr;
+    // Its accessibility bridge joins the bus a moment after the window shows.
+    const quint64 process = quint64(helper->processId());
+    if (!Environment::waitFor([process] { return Atspi::registered(process, 600); }))
+        return nullptr;
+    return helper;
+}
+
+void X11DesktopTest::quickShortcutTranslatesTheSelectionOfTheFrontWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("selected text") << QStringList{QStringLiteral("Guten Morgen")} << "Guten Morgen" << "";
+    QTest::addRow("password field") << QStringList{QStringLiteral("geheim"), QStringLiteral("--password")} << ""
+                                    << "selectionUnavailable";
+}
+
+void X11DesktopTest::quickShortcutTranslatesTheSelectionOfTheFrontWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, source);
+    QFETCH(QString, message);
+    QVERIFY2(m_desktop->shortcutMessage().isEmpty(), qPrintable(m_desktop->shortcutMessage()));
+    QVERIFY(m_desktop->menuBarState().value(QStringLiteral("quickShortcut")).toBool());
+
+    const std::unique_ptr<QProcess> helper = startHelper(arguments);
+    QVERIFY2(helper, "the selection helper did not become the active window");
+    QSignalSpy quick(m_desktop.get(), &Desktop::quickRequested);
+    m_session->setSource(QStringLiteral("left over"));
+    xdotool({"key", "--clearmodifiers", "ctrl+alt+t"});
+    QVERIFY(quick.wait(15000));
+    QCOMPARE(m_session->source(), source);
+    QCOMPARE(m_desktop->capabilityMessage(), message);
+    m_desktop->dismissMenuBarQuick();
+    helper->kill();
+    helper->waitForFinished(3000);
+}
+
+void X11DesktopTest::trayMenuOpensFromTheIcon()
+{
+    QVERIFY(m_desktop->menuBarMode());
+    auto* tray = m_desktop->findChild<QSystemTrayIcon*>();
+    QVERIFY(tray && tray->isVisible());
+    QVERIFY(Environment::waitFor([this] { return m_desktop->menuBarGeometry().isValid(); }));
+    const QRect icon = m_desktop->menuBarGeometry();
+    xdotool({"mousemove", QString::number(icon.center().x()), QString::number(icon.center().y()), "click", "3"});
+    QMenu* menu = tray->contextMenu();
+    QVERIFY(Environment::waitFor([menu] { return menu->isVisible(); }));
+    QStringList ids;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            ids << action->objectName();
+    }
+    QCOMPARE(ids, (QStringList{"open", "quick", "settings", "quit"}));
+    menu->grab().save(m_output.filePath(QStringLiteral("tray-menu.png")));
+    const QString keep = qEnvironmentVariable("SARVEL_DESKTOP_PICTURES");
+    if (!keep.isEmpty())
+        menu->grab().save(keep + QStringLiteral("/tray-menu-x11.png"));
+    menu->hide();
+}
+
+void X11DesktopTest::keyHeldByAnotherClientIsAConflict()
+{
+#ifndef SARVEL_EXECUTABLE
+    QSKIP("The application is not part of this build.");
+#else
+    // A test run with "--qa-hotkeys" holds Ctrl+Alt+Y and Ctrl+Alt+U from before its window shows.
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    holder.start(QStringLiteral(SARVEL_EXECUTABLE), {"--qa", "--qa-hotkeys"});
+    QVERIFY(holder.waitForStarted(5000));
+    const QString pid = QString::number(holder.processId());
+    const bool shown = Environment::waitFor(
+        [&pid] { return !xdotool({"search", "--onlyvisible", "--pid", pid}).isEmpty(); }, 60000);
+    m_session->preference(QStringLiteral("quickShortcut"), QStringLiteral("Ctrl+Alt+Y"));
+    const QString message = m_desktop->shortcutMessage();
+    const QVariantMap state = m_desktop->menuBarState();
+    holder.kill();
+    holder.waitForFinished(5000);
+    m_session->preference(QStringLiteral("quickShortcut"), QStringLiteral("Ctrl+Alt+T"));
+
+    QVERIFY2(shown, "the application holding the keys did not start");
+    QCOMPARE(message, QStringLiteral("shortcutConflict"));
+    // Neither shortcut is kept when one of them is refused.
+    QVERIFY(!state.value(QStringLiteral("quickShortcut")).toBool());
+    QVERIFY(!state.value(QStringLiteral("ocrShortcut")).toBool());
+    QVERIFY2(m_desktop->shortcutMessage().isEmpty(), qPrintable(m_desktop->shortcutMessage()));
+    QVERIFY(m_desktop->menuBarState().value(QStringLiteral("ocrShortcut")).toBool());
+#endif
+}
+
+void X11DesktopTest::reportsPass_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("passedKey");
+    QTest::addRow("menu bar") << QStringList{"--qa-menubar", "--qa-hotkeys", "--menu-bar-report"} << "passed";
+    QTest::addRow("window switch") << QStringList{"--window-switch-report"} << "passed";
+    QTest::addRow("tray") << QStringList{"--qa-menubar", "--tray-report"} << "";
+}
+
+void X11DesktopTest::reportsPass()
+{
+#ifndef SARVEL_EXECUTABLE
+    QSKIP("The application is not part of this build.");
+#else
+    QFETCH(QStringList, options);
+    QFETCH(QString, passedKey);
+    const QString report = m_output.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')
+        + QStringLiteral(".json"));
+    QStringList arguments{QStringLiteral("--qa")};
+    arguments << options << report;
+    const QString pictures = qEnvironmentVariable("SARVEL_DESKTOP_PICTURES");
+    if (!pictures.isEmpty() && options.contains(QStringLiteral("--menu-bar-report")))
+        arguments << QStringLiteral("--menu-bar-screenshot") << pictures + QStringLiteral("/quick-popup.png");
+    if (!pictures.isEmpty() && options.contains(QStringLiteral("--tray-report")))
+        arguments << QStringLiteral("--tray-screenshot") << pictures + QStringLiteral("/tray-menu.png");
+    QProcess application;
+    application.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    application.start(QStringLiteral(SARVEL_EXECUTABLE), arguments);
+    QVERIFY(application.waitForFinished(120000));
+    QFile file(report);
+    QVERIFY2(file.open(QIODevice::ReadOnly), "no report was written");
+    const QJsonObject result = QJsonDocument::fromJson(file.readAll()).object();
+    const QByteArray text = QJsonDocument(result).toJson();
+    QVERIFY2(application.exitCode() == 0, text.constData());
+    if (!passedKey.isEmpty()) {
+        QVERIFY2(result.value(passedKey).toBool(), text.constData());
+        return;
+    }
+    const QJsonArray english = result.value(QStringLiteral("english")).toArray();
+    QCOMPARE(english.size(), 4);
+    QVERIFY(english != result.value(QStringLiteral("german")).toArray());
+    for (const char* key : {"settingsAction", "quickAction", "quickNoRequest"})
+        QVERIFY2(result.value(QLatin1String(key)).toBool(), text.constData());
+#endif
+}
+
+int main(int argc, char** argv)
+{
+    environmentReady = environment.start();
+    if (!environmentReady)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int result = 0;
+    {
+        QApplication application(argc, argv);
+        X11DesktopTest test;
+        QTEST_SET_MAIN_SOURCE_PATH
+        result = QTest::qExec(&test, argc, argv);
+    }
+    environment.stop();
+    return result;
+}
+
+#include "tst_x11desktop.moc"
