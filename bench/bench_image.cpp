@@ -35,8 +35,9 @@ void recognizeScreenshot(benchmark::State& state)
     state.counters["blocks"] = blocks;
 }
 
-// The command-line program with its defaults, reading the same PNG file.
-void tesseractCommandLine(benchmark::State& state)
+// The command-line program reading the same PNG file: with its defaults, and
+// with one OpenMP thread as the application's engine runs on a busy machine.
+void runCommandLine(benchmark::State& state, bool oneThread)
 {
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("screenshot.png"));
@@ -48,11 +49,26 @@ void tesseractCommandLine(benchmark::State& state)
     }
     for (auto _ : state) {
         QProcess process;
+        if (oneThread) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+            process.setProcessEnvironment(environment);
+        }
         process.start(program, { input, QStringLiteral("stdout"), QStringLiteral("--tessdata-dir"),
                                    LanguagePacks::ocrDirectory(), QStringLiteral("-l"), QStringLiteral("eng") });
         process.waitForFinished(-1);
         benchmark::DoNotOptimize(process.readAllStandardOutput());
     }
+}
+
+void tesseractCommandLine(benchmark::State& state)
+{
+    runCommandLine(state, false);
+}
+
+void tesseractCommandLineOneThread(benchmark::State& state)
+{
+    runCommandLine(state, true);
 }
 
 struct Translated
@@ -94,6 +110,7 @@ void encodeOnly(benchmark::State& state)
 
 BENCHMARK(recognizeScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(tesseractCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(tesseractCommandLineOneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(renderAndEncode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(encodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
