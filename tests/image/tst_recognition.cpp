@@ -1,6 +1,8 @@
 #include "image/recognition.h"
-#include "image/textbands.h"
+#include "image/ocr/engine.h"
+#include "image/ocr/textbands.h"
 #include "ocrfixtures.h"
+#include "speech/languagepacks.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -32,6 +34,12 @@ class RecognitionTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // The band readings below call the engine directly, as recognition does inside its module.
+        Ocr::setPacks({ &LanguagePacks::ocrModel, &LanguagePacks::prepareOcr, &LanguagePacks::ocrDirectory });
+    }
+
     void modeFollowsSize_data()
     {
         QTest::addColumn<QSize>("size");

@@ -1,4 +1,4 @@
-#include "image/textcleanup.h"
+#include "image/ocr/textcleanup.h"
 
 #include <QColor>
 #include <QRegularExpression>

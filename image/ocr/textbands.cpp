@@ -1,6 +1,6 @@
-#include "image/textbands.h"
+#include "image/ocr/textbands.h"
 
-#include "image/textcleanup.h"
+#include "image/ocr/textcleanup.h"
 
 #include <QPainter>
 
