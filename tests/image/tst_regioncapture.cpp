@@ -126,6 +126,24 @@ private slots:
         QCOMPARE(outcome.images + outcome.cancels + outcome.errors, 0);
     }
 
+    void overlayDimsAllButTheSelection()
+    {
+        // A screen of ratio 2: the frame has twice the widget's pixels, and the
+        // selection drawn in widget pixels lands on the same spot.
+        Overlay overlay;
+        overlay.resize(200, 100);
+        overlay.frameRect = QRect(0, 0, 400, 200);
+        overlay.image = QImage(400, 200, QImage::Format_RGB32);
+        overlay.image.fill(Qt::white);
+        overlay.selection = QRect(100, 50, 200, 100);
+        overlay.hint = QString::fromUtf8("اسحب للتحديد · Esc للإلغاء");
+        const QImage shown = overlay.grab().toImage();
+        QCOMPARE(shown.pixelColor(100, 50), QColor(Qt::white));
+        QVERIFY(shown.pixelColor(10, 90).lightness() < 200);
+        QCOMPARE(shown.pixelColor(50, 60).rgb(), QColor(QStringLiteral("#64c6ff")).rgb());
+        QCOMPARE(shown.pixelColor(150, 60).rgb(), QColor(QStringLiteral("#64c6ff")).rgb());
+    }
+
     void releaseWithoutPressIsIgnored()
     {
         Outcome outcome;
