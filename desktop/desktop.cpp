@@ -187,32 +187,6 @@ void Desktop::commitDictation()
     emit capabilityChanged();
 }
 
-// Text recognition is not built yet: a usable image file ends in the notice
-// that recognition could not finish.
-void Desktop::imageFile(const QString& url)
-{
-    QUrl address(url);
-    if (url.isEmpty()) {
-        const QString locale = m_session->interfaceLocale();
-        address = QFileDialog::getOpenFileUrl(nullptr,
-            m_session->uiText(QStringLiteral("Read text from image"), QStringLiteral("Text aus Bild erkennen"), locale),
-            QUrl(),
-            m_session->uiText(QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.webp)"),
-                QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.webp)"), locale));
-    }
-    if (!address.isLocalFile())
-        return;
-    const QFileInfo info(address.toLocalFile());
-    if (!info.isFile())
-        return;
-    ++m_imageGeneration;
-    if (info.size() > imageFileLimit) {
-        setMessage(QStringLiteral("imageLimit"));
-        return;
-    }
-    setMessage(QStringLiteral("ocrUnavailable"));
-}
-
 void Desktop::openMain()
 {
     ++m_quickGeneration;
@@ -295,38 +269,6 @@ void Desktop::insertTranslation()
     if (!m_selection || m_session->state() != QLatin1String("complete"))
         return;
     m_selection->insert(m_session->source(), m_session->output());
-}
-
-// Clipboard images go nowhere until recognition is built, so pasting stays text.
-bool Desktop::pasteImageIfAvailable()
-{
-    return false;
-}
-
-void Desktop::pasteImage()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage()) {
-        setMessage(QStringLiteral("clipboardImage"));
-        return;
-    }
-    ++m_imageGeneration;
-    setMessage(QStringLiteral("ocrUnavailable"));
-}
-
-// The screen-region selection is not built yet.
-void Desktop::region()
-{
-    stop();
-    setMessage(QStringLiteral("captureSetup"));
-}
-
-void Desktop::retryImage()
-{
-    if (!m_images || !m_images->active() || m_images->busy())
-        return;
-    ++m_imageGeneration;
-    setMessage(QStringLiteral("ocrUnavailable"));
 }
 
 void Desktop::speak(bool output)

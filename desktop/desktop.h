@@ -8,10 +8,14 @@
 #include <QVariantMap>
 #include <QWindow>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class GlobalSequence;
 class ImageDocument;
+class QImage;
+class QMimeData;
 class Platform;
 class QMenu;
 class SelectionIntegration;
@@ -126,6 +130,12 @@ public:
     Q_INVOKABLE void region();
     Q_INVOKABLE void retryImage();
 
+    // Image input from clipboard or drop data: true when the data held image
+    // kinds (the request started or a message was given).
+    bool pasteImageFromMime(const QMimeData& data);
+    // Opens the picture in the image document and recognises it on the pool.
+    void ocrImage(const QImage& image, bool keepDirection);
+
     Q_INVOKABLE void speak(bool output);
     Q_INVOKABLE void speakText(const QString& text, const QString& language);
     Q_INVOKABLE void stop();
@@ -174,4 +184,22 @@ private:
     quint64 m_quickGeneration = 0;
     quint64 m_imageGeneration = 0;
     quint64 m_frontmostProcess = 0;
+
+    // Image input (imageinput.cpp): the newest recognition's cancel flag, raised
+    // when a newer one starts, the document closes or the desktop goes away.
+    struct CancelFlag
+    {
+        std::shared_ptr<std::atomic<bool>> flag;
+        void raise() const
+        {
+            if (flag)
+                flag->store(true);
+        }
+        ~CancelFlag() { raise(); }
+    };
+    void connectImageInput();
+    void startDecode(const std::function<QImage()>& decode);
+    CancelFlag m_recognitionCancel;
+    QPointer<QObject> m_activeCapture;
+    bool m_imageInputConnected = false;
 };

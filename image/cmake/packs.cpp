@@ -1,0 +1,1 @@
+// Holds the generated language-pack manifest resource.
