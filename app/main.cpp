@@ -93,6 +93,17 @@ void reopenOnActivation(Desktop& desktop, const Session& session)
     });
 }
 
+// Decoding the icon's pictures costs about as much as a tenth of the first
+// frame, so a shown main window gets it once that frame is on screen.
+void setWindowIconAfterFirstFrame(QQuickWindow* mainWindow)
+{
+    const auto apply = [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/brand/app.ico"))); };
+    if (mainWindow && mainWindow->isVisible())
+        QObject::connect(mainWindow, &QQuickWindow::frameSwapped, mainWindow, apply, Qt::SingleShotConnection);
+    else
+        apply();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,12 +113,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Sarvel"));
     QApplication::setApplicationVersion(QStringLiteral(SARVEL_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("Sarvel " SARVEL_VERSION));
-    // Sizes given up front: the icon's pictures are then read when a window
-    // first needs one, not at start-up (the .ico would be decoded whole here).
-    QIcon windowIcon;
-    windowIcon.addFile(QStringLiteral(":/assets/brand/logo-32.png"), QSize(32, 32));
-    windowIcon.addFile(QStringLiteral(":/assets/brand/logo-256.png"), QSize(256, 256));
-    QApplication::setWindowIcon(windowIcon);
 
     const QStringList arguments = QCoreApplication::arguments();
     const bool tray = Startup::hasOption(arguments, trayOption);
@@ -246,6 +251,7 @@ int main(int argc, char** argv)
             arguments);
     }
     showFirstWindow(mainWindow, desktop, session, tray);
+    setWindowIconAfterFirstFrame(mainWindow);
 
     QTimer::singleShot(0, &instance, &SingleInstance::ready);
     return QCoreApplication::exec();

@@ -257,7 +257,7 @@ void Updater::begin(const QUrl& address)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(30000);
-    request.setSslConfiguration(m_options.ssl);
+    request.setSslConfiguration(m_options.ssl ? *m_options.ssl : QSslConfiguration::defaultConfiguration());
     request.setRawHeader("User-Agent", "Sarvel/" + runningVersion().toUtf8());
     request.setRawHeader("Accept", m_downloading ? "application/octet-stream" : "application/json");
     m_reply = m_network.get(request);

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QSettings>
 #include <QSslConfiguration>
+
+#include <optional>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -35,7 +37,9 @@ struct Options
     // fixed package address at a local server with it.
     int connectPort = 0;
     QByteArray publicDer = UpdateConfig::publicDer();
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    // Unset: the platform's default, fetched at the first request, since making
+    // it loads the TLS library and the system's certificates.
+    std::optional<QSslConfiguration> ssl;
     QString version;        // empty: the running version
     QString cacheFolder;    // empty: the cache location
     QString applicationDir; // empty: the executable's folder
