@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
+#include <QVariantList>
+#include <QVoice>
 #include <QString>
 #include <QVariantMap>
 #include <QWindow>
@@ -10,6 +13,7 @@
 
 class ImageDocument;
 class Platform;
+class QTextToSpeech;
 class Session;
 class VoiceService;
 
@@ -25,6 +29,7 @@ class Desktop : public QObject
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY capabilityChanged)
     Q_PROPERTY(bool menuBarMode READ menuBarMode CONSTANT)
     Q_PROPERTY(bool speaking READ speaking NOTIFY capabilityChanged)
+    Q_PROPERTY(QVariantList voices READ voices NOTIFY capabilityChanged)
     Q_PROPERTY(bool insertionAvailable READ insertionAvailable NOTIFY capabilityChanged)
     Q_PROPERTY(bool insertionBusy READ insertionBusy NOTIFY capabilityChanged)
 
@@ -80,6 +85,11 @@ public:
     Q_INVOKABLE void speakText(const QString& text, const QString& language);
     Q_INVOKABLE void stop();
 
+    // System voice and read-aloud routing (systemvoice.cpp).
+    QVariantList voices() const;
+    Q_INVOKABLE QString voiceSample(const QString& language) const;
+    Q_INVOKABLE void previewVoice(const QString& language);
+
 signals:
     void capabilityChanged();
     void prepareQuickRequested();
@@ -101,4 +111,11 @@ private:
     QString m_message;
     quint64 m_quickGeneration = 0;
     quint64 m_imageGeneration = 0;
+
+    // System voice (systemvoice.cpp): created on the first turn of the event loop.
+    void loadSystemVoices();
+    QTextToSpeech* m_systemSpeech = nullptr;
+    QList<QVoice> m_systemVoices;
+    QVariantList m_voices;
+    bool m_systemSpeaking = false;
 };
