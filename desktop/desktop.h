@@ -118,4 +118,6 @@ private:
     QList<QVoice> m_systemVoices;
     QVariantList m_voices;
     bool m_systemSpeaking = false;
+    // False for an engine that cannot be stopped mid-utterance (flite).
+    bool m_systemInterruptible = true;
 };

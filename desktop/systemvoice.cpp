@@ -43,6 +43,9 @@ void Desktop::loadSystemVoices()
     if (engine.isEmpty())
         return;
     m_systemSpeech = new QTextToSpeech(engine, this);
+    // Qt 6.4's flite engine crashes when it is stopped (or paused, or
+    // deleted) while it speaks: its utterance is left to end by itself.
+    m_systemInterruptible = engine != QLatin1String("flite");
     connect(m_systemSpeech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
         m_systemSpeaking = state == QTextToSpeech::Speaking;
         emit capabilityChanged();
@@ -73,7 +76,7 @@ void Desktop::stop()
     if (m_voice)
         m_voice->stop();
     m_systemSpeaking = false;
-    if (m_systemSpeech)
+    if (m_systemSpeech && m_systemInterruptible)
         m_systemSpeech->stop();
     emit capabilityChanged();
 }
@@ -91,7 +94,7 @@ void Desktop::speak(bool output)
 
 void Desktop::speakText(const QString& text, const QString& language)
 {
-    if (m_voice && m_voice->handlesPlayback()) {
+    if (m_voice && m_voice->handlesPlayback(language)) {
         stop();
         m_voice->speak(text, language);
         return;

@@ -67,6 +67,14 @@ bool VoiceService::handlesPlayback() const
     return m_session->preferences().value(QStringLiteral("speechMode")).toString() != QLatin1String("device");
 }
 
+bool VoiceService::handlesPlayback(const QString& language) const
+{
+    if (!handlesPlayback())
+        return false;
+    return m_session->preferences().value(QStringLiteral("speechMode")).toString() != QLatin1String("offline")
+        || VoicePack::installed(language);
+}
+
 void VoiceService::speakLearning(const QString& text, const QString& language, bool online)
 {
     start(text, language, online ? QStringLiteral("online") : QStringLiteral("offline"), true);

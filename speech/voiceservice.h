@@ -41,6 +41,10 @@ public:
     bool learningRequest() const;
     // False when the translator reads aloud with the system voice instead.
     bool handlesPlayback() const;
+    // The same for one language: the offline voice also leaves a language it
+    // has no voice for (every language, in a build without the voice model)
+    // to the system voice rather than failing.
+    bool handlesPlayback(const QString& language) const;
 
     // Reads text aloud for a lesson; failures show in error only, never as a toast.
     void speakLearning(const QString& text, const QString& language, bool online);

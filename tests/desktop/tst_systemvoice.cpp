@@ -36,7 +36,9 @@ private slots:
 
     void init()
     {
-        m_session = std::make_unique<Session>(nullptr, QUrl(), QByteArray(), m_dir.filePath(QStringLiteral("s.ini")));
+        // Fresh preferences for every test.
+        m_session = std::make_unique<Session>(
+            nullptr, QUrl(), QByteArray(), m_dir.filePath(QStringLiteral("s%1.ini").arg(++m_sessions)));
         m_session->preference(QStringLiteral("speechMode"), QStringLiteral("device"));
         m_desktop = std::make_unique<Desktop>(m_session.get(), nullptr);
     }
@@ -90,15 +92,22 @@ private slots:
     void stopAndOverlongText()
     {
         QTRY_VERIFY(!m_desktop->voices().isEmpty());
-        m_desktop->speakText(QStringLiteral("This sentence is long enough to still be spoken when the next request "
-                                            "arrives, and then some more words to be sure of it."),
+        QSignalSpy changed(m_desktop.get(), &Desktop::capabilityChanged);
+        m_desktop->speakText(QStringLiteral("One. Two. Three. Four. Five. Six. Seven. Eight. Nine. Ten."),
             QStringLiteral("en-US"));
         QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
         // Over the limit: ignored entirely, the current speech goes on.
         m_desktop->speakText(QString(200001, QLatin1Char('a')), QStringLiteral("en-US"));
         QVERIFY(m_desktop->speaking());
+        // Stopping mid-text reports silence at once and never crashes the
+        // engine (flite itself finishes its utterance).
         m_desktop->stop();
         QVERIFY(!m_desktop->speaking());
+        auto* engine = m_desktop->findChild<QTextToSpeech*>();
+        QVERIFY(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 60000);
+        QVERIFY(!m_desktop->speaking());
+        QCOMPARE(m_desktop->capabilityMessage(), QString());
     }
 
     void refusals_data()
@@ -145,6 +154,24 @@ private slots:
         QCOMPARE(m_desktop->capabilityMessage(), QString());
     }
 
+    void offlineModeWithoutItsVoiceUsesTheSystemVoice()
+    {
+        // The default mode; this build ships no offline voice model.
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        TestSupport::TestServer server;
+        QVERIFY(server.listen());
+        m_voice = std::make_unique<VoiceService>(m_session.get(), nullptr, server.url(QStringLiteral("/api/speech")), "svl_t");
+        m_desktop->setVoiceService(m_voice.get());
+        m_session->preference(QStringLiteral("speechMode"), QStringLiteral("offline"));
+        QVERIFY(m_voice->handlesPlayback());
+        QVERIFY(!m_voice->handlesPlayback(QStringLiteral("en-US")));
+        m_desktop->speakText(QStringLiteral("Hello there."), QStringLiteral("en-US"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
+        QCOMPARE(m_voice->error(), QString());
+        QCOMPARE(m_desktop->capabilityMessage(), QString());
+        m_desktop->stop();
+    }
+
     void voiceSampleFollowsTheGivenLanguage()
     {
         QCOMPARE(m_desktop->voiceSample(QStringLiteral("en")),
@@ -155,6 +182,7 @@ private slots:
 
 private:
     bool m_audioDevices;
+    int m_sessions = 0;
     QTemporaryDir m_dir;
     std::unique_ptr<Session> m_session;
     std::unique_ptr<VoiceService> m_voice;
