@@ -6,6 +6,7 @@
 #include "core/localization.h"
 #include "speech/voiceservice.h"
 
+#include <QCoreApplication>
 #include <QTextToSpeech>
 
 namespace {
@@ -46,6 +47,17 @@ void Desktop::loadSystemVoices()
     // Qt 6.4's flite engine crashes when it is stopped (or paused, or
     // deleted) while it speaks: its utterance is left to end by itself.
     m_systemInterruptible = engine != QLatin1String("flite");
+    if (!m_systemInterruptible) {
+        // Nor may it be deleted mid-utterance: one still speaking at exit is
+        // left to the end of the process.
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_systemSpeech && m_systemSpeech->state() != QTextToSpeech::Ready) {
+                m_systemSpeech->disconnect(this);
+                m_systemSpeech->setParent(nullptr);
+                m_systemSpeech = nullptr;
+            }
+        });
+    }
     connect(m_systemSpeech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
         m_systemSpeaking = state == QTextToSpeech::Speaking;
         emit capabilityChanged();

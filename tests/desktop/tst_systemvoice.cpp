@@ -169,7 +169,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
         QCOMPARE(m_voice->error(), QString());
         QCOMPARE(m_desktop->capabilityMessage(), QString());
-        m_desktop->stop();
+        // flite may not be deleted mid-utterance: let it finish.
+        auto* engine = m_desktop->findChild<QTextToSpeech*>();
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 60000);
     }
 
     void voiceSampleFollowsTheGivenLanguage()
