@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -25,14 +26,6 @@
 namespace {
 
 constexpr qint64 imageFileLimit = 32 * 1024 * 1024;
-// Beyond this the system voice is not asked to read at all.
-constexpr int systemVoiceLimit = 200000;
-
-bool noLanguage(const QString& code)
-{
-    return code.isEmpty() || code == QLatin1String("und") || code == QLatin1String("mul");
-}
-
 } // namespace
 
 Desktop::Desktop(Session* session, ImageDocument* images)
@@ -57,6 +50,7 @@ Desktop::Desktop(Session* session, ImageDocument* images)
         connect(images, &ImageDocument::closed, this, [this] { ++m_imageGeneration; });
     initializeSelectionIntegration();
     registerShortcuts();
+    QTimer::singleShot(0, this, &Desktop::loadSystemVoices);
 }
 
 Desktop::~Desktop()
@@ -133,11 +127,6 @@ QVariantMap Desktop::systemColors() const
 QString Desktop::capabilityMessage() const
 {
     return m_message;
-}
-
-bool Desktop::speaking() const
-{
-    return m_voice && m_voice->speaking();
 }
 
 bool Desktop::insertionAvailable() const
@@ -271,49 +260,11 @@ void Desktop::insertTranslation()
     m_selection->insert(m_session->source(), m_session->output());
 }
 
-void Desktop::speak(bool output)
-{
-    if (output) {
-        if (m_session->state() == QLatin1String("complete"))
-            speakText(m_session->output(), m_session->target());
-        return;
-    }
-    const QString source = m_session->sourceLanguage();
-    speakText(m_session->source(), source == QLatin1String("auto") ? m_session->detected() : source);
-}
-
-void Desktop::speakText(const QString& text, const QString& language)
-{
-    if (m_session->preferences().value(QStringLiteral("speechMode")).toString() != QLatin1String("device")) {
-        if (!m_voice)
-            return;
-        m_voice->stop();
-        m_voice->speak(text, language);
-        return;
-    }
-    if (text.size() > systemVoiceLimit)
-        return;
-    m_message.clear();
-    stop();
-    if (text.trimmed().isEmpty())
-        return;
-    // The system voice is not built in yet.
-    setMessage(noLanguage(language) ? QStringLiteral("voiceLanguage") : QStringLiteral("voiceUnavailable"));
-}
-
-void Desktop::stop()
-{
-    if (m_voice)
-        m_voice->stop();
-    emit capabilityChanged();
-}
-
 void Desktop::stopWork()
 {
     ++m_quickGeneration;
-    if (m_voice)
-        m_voice->stop();
     cancelDictation();
+    stop();
 }
 
 void Desktop::setMessage(const QString& code)

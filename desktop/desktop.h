@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QList>
 #include <QPointer>
 #include <QRect>
+#include <QVariantList>
+#include <QVoice>
 #include <QString>
 #include <QSystemTrayIcon>
 #include <QVariantMap>
@@ -19,6 +22,7 @@ class QMimeData;
 class Platform;
 class QMenu;
 class SelectionIntegration;
+class QTextToSpeech;
 class Session;
 class VoiceService;
 
@@ -44,6 +48,7 @@ class Desktop : public QObject
     // Follows the tray: without one nothing could bring a hidden window back.
     Q_PROPERTY(bool menuBarMode READ menuBarMode NOTIFY capabilityChanged)
     Q_PROPERTY(bool shortcutSequencesSupported READ shortcutSequencesSupported CONSTANT)
+    Q_PROPERTY(QVariantList voices READ voices NOTIFY capabilityChanged)
 
 public:
     // Both outlive the desktop; the session is its Qt parent but never deletes it.
@@ -140,6 +145,11 @@ public:
     Q_INVOKABLE void speakText(const QString& text, const QString& language);
     Q_INVOKABLE void stop();
 
+    // System voice and read-aloud routing (systemvoice.cpp).
+    QVariantList voices() const;
+    Q_INVOKABLE QString voiceSample(const QString& language) const;
+    Q_INVOKABLE void previewVoice(const QString& language);
+
 signals:
     void capabilityChanged();
     void prepareQuickRequested();
@@ -202,4 +212,13 @@ private:
     CancelFlag m_recognitionCancel;
     QPointer<QObject> m_activeCapture;
     bool m_imageInputConnected = false;
+
+    // System voice (systemvoice.cpp): created on the first turn of the event loop.
+    void loadSystemVoices();
+    QTextToSpeech* m_systemSpeech = nullptr;
+    QList<QVoice> m_systemVoices;
+    QVariantList m_voices;
+    bool m_systemSpeaking = false;
+    // False for an engine that cannot be stopped mid-utterance (flite).
+    bool m_systemInterruptible = true;
 };

@@ -1,26 +1,123 @@
 #include "speech/audioimport.h"
 
 #include "app/session.h"
+#include "core/clientidentity.h"
 #include "speech/offlinespeech.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QtConcurrent>
+
+#include <algorithm>
 
 namespace {
 
-const QStringList audioSuffixes = {QStringLiteral("mp3"), QStringLiteral("mpeg"), QStringLiteral("mpga"),
-    QStringLiteral("m4a"), QStringLiteral("mp4"), QStringLiteral("wav"), QStringLiteral("ogg"),
-    QStringLiteral("opus"), QStringLiteral("oga"), QStringLiteral("flac"), QStringLiteral("webm")};
+constexpr qint64 audioLimit = 10485760;
+constexpr qsizetype responseLimit = 524288;
+constexpr int transferTimeoutMs = 95000;
+constexpr qsizetype transcriptLimit = 200000;
 
-bool audioFile(const QUrl& url)
+// The audio type a file name claims, "" for none.
+QString extensionType(const QString& path)
 {
-    if (!url.isLocalFile())
-        return false;
-    const QFileInfo info(url.toLocalFile());
-    return info.isFile() && audioSuffixes.contains(info.suffix().toLower());
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("mp3") || suffix == QLatin1String("mpeg") || suffix == QLatin1String("mpga"))
+        return QStringLiteral("mp3");
+    if (suffix == QLatin1String("opus") || suffix == QLatin1String("oga") || suffix == QLatin1String("ogg"))
+        return QStringLiteral("ogg");
+    for (const char* type : {"m4a", "mp4", "wav", "flac", "webm"}) {
+        if (suffix == QLatin1String(type))
+            return suffix;
+    }
+    return QString();
+}
+
+// The audio type the first bytes show, "" for none; the content decides, never the name.
+QString contentType(const QByteArray& head)
+{
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WAVE")
+        return QStringLiteral("wav");
+    if (head.startsWith("OggS"))
+        return QStringLiteral("ogg");
+    if (head.startsWith("fLaC"))
+        return QStringLiteral("flac");
+    if (head.startsWith("\x1A\x45\xDF\xA3"))
+        return QStringLiteral("webm");
+    if (head.mid(4, 4) == "ftyp")
+        return QStringLiteral("m4a");
+    if (head.startsWith("ID3"))
+        return QStringLiteral("mp3");
+    if (head.size() >= 2 && uchar(head.at(0)) == 0xFF && (uchar(head.at(1)) & 0xE0) == 0xE0)
+        return QStringLiteral("mp3");
+    return QString();
+}
+
+QByteArray mimeType(const QString& type)
+{
+    if (type == QLatin1String("mp3"))
+        return "audio/mpeg";
+    if (type == QLatin1String("m4a") || type == QLatin1String("mp4"))
+        return "audio/mp4";
+    return "audio/" + type.toLatin1();
+}
+
+struct ReadResult
+{
+    QByteArray data;
+    QString error;
+    QString name;
+};
+
+ReadResult readAudioFile(const QString& path)
+{
+    ReadResult result;
+    const QFileInfo info(path);
+    result.name = info.fileName();
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("audioRead");
+        return result;
+    }
+    if (file.size() > audioLimit) {
+        result.error = QStringLiteral("audioLimit");
+        return result;
+    }
+    // The size can change under us: never read past one byte over the limit.
+    const QByteArray data = file.read(audioLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        result.error = QStringLiteral("audioRead");
+    else if (data.size() > audioLimit)
+        result.error = QStringLiteral("audioLimit");
+    else
+        result.data = data;
+    return result;
+}
+
+// A valid answer's transcript; a null string for anything else.
+QString transcriptOf(const QByteArray& body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return QString();
+    const QJsonObject answer = document.object();
+    const QJsonValue protocol = answer.value(QStringLiteral("protocol"));
+    const QJsonValue text = answer.value(QStringLiteral("text"));
+    if (answer.size() != 2 || !protocol.isDouble() || protocol.toDouble() != 1 || !text.isString()
+        || text.toString().size() > transcriptLimit)
+        return QString();
+    const QString value = text.toString();
+    return value.isNull() ? QStringLiteral("") : value;
 }
 
 } // namespace
@@ -28,13 +125,23 @@ bool audioFile(const QUrl& url)
 AudioImport::AudioImport(Session* session, const QUrl& address, const QByteArray& token, int limitMs)
     : QObject(session)
     , m_session(session)
-    , m_address(address)
-    , m_token(token)
+    , m_endpoint(address.isEmpty() ? serviceUrl(QStringLiteral("/api/transcribe")) : address)
+    , m_token(token.isEmpty() ? clientToken() : token)
     , m_limitMs(limitMs)
 {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_reply) {
+            m_reply->setProperty("timedOut", true);
+            m_reply->abort();
+        }
+    });
 }
 
-AudioImport::~AudioImport() = default;
+AudioImport::~AudioImport()
+{
+    abort();
+}
 
 QString AudioImport::state() const
 {
@@ -63,7 +170,7 @@ int AudioImport::progress() const
 
 bool AudioImport::localFormat() const
 {
-    return m_localFormat;
+    return m_format == QLatin1String("wav");
 }
 
 bool AudioImport::hasAudio() const
@@ -82,25 +189,101 @@ void AudioImport::setOfflineSpeech(OfflineSpeech* speech)
 
 bool AudioImport::accepts(const QString& url) const
 {
-    return audioFile(QUrl(url));
+    const QUrl parsed(url, QUrl::TolerantMode);
+    return parsed.isLocalFile() && !extensionType(parsed.toLocalFile()).isEmpty();
 }
 
 void AudioImport::file(const QString& url)
 {
-    reset();
+    clear();
     emit opened();
     if (!accepts(url)) {
         fail(QStringLiteral("audioFormat"));
         return;
     }
-    m_name = QFileInfo(QUrl(url).toLocalFile()).fileName();
-    // Reading and sending audio is not built yet.
-    fail(QStringLiteral("audioUnavailable"));
+    const QString path = QUrl(url, QUrl::TolerantMode).toLocalFile();
+    m_name = QFileInfo(path).fileName();
+    m_state = QStringLiteral("reading");
+    emit changed();
+
+    const quint64 generation = m_generation;
+    auto* watcher = new QFutureWatcher<ReadResult>(this);
+    connect(watcher, &QFutureWatcher<ReadResult>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return;
+        const ReadResult result = watcher->result();
+        m_name = result.name;
+        if (!result.error.isEmpty()) {
+            fail(result.error);
+            return;
+        }
+        m_format = contentType(result.data.left(64));
+        if (m_format.isEmpty()) {
+            fail(QStringLiteral("audioFormat"));
+            return;
+        }
+        m_audio = result.data;
+        m_state = QStringLiteral("selected");
+        emit changed();
+    });
+    watcher->setFuture(QtConcurrent::run(readAudioFile, path));
+}
+
+void AudioImport::select(const QByteArray& data, const QString& name)
+{
+    clear();
+    m_name = name;
+    emit opened();
+    if (data.size() > audioLimit) {
+        fail(QStringLiteral("audioLimit"));
+        return;
+    }
+    m_format = contentType(data.left(64));
+    if (m_format.isEmpty()) {
+        fail(QStringLiteral("audioFormat"));
+        return;
+    }
+    m_audio = data;
+    m_state = QStringLiteral("selected");
+    emit changed();
+}
+
+bool AudioImport::paste(const QMimeData& data)
+{
+    for (const QString& format : data.formats()) {
+        if (format.startsWith(QLatin1String("audio/"))) {
+            select(data.data(format), QString());
+            return true;
+        }
+    }
+    QList<QUrl> files;
+    for (const QUrl& url : data.urls()) {
+        if (accepts(url.toString()))
+            files.append(url);
+    }
+    if (files.size() == 1) {
+        file(files.first().toString());
+        return true;
+    }
+    if (files.size() > 1) {
+        clear();
+        emit opened();
+        fail(QStringLiteral("oneAudio"));
+        return true;
+    }
+    return false;
+}
+
+bool AudioImport::pasteClipboard()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && paste(*data);
 }
 
 void AudioImport::chooseFile()
 {
-    const QString locale = m_session->interfaceLocale();
+    const QString locale = m_session ? m_session->interfaceLocale() : QStringLiteral("en");
     const QUrl url = QFileDialog::getOpenFileUrl(nullptr,
         m_session->uiText(QStringLiteral("Choose audio file…"), QStringLiteral("Audiodatei auswählen…"), locale),
         QUrl(),
@@ -110,86 +293,181 @@ void AudioImport::chooseFile()
     file(url.toString());
 }
 
-bool AudioImport::pasteClipboard()
-{
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data)
-        return false;
-    for (const QString& format : data->formats()) {
-        if (!format.startsWith(QLatin1String("audio/")))
-            continue;
-        reset();
-        emit opened();
-        // Checking and sending pasted audio is not built yet.
-        fail(QStringLiteral("audioUnavailable"));
-        return true;
-    }
-    QList<QUrl> files;
-    for (const QUrl& url : data->urls()) {
-        if (audioFile(url))
-            files.append(url);
-    }
-    if (files.size() == 1) {
-        file(files.first().toString());
-        return true;
-    }
-    if (files.size() > 1) {
-        reset();
-        emit opened();
-        fail(QStringLiteral("oneAudio"));
-        return true;
-    }
-    return false;
-}
-
-// Reading audio is not built yet, so no audio is ever held to transcribe.
 void AudioImport::transcribe()
 {
+    if (m_audio.isEmpty() || m_state == QLatin1String("transcribing") || m_state == QLatin1String("transcribingLocal"))
+        return;
+    if (QDateTime::currentMSecsSinceEpoch() < m_retryUntil) {
+        fail(QStringLiteral("rate"));
+        return;
+    }
+    abort();
+    m_error.clear();
+    m_text.clear();
+    m_progress = 0;
+    // The token never travels in the clear to another machine.
+    if (m_token.isEmpty() || m_endpoint.isEmpty() || !tokenTransportAllowed(m_endpoint)) {
+        fail(QStringLiteral("audioUnavailable"));
+        return;
+    }
+
+    auto* body = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart part;
+    part.setRawHeader("Content-Disposition",
+        "form-data; name=\"audio\"; filename=\"audio." + m_format.toLatin1() + "\"");
+    part.setRawHeader("Content-Type", mimeType(m_format));
+    part.setBody(m_audio);
+    body->append(part);
+
+    QNetworkRequest request(m_endpoint);
+    request.setRawHeader("Authorization", "Bearer " + m_token);
+    request.setRawHeader("Accept", "application/json");
+    addClientHeaders(request);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(transferTimeoutMs);
+    QNetworkReply* reply = m_network.post(request, body);
+    body->setParent(reply);
+    m_reply = reply;
+    m_state = QStringLiteral("transcribing");
+    emit changed();
+    m_timer.start(m_limitMs);
+
+    const quint64 generation = m_generation;
+    connect(reply, &QNetworkReply::uploadProgress, this, [this, generation](qint64 sent, qint64 total) {
+        if (generation != m_generation || total <= 0)
+            return;
+        m_progress = int(std::clamp<qint64>(sent * 100 / total, 0, 100));
+        emit changed();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, generation] {
+        if (generation != m_generation || m_reply != reply)
+            return;
+        m_response.append(reply->readAll());
+        if (m_response.size() > responseLimit) {
+            reply->setProperty("oversized", true);
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] { finish(reply, generation); });
+}
+
+void AudioImport::finish(QNetworkReply* reply, quint64 generation)
+{
+    if (generation != m_generation || m_reply != reply)
+        return;
+    m_timer.stop();
+    if (reply->isOpen())
+        m_response.append(reply->readAll());
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    QString code;
+    QString transcript;
+    if (reply->property("timedOut").toBool() || error == QNetworkReply::TimeoutError
+        || (error == QNetworkReply::OperationCanceledError && !reply->property("oversized").toBool())) {
+        // Qt 6.4 reports its own transfer time-out as a cancel; this object
+        // only cancels on purpose through the marks above.
+        code = QStringLiteral("timeout");
+    } else if (reply->property("oversized").toBool() || m_response.size() > responseLimit) {
+        code = QStringLiteral("malformed");
+    } else if (status == 401 || status == 403) {
+        code = QStringLiteral("auth");
+    } else if (status == 413) {
+        code = QStringLiteral("audioLimit");
+    } else if (status == 415 || status == 422) {
+        code = QStringLiteral("audioFormat");
+    } else if (status == 429) {
+        code = QStringLiteral("rate");
+        bool ok = false;
+        qint64 seconds = reply->rawHeader("Retry-After").trimmed().toLongLong(&ok);
+        seconds = ok ? std::clamp<qint64>(seconds, 1, 86400) : 1;
+        m_retryUntil = QDateTime::currentMSecsSinceEpoch() + seconds * 1000;
+    } else if ((status >= 300 && status <= 399) || status >= 500) {
+        code = QStringLiteral("audioUnavailable");
+    } else if (error != QNetworkReply::NoError) {
+        code = QStringLiteral("offline");
+    } else if (status == 200) {
+        transcript = transcriptOf(m_response);
+        if (transcript.isNull())
+            code = QStringLiteral("malformed");
+        else if (transcript.trimmed().isEmpty())
+            code = QStringLiteral("audioEmpty");
+    } else {
+        code = QStringLiteral("audioUnavailable");
+    }
+    reply->disconnect(this);
+    reply->deleteLater();
+    m_reply = nullptr;
+    m_response.clear();
+    if (!code.isEmpty()) {
+        m_text.clear();
+        m_state = QStringLiteral("error");
+        m_error = code;
+        emit changed();
+        return;
+    }
+    m_text = transcript;
+    m_audio.clear();
+    m_state = QStringLiteral("ready");
+    emit changed();
 }
 
 void AudioImport::transcribeLocal()
 {
+    if (!m_speech || m_audio.isEmpty() || m_format != QLatin1String("wav") || m_state == QLatin1String("transcribing")
+        || m_state == QLatin1String("transcribingLocal"))
+        return;
+    if (!m_speech->transcribeWav(m_audio))
+        return;
+    m_state = QStringLiteral("transcribingLocal");
+    m_error.clear();
+    emit changed();
 }
 
 void AudioImport::clear()
 {
-    if (m_state == QLatin1String("transcribingLocal") && m_speech)
-        m_speech->cancel();
-    reset();
+    abort();
+    m_audio.clear();
+    m_text.clear();
+    m_error.clear();
+    m_name.clear();
+    m_format.clear();
+    m_progress = 0;
+    m_state = QStringLiteral("empty");
     emit changed();
 }
 
-void AudioImport::reset()
+void AudioImport::abort()
 {
-    m_state = QStringLiteral("empty");
-    m_name.clear();
-    m_text.clear();
-    m_error.clear();
-    m_audio.clear();
-    m_progress = 0;
-    m_localFormat = false;
+    ++m_generation;
+    if (m_speech && m_state == QLatin1String("transcribingLocal"))
+        m_speech->cancel();
+    m_timer.stop();
+    if (QNetworkReply* reply = m_reply) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    m_response.clear();
 }
 
 void AudioImport::fail(const QString& code)
 {
     m_state = QStringLiteral("error");
     m_error = code;
-    m_audio.clear();
     emit changed();
 }
 
 void AudioImport::takeTranscript(const QString& text, const QString& error)
 {
-    // Nothing is sent for on-device transcription yet, so any answer is stale.
     if (m_state != QLatin1String("transcribingLocal"))
         return;
-    m_audio.clear();
-    if (error.isEmpty()) {
-        m_state = QStringLiteral("ready");
-        m_text = text;
-    } else {
-        m_state = QStringLiteral("error");
-        m_error = error;
+    if (!error.isEmpty()) {
+        fail(error);
+        return;
     }
+    m_text = text;
+    m_audio.clear();
+    m_state = QStringLiteral("ready");
     emit changed();
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <QByteArray>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 class OfflineSpeech;
+class QMimeData;
+class QNetworkReply;
 class Session;
 
 // Transcribes an audio file chosen, pasted or dropped by the user; context
@@ -37,8 +42,12 @@ public:
 
     // Uses the dictation recogniser for on-device transcription.
     void setOfflineSpeech(OfflineSpeech* speech);
+    // Audio from clipboard or drop data; false when it holds none.
+    bool paste(const QMimeData& data);
+    // Audio bytes directly; name is "" for pasted data.
+    void select(const QByteArray& data, const QString& name);
 
-    // A local file with the extension of a supported audio format.
+    // A local file whose name is that of a supported audio type.
     Q_INVOKABLE bool accepts(const QString& url) const;
     Q_INVOKABLE void file(const QString& url);
     Q_INVOKABLE void chooseFile();
@@ -53,20 +62,27 @@ signals:
     void opened();
 
 private:
-    void reset();
+    void abort();
     void fail(const QString& code);
+    void finish(QNetworkReply* reply, quint64 generation);
     void takeTranscript(const QString& text, const QString& error);
 
     Session* m_session;
-    QUrl m_address;
-    QByteArray m_token;
-    int m_limitMs;
+    QNetworkAccessManager m_network;
+    QPointer<QNetworkReply> m_reply;
+    QTimer m_timer;
     QPointer<OfflineSpeech> m_speech;
+    QUrl m_endpoint;
+    QByteArray m_token;
+    QByteArray m_audio;
+    QByteArray m_response;
     QString m_state = QStringLiteral("empty");
     QString m_name;
     QString m_text;
     QString m_error;
-    QByteArray m_audio;
+    QString m_format;
+    quint64 m_generation = 0;
     int m_progress = 0;
-    bool m_localFormat = false;
+    int m_limitMs;
+    qint64 m_retryUntil = 0;
 };

@@ -1,11 +1,58 @@
 #include "speech/offlinespeech.h"
 
-OfflineSpeech::OfflineSpeech(QObject* parent)
-    : QObject(parent)
+#include <QAudioDevice>
+#include <QAudioSource>
+#include <QMediaDevices>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr qsizetype recordingLimit = 32 * 1024 * 1024;
+constexpr int recordingSeconds = 60;
+
+// Mono floats (-1..1) of raw capture bytes; a trailing partial frame is dropped.
+std::vector<float> monoSamples(const QByteArray& audio, const QAudioFormat& format, const std::atomic<bool>& cancel)
 {
+    const int bytes = format.bytesPerSample();
+    const int channels = format.channelCount();
+    if (bytes < 1 || channels < 1)
+        return {};
+    const qint64 frames = audio.size() / (qint64(bytes) * channels);
+    std::vector<float> samples(size_t(frames), 0.0f);
+    const char* p = audio.constData();
+    for (qint64 i = 0; i < frames; ++i) {
+        if (cancel.load())
+            break;
+        float sum = 0;
+        for (int c = 0; c < channels; ++c, p += bytes)
+            sum += format.normalizedSampleValue(p);
+        samples[size_t(i)] = sum / float(channels);
+    }
+    return samples;
 }
 
-OfflineSpeech::~OfflineSpeech() = default;
+} // namespace
+
+OfflineSpeech::OfflineSpeech(QObject* parent, const QString& modelFolder)
+    : QObject(parent)
+    , m_modelFolder(modelFolder.isEmpty() ? SpeechModel::folder() : modelFolder)
+    , m_permissionCheck([] { return Permission::Granted; })
+{
+    m_secondsTimer.setInterval(250);
+    connect(&m_secondsTimer, &QTimer::timeout, this, &OfflineSpeech::updateSeconds);
+    connect(&m_watcher, &QFutureWatcher<SpeechEngine::Result>::finished, this, &OfflineSpeech::finished);
+}
+
+OfflineSpeech::~OfflineSpeech()
+{
+    cancel();
+    m_watcher.waitForFinished();
+    m_watcher.disconnect(this);
+}
 
 QString OfflineSpeech::state() const
 {
@@ -19,7 +66,7 @@ QString OfflineSpeech::error() const
 
 bool OfflineSpeech::busy() const
 {
-    return m_state != QLatin1String("idle");
+    return m_running || m_state != QLatin1String("idle");
 }
 
 int OfflineSpeech::seconds() const
@@ -30,6 +77,11 @@ int OfflineSpeech::seconds() const
 int OfflineSpeech::progress() const
 {
     return m_progress;
+}
+
+bool OfflineSpeech::installed() const
+{
+    return SpeechModel::installed(m_modelFolder, m_manifest ? *m_manifest : SpeechModel::manifest());
 }
 
 void OfflineSpeech::setLanguage(const QString& code)
@@ -49,6 +101,18 @@ QString OfflineSpeech::language() const
     return m_language;
 }
 
+void OfflineSpeech::setPermission(std::function<Permission()> check, PermissionRequest request)
+{
+    m_permissionCheck = std::move(check);
+    m_permissionRequest = std::move(request);
+}
+
+void OfflineSpeech::setModelSource(const QJsonObject& manifest, const SpeechModel::Source& source)
+{
+    m_manifest = std::make_unique<QJsonObject>(manifest);
+    m_sourceOverride = std::make_unique<SpeechModel::Source>(source);
+}
+
 void OfflineSpeech::openRecorder()
 {
     if (m_state != QLatin1String("idle"))
@@ -58,43 +122,236 @@ void OfflineSpeech::openRecorder()
     emit recorderRequested();
 }
 
-// No model can be installed yet, so recording always stops at the model check.
+void OfflineSpeech::download()
+{
+    run(Download, QStringLiteral("downloading"), QByteArray(), QAudioFormat());
+}
+
+bool OfflineSpeech::transcribeWav(const QByteArray& wav)
+{
+    if (busy())
+        return false;
+    run(Import, QStringLiteral("transcribing"), wav, QAudioFormat());
+    return true;
+}
+
+void OfflineSpeech::run(Operation operation, const QString& state, const QByteArray& audio, const QAudioFormat& format)
+{
+    if (m_state != QLatin1String("idle") || m_running)
+        return;
+    const quint64 generation = ++m_generation;
+    m_operation = operation;
+    m_running = true;
+    m_state = state;
+    m_error.clear();
+    m_progress = 0;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    emit changed();
+
+    const QString folder = m_modelFolder;
+    const QByteArray language = m_language.toUtf8();
+    const std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
+    const QJsonObject manifest = m_manifest ? *m_manifest : SpeechModel::manifest();
+    const SpeechModel::Source source = m_sourceOverride ? *m_sourceOverride : SpeechModel::source();
+    QPointer<OfflineSpeech> self(this);
+    m_watcher.setFuture(QtConcurrent::run([=]() -> SpeechEngine::Result {
+        auto report = [self, generation](int value) {
+            QMetaObject::invokeMethod(self, [self, generation, value] {
+                if (!self || self->m_generation != generation || self->m_progress == value)
+                    return;
+                self->m_progress = value;
+                emit self->changed();
+            }, Qt::QueuedConnection);
+        };
+        if (!SpeechModel::prepare(folder, operation == Download, *cancel, report, manifest, source))
+            return {QByteArray(), operation == Download ? QByteArray("speechDownload") : QByteArray("speechModel")};
+        if (operation == Download || cancel->load())
+            return {};
+        const std::filesystem::path modelPath(folder.toStdU16String());
+        const auto predicate = [cancel] { return cancel->load(); };
+        if (operation == Import)
+            return SpeechEngine::transcribeWav(modelPath, std::span<const char>(audio.constData(), size_t(audio.size())),
+                predicate, language.toStdString());
+        const std::vector<float> samples = monoSamples(audio, format, *cancel);
+        return SpeechEngine::transcribe(modelPath, samples, format.sampleRate(), predicate, language.toStdString());
+    }));
+}
+
+void OfflineSpeech::finished()
+{
+    m_running = false;
+    const SpeechEngine::Result result = m_watcher.result();
+    if (!m_cancel || m_cancel->load()) {
+        // cancel() already made the state idle.
+        emit changed();
+        return;
+    }
+    const QString text = QString::fromUtf8(result.text);
+    const QString error = QString::fromUtf8(result.error);
+    m_state = QStringLiteral("idle");
+    m_error = error;
+    emit changed();
+    if (m_operation == Recording && !text.isEmpty())
+        emit recorded(text);
+    else if (m_operation == Import)
+        emit imported(text, error);
+}
+
 void OfflineSpeech::startRecording()
 {
     if (busy())
         return;
-    if (!installed())
-        fail(QStringLiteral("speechModel"));
+    if (!installed()) {
+        complete(QStringLiteral("speechModel"));
+        return;
+    }
+    const Permission permission = m_permissionCheck ? m_permissionCheck() : Permission::Granted;
+    if (permission == Permission::Denied) {
+        complete(QStringLiteral("permission"));
+        return;
+    }
+    if (permission == Permission::Granted || !m_permissionRequest) {
+        startCapture();
+        return;
+    }
+    const quint64 generation = ++m_generation;
+    m_state = QStringLiteral("permission");
+    m_error.clear();
+    emit changed();
+    QPointer<OfflineSpeech> self(this);
+    m_permissionRequest([self, generation](bool granted) {
+        if (!self || self->m_generation != generation || self->m_state != QLatin1String("permission"))
+            return;
+        self->m_state = QStringLiteral("idle");
+        if (granted)
+            self->startCapture();
+        else
+            self->complete(QStringLiteral("permission"));
+    });
+}
+
+void OfflineSpeech::startCapture()
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioInput();
+    if (device.isNull()) {
+        complete(QStringLiteral("microphone"));
+        return;
+    }
+    QAudioFormat format;
+    format.setSampleFormat(QAudioFormat::Int16);
+    format.setChannelCount(1);
+    format.setSampleRate(16000);
+    if (!device.isFormatSupported(format))
+        format = device.preferredFormat();
+    if (format.sampleFormat() == QAudioFormat::Unknown || format.channelCount() < 1 || format.channelCount() > 8
+        || format.sampleRate() < 8000 || format.sampleRate() > 192000) {
+        complete(QStringLiteral("microphone"));
+        return;
+    }
+    m_captureFormat = format;
+    m_seconds = 0;
+    m_error.clear();
+    m_source = std::make_unique<QAudioSource>(device, format);
+    m_input = m_source->start();
+    if (!m_input || m_source->error() != QAudio::NoError) {
+        stopCapture();
+        complete(QStringLiteral("microphone"));
+        return;
+    }
+    connect(m_input, &QIODevice::readyRead, this, &OfflineSpeech::readAudio, Qt::DirectConnection);
+    connect(m_source.get(), &QAudioSource::stateChanged, this,
+        [this](QAudio::State state) {
+            if (state == QAudio::StoppedState)
+                sourceStopped();
+        },
+        Qt::QueuedConnection);
+    m_state = QStringLiteral("recording");
+    m_secondsTimer.start();
+    readAudio();
+    emit changed();
+}
+
+void OfflineSpeech::readAudio()
+{
+    if (!m_input)
+        return;
+    m_audio.append(m_input->read(recordingLimit - m_audio.size()));
+    if (m_audio.size() >= recordingLimit)
+        stopRecording();
+}
+
+void OfflineSpeech::drainAudio()
+{
+    if (m_input && m_audio.size() < recordingLimit)
+        m_audio.append(m_input->read(recordingLimit - m_audio.size()));
+}
+
+void OfflineSpeech::updateSeconds()
+{
+    if (!m_source)
+        return;
+    const int seconds = int(m_source->elapsedUSecs() / 1000000);
+    if (seconds == m_seconds)
+        return;
+    m_seconds = seconds;
+    emit changed();
+    if (seconds >= recordingSeconds)
+        stopRecording();
+}
+
+void OfflineSpeech::sourceStopped()
+{
+    if (!m_source || m_source->error() == QAudio::NoError)
+        return;
+    stopCapture();
+    m_audio.clear();
+    complete(QStringLiteral("microphone"));
+}
+
+void OfflineSpeech::stopCapture()
+{
+    m_secondsTimer.stop();
+    if (m_input)
+        m_input->disconnect(this);
+    m_input = nullptr;
+    if (m_source) {
+        m_source->disconnect(this);
+        m_source->stop();
+        m_source.reset();
+    }
 }
 
 void OfflineSpeech::stopRecording()
 {
+    if (m_state != QLatin1String("recording"))
+        return;
+    // Take what arrived since the last signal before the device goes.
+    drainAudio();
+    stopCapture();
+    m_state = QStringLiteral("idle");
+    const QByteArray audio = std::exchange(m_audio, QByteArray());
+    if (audio.isEmpty()) {
+        complete(QStringLiteral("audioEmpty"));
+        return;
+    }
+    run(Recording, QStringLiteral("transcribing"), audio, m_captureFormat);
 }
 
 void OfflineSpeech::cancel()
 {
-    m_error.clear();
+    ++m_generation;
+    if (m_cancel)
+        m_cancel->store(true);
+    stopCapture();
+    m_audio.clear();
     m_state = QStringLiteral("idle");
-    m_seconds = 0;
+    m_error.clear();
     emit changed();
 }
 
-// Fetching the model is not built yet: report the failed download at once.
-void OfflineSpeech::download()
+void OfflineSpeech::complete(const QString& code)
 {
-    if (busy())
-        return;
-    m_progress = 0;
-    fail(QStringLiteral("speechDownload"));
-}
-
-bool OfflineSpeech::installed() const
-{
-    return false;
-}
-
-void OfflineSpeech::fail(const QString& code)
-{
+    m_state = QStringLiteral("idle");
     m_error = code;
     emit changed();
 }

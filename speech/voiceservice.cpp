@@ -1,21 +1,55 @@
 #include "speech/voiceservice.h"
 
 #include "app/session.h"
+#include "core/clientidentity.h"
+#include "core/text.h"
+#include "speech/speechworker.h"
+#include "speech/voicepack.h"
 
-VoiceService::VoiceService(Session* session, LanguagePacks* packs)
+#include <QAudioDevice>
+#include <QAudioSink>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMediaDevices>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int textLimit = 20000; // grapheme clusters
+constexpr qsizetype answerLimit = 28800000; // 600 s of 24 kHz 16-bit mono
+constexpr int onlineTimeoutMs = 90000;
+
+} // namespace
+
+VoiceService::VoiceService(Session* session, LanguagePacks* packs, const QUrl& address, const QByteArray& token)
     : QObject(session)
     , m_session(session)
     , m_packs(packs)
+    , m_address(address.isEmpty() ? serviceUrl(QStringLiteral("/api/speech")) : address)
+    , m_token(token.isEmpty() ? clientToken() : token)
+    , m_worker(new SpeechWorker)
 {
+    m_worker->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_thread.start();
     connect(session, &Session::stopDesktopWork, this, &VoiceService::stop);
     connect(session, &Session::preferencesChanged, this, &VoiceService::stop);
 }
 
-VoiceService::~VoiceService() = default;
+VoiceService::~VoiceService()
+{
+    stop();
+    m_thread.quit();
+    m_thread.wait();
+}
 
 bool VoiceService::speaking() const
 {
-    return false;
+    return m_speaking;
 }
 
 QString VoiceService::error() const
@@ -25,43 +59,221 @@ QString VoiceService::error() const
 
 bool VoiceService::learningRequest() const
 {
-    return m_learningRequest;
+    return m_learning;
 }
 
-void VoiceService::speakLearning(const QString& text, const QString& language, bool)
+bool VoiceService::handlesPlayback() const
 {
-    if (text.trimmed().isEmpty() || language.isEmpty())
-        return;
-    // No voice is built in yet; say so instead of staying silent.
-    fail(QStringLiteral("voiceUnavailable"), true);
+    return m_session->preferences().value(QStringLiteral("speechMode")).toString() != QLatin1String("device");
+}
+
+bool VoiceService::handlesPlayback(const QString& language) const
+{
+    if (!handlesPlayback())
+        return false;
+    return m_session->preferences().value(QStringLiteral("speechMode")).toString() != QLatin1String("offline")
+        || VoicePack::installed(language);
+}
+
+void VoiceService::speakLearning(const QString& text, const QString& language, bool online)
+{
+    start(text, language, online ? QStringLiteral("online") : QStringLiteral("offline"), true);
 }
 
 void VoiceService::speak(const QString& text, const QString& language)
 {
-    if (text.trimmed().isEmpty())
-        return;
-    if (language.isEmpty() || language == QLatin1String("und") || language == QLatin1String("mul")) {
-        fail(QStringLiteral("voiceLanguage"), false);
-        return;
-    }
-    fail(QStringLiteral("voiceUnavailable"), false);
-}
-
-void VoiceService::stop()
-{
-}
-
-void VoiceService::fail(const QString& code, bool learning)
-{
-    m_learningRequest = learning;
-    m_error = code;
-    emit changed();
-    // Lessons show their own failures; the translator's also raise a toast.
-    if (!learning)
-        emit m_session->toast(code);
+    start(text, language, m_session->preferences().value(QStringLiteral("speechMode")).toString(), false);
 }
 
 QString VoiceService::playbackState() const
 {
-    return QStringLiteral("idle");
+    if (!m_speaking)
+        return QStringLiteral("idle");
+    if (!m_sink)
+        return QStringLiteral("preparing");
+    if (m_sink->state() == QAudio::SuspendedState)
+        return QStringLiteral("paused");
+    return QStringLiteral("playing");
+}
+
+void VoiceService::start(const QString& text, const QString& language, const QString& mode, bool learning)
+{
+    m_learning = learning;
+    m_error.clear();
+    stop();
+    const quint64 generation = m_generation;
+
+    if (text.trimmed().isEmpty() || Core::count(text) > textLimit) {
+        fail(QStringLiteral("limit"), generation);
+        return;
+    }
+    if (language.isEmpty() || language == QLatin1String("und") || language == QLatin1String("mul")) {
+        fail(QStringLiteral("voiceLanguage"), generation);
+        return;
+    }
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull()) {
+        fail(QStringLiteral("voiceUnavailable"), generation);
+        return;
+    }
+    const QAudioFormat format = device.preferredFormat();
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    m_speaking = true;
+    emit changed();
+
+    const QVariantMap preferences = m_session->preferences();
+    if (mode == QLatin1String("offline")) {
+        if (!VoicePack::installed(language)) {
+            fail(QStringLiteral("voiceUnavailable"), generation);
+            return;
+        }
+        SynthesisJob job;
+        job.service = this;
+        job.voiceFolder = VoicePack::directory();
+        job.text = text;
+        job.language = language.section(QLatin1Char('-'), 0, 0);
+        job.rate = std::clamp(preferences.value(QStringLiteral("speechRate")).toInt(), -5, 5);
+        job.speaker = std::clamp(preferences.value(QStringLiteral("offlineVoice")).toInt(), 0, 9);
+        job.format = format;
+        job.generation = generation;
+        job.cancel = m_cancel;
+        SpeechWorker* worker = m_worker;
+        QMetaObject::invokeMethod(worker, [worker, job] { worker->synthesize(job); }, Qt::QueuedConnection);
+    } else if (mode == QLatin1String("online")) {
+        sendOnline(text, language, format, generation);
+    } else {
+        fail(QStringLiteral("voiceUnavailable"), generation);
+    }
+}
+
+void VoiceService::sendOnline(const QString& text, const QString& language, const QAudioFormat& format, quint64 generation)
+{
+    // Without a token the service would only refuse; with a plain address off
+    // this machine the token must not travel at all.
+    if (m_token.isEmpty() || m_address.isEmpty() || !tokenTransportAllowed(m_address)) {
+        fail(QStringLiteral("voiceUnavailable"), generation);
+        return;
+    }
+    const double speed = std::pow(2.0, std::clamp(m_session->preferences().value(QStringLiteral("speechRate")).toInt(), -5, 5) / 5.0);
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("text"), text},
+                                              {QStringLiteral("language"), language}, {QStringLiteral("speed"), speed}})
+                                .toJson(QJsonDocument::Compact);
+    QNetworkRequest request(m_address);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("Authorization", "Bearer " + m_token);
+    addClientHeaders(request);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(onlineTimeoutMs);
+    QNetworkReply* reply = m_network.post(request, body);
+    reply->setReadBufferSize(131072);
+    m_reply = reply;
+    auto collected = std::make_shared<QByteArray>();
+
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, generation, collected] {
+        if (m_reply != reply || generation != m_generation)
+            return;
+        collected->append(reply->readAll());
+        if (collected->size() > answerLimit)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, collected, format] {
+        if (m_reply != reply || generation != m_generation)
+            return;
+        collected->append(reply->readAll());
+        const bool accepted = reply->error() == QNetworkReply::NoError
+            && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200
+            && reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1String("audio/pcm"))
+            && collected->size() <= answerLimit && collected->size() % 2 == 0;
+        reply->deleteLater();
+        m_reply = nullptr;
+        if (!accepted) {
+            fail(QStringLiteral("voiceUnavailable"), generation);
+            return;
+        }
+        SpeechWorker* worker = m_worker;
+        const QByteArray pcm = *collected;
+        const std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
+        const QPointer<VoiceService> self(this);
+        QMetaObject::invokeMethod(
+            worker, [=] { worker->convertOnline(pcm, format, generation, cancel, self); }, Qt::QueuedConnection);
+    });
+}
+
+void VoiceService::play(const QByteArray& pcm, const QAudioFormat& format, quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    if (pcm.isEmpty()) {
+        fail(QStringLiteral("voiceUnavailable"), generation);
+        return;
+    }
+    m_buffer.close();
+    m_buffer.setData(pcm);
+    m_buffer.open(QIODevice::ReadOnly);
+    auto sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
+    if (m_sink) {
+        m_sink->disconnect(this);
+        m_sink->stop();
+    }
+    m_sink = std::move(sink);
+    connect(m_sink.get(), &QAudioSink::stateChanged, this,
+        [this, generation](QAudio::State state) { sinkState(state, generation); });
+    m_sink->start(&m_buffer);
+    if (generation == m_generation)
+        emit changed();
+}
+
+void VoiceService::sinkState(QAudio::State state, quint64 generation)
+{
+    if (generation != m_generation || !m_sink)
+        return;
+    if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError) {
+        fail(QStringLiteral("voiceUnavailable"), generation);
+        return;
+    }
+    if (state == QAudio::IdleState && m_buffer.atEnd()) {
+        emit playbackCompleted();
+        // A receiver may already have started the next request.
+        if (generation == m_generation)
+            stop();
+        return;
+    }
+    emit changed();
+}
+
+void VoiceService::fail(const QString& code, quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    m_error = code;
+    m_speaking = false;
+    emit changed();
+    // Lessons show their own failures; the translator's also raise a toast.
+    if (!m_learning)
+        emit m_session->toast(code);
+}
+
+void VoiceService::stop()
+{
+    ++m_generation;
+    if (m_cancel)
+        m_cancel->store(true);
+    if (QNetworkReply* reply = m_reply) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    if (m_sink) {
+        // Stop first, then drop: deleting a running sink from inside its own
+        // signal is not safe, so the object goes later.
+        QAudioSink* sink = m_sink.release();
+        sink->disconnect(this);
+        sink->stop();
+        sink->deleteLater();
+    }
+    m_buffer.close();
+    m_buffer.setData(QByteArray());
+    m_speaking = false;
+    emit changed();
 }

@@ -1,0 +1,203 @@
+// Read-aloud routing and the system voice: Qt's speech module with the flite
+// engine, playing on a null PulseAudio device started for this run.
+#include "app/session.h"
+#include "desktop/desktop.h"
+#include "speech/voiceservice.h"
+#include "support/pulseaudio.h"
+#include "support/testserver.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextToSpeech>
+
+#include <memory>
+
+class SystemVoiceTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SystemVoiceTest(bool audioDevices)
+        : m_audioDevices(audioDevices)
+    {
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(m_audioDevices, "the test's PulseAudio server did not start");
+        QVERIFY2(QTextToSpeech::availableEngines().contains(QStringLiteral("flite")),
+            "qt6-speech-flite-plugin is not installed");
+        QStandardPaths::setTestModeEnabled(true);
+    }
+
+    void init()
+    {
+        // Fresh preferences for every test.
+        m_session = std::make_unique<Session>(
+            nullptr, QUrl(), QByteArray(), m_dir.filePath(QStringLiteral("s%1.ini").arg(++m_sessions)));
+        m_session->preference(QStringLiteral("speechMode"), QStringLiteral("device"));
+        m_desktop = std::make_unique<Desktop>(m_session.get(), nullptr);
+    }
+
+    void cleanup()
+    {
+        m_desktop.reset();
+        m_voice.reset();
+        m_session.reset();
+    }
+
+    void firstTurnHasNoEngineYet()
+    {
+        m_desktop->speakText(QStringLiteral("Hello"), QStringLiteral("en"));
+        QCOMPARE(m_desktop->capabilityMessage(), QStringLiteral("voiceUnavailable"));
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+    }
+
+    void listsTheSystemVoices()
+    {
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        const QVariantList voices = m_desktop->voices();
+        for (qsizetype i = 0; i < voices.size(); ++i) {
+            const QVariantMap voice = voices.at(i).toMap();
+            QCOMPARE(voice.keys(), (QStringList{QStringLiteral("id"), QStringLiteral("label"), QStringLiteral("language")}));
+            QCOMPARE(voice.value(QStringLiteral("id")).toString(), QString::number(i));
+            QVERIFY(!voice.value(QStringLiteral("label")).toString().isEmpty());
+        }
+        QVERIFY(voices.first().toMap().value(QStringLiteral("language")).toString().startsWith(QLatin1String("en")));
+    }
+
+    void speaksThroughTheSystemVoice()
+    {
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        m_session->preference(QStringLiteral("speechRate"), 5);
+        m_session->preference(QStringLiteral("voice"), QString::number(m_desktop->voices().size() - 1));
+        QStringList states{QStringLiteral("idle")};
+        connect(m_desktop.get(), &Desktop::capabilityChanged, this, [&] {
+            const QString state = m_desktop->speaking() ? QStringLiteral("speaking") : QStringLiteral("idle");
+            if (states.last() != state)
+                states << state;
+        });
+        // British English is spoken by an English voice.
+        m_desktop->previewVoice(QStringLiteral("en-GB"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->speaking(), 60000);
+        QCOMPARE(states, (QStringList{QStringLiteral("idle"), QStringLiteral("speaking"), QStringLiteral("idle")}));
+        QCOMPARE(m_desktop->capabilityMessage(), QString());
+    }
+
+    void stopAndOverlongText()
+    {
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        QSignalSpy changed(m_desktop.get(), &Desktop::capabilityChanged);
+        m_desktop->speakText(QStringLiteral("One. Two. Three. Four. Five. Six. Seven. Eight. Nine. Ten."),
+            QStringLiteral("en-US"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
+        // Over the limit: ignored entirely, the current speech goes on.
+        m_desktop->speakText(QString(200001, QLatin1Char('a')), QStringLiteral("en-US"));
+        QVERIFY(m_desktop->speaking());
+        // Stopping mid-text reports silence at once and never crashes the
+        // engine (flite itself finishes its utterance).
+        m_desktop->stop();
+        QVERIFY(!m_desktop->speaking());
+        auto* engine = m_desktop->findChild<QTextToSpeech*>();
+        QVERIFY(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 60000);
+        QVERIFY(!m_desktop->speaking());
+        QCOMPARE(m_desktop->capabilityMessage(), QString());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no language") << "Hallo" << "" << "voiceLanguage";
+        QTest::addRow("undetermined") << "Hallo" << "und" << "voiceLanguage";
+        // No system voice speaks it: not the offline voice data's fault.
+        QTest::addRow("no voice for the language") << "Hallo" << "xx-YY" << "voiceUnavailable";
+        QTest::addRow("blank") << "   " << "de" << "";
+    }
+
+    void refusals()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        m_desktop->speakText(text, language);
+        QCOMPARE(m_desktop->capabilityMessage(), message);
+        QVERIFY(!m_desktop->speaking());
+    }
+
+    void otherModesGoToTheVoiceService()
+    {
+        TestSupport::TestServer server;
+        QVERIFY(server.listen());
+        m_voice = std::make_unique<VoiceService>(m_session.get(), nullptr, server.url(QStringLiteral("/api/speech")), "svl_t");
+        m_desktop->setVoiceService(m_voice.get());
+        m_session->preference(QStringLiteral("speechMode"), QStringLiteral("online"));
+        server.enqueue(TestSupport::Response::json(500, "{}"));
+        m_desktop->speakText(QStringLiteral("Hello"), QStringLiteral("en"));
+        QVERIFY(m_desktop->speaking());
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop->capabilityMessage(), QStringLiteral("voiceUnavailable"), 30000);
+        QVERIFY(!m_desktop->speaking());
+        QCOMPARE(server.requests().size(), 1);
+
+        // A lesson's failure never reaches the desktop notice.
+        m_desktop->clearMessage();
+        m_voice->speakLearning(QStringLiteral(" "), QStringLiteral("en"), true);
+        QCOMPARE(m_voice->error(), QStringLiteral("limit"));
+        QCOMPARE(m_desktop->capabilityMessage(), QString());
+    }
+
+    void offlineModeWithoutItsVoiceUsesTheSystemVoice()
+    {
+        // The default mode; this build ships no offline voice model.
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        TestSupport::TestServer server;
+        QVERIFY(server.listen());
+        m_voice = std::make_unique<VoiceService>(m_session.get(), nullptr, server.url(QStringLiteral("/api/speech")), "svl_t");
+        m_desktop->setVoiceService(m_voice.get());
+        m_session->preference(QStringLiteral("speechMode"), QStringLiteral("offline"));
+        QVERIFY(m_voice->handlesPlayback());
+        QVERIFY(!m_voice->handlesPlayback(QStringLiteral("en-US")));
+        m_desktop->speakText(QStringLiteral("Hello there."), QStringLiteral("en-US"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
+        QCOMPARE(m_voice->error(), QString());
+        QCOMPARE(m_desktop->capabilityMessage(), QString());
+        // flite may not be deleted mid-utterance: let it finish.
+        auto* engine = m_desktop->findChild<QTextToSpeech*>();
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 60000);
+    }
+
+    void voiceSampleFollowsTheGivenLanguage()
+    {
+        QCOMPARE(m_desktop->voiceSample(QStringLiteral("en")),
+            QStringLiteral("Hello! This is Sarvel. Choose the voice you enjoy listening to."));
+        QCOMPARE(m_desktop->voiceSample(QStringLiteral("de")),
+            QStringLiteral("Hallo! Hier ist Sarvel. Wähle die Stimme, der du gerne zuhörst."));
+    }
+
+private:
+    bool m_audioDevices;
+    int m_sessions = 0;
+    QTemporaryDir m_dir;
+    std::unique_ptr<Session> m_session;
+    std::unique_ptr<VoiceService> m_voice;
+    std::unique_ptr<Desktop> m_desktop;
+};
+
+int main(int argc, char** argv)
+{
+    TestSupport::PulseAudioServer pulse;
+    const bool started = pulse.start();
+    QApplication application(argc, argv);
+    SystemVoiceTest test(started);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_systemvoice.moc"
