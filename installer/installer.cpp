@@ -39,16 +39,7 @@ bool writeNew(const QString& folder, const char* name, const QByteArray& content
     const Fd file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!file.valid())
         return false;
-    qint64 done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(file.fd, content.constData() + done, size_t(content.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    return writeAll(file.fd, content.constData(), content.size());
 }
 
 bool exchange(int firstFolder, const QByteArray& firstName, int secondFolder, const char* secondName)

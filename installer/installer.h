@@ -86,6 +86,8 @@ QHash<QString, QString> readPlist(const QString& path);
 pid_t launch(const QString& bundle, const QString& resultFolder, const QString& token, bool qa, bool failed);
 // The environment for a started program: without loader and Qt search paths.
 QStringList cleanEnvironment(const QStringList& environment);
+// Writes all of data to fd, going on after interrupted writes.
+bool writeAll(int fd, const char* data, qint64 size);
 QString hex(const QByteArray& bytes);
 bool version(const QJsonValue& value);
 int compare(const QString& a, const QString& b);

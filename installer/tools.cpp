@@ -46,20 +46,6 @@ std::optional<QString> strictUtf8(const QByteArray& bytes)
     return text;
 }
 
-bool writeAll(int fd, const char* data, qint64 size)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size_t(size - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 QJsonObject dictionary(const QByteArray& bytes)
 {
     QJsonParseError error;
@@ -468,6 +454,20 @@ pid_t launch(const QString& bundle, const QString& resultFolder, const QString& 
     if (failed)
         arguments << QStringLiteral("--update-failed");
     return spawn(bundle + QStringLiteral("/Contents/MacOS/Sarvel"), arguments, -1);
+}
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 } // namespace Installer
