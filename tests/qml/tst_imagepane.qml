@@ -12,6 +12,7 @@ TestCase {
     when: windowShown
 
     Component { id: paneComponent; ImagePane { width: 960; height: 640 } }
+    Component { id: holderComponent; Item { property alias pane: heldPane; ImagePane { id: heldPane; width: 700; height: 640 } } }
 
     function init() {
         app.reset()
@@ -316,16 +317,41 @@ TestCase {
         reviewDocument()
         images.pinned = true
         const wide = makePane()
-        verify(part(wide, "imagePairButton").visible)
+        verify(part(wide, "imagePairButton").shown)
         compare(part(wide, "imagePairButton").text, "Fixed target")
         mouseClick(part(wide, "imagePairButton"))
         compare(images.callsTo("followPair").length, 1)
         compare(part(wide, "downloadImageButton").text, "Download")
         compare(part(wide, "readAgainButton").text, "Read image again")
         const narrow = makePane({ width: 700 })
-        verify(!part(narrow, "imagePairButton").visible)
+        compare(part(narrow, "imagePairButton").width, 0)
+        verify(!part(narrow, "imagePairButton").activeFocusOnTab)
         compare(part(narrow, "downloadImageButton").text, "")
         compare(part(narrow, "readAgainButton").text, "Read again")
+    }
+
+    // The pair button shown after the page first laid out narrow or hidden
+    // takes its own place in the row instead of lying over the languages.
+    function test_pairButtonShownLaterSitsBetweenTargetAndReview_data() {
+        return [{ tag: "widened", hidden: false }, { tag: "shownWide", hidden: true }]
+    }
+
+    function test_pairButtonShownLaterSitsBetweenTargetAndReview(data) {
+        reviewDocument()
+        // As on the main window: the page is built on a hidden page and widened there.
+        const holder = createTemporaryObject(holderComponent, testCase, { visible: !data.hidden })
+        waitForRendering(holder)
+        const pane = holder.pane
+        pane.width = 960
+        holder.visible = true
+        waitForRendering(pane)
+        const pair = part(pane, "imagePairButton")
+        const target = part(pane, "imageTargetLanguage")
+        const review = part(pane, "reviewToggle")
+        tryVerify(() => pair.shown)
+        tryVerify(() => pair.mapToItem(pane, 0, 0).x >= target.mapToItem(pane, 0, 0).x + target.width)
+        verify(pair.mapToItem(pane, 0, 0).x + pair.width <= review.mapToItem(pane, 0, 0).x)
+        fuzzyCompare(pair.mapToItem(pane, 0, pair.height / 2).y, target.mapToItem(pane, 0, target.height / 2).y, 1)
     }
 
     function test_languageButtonsOpenThePickerOnTheDocument() {

@@ -393,6 +393,41 @@ TestCase {
         compare(pane.category, 2, "a navigation button answers the button key")
     }
 
+    // The controls of a view that the Tab key can stop at.
+    function tabStops(item, found) {
+        if (!item.visible)
+            return found
+        if (item.activeFocusOnTab && item.enabled && item.width > 0)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            tabStops(item.children[i], found)
+        return found
+    }
+
+    function test_tabReachesEveryControlInEveryCategory_data() {
+        const pages = ["settingsGeneral", "settingsTranslation", "settingsAppearance", "settingsShortcuts",
+                       "settingsSpeech", "settingsPrivacy", "settingsUpdates"]
+        return pages.map((page, index) => ({ tag: page, category: index, page: page }))
+    }
+
+    function test_tabReachesEveryControlInEveryCategory(data) {
+        const pane = makePane(1000)
+        show(pane, data.category)
+        const stops = tabStops(part(pane, data.page), [])
+        verify(stops.length > 0)
+        part(pane, "settingsCategory-" + data.category).forceActiveFocus()
+        const reached = new Set()
+        for (let i = 0; i < stops.length * 2 + 12; ++i) {
+            keyClick(Qt.Key_Tab)
+            for (const stop of stops) {
+                if (stop.activeFocus)
+                    reached.add(stop)
+            }
+        }
+        const missed = stops.filter(stop => !reached.has(stop)).map(stop => stop.objectName || String(stop))
+        compare(missed, [])
+    }
+
     function test_keyboardFocusScrollsIntoView() {
         const pane = createTemporaryObject(paneComponent, testCase, { width: 1000, height: 320 })
         waitForRendering(pane)

@@ -192,14 +192,27 @@ ColumnLayout {
             onClicked: picker.openFor(targetLanguage, false)
         }
 
+        // Folded to no width rather than hidden, and only after the row's own
+        // pass over a new width: this row left a button that showed later
+        // unplaced at its start, over the languages.
         AppButton {
+            property bool shown: false
+
             objectName: "imagePairButton"
-            visible: pane.width >= 850
             quiet: true
             text: images.pinned ? Strings.t("Fixed target", "Festes Ziel") : Strings.t("Automatic pair", "Automatisches Sprachpaar")
             hint: Strings.t("Follow preferred pair", "Bevorzugtem Sprachpaar folgen")
-            enabled: images.pinned && !images.busy
+            enabled: shown && images.pinned && !images.busy
+            opacity: shown ? 1 : 0
+            focusPolicy: shown ? Qt.StrongFocus : Qt.NoFocus
+            Accessible.ignored: !shown
+            Layout.maximumWidth: shown ? Number.POSITIVE_INFINITY : 0
             onClicked: images.followPair()
+
+            Binding on shown {
+                value: pane.width >= 850
+                delayed: true
+            }
         }
 
         Item { Layout.fillWidth: true }
