@@ -38,7 +38,7 @@ QQuickItem* WindowChrome::maximizeButton() const
 
 bool WindowChrome::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watched && m_window) {
+    if (watched == m_watched && !m_window.isNull()) {
         const bool surfaceCreated = event->type() == QEvent::PlatformSurface
             && static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType()
                 == QPlatformSurfaceEvent::SurfaceCreated;
@@ -50,7 +50,7 @@ bool WindowChrome::eventFilter(QObject* watched, QEvent* event)
 
 void WindowChrome::findMaximizeButton()
 {
-    if (m_maximizeButton || !m_window)
+    if (m_maximizeButton || m_window.isNull())
         return;
     m_maximizeButton = findItem(m_window->contentItem(), m_window);
 }

@@ -26,7 +26,8 @@ private:
 
     QPointer<QQuickWindow> m_window;
     // The watched window as a plain QObject: events still arrive while the
-    // window is being destroyed, when it may no longer be used as a QQuickWindow.
+    // window is being destroyed, when it may no longer be used (or even
+    // converted) as a QQuickWindow, so m_window is only tested with isNull().
     const QObject* m_watched = nullptr;
     QPointer<QQuickItem> m_maximizeButton;
 };

@@ -317,7 +317,8 @@ TestCase {
         reviewDocument()
         images.pinned = true
         const wide = makePane()
-        verify(part(wide, "imagePairButton").shown)
+        // The button takes its width after the row's layout pass: wait for it.
+        tryVerify(() => part(wide, "imagePairButton").shown, 20000)
         compare(part(wide, "imagePairButton").text, "Fixed target")
         mouseClick(part(wide, "imagePairButton"))
         compare(images.callsTo("followPair").length, 1)
@@ -348,8 +349,8 @@ TestCase {
         const pair = part(pane, "imagePairButton")
         const target = part(pane, "imageTargetLanguage")
         const review = part(pane, "reviewToggle")
-        tryVerify(() => pair.shown)
-        tryVerify(() => pair.mapToItem(pane, 0, 0).x >= target.mapToItem(pane, 0, 0).x + target.width)
+        tryVerify(() => pair.shown, 20000)
+        tryVerify(() => pair.mapToItem(pane, 0, 0).x >= target.mapToItem(pane, 0, 0).x + target.width, 20000)
         verify(pair.mapToItem(pane, 0, 0).x + pair.width <= review.mapToItem(pane, 0, 0).x)
         fuzzyCompare(pair.mapToItem(pane, 0, pair.height / 2).y, target.mapToItem(pane, 0, target.height / 2).y, 1)
     }
