@@ -10,9 +10,23 @@
 
 #include <sodium.h>
 
+#include <cmath>
 #include <mutex>
 
 namespace {
+
+// A JSON number that is a whole number JSON readers agree on (within 2^53), else
+// -1. Converting a larger or non-finite double to an integer is undefined.
+qint64 wholeNumber(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return -1;
+    const double number = value.toDouble();
+    constexpr double exactLimit = 9007199254740992.0;
+    if (!std::isfinite(number) || std::fabs(number) > exactLimit || number != std::trunc(number))
+        return -1;
+    return qint64(number);
+}
 
 const QByteArray derHeader = QByteArray::fromHex("302a300506032b6570032100");
 
@@ -286,7 +300,7 @@ bool Updates::parseManifest(const QByteArray& data, const QString& currentVersio
     release.fileName = entry.value(QLatin1String("filename")).toString();
     release.format = entry.value(QLatin1String("format")).toString();
     const QJsonValue size = entry.value(QLatin1String("size"));
-    release.size = size.isDouble() && size.toDouble() == double(qint64(size.toDouble())) ? qint64(size.toDouble()) : -1;
+    release.size = wholeNumber(size);
     release.sha256 = entry.value(QLatin1String("sha256")).toString().toLatin1();
 
     const PlatformRow* row = nullptr;

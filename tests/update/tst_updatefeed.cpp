@@ -151,6 +151,8 @@ const QList<PayloadCase>& payloadCases()
         {"size above limit", [](QJsonObject& p) { setEntry(p, "size", 536870913.0); }, Outcome::Invalid},
         {"size fractional", [](QJsonObject& p) { setEntry(p, "size", 1.5); }, Outcome::Invalid},
         {"size as text", [](QJsonObject& p) { setEntry(p, "size", "7"); }, Outcome::Invalid},
+        {"size beyond any integer", [](QJsonObject& p) { setEntry(p, "size", 7.7e77); }, Outcome::Invalid},
+        {"size negative", [](QJsonObject& p) { setEntry(p, "size", -7); }, Outcome::Invalid},
         {"digest upper case", [](QJsonObject& p) { setEntry(p, "sha256", entryOf(p).value("sha256").toString().toUpper()); }, Outcome::Invalid},
         {"digest of 63", [](QJsonObject& p) { setEntry(p, "sha256", entryOf(p).value("sha256").toString().left(63)); }, Outcome::Invalid},
         {"url with port 443 written out", [](QJsonObject& p) {
