@@ -38,14 +38,20 @@ ApplicationWindow {
     }
 
     // A dialog created on first use, as a child of `holder`, and then kept.
+    // Made from its file's address, so the start does not even load its type.
     component LazyDialog: QtObject {
-        property Component sourceComponent
+        property url source
         property Item holder
         property var item: null
+        // Called with the new dialog, for what an inline declaration would bind.
+        property var setUp: null
 
         function get() {
-            if (!item)
-                item = sourceComponent.createObject(holder)
+            if (!item) {
+                item = Qt.createComponent(source).createObject(holder)
+                if (setUp)
+                    setUp(item)
+            }
             return item
         }
     }
@@ -198,16 +204,14 @@ ApplicationWindow {
     LazyDialog {
         id: about
         holder: root.contentItem
-        sourceComponent: AboutDialog {
-        }
+        source: "AboutDialog.qml"
     }
 
     LazyDialog {
         id: audioDialog
         holder: root.contentItem
-        sourceComponent: AudioDialog {
-            onUseText: (text, truncate) => root.useAudioText(text, truncate)
-        }
+        source: "AudioDialog.qml"
+        setUp: dialog => dialog.useText.connect((text, truncate) => root.useAudioText(text, truncate))
     }
 
     Connections {
@@ -228,8 +232,7 @@ ApplicationWindow {
         id: guideLoader
         objectName: "guideLoader"
         active: false
-        sourceComponent: QuickGuide {
-        }
+        source: "QuickGuide.qml"
     }
 
     header: WindowHeader {
@@ -412,10 +415,11 @@ ApplicationWindow {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            sourceComponent: HistoryPane {
-                id: historyPane
-                objectName: "historyPane"
-                onReopened: root.page = "translate"
+            // Loaded from its address, so the start does not load its type.
+            source: "HistoryPane.qml"
+            onLoaded: {
+                item.objectName = "historyPane"
+                item.reopened.connect(() => root.page = "translate")
             }
         }
 
@@ -449,10 +453,8 @@ ApplicationWindow {
                        - (imageScroll.contentHeight > imageScroll.height ? imageWorkspaceScroll.width + 4 : 0)
                 height: Math.max(500 + 4 * Math.max(0, Theme.editorSize - 20), imageScroll.height)
 
-                sourceComponent: ImagePane {
-                    id: imagePane
-                    objectName: "imagePane"
-                }
+                source: "ImagePane.qml"
+                onLoaded: item.objectName = "imagePane"
             }
         }
     }
@@ -466,16 +468,14 @@ ApplicationWindow {
     LazyDialog {
         id: review
         holder: root.contentItem
-        sourceComponent: ReviewDialog {
-        }
+        source: "ReviewDialog.qml"
     }
 
     LazyDialog {
         id: localDictation
         holder: root.contentItem
-        sourceComponent: DictationDialog {
-            width: Math.min(540, root.width - 48)
-        }
+        source: "DictationDialog.qml"
+        setUp: dialog => dialog.width = Qt.binding(() => Math.min(540, root.width - 48))
     }
 
     Connections {
@@ -512,9 +512,7 @@ ApplicationWindow {
         LazyDialog {
             id: quickAbout
             holder: quickWindow.contentItem
-            sourceComponent: AboutDialog {
-                parent: quickWindow.contentItem
-            }
+            source: "AboutDialog.qml"
         }
     }
 
