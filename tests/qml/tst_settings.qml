@@ -125,6 +125,29 @@ TestCase {
         compare(part(pane, "settingsCategoryHeading").text, "Speech & capture")
     }
 
+    // In the main window the page is made while the window is still settling its
+    // size; once wide, the content must start beside the navigation, not over it.
+    function test_contentStartsBesideTheNavigationInTheMainWindow() {
+        audio.reset()
+        offlineSpeech.reset()
+        images.reset()
+        app.guidePending = false
+        const main = createTemporaryObject(mainComponent, testCase)
+        main.page = "settings"
+        main.show()
+        const loader = findChild(main.contentItem, "settingsLoader")
+        tryCompare(loader, "status", Loader.Ready)
+        const pane = loader.item
+        waitForRendering(main.contentItem)
+        tryVerify(() => pane.wide)
+        const navigation = part(pane, "settingsNavigation")
+        const scroll = part(pane, "settingsScroll")
+        const start = () => scroll.mapToItem(pane, 0, 0).x
+        const navStart = () => navigation.mapToItem(pane, 0, 0).x
+        tryVerify(() => start() >= navStart() + navigation.width, 5000, "content starts after the navigation")
+        main.close()
+    }
+
     function test_interfaceLanguageRenamesEverythingAndKeepsTheCategory() {
         const pane = makePane(1000)
         show(pane, 2)

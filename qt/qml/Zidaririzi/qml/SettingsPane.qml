@@ -66,18 +66,22 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    RowLayout {
-        spacing: 32
+    // Anchored rather than a row: a row built while the page was narrow or hidden
+    // left the content over the navigation once the page widened.
+    Item {
+        implicitWidth: 320
+        implicitHeight: 240
         Layout.fillWidth: true
         Layout.fillHeight: true
 
         ColumnLayout {
+            id: navigation
             objectName: "settingsNavigation"
             visible: settings.wide
             spacing: 4
-            Layout.preferredWidth: 208
-            Layout.fillWidth: false
-            Layout.alignment: Qt.AlignTop
+            width: 208
+            anchors.left: parent.left
+            anchors.top: parent.top
 
             Repeater {
                 model: settings.categories
@@ -105,8 +109,11 @@ ColumnLayout {
             // the view: otherwise the layouts chase each other.
             implicitWidth: 320
             implicitHeight: 240
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            anchors.left: settings.wide ? navigation.right : parent.left
+            anchors.leftMargin: settings.wide ? 32 : 0
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
 
             ColumnLayout {
                 id: sections
