@@ -10,8 +10,6 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeySequence>
@@ -22,11 +20,6 @@
 #include <QUrl>
 
 #include <algorithm>
-
-namespace {
-
-constexpr qint64 imageFileLimit = 32 * 1024 * 1024;
-} // namespace
 
 Desktop::Desktop(Session* session, ImageDocument* images)
     : QObject(session)

@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "core/clientidentity.h"
+#include "speech/clipboardcontent.h"
 #include "speech/offlinespeech.h"
 
 #include <QClipboard>
@@ -26,50 +27,6 @@ constexpr qint64 audioLimit = 10485760;
 constexpr qsizetype responseLimit = 524288;
 constexpr int transferTimeoutMs = 95000;
 constexpr qsizetype transcriptLimit = 200000;
-
-// The audio type a file name claims, "" for none.
-QString extensionType(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("mp3") || suffix == QLatin1String("mpeg") || suffix == QLatin1String("mpga"))
-        return QStringLiteral("mp3");
-    if (suffix == QLatin1String("opus") || suffix == QLatin1String("oga") || suffix == QLatin1String("ogg"))
-        return QStringLiteral("ogg");
-    for (const char* type : {"m4a", "mp4", "wav", "flac", "webm"}) {
-        if (suffix == QLatin1String(type))
-            return suffix;
-    }
-    return QString();
-}
-
-// The audio type the first bytes show, "" for none; the content decides, never the name.
-QString contentType(const QByteArray& head)
-{
-    if (head.startsWith("RIFF") && head.mid(8, 4) == "WAVE")
-        return QStringLiteral("wav");
-    if (head.startsWith("OggS"))
-        return QStringLiteral("ogg");
-    if (head.startsWith("fLaC"))
-        return QStringLiteral("flac");
-    if (head.startsWith("\x1A\x45\xDF\xA3"))
-        return QStringLiteral("webm");
-    if (head.mid(4, 4) == "ftyp")
-        return QStringLiteral("m4a");
-    if (head.startsWith("ID3"))
-        return QStringLiteral("mp3");
-    if (head.size() >= 2 && uchar(head.at(0)) == 0xFF && (uchar(head.at(1)) & 0xE0) == 0xE0)
-        return QStringLiteral("mp3");
-    return QString();
-}
-
-QByteArray mimeType(const QString& type)
-{
-    if (type == QLatin1String("mp3"))
-        return "audio/mpeg";
-    if (type == QLatin1String("m4a") || type == QLatin1String("mp4"))
-        return "audio/mp4";
-    return "audio/" + type.toLatin1();
-}
 
 struct ReadResult
 {
@@ -190,7 +147,7 @@ void AudioImport::setOfflineSpeech(OfflineSpeech* speech)
 bool AudioImport::accepts(const QString& url) const
 {
     const QUrl parsed(url, QUrl::TolerantMode);
-    return parsed.isLocalFile() && !extensionType(parsed.toLocalFile()).isEmpty();
+    return parsed.isLocalFile() && !AudioContent::extension(parsed.toLocalFile()).isEmpty();
 }
 
 void AudioImport::file(const QString& url)
@@ -218,7 +175,7 @@ void AudioImport::file(const QString& url)
             fail(result.error);
             return;
         }
-        m_format = contentType(result.data.left(64));
+        m_format = AudioContent::format(result.data.left(64));
         if (m_format.isEmpty()) {
             fail(QStringLiteral("audioFormat"));
             return;
@@ -239,7 +196,7 @@ void AudioImport::select(const QByteArray& data, const QString& name)
         fail(QStringLiteral("audioLimit"));
         return;
     }
-    m_format = contentType(data.left(64));
+    m_format = AudioContent::format(data.left(64));
     if (m_format.isEmpty()) {
         fail(QStringLiteral("audioFormat"));
         return;
@@ -315,7 +272,7 @@ void AudioImport::transcribe()
     QHttpPart part;
     part.setRawHeader("Content-Disposition",
         "form-data; name=\"audio\"; filename=\"audio." + m_format.toLatin1() + "\"");
-    part.setRawHeader("Content-Type", mimeType(m_format));
+    part.setRawHeader("Content-Type", AudioContent::mimeType(m_format).toLatin1());
     part.setBody(m_audio);
     body->append(part);
 

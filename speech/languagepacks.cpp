@@ -117,15 +117,17 @@ bool LanguagePacks::verifyFile(const QString& path, qint64 bytes, const QByteArr
     return hash.result().toHex() == sha256;
 }
 
-bool LanguagePacks::verifyVoice(const QString& directory)
+bool LanguagePacks::verifyVoice(const QString& directory, const std::atomic<bool>* cancel)
 {
     const QJsonObject files = manifest().value(QStringLiteral("voice")).toObject().value(QStringLiteral("files")).toObject();
+    if (files.isEmpty())
+        return false;
     for (auto it = files.begin(); it != files.end(); ++it) {
         const QJsonObject entry = it.value().toObject();
-        if (!verifyFile(directory + QLatin1Char('/') + it.key(), entryBytes(entry), entryDigest(entry)))
+        if (cancelled(cancel) || !verifyFile(directory + QLatin1Char('/') + it.key(), entryBytes(entry), entryDigest(entry)))
             return false;
     }
-    return true;
+    return !cancelled(cancel);
 }
 
 bool LanguagePacks::verifiedCopy(const QString& source, const QString& target, qint64 bytes,

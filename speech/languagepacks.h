@@ -26,7 +26,9 @@ public:
     static QString ocrDirectory();
     // The recognition model file for a language code, empty without one.
     static QString ocrModel(const QString& code);
-    static bool verifyVoice(const QString& directory);
+    // Whether the voice files in directory match the manifest; false when the
+    // manifest lists none, since the runtime must never be handed a missing model.
+    static bool verifyVoice(const QString& directory, const std::atomic<bool>* cancel = nullptr);
     static bool prepareVoice(const QString& directory, const std::atomic<bool>* cancel);
     // Model names without extension ("eng", "chi_sim").
     static bool prepareOcr(const QList<QString>& models, const std::atomic<bool>* cancel);

@@ -1,7 +1,7 @@
 #include "speech/speechworker.h"
 
 #include "speech/speechruntime.h"
-#include "speech/voicepack.h"
+#include "speech/languagepacks.h"
 #include "speech/voiceservice.h"
 
 #include <QDir>
@@ -120,7 +120,7 @@ bool SpeechWorker::makeEngine(const QString& voiceFolder, const std::atomic<bool
 {
     m_error = QStringLiteral("voicePack");
     // A damaged model aborts inside the runtime, so it never gets that far.
-    if (!VoicePack::prepare(voiceFolder, &cancel))
+    if (!LanguagePacks::verifyVoice(voiceFolder, &cancel))
         return false;
     m_error = QStringLiteral("voiceUnavailable");
     const SpeechRuntime::Api* api = SpeechRuntime::api();

@@ -3,8 +3,8 @@
 #include "app/session.h"
 #include "core/clientidentity.h"
 #include "core/text.h"
+#include "speech/languagepacks.h"
 #include "speech/speechworker.h"
-#include "speech/voicepack.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -72,7 +72,7 @@ bool VoiceService::handlesPlayback(const QString& language) const
     if (!handlesPlayback())
         return false;
     return m_session->preferences().value(QStringLiteral("speechMode")).toString() != QLatin1String("offline")
-        || VoicePack::installed(language);
+        || (m_packs && m_packs->voiceInstalled(language));
 }
 
 void VoiceService::speakLearning(const QString& text, const QString& language, bool online)
@@ -123,13 +123,13 @@ void VoiceService::start(const QString& text, const QString& language, const QSt
 
     const QVariantMap preferences = m_session->preferences();
     if (mode == QLatin1String("offline")) {
-        if (!VoicePack::installed(language)) {
+        if (!m_packs || !m_packs->voiceInstalled(language)) {
             fail(QStringLiteral("voiceUnavailable"), generation);
             return;
         }
         SynthesisJob job;
         job.service = this;
-        job.voiceFolder = VoicePack::directory();
+        job.voiceFolder = LanguagePacks::voiceDirectory();
         job.text = text;
         job.language = language.section(QLatin1Char('-'), 0, 0);
         job.rate = std::clamp(preferences.value(QStringLiteral("speechRate")).toInt(), -5, 5);
