@@ -15,6 +15,16 @@ public:
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 };
 
+// Hands the interface the brand pictures ("image://brand/<name>", the PNG
+// :/assets/brand/<name>.png), scaled to fit the requested size.
+class BrandImageProvider : public QQuickImageProvider
+{
+public:
+    BrandImageProvider();
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+};
+
 // Hands the interface the pictures of the open image document
 // ("image://document/original/<n>" and "image://document/translated/<n>").
 class DocumentImageProvider : public QQuickImageProvider

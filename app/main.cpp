@@ -147,6 +147,7 @@ int main(int argc, char** argv)
 
     // Per-script fallbacks are left to fontconfig, which already picks an installed face per script.
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/Geist.ttf"));
+    QGuiApplication::setFont(QFont(QStringLiteral("Geist")));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     Session session(nullptr, QUrl(), QByteArray());
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
     context->setContextProperty(QStringLiteral("learningSpeech"), &learningSpeech);
     context->setContextProperty(QStringLiteral("learningConversation"), &learningConversation);
     engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
+    engine.addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
     engine.addImageProvider(QStringLiteral("document"), new DocumentImageProvider([&images](bool translated) {
         return translated ? images.translated() : images.original();
     }));

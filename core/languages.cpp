@@ -114,8 +114,8 @@ QString companionArtwork(const QString &code)
 {
     const QString language = pickerLanguage(code);
     if (validLanguage(language))
-        return QStringLiteral("qrc:/assets/brand/language-companions/") + language + QStringLiteral(".png");
-    return QStringLiteral("qrc:/assets/brand/mascot-idle.png");
+        return QStringLiteral("image://brand/language-companions/") + language;
+    return QStringLiteral("image://brand/mascot-idle");
 }
 
 QString primarySubtag(const QString &code)

@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <algorithm>
 #include <limits>
 
 #include <QStringList>
@@ -66,6 +67,11 @@ QString normalize(const QString &text)
 int count(const QString &text)
 {
     const QString normalized = normalize(text);
+    // Once CR LF is one character, each ASCII character is a cluster of its
+    // own: no break iterator is needed (opening ICU's first one is slow).
+    const bool ascii = std::all_of(normalized.cbegin(), normalized.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii && normalized.size() <= std::numeric_limits<int32_t>::max())
+        return static_cast<int>(normalized.size());
     GraphemeIterator iterator(normalized);
     if (!iterator.isValid())
         return normalized.isEmpty() ? 0 : kUnmeasurable;

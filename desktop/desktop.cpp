@@ -15,17 +15,33 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QImageReader>
+#include <QPixmap>
+#include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 
+namespace {
+
+// Read with the built-in decoder alone: letting the reader guess would load
+// every image plugin at start to ask it first.
+QIcon trayIcon()
+{
+    QImageReader reader(QStringLiteral(":/assets/brand/logo-32.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+} // namespace
+
 Desktop::Desktop(Session* session, ImageDocument* images)
     : QObject(session)
     , m_session(session)
     , m_images(images)
-    , m_tray(QIcon(QStringLiteral(":/assets/brand/logo-32.png")), this)
+    , m_tray(trayIcon(), this)
     , m_platform(Platform::create())
 {
     m_globalSequence = new GlobalSequence(this);
@@ -43,7 +59,7 @@ Desktop::Desktop(Session* session, ImageDocument* images)
         connect(images, &ImageDocument::closed, this, [this] { ++m_imageGeneration; });
     initializeSelectionIntegration();
     registerShortcuts();
-    QTimer::singleShot(0, this, &Desktop::loadSystemVoices);
+    QTimer::singleShot(0, this, &Desktop::loadSystemVoicesAfterFirstFrame);
 }
 
 Desktop::~Desktop()
@@ -73,6 +89,10 @@ void Desktop::setVoiceService(VoiceService* voice)
 void Desktop::setMainWindow(QWindow* window)
 {
     m_mainWindow = window;
+    if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
+        connect(quick, &QQuickWindow::frameSwapped, this, [this] { m_firstFrameShown = true; },
+            Qt::SingleShotConnection);
+    }
     // The taskbar entry can only be changed on a window that exists on screen.
     if (window) {
         connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {

@@ -213,8 +213,11 @@ private:
     QPointer<QObject> m_activeCapture;
     bool m_imageInputConnected = false;
 
-    // System voice (systemvoice.cpp): created on the first turn of the event loop.
+    // System voice (systemvoice.cpp): loading the engine takes tens of
+    // milliseconds, so it waits for the main window's first frame.
+    void loadSystemVoicesAfterFirstFrame();
     void loadSystemVoices();
+    bool m_firstFrameShown = false;
     QTextToSpeech* m_systemSpeech = nullptr;
     QList<QVoice> m_systemVoices;
     QVariantList m_voices;

@@ -147,12 +147,12 @@ void LanguagesTest::companionArtworkFallsBackToIdleMascot_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("expected");
 
-    const QString companions = QStringLiteral("qrc:/assets/brand/language-companions/");
-    const QString mascot = QStringLiteral("qrc:/assets/brand/mascot-idle.png");
-    QTest::addRow("generic english") << "en" << companions + "en-US.png";
-    QTest::addRow("us english") << "en-US" << companions + "en-US.png";
-    QTest::addRow("uk english") << "en-GB" << companions + "en-GB.png";
-    QTest::addRow("traditional chinese") << "zh-Hant" << companions + "zh-Hant.png";
+    const QString companions = QStringLiteral("image://brand/language-companions/");
+    const QString mascot = QStringLiteral("image://brand/mascot-idle");
+    QTest::addRow("generic english") << "en" << companions + "en-US";
+    QTest::addRow("us english") << "en-US" << companions + "en-US";
+    QTest::addRow("uk english") << "en-GB" << companions + "en-GB";
+    QTest::addRow("traditional chinese") << "zh-Hant" << companions + "zh-Hant";
     QTest::addRow("latin") << "la" << mascot;
     QTest::addRow("unknown") << "xx" << mascot;
     QTest::addRow("path characters") << "../de" << mascot;

@@ -60,6 +60,7 @@ void TextTest::countMeasuresGraphemeClusters_data()
     QTest::addRow("crlf counts once") << "a\r\nb" << 3;
     QTest::addRow("lone carriage return") << "a\rb" << 3;
     QTest::addRow("lf then cr are two") << "\n\r" << 2;
+    QTest::addRow("ascii controls") << "a\tb\x01" << 4;
     QTest::addRow("combining acute") << kCombinedE << 1;
     QTest::addRow("stacked combining marks") << QStringLiteral("a\u0308\u0301\u0323b") << 2;
     QTest::addRow("precomposed") << QStringLiteral("\u00e9") << 1;

@@ -71,6 +71,7 @@ public slots:
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
+        engine->addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
         engine->addImageProvider(QStringLiteral("document"), new DocumentImageProvider(documentPicture));
         // Where the gallery test saves its pictures; empty means nowhere.
         engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),

@@ -227,16 +227,17 @@ TestCase {
 
     function test_outputPanelShowsEachState(data) {
         setSession({ source: "Hallo Welt", state: data.state, output: data.output, error: data.error ? "offline" : "",
-                     companionArtwork: "qrc:/assets/brand/language-companions/en-US.png" })
+                     companionArtwork: "image://brand/language-companions/en-US" })
         const panel = makePanel({ outputPanel: true })
         compare(child(panel, "outputEditor").text, data.output)
         compare(child(panel, "emptyOutput").visible, data.empty)
-        compare(child(panel, "errorView").visible, data.error)
+        const errorView = child(panel, "errorView")
+        compare(errorView !== null && errorView.visible, data.error)
         const status = child(panel, "translationStatus")
         compare(status.visible ? status.text : "", data.status)
         if (data.empty) {
             compare(String(child(panel, "languageCompanion").source),
-                    data.waiting ? "qrc:/assets/brand/mascot-thinking.png" : "qrc:/assets/brand/language-companions/en-US.png")
+                    data.waiting ? "image://brand/mascot-thinking" : "image://brand/language-companions/en-US")
         }
         if (data.error)
             compare(child(panel, "errorMessage").text, Strings.error("offline"))
@@ -393,7 +394,8 @@ TestCase {
         compare(offlineSpeech.calls.map(call => call.name), ["openRecorder"])
         child(panel, "audioFileItem").triggered()
         compare(audio.callsTo("chooseFile").length, 1)
-        const captureMenu = child(panel, "captureMenu")
+        mouseClick(child(panel, "captureButton"))
+        tryCompare(child(panel, "captureMenu"), "opened", true)
         compare(child(panel, "regionItem").text, "Capture screen region  Ctrl+Alt+O")
         child(panel, "chooseImageItem").triggered()
         child(panel, "pasteImageItem").triggered()

@@ -204,7 +204,7 @@ TestCase {
         app.detectedName = "German"
         app.target = "en-US"
         app.canSwap = data.state === "complete"
-        app.companionArtwork = "qrc:/assets/brand/language-companions/en-US.png"
+        app.companionArtwork = "image://brand/language-companions/en-US"
         app.changed()
         const workspace = makeWorkspace(data.width, data.width < 760 ? 760 : 560)
         waitForRendering(workspace)

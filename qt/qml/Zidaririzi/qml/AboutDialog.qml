@@ -42,7 +42,7 @@ AppDialog {
             Layout.fillWidth: true
 
             Image {
-                source: "qrc:/assets/brand/logo-256.png"
+                source: "image://brand/logo-256"
                 sourceSize.width: 96
                 sourceSize.height: 96
                 smooth: true

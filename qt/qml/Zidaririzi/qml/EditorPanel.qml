@@ -181,8 +181,11 @@ Rectangle {
                 Layout.alignment: Qt.AlignVCenter
             }
 
-            FormalityControl {
-                visible: panel.outputPanel
+            // Only the translation panel chooses a formality.
+            Loader {
+                active: panel.outputPanel
+                visible: active
+                sourceComponent: FormalityControl {}
                 Layout.preferredWidth: implicitWidth
                 Layout.maximumWidth: implicitWidth
                 Layout.minimumWidth: 0
@@ -373,98 +376,111 @@ Rectangle {
                 }
             }
 
-            ColumnLayout {
-                id: emptyOutput
-                objectName: "emptyOutput"
-                visible: panel.outputPanel && String(app.output || "").length === 0 && app.state !== "error"
-                anchors.centerIn: parent
-                width: Math.min(textItem.width - 24, 280)
-                spacing: 16
+            // Only the translation panel has these; the error view is built when an error shows.
+            Loader {
+                anchors.fill: parent
+                active: panel.outputPanel
+                sourceComponent: Item {
+                    ColumnLayout {
+                        id: emptyOutput
+                        objectName: "emptyOutput"
+                        visible: panel.outputPanel && String(app.output || "").length === 0 && app.state !== "error"
+                        anchors.centerIn: parent
+                        width: Math.min(textItem.width - 24, 280)
+                        spacing: 16
 
-                Image {
-                    objectName: "languageCompanion"
-                    source: app.busy ? "qrc:/assets/brand/mascot-thinking.png" : String(app.companionArtwork || "")
-                    sourceSize.width: 112
-                    sourceSize.height: 112
-                    fillMode: Image.PreserveAspectFit
-                    visible: !(panel.compact && panel.height <= 320)
-                    Accessible.ignored: true
-                    Layout.preferredWidth: panel.compact ? 64 : 112
-                    Layout.preferredHeight: panel.compact ? 64 : 112
-                    Layout.alignment: Qt.AlignHCenter
-                }
-                AppLabel {
-                    text: app.busy ? Strings.t("Finding the right words…", "Die passenden Worte werden gesucht…")
-                                   : Strings.t("Your translation will appear here.", "Hier erscheint deine Übersetzung.")
-                    color: Theme.muted
-                    horizontalAlignment: Text.AlignHCenter
-                    Layout.fillWidth: true
+                        Image {
+                            objectName: "languageCompanion"
+                            source: app.busy ? "image://brand/mascot-thinking" : String(app.companionArtwork || "")
+                            sourceSize.width: 112
+                            sourceSize.height: 112
+                            fillMode: Image.PreserveAspectFit
+                            visible: !(panel.compact && panel.height <= 320)
+                            Accessible.ignored: true
+                            Layout.preferredWidth: panel.compact ? 64 : 112
+                            Layout.preferredHeight: panel.compact ? 64 : 112
+                            Layout.alignment: Qt.AlignHCenter
+                        }
+                        AppLabel {
+                            text: app.busy ? Strings.t("Finding the right words…", "Die passenden Worte werden gesucht…")
+                                           : Strings.t("Your translation will appear here.", "Hier erscheint deine Übersetzung.")
+                            color: Theme.muted
+                            horizontalAlignment: Text.AlignHCenter
+                            Layout.fillWidth: true
+                        }
+                    }
                 }
             }
 
-            ScrollView {
-                id: errorScroll
-                objectName: "errorView"
-                visible: panel.outputPanel && app.state === "error"
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.top: parent.top
-                height: parent.height
-                width: Math.min(textItem.width - 12, 400)
-                contentWidth: availableWidth
-                clip: true
-                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+            Loader {
+                anchors.fill: parent
+                active: panel.outputPanel && app.state === "error"
+                sourceComponent: Item {
+                    ScrollView {
+                        id: errorScroll
+                        objectName: "errorView"
+                        visible: panel.outputPanel && app.state === "error"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.top: parent.top
+                        height: parent.height
+                        width: Math.min(textItem.width - 12, 400)
+                        contentWidth: availableWidth
+                        clip: true
+                        ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
-                ColumnLayout {
-                    id: errorColumn
+                        ColumnLayout {
+                            id: errorColumn
 
-                    // The message, the countdown and Try again: the picture gives way to them.
-                    readonly property real textHeight: errorMessage.implicitHeight + spacing + retryButton.implicitHeight
-                                                       + (retryCountdown.visible ? retryCountdown.implicitHeight + spacing : 0)
+                            // The message, the countdown and Try again: the picture gives way to them.
+                            readonly property real textHeight: errorMessage.implicitHeight + spacing + retryButton.implicitHeight
+                                                               + (retryCountdown.visible ? retryCountdown.implicitHeight + spacing : 0)
 
-                    width: errorScroll.availableWidth
-                    // Centred while it fits, scrolled from the top once it does not.
-                    y: Math.max(0, (errorScroll.availableHeight - implicitHeight) / 2)
-                    spacing: panel.compact ? 8 : 16
+                            width: errorScroll.availableWidth
+                            // Centred while it fits, scrolled from the top once it does not.
+                            y: Math.max(0, (errorScroll.availableHeight - implicitHeight) / 2)
+                            spacing: panel.compact ? 8 : 16
 
-                    Image {
-                        objectName: "errorMascot"
-                        source: "qrc:/assets/brand/mascot-error.png"
-                        sourceSize.width: 112
-                        sourceSize.height: 112
-                        fillMode: Image.PreserveAspectFit
-                        visible: panel.height > 200
-                                 && errorScroll.availableHeight >= errorColumn.textHeight + errorColumn.spacing + Layout.preferredHeight
-                        Accessible.ignored: true
-                        Layout.preferredWidth: panel.compact ? 56 : 112
-                        Layout.preferredHeight: panel.compact ? 56 : 112
-                        Layout.alignment: Qt.AlignHCenter
-                    }
-                    AppLabel {
-                        id: errorMessage
-                        objectName: "errorMessage"
-                        text: Strings.error(app.error, app.errorLanguage)
-                        color: Theme.error
-                        horizontalAlignment: Text.AlignHCenter
-                        Layout.fillWidth: true
-                    }
-                    AppLabel {
-                        id: retryCountdown
-                        objectName: "retryCountdown"
-                        visible: app.retrySeconds > 0
-                        text: Strings.t("Try again in %1 seconds.", "In %1 Sekunden erneut versuchen.")
-                                  .replace("%1", () => String(app.retrySeconds))
-                        color: Theme.muted
-                        horizontalAlignment: Text.AlignHCenter
-                        Layout.fillWidth: true
-                    }
-                    AppButton {
-                        id: retryButton
-                        objectName: "retryButton"
-                        iconName: "rotate-right"
-                        text: Strings.t("Try again", "Erneut versuchen")
-                        enabled: app.retrySeconds === 0
-                        Layout.alignment: Qt.AlignHCenter
-                        onClicked: app.translate(true)
+                            Image {
+                                objectName: "errorMascot"
+                                source: "image://brand/mascot-error"
+                                sourceSize.width: 112
+                                sourceSize.height: 112
+                                fillMode: Image.PreserveAspectFit
+                                visible: panel.height > 200
+                                         && errorScroll.availableHeight >= errorColumn.textHeight + errorColumn.spacing + Layout.preferredHeight
+                                Accessible.ignored: true
+                                Layout.preferredWidth: panel.compact ? 56 : 112
+                                Layout.preferredHeight: panel.compact ? 56 : 112
+                                Layout.alignment: Qt.AlignHCenter
+                            }
+                            AppLabel {
+                                id: errorMessage
+                                objectName: "errorMessage"
+                                text: Strings.error(app.error, app.errorLanguage)
+                                color: Theme.error
+                                horizontalAlignment: Text.AlignHCenter
+                                Layout.fillWidth: true
+                            }
+                            AppLabel {
+                                id: retryCountdown
+                                objectName: "retryCountdown"
+                                visible: app.retrySeconds > 0
+                                text: Strings.t("Try again in %1 seconds.", "In %1 Sekunden erneut versuchen.")
+                                          .replace("%1", () => String(app.retrySeconds))
+                                color: Theme.muted
+                                horizontalAlignment: Text.AlignHCenter
+                                Layout.fillWidth: true
+                            }
+                            AppButton {
+                                id: retryButton
+                                objectName: "retryButton"
+                                iconName: "rotate-right"
+                                text: Strings.t("Try again", "Erneut versuchen")
+                                enabled: app.retrySeconds === 0
+                                Layout.alignment: Qt.AlignHCenter
+                                onClicked: app.translate(true)
+                            }
+                        }
                     }
                 }
             }
@@ -538,32 +554,37 @@ Rectangle {
                     toolTipEnabled: !audioMenu.visible
                     onClicked: audioMenu.open()
 
-                    Menu {
+                    LazyPopup {
                         id: audioMenu
-                        objectName: "audioMenu"
-                        // Opens towards the reading direction's end, from the button's edge.
-                        x: Strings.rtl ? audioButton.width - width : 0
-                        y: -height - 8
-                        width: Math.min(Math.max(240, dictateItem.implicitWidth, audioFileItem.implicitWidth),
-                                        (panel.Window.window ? panel.Window.window.width : 272) - 32)
+                        holder: audioButton
+                        component: Component {
+                            Menu {
+                                objectName: "audioMenu"
+                                // Opens towards the reading direction's end, from the button's edge.
+                                x: Strings.rtl ? audioButton.width - width : 0
+                                y: -height - 8
+                                width: Math.min(Math.max(240, dictateItem.implicitWidth, audioFileItem.implicitWidth),
+                                                (panel.Window.window ? panel.Window.window.width : 272) - 32)
 
-                        MenuItem {
-                            id: dictateItem
-                            objectName: "dictateItem"
-                            text: Strings.t("Dictate on this device", "Auf diesem Gerät diktieren")
-                            font.family: Theme.family
-                            // A menu sits in the overlay, outside the panel's mirroring.
-                            LayoutMirroring.enabled: Strings.rtl
-                            onTriggered: offlineSpeech.openRecorder()
-                        }
-                        MenuItem {
-                            id: audioFileItem
-                            objectName: "audioFileItem"
-                            text: Strings.t("Transcribe audio file", "Audiodatei transkribieren")
-                            font.family: Theme.family
-                            // A menu sits in the overlay, outside the panel's mirroring.
-                            LayoutMirroring.enabled: Strings.rtl
-                            onTriggered: audio.chooseFile()
+                                MenuItem {
+                                    id: dictateItem
+                                    objectName: "dictateItem"
+                                    text: Strings.t("Dictate on this device", "Auf diesem Gerät diktieren")
+                                    font.family: Theme.family
+                                    // A menu sits in the overlay, outside the panel's mirroring.
+                                    LayoutMirroring.enabled: Strings.rtl
+                                    onTriggered: offlineSpeech.openRecorder()
+                                }
+                                MenuItem {
+                                    id: audioFileItem
+                                    objectName: "audioFileItem"
+                                    text: Strings.t("Transcribe audio file", "Audiodatei transkribieren")
+                                    font.family: Theme.family
+                                    // A menu sits in the overlay, outside the panel's mirroring.
+                                    LayoutMirroring.enabled: Strings.rtl
+                                    onTriggered: audio.chooseFile()
+                                }
+                            }
                         }
                     }
                 }
@@ -579,42 +600,47 @@ Rectangle {
                     toolTipEnabled: !captureMenu.visible
                     onClicked: captureMenu.open()
 
-                    Menu {
+                    LazyPopup {
                         id: captureMenu
-                        objectName: "captureMenu"
-                        // Opens towards the reading direction's end, from the button's edge.
-                        x: Strings.rtl ? captureButton.width - width : 0
-                        y: -height - 8
-                        width: Math.min(Math.max(240, chooseImageItem.implicitWidth, pasteImageItem.implicitWidth, regionItem.implicitWidth),
-                                        (panel.Window.window ? panel.Window.window.width : 272) - 32)
+                        holder: captureButton
+                        component: Component {
+                            Menu {
+                                objectName: "captureMenu"
+                                // Opens towards the reading direction's end, from the button's edge.
+                                x: Strings.rtl ? captureButton.width - width : 0
+                                y: -height - 8
+                                width: Math.min(Math.max(240, chooseImageItem.implicitWidth, pasteImageItem.implicitWidth, regionItem.implicitWidth),
+                                                (panel.Window.window ? panel.Window.window.width : 272) - 32)
 
-                        MenuItem {
-                            id: chooseImageItem
-                            objectName: "chooseImageItem"
-                            text: Strings.t("Choose image…", "Bild auswählen…")
-                            font.family: Theme.family
-                            // A menu sits in the overlay, outside the panel's mirroring.
-                            LayoutMirroring.enabled: Strings.rtl
-                            onTriggered: desktop.imageFile()
-                        }
-                        MenuItem {
-                            id: pasteImageItem
-                            objectName: "pasteImageItem"
-                            text: Strings.t("Paste screenshot", "Screenshot einfügen")
-                            font.family: Theme.family
-                            // A menu sits in the overlay, outside the panel's mirroring.
-                            LayoutMirroring.enabled: Strings.rtl
-                            onTriggered: desktop.pasteImage()
-                        }
-                        MenuItem {
-                            id: regionItem
-                            objectName: "regionItem"
-                            text: Strings.t("Capture screen region", "Bildschirmbereich erfassen") + "  "
-                                  + String(app.preferences && app.preferences.ocrShortcut ? app.preferences.ocrShortcut : "")
-                            font.family: Theme.family
-                            // A menu sits in the overlay, outside the panel's mirroring.
-                            LayoutMirroring.enabled: Strings.rtl
-                            onTriggered: desktop.region()
+                                MenuItem {
+                                    id: chooseImageItem
+                                    objectName: "chooseImageItem"
+                                    text: Strings.t("Choose image…", "Bild auswählen…")
+                                    font.family: Theme.family
+                                    // A menu sits in the overlay, outside the panel's mirroring.
+                                    LayoutMirroring.enabled: Strings.rtl
+                                    onTriggered: desktop.imageFile()
+                                }
+                                MenuItem {
+                                    id: pasteImageItem
+                                    objectName: "pasteImageItem"
+                                    text: Strings.t("Paste screenshot", "Screenshot einfügen")
+                                    font.family: Theme.family
+                                    // A menu sits in the overlay, outside the panel's mirroring.
+                                    LayoutMirroring.enabled: Strings.rtl
+                                    onTriggered: desktop.pasteImage()
+                                }
+                                MenuItem {
+                                    id: regionItem
+                                    objectName: "regionItem"
+                                    text: Strings.t("Capture screen region", "Bildschirmbereich erfassen") + "  "
+                                          + String(app.preferences && app.preferences.ocrShortcut ? app.preferences.ocrShortcut : "")
+                                    font.family: Theme.family
+                                    // A menu sits in the overlay, outside the panel's mirroring.
+                                    LayoutMirroring.enabled: Strings.rtl
+                                    onTriggered: desktop.region()
+                                }
+                            }
                         }
                     }
                 }
@@ -711,8 +737,14 @@ Rectangle {
         }
     }
 
-    InsightDialog {
+    LazyPopup {
         id: insightDialog
+        holder: panel
+        source: "InsightDialog.qml"
+
+        function openFor(task, start, end, output) {
+            return get().openFor(task, start, end, output)
+        }
     }
 
     Loader {

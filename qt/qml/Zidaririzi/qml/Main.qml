@@ -250,7 +250,7 @@ ApplicationWindow {
             LayoutMirroring.childrenInherit: true
 
             Image {
-                source: "qrc:/assets/brand/logo-small.png"
+                source: "image://brand/logo-small"
                 sourceSize: Qt.size(36, 36)
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36

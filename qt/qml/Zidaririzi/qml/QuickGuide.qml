@@ -108,7 +108,7 @@ AppDialog {
                     spacing: 16
 
                     Image {
-                        source: "qrc:/assets/brand/mascot-" + (guide.lastStep ? "success" : guide.step === 0 ? "idle" : "thinking") + ".png"
+                        source: "image://brand/mascot-" + (guide.lastStep ? "success" : guide.step === 0 ? "idle" : "thinking")
                         sourceSize.width: 112
                         sourceSize.height: 112
                         fillMode: Image.PreserveAspectFit

@@ -103,7 +103,7 @@ Window {
             LayoutMirroring.childrenInherit: true
 
             Image {
-                source: "qrc:/assets/brand/logo-small.png"
+                source: "image://brand/logo-small"
                 sourceSize: Qt.size(28, 28)
                 Layout.preferredWidth: 28
                 Layout.preferredHeight: 28
