@@ -521,217 +521,217 @@ Rectangle {
 
         // The toolbar lays itself out: nested directly in the column, Qt 6.4 can miss a button's
         // late width change (a label appearing once the panel is wide enough) and leave the
-        // button at its old place, over its neighbour when mirrored.
-        Item {
-            visible: panel.showToolbar
-            implicitWidth: toolbar.implicitWidth
-            implicitHeight: toolbar.implicitHeight
+        // button at its old place, over its neighbour when mirrored. Each kind of panel
+        // builds only its own tools.
+        Loader {
+            id: toolbar
+            active: panel.showToolbar
+            visible: active
+            sourceComponent: panel.outputPanel ? outputTools : sourceTools
             Layout.fillWidth: true
+        }
+    }
 
-            RowLayout {
-                id: toolbar
-                anchors.fill: parent
-                spacing: 4
+    Component {
+        id: sourceTools
 
-                AppButton {
-                    objectName: "pasteButton"
-                    visible: !panel.outputPanel
-                    quiet: true
-                    iconName: "paste"
-                    text: panel.compactTools ? "" : Strings.t("Paste", "Einfügen")
-                    hint: Strings.t("Paste text", "Text einfügen")
-                    onClicked: panel.pasteText()
-                }
+        RowLayout {
+            spacing: 4
 
-                AppButton {
-                    id: audioButton
-                    objectName: "audioButton"
-                    visible: !panel.outputPanel
-                    quiet: true
-                    iconName: "microphone"
-                    text: panel.compactTools ? "" : Strings.t("Audio", "Audio")
-                    hint: Strings.t("Dictate or transcribe an audio file", "Diktieren oder eine Audiodatei transkribieren")
-                    toolTipEnabled: !audioMenu.visible
-                    onClicked: audioMenu.open()
+            AppButton {
+                objectName: "pasteButton"
+                quiet: true
+                iconName: "paste"
+                text: panel.compactTools ? "" : Strings.t("Paste", "Einfügen")
+                hint: Strings.t("Paste text", "Text einfügen")
+                onClicked: panel.pasteText()
+            }
 
-                    LazyPopup {
-                        id: audioMenu
-                        holder: audioButton
-                        component: Component {
-                            Menu {
-                                objectName: "audioMenu"
-                                // Opens towards the reading direction's end, from the button's edge.
-                                x: Strings.rtl ? audioButton.width - width : 0
-                                y: -height - 8
-                                width: Math.min(Math.max(240, dictateItem.implicitWidth, audioFileItem.implicitWidth),
-                                                (panel.Window.window ? panel.Window.window.width : 272) - 32)
+            AppButton {
+                id: audioButton
+                objectName: "audioButton"
+                quiet: true
+                iconName: "microphone"
+                text: panel.compactTools ? "" : Strings.t("Audio", "Audio")
+                hint: Strings.t("Dictate or transcribe an audio file", "Diktieren oder eine Audiodatei transkribieren")
+                toolTipEnabled: !audioMenu.visible
+                onClicked: audioMenu.open()
 
-                                MenuItem {
-                                    id: dictateItem
-                                    objectName: "dictateItem"
-                                    text: Strings.t("Dictate on this device", "Auf diesem Gerät diktieren")
-                                    font.family: Theme.family
-                                    // A menu sits in the overlay, outside the panel's mirroring.
-                                    LayoutMirroring.enabled: Strings.rtl
-                                    onTriggered: offlineSpeech.openRecorder()
-                                }
-                                MenuItem {
-                                    id: audioFileItem
-                                    objectName: "audioFileItem"
-                                    text: Strings.t("Transcribe audio file", "Audiodatei transkribieren")
-                                    font.family: Theme.family
-                                    // A menu sits in the overlay, outside the panel's mirroring.
-                                    LayoutMirroring.enabled: Strings.rtl
-                                    onTriggered: audio.chooseFile()
-                                }
+                LazyPopup {
+                    id: audioMenu
+                    holder: audioButton
+                    component: Component {
+                        Menu {
+                            objectName: "audioMenu"
+                            // Opens towards the reading direction's end, from the button's edge.
+                            x: Strings.rtl ? audioButton.width - width : 0
+                            y: -height - 8
+                            width: Math.min(Math.max(240, dictateItem.implicitWidth, audioFileItem.implicitWidth),
+                                            (panel.Window.window ? panel.Window.window.width : 272) - 32)
+
+                            MenuItem {
+                                id: dictateItem
+                                objectName: "dictateItem"
+                                text: Strings.t("Dictate on this device", "Auf diesem Gerät diktieren")
+                                font.family: Theme.family
+                                // A menu sits in the overlay, outside the panel's mirroring.
+                                LayoutMirroring.enabled: Strings.rtl
+                                onTriggered: offlineSpeech.openRecorder()
+                            }
+                            MenuItem {
+                                id: audioFileItem
+                                objectName: "audioFileItem"
+                                text: Strings.t("Transcribe audio file", "Audiodatei transkribieren")
+                                font.family: Theme.family
+                                // A menu sits in the overlay, outside the panel's mirroring.
+                                LayoutMirroring.enabled: Strings.rtl
+                                onTriggered: audio.chooseFile()
                             }
                         }
                     }
                 }
+            }
 
-                AppButton {
-                    id: captureButton
-                    objectName: "captureButton"
-                    visible: !panel.outputPanel
-                    quiet: true
-                    iconName: "image"
-                    text: panel.compactTools ? "" : Strings.t("Capture", "Erfassen")
-                    hint: Strings.t("Read text from an image or screen", "Text aus Bild oder Bildschirm erkennen")
-                    toolTipEnabled: !captureMenu.visible
-                    onClicked: captureMenu.open()
+            AppButton {
+                id: captureButton
+                objectName: "captureButton"
+                quiet: true
+                iconName: "image"
+                text: panel.compactTools ? "" : Strings.t("Capture", "Erfassen")
+                hint: Strings.t("Read text from an image or screen", "Text aus Bild oder Bildschirm erkennen")
+                toolTipEnabled: !captureMenu.visible
+                onClicked: captureMenu.open()
 
-                    LazyPopup {
-                        id: captureMenu
-                        holder: captureButton
-                        component: Component {
-                            Menu {
-                                objectName: "captureMenu"
-                                // Opens towards the reading direction's end, from the button's edge.
-                                x: Strings.rtl ? captureButton.width - width : 0
-                                y: -height - 8
-                                width: Math.min(Math.max(240, chooseImageItem.implicitWidth, pasteImageItem.implicitWidth, regionItem.implicitWidth),
-                                                (panel.Window.window ? panel.Window.window.width : 272) - 32)
+                LazyPopup {
+                    id: captureMenu
+                    holder: captureButton
+                    component: Component {
+                        Menu {
+                            objectName: "captureMenu"
+                            // Opens towards the reading direction's end, from the button's edge.
+                            x: Strings.rtl ? captureButton.width - width : 0
+                            y: -height - 8
+                            width: Math.min(Math.max(240, chooseImageItem.implicitWidth, pasteImageItem.implicitWidth, regionItem.implicitWidth),
+                                            (panel.Window.window ? panel.Window.window.width : 272) - 32)
 
-                                MenuItem {
-                                    id: chooseImageItem
-                                    objectName: "chooseImageItem"
-                                    text: Strings.t("Choose image…", "Bild auswählen…")
-                                    font.family: Theme.family
-                                    // A menu sits in the overlay, outside the panel's mirroring.
-                                    LayoutMirroring.enabled: Strings.rtl
-                                    onTriggered: desktop.imageFile()
-                                }
-                                MenuItem {
-                                    id: pasteImageItem
-                                    objectName: "pasteImageItem"
-                                    text: Strings.t("Paste screenshot", "Screenshot einfügen")
-                                    font.family: Theme.family
-                                    // A menu sits in the overlay, outside the panel's mirroring.
-                                    LayoutMirroring.enabled: Strings.rtl
-                                    onTriggered: desktop.pasteImage()
-                                }
-                                MenuItem {
-                                    id: regionItem
-                                    objectName: "regionItem"
-                                    text: Strings.t("Capture screen region", "Bildschirmbereich erfassen") + "  "
-                                          + String(app.preferences && app.preferences.ocrShortcut ? app.preferences.ocrShortcut : "")
-                                    font.family: Theme.family
-                                    // A menu sits in the overlay, outside the panel's mirroring.
-                                    LayoutMirroring.enabled: Strings.rtl
-                                    onTriggered: desktop.region()
-                                }
+                            MenuItem {
+                                id: chooseImageItem
+                                objectName: "chooseImageItem"
+                                text: Strings.t("Choose image…", "Bild auswählen…")
+                                font.family: Theme.family
+                                // A menu sits in the overlay, outside the panel's mirroring.
+                                LayoutMirroring.enabled: Strings.rtl
+                                onTriggered: desktop.imageFile()
+                            }
+                            MenuItem {
+                                id: pasteImageItem
+                                objectName: "pasteImageItem"
+                                text: Strings.t("Paste screenshot", "Screenshot einfügen")
+                                font.family: Theme.family
+                                // A menu sits in the overlay, outside the panel's mirroring.
+                                LayoutMirroring.enabled: Strings.rtl
+                                onTriggered: desktop.pasteImage()
+                            }
+                            MenuItem {
+                                id: regionItem
+                                objectName: "regionItem"
+                                text: Strings.t("Capture screen region", "Bildschirmbereich erfassen") + "  "
+                                      + String(app.preferences && app.preferences.ocrShortcut ? app.preferences.ocrShortcut : "")
+                                font.family: Theme.family
+                                // A menu sits in the overlay, outside the panel's mirroring.
+                                LayoutMirroring.enabled: Strings.rtl
+                                onTriggered: desktop.region()
                             }
                         }
                     }
                 }
+            }
 
-                AppButton {
-                    objectName: panel.outputPanel ? "readTranslationButton" : "readOriginalButton"
-                    quiet: true
-                    iconName: desktop.speaking ? "stop" : "volume-high"
-                    hint: panel.outputPanel ? Strings.t("Read translation aloud", "Übersetzung vorlesen")
-                                            : Strings.t("Read original aloud", "Original vorlesen")
-                    enabled: panel.outputPanel ? app.ready : app.characterCount > 0
-                    onClicked: {
-                        if (desktop.speaking)
-                            desktop.stop()
-                        else
-                            desktop.speak(panel.outputPanel)
-                    }
+            ReadAloudButton {}
+
+            Item { Layout.fillWidth: true }
+
+            AppButton {
+                objectName: "undoSwapButton"
+                visible: app.canUndoSwap
+                quiet: true
+                iconName: "arrow-rotate-left"
+                hint: app.undoKind === "transfer" ? Strings.t("Undo transfer", "Übernahme rückgängig")
+                                                  : Strings.t("Undo swap", "Tauschen rückgängig machen")
+                onClicked: app.undoSwap()
+            }
+
+            AppButton {
+                objectName: "clearButton"
+                quiet: true
+                iconName: "trash-can"
+                hint: Strings.t("Clear text · Ctrl+Z to undo", "Text löschen · Strg+Z zum Rückgängigmachen")
+                enabled: app.characterCount > 0
+                onClicked: {
+                    editor.selectAll()
+                    editor.remove(0, editor.length)
+                    editor.forceActiveFocus()
                 }
+            }
+        }
+    }
 
-                AppButton {
-                    objectName: "translationToolsButton"
-                    visible: panel.outputPanel
-                    quiet: true
-                    iconName: "sliders"
-                    text: panel.compactTools || desktop.insertionAvailable ? "" : Strings.t("Translation tools", "Übersetzungsoptionen")
-                    hint: Strings.t("Glossaries and style profiles", "Glossare und Stilprofile")
-                    onClicked: panel.openTranslationTools()
-                }
+    Component {
+        id: outputTools
 
-                Item { Layout.fillWidth: true }
+        RowLayout {
+            spacing: 4
 
-                AppButton {
-                    objectName: "insertTranslationButton"
-                    visible: panel.outputPanel && desktop.insertionAvailable === true
-                    iconName: "paste"
-                    text: panel.compactTools ? Strings.t("Insert", "Einsetzen") : Strings.t("Replace selection", "Auswahl ersetzen")
-                    hint: Strings.t("Replace the reviewed selection in the source app", "Die geprüfte Auswahl in der Ausgangs-App ersetzen")
-                    enabled: app.ready && !desktop.insertionBusy
-                    onClicked: desktop.insertTranslation()
-                }
+            ReadAloudButton {
+                translation: true
+            }
 
-                AppButton {
-                    objectName: "undoSwapButton"
-                    visible: !panel.outputPanel && app.canUndoSwap
-                    quiet: true
-                    iconName: "arrow-rotate-left"
-                    hint: app.undoKind === "transfer" ? Strings.t("Undo transfer", "Übernahme rückgängig")
-                                                      : Strings.t("Undo swap", "Tauschen rückgängig machen")
-                    onClicked: app.undoSwap()
-                }
+            AppButton {
+                objectName: "translationToolsButton"
+                quiet: true
+                iconName: "sliders"
+                text: panel.compactTools || desktop.insertionAvailable ? "" : Strings.t("Translation tools", "Übersetzungsoptionen")
+                hint: Strings.t("Glossaries and style profiles", "Glossare und Stilprofile")
+                onClicked: panel.openTranslationTools()
+            }
 
-                AppButton {
-                    objectName: "clearButton"
-                    visible: !panel.outputPanel
-                    quiet: true
-                    iconName: "trash-can"
-                    hint: Strings.t("Clear text · Ctrl+Z to undo", "Text löschen · Strg+Z zum Rückgängigmachen")
-                    enabled: app.characterCount > 0
-                    onClicked: {
-                        editor.selectAll()
-                        editor.remove(0, editor.length)
-                        editor.forceActiveFocus()
-                    }
-                }
+            Item { Layout.fillWidth: true }
 
-                AppButton {
-                    readonly property bool manual: !!app.preferences && app.preferences.manual === true
+            AppButton {
+                objectName: "insertTranslationButton"
+                visible: desktop.insertionAvailable === true
+                iconName: "paste"
+                text: panel.compactTools ? Strings.t("Insert", "Einsetzen") : Strings.t("Replace selection", "Auswahl ersetzen")
+                hint: Strings.t("Replace the reviewed selection in the source app", "Die geprüfte Auswahl in der Ausgangs-App ersetzen")
+                enabled: app.ready && !desktop.insertionBusy
+                onClicked: desktop.insertTranslation()
+            }
 
-                    objectName: "translateButton"
-                    visible: panel.outputPanel && (manual || app.state === "canceled")
-                             && !app.ready && !app.busy && app.state !== "error"
-                    primary: true
-                    text: app.state === "canceled" ? Strings.t("Translate again", "Erneut übersetzen") : Strings.t("Translate", "Übersetzen")
-                    hint: Strings.t("Translate · Ctrl+Enter", "Übersetzen · Strg+Enter")
-                    enabled: app.characterCount > 0
-                    onClicked: app.translate(true)
-                }
+            AppButton {
+                readonly property bool manual: !!app.preferences && app.preferences.manual === true
 
-                AppButton {
-                    objectName: "copyButton"
-                    visible: panel.outputPanel && !(((!!app.preferences && app.preferences.manual === true) || app.state === "canceled")
-                                                     && !app.ready && !app.busy && app.state !== "error")
-                    iconName: app.busy ? "stop" : "copy"
-                    text: app.busy ? Strings.t("Stop", "Stoppen") : Strings.t("Copy", "Kopieren")
-                    enabled: app.busy || app.ready
-                    onClicked: {
-                        if (app.busy)
-                            app.cancel()
-                        else
-                            desktop.copy()
-                    }
+                objectName: "translateButton"
+                visible: (manual || app.state === "canceled")
+                         && !app.ready && !app.busy && app.state !== "error"
+                primary: true
+                text: app.state === "canceled" ? Strings.t("Translate again", "Erneut übersetzen") : Strings.t("Translate", "Übersetzen")
+                hint: Strings.t("Translate · Ctrl+Enter", "Übersetzen · Strg+Enter")
+                enabled: app.characterCount > 0
+                onClicked: app.translate(true)
+            }
+
+            AppButton {
+                objectName: "copyButton"
+                visible: !(((!!app.preferences && app.preferences.manual === true) || app.state === "canceled")
+                                                 && !app.ready && !app.busy && app.state !== "error")
+                iconName: app.busy ? "stop" : "copy"
+                text: app.busy ? Strings.t("Stop", "Stoppen") : Strings.t("Copy", "Kopieren")
+                enabled: app.busy || app.ready
+                onClicked: {
+                    if (app.busy)
+                        app.cancel()
+                    else
+                        desktop.copy()
                 }
             }
         }
