@@ -148,13 +148,13 @@ TestCase {
     function test_disabledSwapExplainsItself() {
         const workspace = makeWorkspace(1000)
         const swap = findChild(workspace, "swapButton")
-        const tip = findChild(workspace, "swapDisabledTip")
+        const cell = findChild(workspace, "swapCell")
         verify(!swap.enabled)
         mouseMove(swap, swap.width / 2, swap.height / 2)
-        tryVerify(() => tip.visible, 2000)
-        compare(tip.text, "Finish a translation before swapping the text and languages.")
+        tryVerify(() => cell.ToolTip.toolTip.visible, 2000)
+        compare(cell.ToolTip.toolTip.text, "Finish a translation before swapping the text and languages.")
         app.canSwap = true
-        verify(!tip.visible)
+        tryVerify(() => !cell.ToolTip.toolTip.visible)
         compare(swap.hint, "Reverse language direction")
         mouseClick(swap)
         compare(app.callsTo("swap").length, 1)

@@ -560,35 +560,8 @@ Rectangle {
                 LazyPopup {
                     id: audioMenu
                     holder: audioButton
-                    component: Component {
-                        Menu {
-                            objectName: "audioMenu"
-                            // Opens towards the reading direction's end, from the button's edge.
-                            x: Strings.rtl ? audioButton.width - width : 0
-                            y: -height - 8
-                            width: Math.min(Math.max(240, dictateItem.implicitWidth, audioFileItem.implicitWidth),
-                                            (panel.Window.window ? panel.Window.window.width : 272) - 32)
-
-                            MenuItem {
-                                id: dictateItem
-                                objectName: "dictateItem"
-                                text: Strings.t("Dictate on this device", "Auf diesem Gerät diktieren")
-                                font.family: Theme.family
-                                // A menu sits in the overlay, outside the panel's mirroring.
-                                LayoutMirroring.enabled: Strings.rtl
-                                onTriggered: offlineSpeech.openRecorder()
-                            }
-                            MenuItem {
-                                id: audioFileItem
-                                objectName: "audioFileItem"
-                                text: Strings.t("Transcribe audio file", "Audiodatei transkribieren")
-                                font.family: Theme.family
-                                // A menu sits in the overlay, outside the panel's mirroring.
-                                LayoutMirroring.enabled: Strings.rtl
-                                onTriggered: audio.chooseFile()
-                            }
-                        }
-                    }
+                    source: "AudioMenu.qml"
+                    properties: ({ button: audioButton })
                 }
             }
 
@@ -605,45 +578,8 @@ Rectangle {
                 LazyPopup {
                     id: captureMenu
                     holder: captureButton
-                    component: Component {
-                        Menu {
-                            objectName: "captureMenu"
-                            // Opens towards the reading direction's end, from the button's edge.
-                            x: Strings.rtl ? captureButton.width - width : 0
-                            y: -height - 8
-                            width: Math.min(Math.max(240, chooseImageItem.implicitWidth, pasteImageItem.implicitWidth, regionItem.implicitWidth),
-                                            (panel.Window.window ? panel.Window.window.width : 272) - 32)
-
-                            MenuItem {
-                                id: chooseImageItem
-                                objectName: "chooseImageItem"
-                                text: Strings.t("Choose image…", "Bild auswählen…")
-                                font.family: Theme.family
-                                // A menu sits in the overlay, outside the panel's mirroring.
-                                LayoutMirroring.enabled: Strings.rtl
-                                onTriggered: desktop.imageFile()
-                            }
-                            MenuItem {
-                                id: pasteImageItem
-                                objectName: "pasteImageItem"
-                                text: Strings.t("Paste screenshot", "Screenshot einfügen")
-                                font.family: Theme.family
-                                // A menu sits in the overlay, outside the panel's mirroring.
-                                LayoutMirroring.enabled: Strings.rtl
-                                onTriggered: desktop.pasteImage()
-                            }
-                            MenuItem {
-                                id: regionItem
-                                objectName: "regionItem"
-                                text: Strings.t("Capture screen region", "Bildschirmbereich erfassen") + "  "
-                                      + String(app.preferences && app.preferences.ocrShortcut ? app.preferences.ocrShortcut : "")
-                                font.family: Theme.family
-                                // A menu sits in the overlay, outside the panel's mirroring.
-                                LayoutMirroring.enabled: Strings.rtl
-                                onTriggered: desktop.region()
-                            }
-                        }
-                    }
+                    source: "CaptureMenu.qml"
+                    properties: ({ button: captureButton })
                 }
             }
 
@@ -750,8 +686,7 @@ Rectangle {
     Loader {
         id: toolsLoader
         active: false
-        sourceComponent: Component {
-            TranslationToolsDialog {}
-        }
+        // Loaded from its file, so the start does not even load its type.
+        source: "TranslationToolsDialog.qml"
     }
 }

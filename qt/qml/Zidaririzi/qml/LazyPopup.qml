@@ -7,6 +7,8 @@ QtObject {
     property Component component: null
     property url source
     property QtObject holder: null
+    // Initial properties of the new popup.
+    property var properties: ({})
     // Called once with the new popup, for what an inline declaration would bind.
     property var setUp: null
     property var item: null
@@ -15,7 +17,7 @@ QtObject {
     function get() {
         if (!item) {
             const maker = component || Qt.createComponent(source)
-            item = maker.createObject(holder)
+            item = maker.createObject(holder, properties)
             if (setUp)
                 setUp(item)
         }

@@ -14,7 +14,7 @@ ColumnLayout {
     property alias sourceEditor: original.editor
     // The picker is made on first use: the start shows none and it is one of
     // the heavier parts of the page.
-    readonly property LanguagePicker languagePicker: pickerLoader.item
+    readonly property var languagePicker: pickerLoader.item
     readonly property bool stacked: compact || width < 760
     readonly property int minimumContentHeight: Math.round(
         stacked ? 568 + original.selectionToolsHeight + translated.selectionToolsHeight
@@ -82,6 +82,11 @@ ColumnLayout {
             implicitHeight: 44
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
+            // A disabled button takes no hover: the cell explains it instead.
+            ToolTip.visible: swapHover.hovered && !swapButton.enabled
+            ToolTip.delay: 650
+            ToolTip.text: Strings.t("Finish a translation before swapping the text and languages.",
+                                    "Schließe eine Übersetzung ab, um Text und Sprachen zu tauschen.")
 
             HoverHandler {
                 id: swapHover
@@ -105,14 +110,6 @@ ColumnLayout {
                       : Strings.t("Reverse the selected pair. A finished translation becomes the new original; an unfinished draft is preserved.",
                                   "Kehre das Sprachpaar um. Eine fertige Übersetzung wird zum Original; ein unfertiger Entwurf bleibt erhalten.")
                 onClicked: app.swap()
-            }
-
-            ToolTip {
-                objectName: "swapDisabledTip"
-                visible: swapHover.hovered && !swapButton.enabled
-                delay: 650
-                text: Strings.t("Finish a translation before swapping the text and languages.",
-                                "Schließe eine Übersetzung ab, um Text und Sprachen zu tauschen.")
             }
         }
 
@@ -241,6 +238,7 @@ ColumnLayout {
     Loader {
         id: pickerLoader
         active: false
-        sourceComponent: LanguagePicker {}
+        // Loaded from its file, so the start does not even load its type.
+        source: "LanguagePicker.qml"
     }
 }

@@ -1,0 +1,70 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// The keyboard shortcut reference of the workspace utilities.
+AppDialog {
+    id: shortcutDialog
+
+    required property Item utilities
+
+    // Rebuilt on every preference or language change.
+    readonly property var rows: [
+        { label: Strings.t("Translate", "Übersetzen"), keys: utilities.shortcutText("Ctrl+Return") },
+        { label: Strings.t("Undo", "Rückgängig"), keys: utilities.undoText },
+        { label: Strings.t("Redo", "Wiederholen"), keys: utilities.redoText },
+        { label: Strings.t("Quick translation shortcut", "Tastenkürzel für Schnellübersetzung"),
+          keys: utilities.shortcutText(String(utilities.preferences.quickShortcut || "")) },
+        { label: Strings.t("Screen capture shortcut", "Tastenkürzel für Bildschirmaufnahme"),
+          keys: utilities.shortcutText(String(utilities.preferences.ocrShortcut || "")) }
+    ]
+
+    objectName: "workspaceShortcutDialog"
+    title: Strings.t("Keyboard shortcuts", "Tastenkürzel")
+    height: Math.min(480, (parent ? parent.height : 512) - 32)
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onClosed: utilities.restoreFocus()
+
+    contentItem: ScrollView {
+        id: shortcutScroll
+        LayoutMirroring.enabled: Strings.rtl
+        LayoutMirroring.childrenInherit: true
+        clip: true
+        contentWidth: availableWidth
+
+        ColumnLayout {
+            width: shortcutScroll.availableWidth
+            spacing: 16
+
+            Repeater {
+                model: shortcutDialog.rows
+
+                ColumnLayout {
+                    required property var modelData
+
+                    spacing: 4
+                    Layout.fillWidth: true
+
+                    AppLabel {
+                        text: modelData.label
+                        Layout.fillWidth: true
+                    }
+                    AppLabel {
+                        objectName: "shortcutKeys"
+                        text: modelData.keys
+                        color: Theme.secondaryText
+                        font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            AppLabel {
+                text: Strings.t("Change global shortcuts in Settings → Shortcuts. Editing shortcuts act on the focused text field.",
+                                "Globale Tastenkürzel änderst du unter Einstellungen → Tastenkürzel. Bearbeitungskürzel gelten für das fokussierte Textfeld.")
+                color: Theme.secondaryText
+                Layout.fillWidth: true
+            }
+        }
+    }
+}
