@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 
 // The common push button: a pill-shaped fill, an optional icon and a one-line label.
@@ -40,9 +41,11 @@ Button {
     focusPolicy: Qt.StrongFocus
 
     Accessible.name: text.length > 0 ? text : hint
-    ToolTip.visible: toolTipEnabled && !android && hovered && hint.length > 0
-    ToolTip.text: hint
-    ToolTip.delay: 650
+    // Attached through the templates: the style's own type would be loaded at
+    // start for it, while the shared tip is made on the first hover anyway.
+    T.ToolTip.visible: toolTipEnabled && !android && hovered && hint.length > 0
+    T.ToolTip.text: hint
+    T.ToolTip.delay: 650
     Keys.onReturnPressed: event => pressByKey(event)
     Keys.onEnterPressed: event => pressByKey(event)
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 
 // A flat window caption button; the window chrome may drive its look from outside.
 Button {
@@ -16,9 +17,9 @@ Button {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.name: hint
-    ToolTip.text: hint
-    ToolTip.delay: 650
-    ToolTip.visible: (hovered || nativeHovered) && !down && !nativePressed
+    T.ToolTip.text: hint
+    T.ToolTip.delay: 650
+    T.ToolTip.visible: (hovered || nativeHovered) && !down && !nativePressed
 
     background: Rectangle {
         color: control.down || control.nativePressed ? Theme.pressedSurface

@@ -83,9 +83,9 @@ ColumnLayout {
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
             // A disabled button takes no hover: the cell explains it instead.
-            ToolTip.visible: swapHover.hovered && !swapButton.enabled
-            ToolTip.delay: 650
-            ToolTip.text: Strings.t("Finish a translation before swapping the text and languages.",
+            T.ToolTip.visible: swapHover.hovered && !swapButton.enabled
+            T.ToolTip.delay: 650
+            T.ToolTip.text: Strings.t("Finish a translation before swapping the text and languages.",
                                     "Schließe eine Übersetzung ab, um Text und Sprachen zu tauschen.")
 
             HoverHandler {
