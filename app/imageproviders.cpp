@@ -67,27 +67,28 @@ QImage IconProvider::requestImage(const QString &id, QSize *size, const QSize &r
     return image;
 }
 
+QImage brandPicture(const QString &name, const QSize &bound)
+{
+    QImageReader reader(QStringLiteral(":/assets/brand/") + name + QStringLiteral(".png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QSize natural = reader.size();
+    if (natural.isValid() && (bound.width() > 0 || bound.height() > 0)) {
+        QSize fit = bound;
+        if (fit.width() <= 0)
+            fit.setWidth(natural.width() * fit.height() / natural.height());
+        if (fit.height() <= 0)
+            fit.setHeight(natural.height() * fit.width() / natural.width());
+        reader.setScaledSize(natural.scaled(fit, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+
 BrandImageProvider::BrandImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 
 QImage BrandImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     static const QRegularExpression name(QStringLiteral("\\A[a-z0-9-]+(?:/[A-Za-z0-9-]+)?\\z"));
-    if (!name.match(id).hasMatch())
-        return {};
-    // Read with the built-in decoder alone: given a file address, Qt Quick
-    // would load every image plugin at start to ask which one reads it.
-    QImageReader reader(QStringLiteral(":/assets/brand/") + id + QStringLiteral(".png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QSize natural = reader.size();
-    if (natural.isValid() && (requestedSize.width() > 0 || requestedSize.height() > 0)) {
-        QSize bound = requestedSize;
-        if (bound.width() <= 0)
-            bound.setWidth(natural.width() * bound.height() / natural.height());
-        if (bound.height() <= 0)
-            bound.setHeight(natural.height() * bound.width() / natural.width());
-        reader.setScaledSize(natural.scaled(bound, Qt::KeepAspectRatio));
-    }
-    const QImage image = reader.read();
+    const QImage image = name.match(id).hasMatch() ? brandPicture(id, requestedSize) : QImage();
     if (size)
         *size = image.size();
     return image;

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickStyle>
@@ -94,12 +95,19 @@ void reopenOnActivation(Desktop& desktop, const Session& session)
 }
 
 // Decoding the icon's pictures costs about as much as a tenth of the first
-// frame, so a shown main window gets it once that frame is on screen.
+// frame, so a shown main window gets it once that frame is on screen (queued:
+// the frame's own signal is still part of drawing it).
 void setWindowIconAfterFirstFrame(QQuickWindow* mainWindow)
 {
-    const auto apply = [] { QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/brand/app.ico"))); };
+    const auto apply = [] {
+        QIcon icon;
+        for (const char* name : {"logo-32", "logo-small", "logo-256"})
+            icon.addPixmap(QPixmap::fromImage(brandPicture(QString::fromLatin1(name))));
+        QApplication::setWindowIcon(icon);
+    };
     if (mainWindow && mainWindow->isVisible())
-        QObject::connect(mainWindow, &QQuickWindow::frameSwapped, mainWindow, apply, Qt::SingleShotConnection);
+        QObject::connect(mainWindow, &QQuickWindow::frameSwapped, mainWindow, apply,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     else
         apply();
 }

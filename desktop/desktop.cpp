@@ -1,5 +1,6 @@
 #include "desktop/desktop.h"
 
+#include "app/imageproviders.h"
 #include "app/session.h"
 #include "desktop/globalsequence.h"
 #include "desktop/platform/platform.h"
@@ -15,7 +16,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
-#include <QImageReader>
 #include <QPixmap>
 #include <QQuickWindow>
 #include <QScreen>
@@ -24,24 +24,11 @@
 
 #include <algorithm>
 
-namespace {
-
-// Read with the built-in decoder alone: letting the reader guess would load
-// every image plugin at start to ask it first.
-QIcon trayIcon()
-{
-    QImageReader reader(QStringLiteral(":/assets/brand/logo-32.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
-}
-
-} // namespace
-
 Desktop::Desktop(Session* session, ImageDocument* images)
     : QObject(session)
     , m_session(session)
     , m_images(images)
-    , m_tray(trayIcon(), this)
+    , m_tray(QIcon(QPixmap::fromImage(brandPicture(QStringLiteral("logo-32")))), this)
     , m_platform(Platform::create())
 {
     m_globalSequence = new GlobalSequence(this);
