@@ -32,7 +32,6 @@ Desktop::Desktop(Session* session, ImageDocument* images)
     , m_platform(Platform::create())
 {
     m_globalSequence = new GlobalSequence(this);
-    buildTrayMenu();
     m_platform->hotKey = [this](int id) { hotKeyPressed(id); };
     connect(&m_tray, &QSystemTrayIcon::activated, this, &Desktop::onTrayActivated);
     // Closing windows never ends the program while the tray can bring them back;
@@ -46,7 +45,7 @@ Desktop::Desktop(Session* session, ImageDocument* images)
         connect(images, &ImageDocument::closed, this, [this] { ++m_imageGeneration; });
     initializeSelectionIntegration();
     registerShortcuts();
-    QTimer::singleShot(0, this, &Desktop::loadSystemVoicesAfterFirstFrame);
+    QTimer::singleShot(0, this, &Desktop::finishStartAfterFirstFrame);
 }
 
 Desktop::~Desktop()
@@ -59,6 +58,28 @@ Desktop::~Desktop()
     m_globalSequence = nullptr;
     releaseShortcuts();
     m_platform->hotKey = nullptr;
+}
+
+void Desktop::finishStartAfterFirstFrame()
+{
+    auto* window = qobject_cast<QQuickWindow*>(m_mainWindow.data());
+    if (window && window->isVisible() && !m_firstFrameShown) {
+        connect(window, &QQuickWindow::frameSwapped, this, &Desktop::finishStart,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+        // A window that is never drawn (minimised at once, say) still gets them.
+        QTimer::singleShot(2000, this, &Desktop::finishStart);
+        return;
+    }
+    finishStart();
+}
+
+void Desktop::finishStart()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    buildTrayMenu();
+    loadSystemVoices();
 }
 
 void Desktop::setVoiceService(VoiceService* voice)

@@ -213,11 +213,15 @@ private:
     QPointer<QObject> m_activeCapture;
     bool m_imageInputConnected = false;
 
-    // System voice (systemvoice.cpp): loading the engine takes tens of
-    // milliseconds, so it waits for the main window's first frame.
-    void loadSystemVoicesAfterFirstFrame();
-    void loadSystemVoices();
+    // The tray menu (the application's first widget) and the system voice take
+    // tens of milliseconds to make, so they wait for the main window's first frame.
+    void finishStartAfterFirstFrame();
+    void finishStart();
     bool m_firstFrameShown = false;
+    bool m_started = false;
+
+    // System voice (systemvoice.cpp).
+    void loadSystemVoices();
     QTextToSpeech* m_systemSpeech = nullptr;
     QList<QVoice> m_systemVoices;
     QVariantList m_voices;

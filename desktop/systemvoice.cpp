@@ -7,9 +7,7 @@
 #include "speech/voiceservice.h"
 
 #include <QCoreApplication>
-#include <QQuickWindow>
 #include <QTextToSpeech>
-#include <QTimer>
 
 namespace {
 
@@ -37,19 +35,6 @@ QString baseOf(const QString& code)
 }
 
 } // namespace
-
-void Desktop::loadSystemVoicesAfterFirstFrame()
-{
-    auto* window = qobject_cast<QQuickWindow*>(m_mainWindow.data());
-    if (window && window->isVisible() && !m_firstFrameShown) {
-        connect(window, &QQuickWindow::frameSwapped, this, &Desktop::loadSystemVoices,
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-        // A window that is never drawn (minimised at once, say) still gets its voices.
-        QTimer::singleShot(2000, this, &Desktop::loadSystemVoices);
-        return;
-    }
-    loadSystemVoices();
-}
 
 void Desktop::loadSystemVoices()
 {
