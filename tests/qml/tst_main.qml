@@ -43,10 +43,19 @@ TestCase {
         closeAccepted = undefined
     }
 
+    // The workspace is built over the first frames; the tests reach into it at once.
     function makeMain(properties) {
         const main = createTemporaryObject(mainComponent, testCase, properties || {})
         verify(main)
+        verify(main.ensureWorkspace())
         return main
+    }
+
+    function test_workspaceFollowsTheFirstFrame() {
+        const main = createTemporaryObject(mainComponent, testCase)
+        verify(main)
+        tryVerify(() => main.workspace !== null, 2000, "built without being asked for")
+        compare(main.ensureWorkspace(), main.workspace)
     }
 
     function child(main, name) {

@@ -18,19 +18,26 @@ ApplicationWindow {
     property alias toastText: toast.text
     property bool trayExplained: false
     readonly property alias quickWindow: quickWindow
-    readonly property alias workspace: workspace
+    // The workspace is built while the first frames show: the window appears at
+    // once with its header. Whoever needs it sooner has it finished on the spot.
+    readonly property var workspace: workspaceLoader.item
     readonly property bool narrow: width < 880
     // The settings, history and image pages are created on their first showing and then kept.
     property bool settingsShown: false
     property bool historyShown: false
     property bool imageShown: false
 
+    function ensureWorkspace() {
+        workspaceLoader.asynchronous = false
+        return workspaceLoader.item
+    }
+
     function showLanguagePicker() {
-        workspace.openLanguages(true)
+        ensureWorkspace().openLanguages(true)
     }
 
     function setSourceWidth(value) {
-        workspace.setSourceWidth(value)
+        ensureWorkspace().setSourceWidth(value)
     }
 
     function scrollWorkspaceToEnd() {
@@ -85,7 +92,7 @@ ApplicationWindow {
     // The source editor that outside text goes to: the quick window's while it shows.
     function shownSourceEditor() {
         if (!quickWindow.visible)
-            return workspace.sourceEditor
+            return ensureWorkspace().sourceEditor
         quickWindow.prepareContent()
         return quickWindow.sourceEditor
     }
@@ -135,7 +142,7 @@ ApplicationWindow {
     }
 
     function useAudioText(text, truncate) {
-        if (!truncate && app.count(combinedText(workspace.sourceEditor, text)) > 5000) {
+        if (!truncate && app.count(combinedText(ensureWorkspace().sourceEditor, text)) > 5000) {
             app.toast("limit")
             return
         }
@@ -330,7 +337,7 @@ ApplicationWindow {
 
         AppBanners {
             // The workspace leaves room for its scroll bar: the banners end where its cards do.
-            readonly property real scrollRoom: root.page === "translate" ? Math.max(0, mainScroll.width - workspace.width) : 0
+            readonly property real scrollRoom: root.page === "translate" ? Math.max(0, mainScroll.width - workspaceLoader.width) : 0
 
             page: root.page
             Layout.fillWidth: true
@@ -345,7 +352,7 @@ ApplicationWindow {
             visible: root.page === "translate"
             clip: true
             contentWidth: width
-            contentHeight: workspace.height
+            contentHeight: workspaceLoader.height
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.VerticalFlick
             Layout.fillWidth: true
@@ -362,13 +369,23 @@ ApplicationWindow {
                 Accessible.name: Strings.t("Scroll translation workspace", "Übersetzungsbereich scrollen")
             }
 
-            Workspace {
-                id: workspace
-                sessionScope: "main"
+            Loader {
+                id: workspaceLoader
+                asynchronous: true
                 // The room for the scroll bar is on its side: the left in a mirrored page.
                 x: mainScroll.LayoutMirroring.enabled ? mainScroll.width - width : 0
                 width: Math.max(0, mainScroll.width - workspaceScroll.implicitWidth - 4)
-                height: Math.max(workspace.minimumContentHeight, mainScroll.height)
+                height: Math.max(item ? item.minimumContentHeight : 0, mainScroll.height)
+                sourceComponent: Workspace {
+                    sessionScope: "main"
+                }
+
+                // Without a window to pace the building, it is finished at once.
+                Timer {
+                    running: workspaceLoader.status === Loader.Loading
+                    interval: 250
+                    onTriggered: root.ensureWorkspace()
+                }
             }
         }
 
@@ -545,7 +562,7 @@ ApplicationWindow {
         }
         function onTextOpened() {
             root.page = "translate"
-            workspace.sourceEditor.forceActiveFocus()
+            root.ensureWorkspace().sourceEditor.forceActiveFocus()
         }
         // The image page follows an image from its start, so it is built then.
         function onChanged() {
