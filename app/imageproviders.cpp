@@ -69,7 +69,10 @@ QImage IconProvider::requestImage(const QString &id, QSize *size, const QSize &r
 
 QImage brandPicture(const QString &name, const QSize &bound)
 {
-    QImageReader reader(QStringLiteral(":/assets/brand/") + name + QStringLiteral(".png"), "png");
+    const QString path = QStringLiteral(":/assets/brand/") + name + QStringLiteral(".png");
+    if (!QFile::exists(path))
+        return {};
+    QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     const QSize natural = reader.size();
     if (natural.isValid() && (bound.width() > 0 || bound.height() > 0)) {

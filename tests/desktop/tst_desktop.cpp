@@ -372,7 +372,9 @@ void DesktopTest::withoutTrayClosingTheLastWindowQuits()
 void DesktopTest::trayMenuFollowsTheInterfaceLanguage()
 {
     auto* tray = m_desktop->findChild<QSystemTrayIcon*>();
-    QVERIFY(tray && tray->contextMenu());
+    QVERIFY(tray);
+    // Built once the start is through, not in the constructor.
+    QTRY_VERIFY(tray->contextMenu());
     const auto items = [tray] {
         QStringList result;
         const QList<QAction*> actions = tray->contextMenu()->actions();

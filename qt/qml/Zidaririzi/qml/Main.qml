@@ -376,9 +376,9 @@ ApplicationWindow {
                 x: mainScroll.LayoutMirroring.enabled ? mainScroll.width - width : 0
                 width: Math.max(0, mainScroll.width - workspaceScroll.implicitWidth - 4)
                 height: Math.max(item ? item.minimumContentHeight : 0, mainScroll.height)
-                sourceComponent: Workspace {
-                    sessionScope: "main"
-                }
+                // From its file, so that even its types load after the first frame.
+                source: "Workspace.qml"
+                onLoaded: item.sessionScope = "main"
 
                 // Without a window to pace the building, it is finished at once.
                 Timer {
