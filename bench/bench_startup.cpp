@@ -2,7 +2,9 @@
 // against the smallest Qt Quick window in the same run, with the peak resident
 // memory of each process at that frame. Each iteration starts a fresh process
 // under the offscreen platform with its own home folders, and reads the
-// scene graph's frame log to see the first frame.
+// scene graph's frame log to see the first frame. The translate workspace is
+// built over the frames after the first: a second figure runs to the first
+// frame drawn after the application logs it built.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -66,7 +68,8 @@ struct FirstFrame
     double cpuMs = 0;
 };
 
-FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments)
+// The frame counted: the first one, or the first after `after` was logged.
+FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments, const QByteArray& after = {})
 {
     QTemporaryDir home;
     for (const char* folder : {"runtime", "tmp", "data", "config", "cache"})
@@ -81,7 +84,8 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
+        QStringLiteral("qt.scenegraph.time.renderloop=true\nsarvel.startup.info=true"));
 
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -98,7 +102,8 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments)
         if (!process.waitForReadyRead(100))
             continue;
         log += process.readAllStandardError();
-        if (log.contains("Frame rendered")) {
+        const qsizetype start = after.isEmpty() ? 0 : log.indexOf(after);
+        if (start >= 0 && log.indexOf("Frame rendered", start) >= 0) {
             result.nanoseconds = clock.nsecsElapsed();
             result.peakKiB = peakMemoryKiB(process.processId());
             result.cpuMs = cpuMilliseconds(process.processId());
@@ -110,7 +115,8 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments)
     return result;
 }
 
-void measure(benchmark::State& state, const QString& path, const QStringList& arguments)
+void measure(benchmark::State& state, const QString& path, const QStringList& arguments,
+    const QByteArray& after = {})
 {
     if (!QFileInfo(path).isExecutable()) {
         state.SkipWithError("program not built");
@@ -119,7 +125,7 @@ void measure(benchmark::State& state, const QString& path, const QStringList& ar
     qint64 peak = 0;
     double cpu = 0;
     for (auto _ : state) {
-        const FirstFrame frame = startToFirstFrame(path, arguments);
+        const FirstFrame frame = startToFirstFrame(path, arguments, after);
         if (frame.nanoseconds < 0) {
             state.SkipWithError("no frame within 30 s");
             return;
@@ -138,6 +144,12 @@ void SarvelFirstFrame(benchmark::State& state)
         {QStringLiteral("--qa")});
 }
 
+void SarvelWorkspaceShown(benchmark::State& state)
+{
+    measure(state, program("SARVEL_EXECUTABLE", QStringLiteral("/Sarvel.app/Contents/MacOS/Sarvel")),
+        {QStringLiteral("--qa")}, QByteArrayLiteral("workspace built"));
+}
+
 void MinimalQuickWindowFirstFrame(benchmark::State& state)
 {
     measure(state, program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")), {});
@@ -147,5 +159,6 @@ void MinimalQuickWindowFirstFrame(benchmark::State& state)
 
 BENCHMARK(MinimalQuickWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(SarvelFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(SarvelWorkspaceShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -44,23 +44,11 @@ ApplicationWindow {
         mainScroll.contentY = Math.max(0, mainScroll.contentHeight - mainScroll.height)
     }
 
-    // A dialog created on first use, as a child of `holder`, and then kept.
-    // Made from its file's address, so the start does not even load its type.
-    component LazyDialog: QtObject {
-        property url source
-        property Item holder
-        property var item: null
-        // Called with the new dialog, for what an inline declaration would bind.
-        property var setUp: null
-
-        function get() {
-            if (!item) {
-                item = Qt.createComponent(source).createObject(holder)
-                if (setUp)
-                    setUp(item)
-            }
-            return item
-        }
+    // Off unless asked for: the start-up benchmark reads when the workspace is built.
+    LoggingCategory {
+        id: startupLog
+        name: "sarvel.startup"
+        defaultLogLevel: LoggingCategory.Warning
     }
 
     function openAbout() {
@@ -208,13 +196,13 @@ ApplicationWindow {
         }
     }
 
-    LazyDialog {
+    LazyPopup {
         id: about
         holder: root.contentItem
         source: "AboutDialog.qml"
     }
 
-    LazyDialog {
+    LazyPopup {
         id: audioDialog
         holder: root.contentItem
         source: "AudioDialog.qml"
@@ -378,7 +366,10 @@ ApplicationWindow {
                 height: Math.max(item ? item.minimumContentHeight : 0, mainScroll.height)
                 // From its file, so that even its types load after the first frame.
                 source: "Workspace.qml"
-                onLoaded: item.sessionScope = "main"
+                onLoaded: {
+                    item.sessionScope = "main"
+                    console.info(startupLog, "workspace built")
+                }
 
                 // Without a window to pace the building, it is finished at once.
                 Timer {
@@ -482,13 +473,13 @@ ApplicationWindow {
         active: false
     }
 
-    LazyDialog {
+    LazyPopup {
         id: review
         holder: root.contentItem
         source: "ReviewDialog.qml"
     }
 
-    LazyDialog {
+    LazyPopup {
         id: localDictation
         holder: root.contentItem
         source: "DictationDialog.qml"
@@ -526,7 +517,7 @@ ApplicationWindow {
             desktop.transferQuick()
         }
 
-        LazyDialog {
+        LazyPopup {
             id: quickAbout
             holder: quickWindow.contentItem
             source: "AboutDialog.qml"
