@@ -126,6 +126,36 @@ TestCase {
         tryVerify(() => opener.activeFocus, 2000, "the focus is back on the button")
     }
 
+    // The reference and the folded menu's help are built on first use, from their own files.
+    function test_shortcutReferenceListsTheKeysAndGivesTheFocusBack() {
+        app.preferences = Object.assign(app.sessionPreferences(), { quickShortcut: "Ctrl+Alt+Y" })
+        const utilities = createTemporaryObject(utilitiesComponent, testCase)
+        compare(findChild(utilities, "workspaceShortcutDialog"), null, "not built before it is asked for")
+        const opener = findChild(utilities, "desktopShortcutReference")
+        opener.forceActiveFocus(Qt.TabFocusReason)
+        opener.clicked()
+        const dialog = findChild(utilities, "workspaceShortcutDialog")
+        tryCompare(dialog, "opened", true)
+        const keys = findChildren(dialog.contentItem, "shortcutKeys").map(label => label.text)
+        compare(keys.length, 5)
+        verify(keys.includes(desktop.shortcutLabel("Ctrl+Alt+Y")), "the quick shortcut: " + keys)
+        verify(keys.every(text => text.length > 0), "every row names its keys")
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        tryVerify(() => opener.activeFocus, 2000, "the focus is back on the button")
+    }
+
+    function findChildren(item, name) {
+        let found = []
+        if (!item)
+            return found
+        if (item.objectName === name)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            found = found.concat(findChildren(item.children[i], name))
+        return found
+    }
+
     function test_guideStepsAndMarksItselfSeen() {
         const guide = createTemporaryObject(guideComponent, testCase)
         guide.begin()
