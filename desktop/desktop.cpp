@@ -1,6 +1,5 @@
 #include "desktop/desktop.h"
 
-#include "app/imageproviders.h"
 #include "app/session.h"
 #include "desktop/globalsequence.h"
 #include "desktop/platform/platform.h"
@@ -16,7 +15,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
-#include <QPixmap>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QTimer>
@@ -28,7 +26,7 @@ Desktop::Desktop(Session* session, ImageDocument* images)
     : QObject(session)
     , m_session(session)
     , m_images(images)
-    , m_tray(QIcon(QPixmap::fromImage(brandPicture(QStringLiteral("logo-32")))), this)
+    , m_tray(this)
     , m_platform(Platform::create())
 {
     m_globalSequence = new GlobalSequence(this);

@@ -2,6 +2,7 @@
 // taskbar entry.
 #include "desktop/desktop.h"
 
+#include "app/imageproviders.h"
 #include "app/session.h"
 #include "desktop/platform/platform.h"
 
@@ -9,7 +10,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
 
@@ -108,6 +111,9 @@ void Desktop::appearance()
     }
     const QVariantMap preferences = m_session->preferences();
     const bool iconShown = preferences.value(QStringLiteral("macShowMenuBar")).toBool();
+    // The picture is decoded only where a tray shows it.
+    if (iconShown && m_tray.icon().isNull())
+        m_tray.setIcon(QIcon(QPixmap::fromImage(brandPicture(QStringLiteral("logo-32")))));
     m_tray.setVisible(iconShown);
     // A hidden tray icon always goes with a taskbar entry, so the application stays reachable.
     const bool dock = preferences.value(QStringLiteral("macShowDock")).toBool() || !iconShown;
