@@ -94,22 +94,29 @@ void reopenOnActivation(Desktop& desktop, const Session& session)
     });
 }
 
-// Decoding the icon's pictures costs about as much as a tenth of the first
-// frame, so a shown main window gets it once that frame is on screen (queued:
-// the frame's own signal is still part of drawing it).
-void setWindowIconAfterFirstFrame(QQuickWindow* mainWindow)
+// What a shown main window's first frame leaves out, once that frame is on
+// screen: the rest of the translate workspace (in one go, so it shows in the
+// next frame), then the window icon, whose pictures cost about a tenth of the
+// first frame to decode. Queued: the frame's own signal is still part of
+// drawing it.
+void finishAfterFirstFrame(QQuickWindow* mainWindow)
 {
-    const auto apply = [] {
+    const auto setIcon = [] {
         QIcon icon;
         for (const char* name : {"logo-32", "logo-small", "logo-256"})
             icon.addPixmap(QPixmap::fromImage(brandPicture(QString::fromLatin1(name))));
         QApplication::setWindowIcon(icon);
     };
-    if (mainWindow && mainWindow->isVisible())
-        QObject::connect(mainWindow, &QQuickWindow::frameSwapped, mainWindow, apply,
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    else
-        apply();
+    if (!mainWindow || !mainWindow->isVisible()) {
+        setIcon();
+        return;
+    }
+    QObject::connect(mainWindow, &QQuickWindow::frameSwapped, mainWindow,
+        [mainWindow, setIcon] {
+            QMetaObject::invokeMethod(mainWindow, "ensureWorkspace");
+            setIcon();
+        },
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 } // namespace
@@ -261,7 +268,7 @@ int main(int argc, char** argv)
             arguments);
     }
     showFirstWindow(mainWindow, desktop, session, tray);
-    setWindowIconAfterFirstFrame(mainWindow);
+    finishAfterFirstFrame(mainWindow);
 
     QTimer::singleShot(0, &instance, &SingleInstance::ready);
     return QCoreApplication::exec();
