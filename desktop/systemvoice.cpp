@@ -121,6 +121,9 @@ void Desktop::speakText(const QString& text, const QString& language)
         setMessage(QStringLiteral("voiceLanguage"));
         return;
     }
+    // Asked before the start made the engine: it is made now.
+    if (!m_systemSpeech)
+        loadSystemVoices();
     if (!m_systemSpeech) {
         setMessage(QStringLiteral("voiceUnavailable"));
         return;

@@ -50,11 +50,18 @@ private slots:
         m_session.reset();
     }
 
-    void firstTurnHasNoEngineYet()
+    // Read aloud before the start has made the engine: it is made then, and
+    // no "unavailable" is reported for a voice the system has.
+    void speakingBeforeTheEngineMakesIt()
     {
+        QVERIFY(m_desktop->voices().isEmpty());
         m_desktop->speakText(QStringLiteral("Hello"), QStringLiteral("en"));
-        QCOMPARE(m_desktop->capabilityMessage(), QStringLiteral("voiceUnavailable"));
-        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        QCOMPARE(m_desktop->capabilityMessage(), QString());
+        QVERIFY(!m_desktop->voices().isEmpty());
+        // flite finishes its utterance before the engine may go.
+        auto* engine = m_desktop->findChild<QTextToSpeech*>();
+        QVERIFY(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 60000);
     }
 
     void listsTheSystemVoices()
