@@ -61,9 +61,12 @@ Desktop::~Desktop()
 void Desktop::finishStartAfterFirstFrame()
 {
     auto* window = qobject_cast<QQuickWindow*>(m_mainWindow.data());
-    if (window && window->isVisible() && !m_firstFrameShown) {
-        connect(window, &QQuickWindow::frameSwapped, this, &Desktop::finishStart,
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    if (window && window->isVisible() && m_framesShown < 2) {
+        // The second frame is the one that completes the window (its workspace).
+        m_startFrames = connect(window, &QQuickWindow::frameSwapped, this, [this] {
+            if (m_framesShown >= 2)
+                finishStart();
+        }, Qt::QueuedConnection);
         // A window that is never drawn (minimised at once, say) still gets them.
         QTimer::singleShot(2000, this, &Desktop::finishStart);
         return;
@@ -76,6 +79,7 @@ void Desktop::finishStart()
     if (m_started)
         return;
     m_started = true;
+    disconnect(m_startFrames);
     buildTrayMenu();
     loadSystemVoices();
 }
@@ -95,10 +99,8 @@ void Desktop::setVoiceService(VoiceService* voice)
 void Desktop::setMainWindow(QWindow* window)
 {
     m_mainWindow = window;
-    if (auto* quick = qobject_cast<QQuickWindow*>(window)) {
-        connect(quick, &QQuickWindow::frameSwapped, this, [this] { m_firstFrameShown = true; },
-            Qt::SingleShotConnection);
-    }
+    if (auto* quick = qobject_cast<QQuickWindow*>(window))
+        connect(quick, &QQuickWindow::frameSwapped, this, [this] { ++m_framesShown; });
     // The taskbar entry can only be changed on a window that exists on screen.
     if (window) {
         connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {

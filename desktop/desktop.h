@@ -214,10 +214,12 @@ private:
     bool m_imageInputConnected = false;
 
     // The tray menu (the application's first widget) and the system voice take
-    // tens of milliseconds to make, so they wait for the main window's first frame.
+    // tens of milliseconds to make, so they wait until the main window has
+    // drawn itself whole: its first two frames.
     void finishStartAfterFirstFrame();
     void finishStart();
-    bool m_firstFrameShown = false;
+    int m_framesShown = 0;
+    QMetaObject::Connection m_startFrames;
     bool m_started = false;
 
     // System voice (systemvoice.cpp).
