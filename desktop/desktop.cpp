@@ -61,10 +61,10 @@ Desktop::~Desktop()
 void Desktop::finishStartAfterFirstFrame()
 {
     auto* window = qobject_cast<QQuickWindow*>(m_mainWindow.data());
-    if (window && window->isVisible() && m_framesShown < 2) {
+    if (window && window->isVisible()) {
         // The second frame is the one that completes the window (its workspace).
         m_startFrames = connect(window, &QQuickWindow::frameSwapped, this, [this] {
-            if (m_framesShown >= 2)
+            if (++m_framesShown >= 2)
                 finishStart();
         }, Qt::QueuedConnection);
         // A window that is never drawn (minimised at once, say) still gets them.
@@ -99,8 +99,6 @@ void Desktop::setVoiceService(VoiceService* voice)
 void Desktop::setMainWindow(QWindow* window)
 {
     m_mainWindow = window;
-    if (auto* quick = qobject_cast<QQuickWindow*>(window))
-        connect(quick, &QQuickWindow::frameSwapped, this, [this] { ++m_framesShown; });
     // The taskbar entry can only be changed on a window that exists on screen.
     if (window) {
         connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {

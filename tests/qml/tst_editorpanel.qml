@@ -384,6 +384,20 @@ TestCase {
         compare(app.source, "Hallo Welt")
     }
 
+    // Built on their first opening, the menus still work from the keyboard alone.
+    function test_menusOpenFromTheKeyboardAndGiveTheFocusBack() {
+        const panel = makePanel()
+        const button = child(panel, "captureButton")
+        compare(child(panel, "captureMenu"), null, "not built before it is opened")
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const menu = child(panel, "captureMenu")
+        tryCompare(menu, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(menu, "visible", false)
+        tryVerify(() => button.activeFocus, 2000, "the focus is back on the capture button")
+    }
+
     function test_menusReachTheirServices() {
         const panel = makePanel()
         mouseClick(child(panel, "audioButton"))

@@ -10,34 +10,7 @@ Dialog {
     id: dialog
 
     // Where the focus returns; set before open() to name another control.
-    property Item opener: null
-
-    function focusedItem() {
-        const window = parent ? parent.Window.window : null
-        return window ? window.activeFocusItem : null
-    }
-
-    function holds(item) {
-        const frame = contentItem ? contentItem.parent : null
-        for (let it = item; it; it = it.parent) {
-            if (it === frame)
-                return true
-        }
-        return false
-    }
-
-    // The focus is nowhere a user could act: gone, on a window's root, or left on a hidden item.
-    function focusLost() {
-        const item = focusedItem()
-        const window = parent ? parent.Window.window : null
-        return !item || !item.visible || holds(item) || (window && (item === window.contentItem || item === parent))
-    }
-
-    function returnFocus() {
-        if (opener && opener.visible && opener.enabled && focusLost())
-            opener.forceActiveFocus(Qt.PopupFocusReason)
-        opener = null
-    }
+    property alias opener: focusReturn.opener
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -47,18 +20,9 @@ Dialog {
     focus: true
     closePolicy: Popup.CloseOnEscape
 
-    // A connection of its own, so that a dialog's own handlers leave it in place.
-    Connections {
-        target: dialog
-        function onAboutToShow() {
-            const item = dialog.focusedItem()
-            if (!dialog.opener && item && !dialog.holds(item))
-                dialog.opener = item
-        }
-        // Deferred, so that a dialog's own closing work may place the focus first.
-        function onClosed() {
-            Qt.callLater(dialog.returnFocus)
-        }
+    FocusReturn {
+        id: focusReturn
+        popup: dialog
     }
 
     background: Rectangle {

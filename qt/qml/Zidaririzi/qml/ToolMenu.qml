@@ -4,7 +4,10 @@ import QtQuick.Controls.Basic
 // A menu that opens above its button, from the button's edge towards the
 // reading direction's end, as wide as its longest entry needs. Its entries
 // mirror themselves: a menu sits in the overlay, outside the panel's mirroring.
+// Closed without a choice, it gives the keyboard focus back to its button.
 Menu {
+    id: menu
+
     required property Item button
 
     function widest() {
@@ -17,4 +20,8 @@ Menu {
     x: Strings.rtl ? button.width - width : 0
     y: -height - 8
     width: Math.min(Math.max(240, widest()), (button.Window.window ? button.Window.window.width : 272) - 32)
+
+    FocusReturn {
+        popup: menu
+    }
 }
