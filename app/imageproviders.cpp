@@ -1,7 +1,6 @@
 #include "app/imageproviders.h"
 
 #include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -65,25 +64,6 @@ QImage IconProvider::requestImage(const QString &id, QSize *size, const QSize &r
     if (size)
         *size = image.size();
     return image;
-}
-
-QImage brandPicture(const QString &name, const QSize &bound)
-{
-    const QString path = QStringLiteral(":/assets/brand/") + name + QStringLiteral(".png");
-    if (!QFile::exists(path))
-        return {};
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QSize natural = reader.size();
-    if (natural.isValid() && (bound.width() > 0 || bound.height() > 0)) {
-        QSize fit = bound;
-        if (fit.width() <= 0)
-            fit.setWidth(natural.width() * fit.height() / natural.height());
-        if (fit.height() <= 0)
-            fit.setHeight(natural.height() * fit.width() / natural.width());
-        reader.setScaledSize(natural.scaled(fit, Qt::KeepAspectRatio));
-    }
-    return reader.read();
 }
 
 BrandImageProvider::BrandImageProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}

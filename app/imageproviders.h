@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/brand/brandpicture.h"
+
 #include <QImage>
 #include <QQuickImageProvider>
 
@@ -14,11 +16,6 @@ public:
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 };
-
-// A brand picture (the PNG :/assets/brand/<name>.png), scaled to fit `bound`
-// when one is given. Read with the built-in decoder alone: letting Qt guess
-// the format would load every image plugin to ask each one first.
-QImage brandPicture(const QString &name, const QSize &bound = QSize());
 
 // Hands the interface the brand pictures ("image://brand/<name>", the PNG
 // :/assets/brand/<name>.png), scaled to fit the requested size.

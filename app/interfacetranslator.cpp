@@ -1,6 +1,6 @@
 #include "app/interfacetranslator.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "core/localization.h"
 
 namespace {

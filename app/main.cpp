@@ -3,7 +3,7 @@
 #include "app/imageproviders.h"
 #include "app/interfacetranslation.h"
 #include "app/learningadapters.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
 #include "app/updateconfirmation.h"

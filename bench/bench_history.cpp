@@ -2,7 +2,7 @@
 // 8 MiB file limit): the time the GUI thread is blocked per recording, against
 // the whole work of a recording (which the writer's thread now does), and the
 // steps that work is made of: limits and JSON, sealing, and writing the file.
-#include "app/session.h"
+#include "session/session.h"
 #include "core/historystore.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "desktop/desktop.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "desktop/globalsequence.h"
 #include "desktop/platform/platform.h"
 #include "desktop/selectionintegration.h"

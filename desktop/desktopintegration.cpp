@@ -1,7 +1,7 @@
 // The selection integration's wiring, the login item and the system settings.
 #include "desktop/desktop.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "desktop/loginitem.h"
 #include "desktop/selectionintegration.h"
 

@@ -2,7 +2,7 @@
 // application read through accessibility, and dismissing it.
 #include "desktop/desktop.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "core/text.h"
 #include "desktop/platform/platform.h"
 

@@ -2,7 +2,7 @@
 // the recorder's members.
 #include "desktop/desktop.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "core/text.h"
 #include "desktop/globalsequence.h"
 #include "desktop/platform/platform.h"

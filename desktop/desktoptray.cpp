@@ -2,8 +2,8 @@
 // taskbar entry.
 #include "desktop/desktop.h"
 
-#include "app/imageproviders.h"
-#include "app/session.h"
+#include "resources/brand/brandpicture.h"
+#include "session/session.h"
 #include "desktop/platform/platform.h"
 
 #include <QAction>

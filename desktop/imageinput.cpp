@@ -2,7 +2,7 @@
 // an image file becomes a picture that the image document recognises.
 #include "desktop/desktop.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "image/imagedocument.h"
 #include "image/recognition.h"
 #include "image/regioncapture.h"

@@ -2,7 +2,7 @@
 // which Qt's speech module drives with whichever engine is installed.
 #include "desktop/desktop.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "core/localization.h"
 #include "speech/voiceservice.h"
 

@@ -1,6 +1,6 @@
 #include "image/imagedocument.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "core/historystore.h"
 #include "core/languages.h"
 #include "core/localization.h"

@@ -1,6 +1,6 @@
 #include "qa/desktopreports.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "desktop/desktop.h"
 #include "desktop/windowplacement.h"
 #include "qa/qaarguments.h"

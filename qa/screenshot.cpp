@@ -1,6 +1,6 @@
 #include "qa/screenshot.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "core/text.h"
 #include "desktop/desktop.h"
 #include "image/imagedocument.h"

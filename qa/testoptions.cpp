@@ -1,6 +1,6 @@
 #include "qa/testoptions.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "desktop/desktop.h"
 #include "image/imagedocument.h"
 #include "learning/services/learningcontroller.h"

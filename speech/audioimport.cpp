@@ -1,6 +1,6 @@
 #include "speech/audioimport.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "core/clientidentity.h"
 #include "speech/clipboardcontent.h"
 #include "speech/offlinespeech.h"

@@ -1,6 +1,6 @@
 #include "speech/voiceservice.h"
 
-#include "app/session.h"
+#include "session/session.h"
 #include "core/clientidentity.h"
 #include "core/text.h"
 #include "speech/languagepacks.h"

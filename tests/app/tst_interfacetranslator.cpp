@@ -1,6 +1,6 @@
 #include "app/interfacetranslation.h"
 #include "app/interfacetranslator.h"
-#include "app/session.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 // Read-aloud routing and the system voice: Qt's speech module with the flite
 // engine, playing on a null PulseAudio device started for this run.
-#include "app/session.h"
+#include "session/session.h"
 #include "desktop/desktop.h"
 #include "speech/voiceservice.h"
 #include "support/pulseaudio.h"

@@ -1,6 +1,6 @@
 #include "desktop/desktop.h"
 #include "desktop/platform/atspi.h"
-#include "tests/app/tst_sessionfixture.h"
+#include "tests/session/tst_sessionfixture.h"
 
 #include <QAction>
 #include <QApplication>

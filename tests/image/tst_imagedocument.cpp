@@ -1,7 +1,7 @@
 #include "image/imagedocument.h"
 
 #include "image/imagehistory.h"
-#include "tests/app/tst_sessionfixture.h"
+#include "tests/session/tst_sessionfixture.h"
 #include "tests/support/testserver.h"
 
 #include <QFontDatabase>

@@ -2,7 +2,7 @@
 
 #include "image/imagedocument.h"
 #include "ocrfixtures.h"
-#include "tests/app/tst_sessionfixture.h"
+#include "tests/session/tst_sessionfixture.h"
 
 #include <QBuffer>
 #include <QImageWriter>

@@ -1,4 +1,4 @@
-#include "app/session.h"
+#include "session/session.h"
 #include "desktop/desktop.h"
 #include "image/imagedocument.h"
 #include "qa/qaarguments.h"

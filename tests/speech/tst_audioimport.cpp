@@ -1,7 +1,7 @@
 // The audio import: what it takes in (the content decides, not the name), the
 // upload to the transcription endpoint of the local test server with its whole
 // status table and answer rules, and the cool-down after a 429.
-#include "app/session.h"
+#include "session/session.h"
 #include "speech/audioimport.h"
 #include "support/testserver.h"
 

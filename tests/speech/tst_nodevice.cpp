@@ -1,6 +1,6 @@
 // Without any audio device (no sound server answers), reading aloud and
 // recording end in their honest codes without touching the network.
-#include "app/session.h"
+#include "session/session.h"
 #include "speech/offlinespeech.h"
 #include "speech/voiceservice.h"
 #include "support/pulseaudio.h"

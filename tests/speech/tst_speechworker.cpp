@@ -1,7 +1,7 @@
 // The speech thread's side of voice output: the sample conversion into
 // whatever format the audio output prefers, and the offline voice refusing a
 // voice model it cannot verify before the runtime ever sees it.
-#include "app/session.h"
+#include "session/session.h"
 #include "speech/speechworker.h"
 #include "speech/voiceservice.h"
 

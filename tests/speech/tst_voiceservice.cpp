@@ -1,7 +1,7 @@
 // Reading aloud through the voice service: the refusals that come before any
 // work, the online voice against the local test server, and playback on a
 // real (null) PulseAudio device started for this run.
-#include "app/session.h"
+#include "session/session.h"
 #include "speech/voiceservice.h"
 #include "support/pulseaudio.h"
 #include "support/testserver.h"

@@ -2,7 +2,7 @@
 // the other context objects.
 
 #include "app/imageproviders.h"
-#include "app/session.h"
+#include "session/session.h"
 #include "../qmltestsetup.h"
 
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 // The quick popup's workspace: parking the main window's workspace while the
 // popup is active, and the popup's own workspace between openings.
-#include "app/session.h"
+#include "session/session.h"
 
 #include "core/languages.h"
 

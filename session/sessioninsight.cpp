@@ -1,6 +1,6 @@
 // Insight about a selection of the source or the translation, its cache, and
 // applying one of the alternative wordings with its undo.
-#include "app/session.h"
+#include "session/session.h"
 
 #include "core/request.h"
 #include "core/text.h"

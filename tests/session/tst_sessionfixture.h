@@ -2,7 +2,7 @@
 
 // Shared set-up of the session tests: a private settings file, a private
 // store folder, a settable clock and quick timers.
-#include "app/session.h"
+#include "session/session.h"
 #include "core/historystore.h"
 #include "core/provider.h"
 

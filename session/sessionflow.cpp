@@ -1,6 +1,6 @@
 // The translation flow: typing pause, requests, streamed answers, result
 // cache, rate-limit cool-down and the translation states.
-#include "app/session.h"
+#include "session/session.h"
 
 #include "core/request.h"
 #include "core/text.h"

@@ -1,5 +1,5 @@
 // Preferences of the session: loading with defaults, the single write path.
-#include "app/session.h"
+#include "session/session.h"
 
 #include "core/languages.h"
 #include "core/localization.h"

@@ -1,6 +1,6 @@
 // The sealed translation history: recording, limits, the file, the pane's
 // operations, and image entries whose pictures are written on the thread pool.
-#include "app/session.h"
+#include "session/session.h"
 
 #include "core/text.h"
 

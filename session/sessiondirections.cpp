@@ -1,5 +1,5 @@
 // Language directions, the picker lists, swapping, and formality per pair.
-#include "app/session.h"
+#include "session/session.h"
 
 #include "core/languages.h"
 #include "core/text.h"

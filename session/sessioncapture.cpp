@@ -1,6 +1,6 @@
 // Text that arrives from outside the editor (review before it replaces the
 // source) and saving the translation tools in the background.
-#include "app/session.h"
+#include "session/session.h"
 
 #include "core/text.h"
 
