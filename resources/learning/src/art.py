@@ -73,13 +73,15 @@ class Svg:
     def add(self, text):
         self.body.append(text)
 
-    def gradient(self, stops, x1=0, y1=0, x2=0, y2=1):
+    def gradient(self, stops, x1=0, y1=0, x2=0, y2=1, user=False):
+        """A linear gradient; with user=True the end points are in picture pixels."""
         self.ids += 1
         name = "g%d" % self.ids
         parts = "".join('<stop offset="%s" stop-color="%s"%s/>' % (f(o), c, "" if a == 1 else ' stop-opacity="%s"' % a)
                         for o, c, a in ((s + (1,))[:3] for s in stops))
-        self.defs.append('<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>'
-                         % (name, f(x1), f(y1), f(x2), f(y2), parts))
+        units = ' gradientUnits="userSpaceOnUse"' if user else ""
+        self.defs.append('<linearGradient id="%s"%s x1="%s" y1="%s" x2="%s" y2="%s">%s</linearGradient>'
+                         % (name, units, f(x1), f(y1), f(x2), f(y2), parts))
         return "url(#%s)" % name
 
     def radial(self, stops):
@@ -171,8 +173,9 @@ class Scene(Svg):
 
 
 def sky(s, top, bottom, horizon=None):
-    fill = s.gradient([(0, top), (1, bottom)])
-    s.rect(0, 0, s.W, horizon if horizon else s.H, fill)
+    """The sky over the whole picture, fading from top to bottom at the horizon, so no gap shows under the hills."""
+    fill = s.gradient([(0, top), (1, bottom)], 0, 0, 0, horizon if horizon else s.H, user=True)
+    s.rect(0, 0, s.W, s.H, fill)
 
 
 def sun(s, x, y, r, colour=GOLD, glow=0.25):

@@ -148,18 +148,26 @@ def narrowboat(s, x, y, length, hull="#2f5e4a", roof="#9a2f2f"):
 
 
 def hanok_roof(s, x0, x1, top, depth, colour="#4a4f57"):
-    """A tiled roof with the upswept eaves of a hanok."""
+    """A tiled roof with the long sagging eave and upswept corners of a hanok."""
     w = x1 - x0
-    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
-        f(x0 - w * 0.08), f(top - depth * 0.45), f(x0 + w * 0.05), f(top + depth * 0.05), f(x0 + w * 0.18), f(top),
-        f(x1 - w * 0.18), f(top), f(x1 - w * 0.05), f(top + depth * 0.05), f(x1 + w * 0.08), f(top - depth * 0.45),
-        f((x0 + x1) / 2), f(top - depth * 0.2), f(x0 - w * 0.08), f(top - depth * 0.45)), colour)
-    s.path("M%s %s L%s %s L%s %s L%s %s Z" % (f(x0 + w * 0.12), f(top - depth * 0.2), f(x0 + w * 0.24), f(top - depth),
-                                            f(x1 - w * 0.24), f(top - depth), f(x1 - w * 0.12), f(top - depth * 0.2)), shade(colour, 0.12))
-    s.rect(x0 + w * 0.22, top - depth * 1.08, w * 0.56, depth * 0.12, shade(colour, 0.3), r=depth * 0.05)
-    for i in range(14):
-        xx = x0 + w * (0.14 + i * 0.052)
-        s.line([(xx, top - depth * 0.25), (xx + w * 0.002, top - depth * 0.92)], tint(colour, 0.15), w * 0.008, 0.6)
+    mid = (x0 + x1) / 2
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
+        f(x0 - w * 0.1), f(top - depth * 0.55), f(x0 + w * 0.12), f(top + depth * 0.12), f(mid), f(top + depth * 0.08),
+        f(x1 - w * 0.12), f(top + depth * 0.12), f(x1 + w * 0.1), f(top - depth * 0.55),
+        f(x1 - w * 0.2), f(top - depth), f(mid), f(top - depth * 1.02), f(x0 + w * 0.2), f(top - depth)), colour)
+    for i in range(22):
+        t = (i + 0.5) / 22
+        xb = x0 - w * 0.06 + (w * 1.12) * t
+        xt = x0 + w * 0.2 + (w * 0.6) * t
+        yb = top + depth * 0.08 - depth * 0.6 * (2 * abs(t - 0.5)) ** 2.2
+        s.line([(xt, top - depth * 0.98), (xb, yb - depth * 0.04)], tint(colour, 0.18), w * 0.006, 0.7)
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+        f(x0 - w * 0.1), f(top - depth * 0.55), f(x0 + w * 0.12), f(top + depth * 0.12), f(mid), f(top + depth * 0.08),
+        f(x0 + w * 0.12), f(top + depth * 0.02), f(x0 - w * 0.1), f(top - depth * 0.55)), "#f3ecdc", 0.5)
+    s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
+        f(x0 + w * 0.18), f(top - depth * 0.96), f(x1 - w * 0.18), f(top - depth * 0.96), f(x1 - w * 0.12), f(top - depth * 0.94),
+        f(x1 - w * 0.1), f(top - depth * 1.16), f(x0 + w * 0.1), f(top - depth * 1.16), f(x0 + w * 0.12), f(top - depth * 0.94),
+        f(x0 + w * 0.18), f(top - depth * 0.96)), shade(colour, 0.3))
 
 
 def curved_roof(s, cx, top, w, h, colour, tips=True):
@@ -212,6 +220,16 @@ def reeds(s, x0, x1, y, h, colour="#6f9a4a", count=14, seed=0):
         s.stroke("M%s %s q%s %s %s %s" % (f(x), f(y), f(rng.uniform(-10, 10)), f(-hh * 0.5), f(rng.uniform(-20, 20)), f(-hh)), colour, 6)
         if rng.random() < 0.5:
             s.ellipse(x + rng.uniform(-6, 6), y - hh * 0.9, 7, 22, "#8a5a33")
+
+
+def glint(s, x, y0, y1, w, colour, rows=14):
+    """The sun's path on water: broken strokes that narrow and fade towards the viewer."""
+    rng = random.Random(int(x))
+    for i in range(rows):
+        t = i / rows
+        y = y0 + (y1 - y0) * (t + 0.03)
+        half = w * (0.5 - 0.25 * t) * rng.uniform(0.6, 1.0)
+        s.line([(x - half, y), (x + half, y)], colour, 6 + 10 * t, 0.55 * (1 - t) + 0.1)
 
 
 def sky_with(s, top, bottom, hz, sun_at=None, sun_colour=GOLD, cloud_boxes=(), cloud_colour=WHITE, cloud_opacity=0.85):
@@ -307,7 +325,7 @@ def global_discovery_harbour(s):
     lg = hz + H * 0.08
     s.path(smooth([(W * 0.7, lg + 60), (W * 0.76, lg - 20), (lx, lg - 40), (W * 0.95, lg - 10), (W + 20, lg + 30)], quay + 40), "#8d8a80")
     rocks(s, lx, lg + 40, W * 0.2, "#8d8a80", 3)
-    lighthouse(s, lx, lg - 30, H * (0.28 if not P else 0.17))
+    lighthouse(s, lx, lg - 30, H * (0.22 if not P else 0.15))
     # Left: warehouses, a crane and crates on the quay.
     x = 0
     for i, (w, h, c) in enumerate(((0.09, 0.24, BRICK), (0.08, 0.2, "#e7b44f"), (0.07, 0.16, "#3f8fb0"))):
@@ -322,10 +340,19 @@ def global_discovery_harbour(s):
     s.rect(cx + W * 0.11 - 30, quay - H * 0.16, 60, 40, ORANGE, r=4)
     s.rect(0, quay, W, H - quay, "#b7ab98")
     s.rect(0, quay, W, 14, "#8d8373")
-    for i, (dx, c) in enumerate(((0.04, BLUE), (0.1, ORANGE), (0.07, GREEN_DARK))):
-        s.rect(W * dx, quay + 20 + (i // 2) * -90, 140, 90, c, r=6)
-    for x in (W * 0.3, W * 0.7):
-        s.rect(x, quay - 30, 24, 40, INK, r=8)
+    cw = 150
+    for i, (col, row, c) in enumerate(((0, 0, BLUE), (1, 0, ORANGE), (0.5, 1, GREEN_DARK), (2.2, 0, RED))):
+        x0 = W * 0.03 + col * (cw + 8)
+        y0 = quay + H * 0.1 - (row + 1) * 96
+        s.rect(x0, y0, cw, 92, c, r=6)
+        for k in range(5):
+            s.rect(x0 + 12 + k * 28, y0 + 12, 8, 68, shade(c, 0.2), r=3)
+    for x in (W * 0.3, W * 0.56, W * 0.7):
+        s.rect(x - 14, quay - 6, 28, 34, INK, r=10)
+        s.rect(x - 20, quay - 10, 40, 10, INK, r=5)
+    s.stroke("M%s %s q80 60 160 20" % (f(W * 0.3), f(quay + 10)), "#c9a06a", 8)
+    person(s, W * 0.62, quay + H * 0.12, H * (0.12 if not P else 0.07), ORANGE)
+    person(s, W * 0.36, quay + H * 0.15, H * (0.11 if not P else 0.065), BLUE_DARK)
     birds(s, [(W * 0.5, H * 0.12), (W * 0.55, H * 0.15), (W * 0.7, H * 0.2)], 26)
 
 
@@ -401,7 +428,7 @@ def uk_canal_garden(s):
     s.rect(0, hz + 10, W, H, "#8cc27a")
     # The canal narrowing into the distance, a brick bridge over it.
     vx = W * 0.5
-    near_l, near_r = W * (0.3 if not P else 0.26), W * (0.72 if not P else 0.78)
+    near_l, near_r = W * (0.2 if not P else 0.14), W * (0.78 if not P else 0.86)
     cy0 = hz + H * 0.06
     s.poly([(vx - 60, cy0), (vx + 60, cy0), (near_r, H), (near_l, H)], "#5aa4c0")
     for i in range(22):
@@ -418,8 +445,8 @@ def uk_canal_garden(s):
     s.rect(vx - 190, by - 100, 380, 16, BRICK_DARK)
     s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(vx - 90), f(by), f(90), f(70), f(vx + 90), f(by)), "#2f5d73")
     # A narrowboat moored on the left bank.
-    nb = W * (0.44 if not P else 0.62)
-    narrowboat(s, near_l + (vx - near_l) * 0.12 - nb * 0.02, H * 0.86, nb)
+    nb = W * (0.3 if not P else 0.5)
+    narrowboat(s, near_l + W * 0.01, H * 0.92, nb)
     # A weeping willow on the right, a cottage and flowers on the left.
     willow(s, W * (0.85 if not P else 0.82), H * (0.78 if not P else 0.72), H * (0.42 if not P else 0.3))
     cx = W * (0.1 if not P else 0.14)
@@ -431,8 +458,9 @@ def uk_canal_garden(s):
     bush(s, cx + cw * 0.45, cg + 10, 140, GREEN_DARK, flowers=WHITE, seed=2)
     flowers(s, 0, W * 0.24, H * 0.8, [PURPLE, BLUSH, GOLD, WHITE], 30, 10, seed=3)
     # Lock gate beams at the near right.
-    s.line([(near_r + W * 0.02, H * 0.82), (near_r + W * 0.16, H * 0.78)], WOOD_DARK, 24)
-    s.rect(near_r + W * 0.01, H * 0.8, 20, 120, INK)
+    for k in range(4):
+        s.rect(near_r + W * 0.03 + k * 70, H * 0.84, 14, 70, "#f2efe8")
+    s.rect(near_r + W * 0.03, H * 0.85, 224, 12, "#f2efe8")
     birds(s, [(W * 0.4, H * 0.16), (W * 0.45, H * 0.12)], 24)
 
 
@@ -483,8 +511,9 @@ def us_neighbourhood_library(s):
         if P:
             break
     # Autumn maples, a mailbox and a hydrant.
-    for x, sz, c in ((W * 0.36, 0.3, "#e8862f"), (W * 0.64, 0.26, "#d9532f")):
-        tree_round(s, x, road - 30, H * sz * (0.7 if P else 1), c)
+    for x, sz, c in (((W * 0.36, 0.3, "#e8862f"), (W * 0.64, 0.26, "#d9532f")) if not P else
+                     ((W * 0.5, 0.12, "#e8862f"), (W * 0.94, 0.2, "#d9532f"))):
+        tree_round(s, x, road - 30, H * sz, c)
     mx = W * (0.78 if not P else 0.72)
     s.rect(mx - 8, road - 150, 16, 120, INK)
     s.path("M%s %s L%s %s L%s %s A%s %s 0 0 0 %s %s Z" % (f(mx - 40), f(road - 150), f(mx - 40), f(road - 200), f(mx + 40), f(road - 200),
@@ -506,7 +535,7 @@ def us_lakeside_pavilion(s):
     ridge(s, hz, 16, "#4f7f67", 41, waves=4)
     shore = H * (0.78 if not P else 0.8)
     water(s, hz, shore, "#f0b48e", "#6f9fc0", seed=4, ripples=40, ripple_colour="#fff0d8")
-    s.rect(W * 0.45, hz, W * 0.1, shore - hz, "#fff0b0", opacity=0.18)
+    glint(s, W * 0.5, hz, shore, W * 0.1, "#fff0b0")
     # Left: tall pines on the shore.
     for x, sz in ((0.03, 0.5), (0.1, 0.42), (0.17, 0.34), (0.24, 0.24)):
         tree_cone(s, W * x * (1 if not P else 1.1), shore + 20, H * sz * (0.75 if P else 1), "#2f5f48")
@@ -592,7 +621,7 @@ def portugal_tiled_square(s):
         y = hz + (H - hz) * ((i + 1) / 15) ** 1.5
         amp = 8 + 30 * (y - hz) / (H - hz)
         pts = [(x, y + math.sin(x / (120 + 200 * (y - hz) / (H - hz))) * amp) for x in range(-40, W + 80, 80)]
-        s.stroke(smooth(pts)[0:], "#3a3f44", 6 + 14 * (y - hz) / (H - hz), 0.75)
+        s.stroke(smooth(pts), "#3a3f44", 4 + 10 * (y - hz) / (H - hz), 0.3)
     # Tiled facades on both sides.
     a, b = edges(s)
     ground = H * (0.78 if not P else 0.74)
@@ -647,7 +676,7 @@ def portugal_riverside(s):
         s.line([(x, y), (x, deck)], col, 2, 0.8)
     quay = H * (0.78 if not P else 0.8)
     water(s, hz + 10, quay, "#f7c7a0", "#4f8fb8", seed=6, ripples=40, ripple_colour="#fff6ea")
-    s.rect(W * 0.4, hz + 10, W * 0.08, quay - hz - 10, "#fff0b0", opacity=0.16)
+    glint(s, W * 0.44, hz + 10, quay, W * 0.08, "#fff0b0")
     # Left: the old river tower with its battlements and a watch turret.
     tx = W * (0.13 if not P else 0.2)
     tw = W * (0.12 if not P else 0.22)
@@ -815,15 +844,15 @@ def france_riverside_books(s):
     # Plane trees and the quay wall with the green book boxes.
     s.rect(0, quay - 30, W, H - quay + 30, "#d9cdb2")
     s.rect(0, quay - 30, W, 20, "#c5b797")
-    n = 3 if not P else 2
-    for i in range(n):
-        bouquiniste(s, W * 0.02 + i * W * (0.11 if not P else 0.16), quay - 30, W * (0.1 if not P else 0.15))
-    for i in range(n - 1):
-        bouquiniste(s, W * (0.77 if not P else 0.68) + i * W * 0.11, quay - 30, W * (0.1 if not P else 0.15), open_lid=False)
     for x, sz in ((W * 0.06, 0.46), (W * 0.3, 0.3), (W * 0.94, 0.5)):
         if P and x == W * 0.3:
             continue
         tree_round(s, x, quay - 30, H * sz * (0.7 if P else 1), "#6aa25a", trunk="#b5a58a")
+    n = 3 if not P else 2
+    for i in range(n):
+        bouquiniste(s, W * 0.02 + i * W * (0.11 if not P else 0.16), quay - 6, W * (0.1 if not P else 0.15))
+    for i in range(n - 1):
+        bouquiniste(s, W * (0.77 if not P else 0.68) + i * W * 0.11, quay - 6, W * (0.1 if not P else 0.15), open_lid=False)
     s.rect(0, quay - 10, W, H, "#b3a88f")
     for i in range(30):
         s.rect(i * W / 29, quay, W / 60, H - quay, "#a69b82", opacity=0.4)
@@ -932,13 +961,18 @@ def germany_river_library(s):
     ridge(s, hz, 14, far("#8fbf7e", "#f1f5f2", 0.4), 61, waves=3)
     bank = H * (0.8 if not P else 0.82)
     water(s, hz, bank, "#86b9cf", "#4f8fae", seed=9, ripples=34)
+    # Embankments of the far bank under the houses and the library.
+    s.rect(0, hz, W * (0.3 if not P else 0.34), H * 0.1, "#b9ae9a")
+    s.rect(0, hz + H * 0.085, W * (0.3 if not P else 0.34), H * 0.015, "#9a8f7c")
+    s.rect(W * (0.68 if not P else 0.6), hz, W, H * 0.12, "#b9ae9a")
+    s.rect(W * (0.68 if not P else 0.6), hz + H * 0.105, W, H * 0.015, "#9a8f7c")
     # Left: half-timbered houses along the water, reflected.
     x = 0
     hw = W * (0.09 if not P else 0.15)
     for i in range(3 if not P else 2):
         hh = H * (0.2 if not P else 0.13) * (1 - 0.06 * i)
         half_timbered(s, x, hz + H * 0.08, hw, hh, ["#f4ead8", "#f2d4b0", "#e9efd8"][i], roof=[BRICK_DARK, "#7a4a3a", BRICK][i])
-        reflection(s, x, hz + H * 0.08, hw, hh * 0.5, "#f4ead8", 0.16)
+        reflection(s, x, hz + H * 0.1, hw, hh * 0.4, "#f4ead8", 0.16)
         x += hw
     s.rect(0, hz + H * 0.08, x, 14, "#a39b8c")
     # Right: the new library, a block of glass behind slim wooden fins.
@@ -954,7 +988,7 @@ def germany_river_library(s):
     for r in range(3):
         for k in range(int(lw / 80)):
             s.rect(lx + 20 + k * 80, lg - lh + 30 + r * lh * 0.3, 40, 12, ["#e2483d", GOLD, BLUE_DARK][(k + r) % 3], opacity=0.5)
-    reflection(s, lx, lg, lw, lh * 0.4, "#cfe3ea", 0.2)
+    reflection(s, lx, lg + H * 0.02, lw, lh * 0.35, "#cfe3ea", 0.2)
     # A barge on the river and a stone bridge far right.
     s.poly([(W * 0.3, hz + H * 0.2), (W * 0.55, hz + H * 0.2), (W * 0.53, hz + H * 0.23), (W * 0.31, hz + H * 0.23)], "#2f3b4a")
     s.rect(W * 0.48, hz + H * 0.17, W * 0.05, H * 0.03, WHITE)
@@ -1123,7 +1157,7 @@ def scotland_loch_walk(s):
     ridge(s, hz, 46, "#8a6f8a", 71, waves=2, x0=-20, x1=W * 0.4)
     ridge(s, hz, 40, "#6f8a5a", 72, waves=2, x0=W * 0.6, x1=W + 20)
     shore = H * (0.74 if not P else 0.76)
-    water(s, hz, shore, "#8fb0c8", "#4f7896", seed=10, ripples=40)
+    water(s, hz, shore + 80, "#8fb0c8", "#4f7896", seed=10, ripples=40)
     # A ruined castle on a small island, right of the middle.
     ix = W * 0.7
     iy = hz + (shore - hz) * 0.24
@@ -1225,7 +1259,7 @@ def spain_coastal_promenade(s):
     sky_with(s, "#3fb0ea", "#def4ff", hz, (0.8, 0.1), "#fff0a0", [(0.3, 0.14, 220)])
     # The sea in deep blue with a sail or two.
     prom = H * (0.8 if not P else 0.82)
-    water(s, hz, prom - H * 0.1, "#2f9fd8", "#1f7fbf", seed=11, ripples=40)
+    water(s, hz, prom, "#2f9fd8", "#1f7fbf", seed=11, ripples=40)
     boat(s, W * 0.46, hz + H * 0.06, 120, WHITE, sail=WHITE)
     boat(s, W * 0.56, hz + H * 0.12, 90, WHITE, sail="#ffd0a8")
     # Left: a rocky headland with a white village tumbling down it.
@@ -1240,6 +1274,8 @@ def spain_coastal_promenade(s):
         s.rect(x, y - w * 0.7, w, w * 0.7, "#fbfbf7")
         s.rect(x + w * 0.3, y - w * 0.45, w * 0.18, w * 0.25, "#3f7fb5")
         s.rect(x - 2, y - w * 0.72, w + 4, 6, "#e9e4da")
+    for k in range(9):
+        s.ellipse(rng.uniform(0, hx), hz - H * rng.uniform(0.0, 0.12) + H * 0.06, rng.uniform(40, 80), rng.uniform(20, 34), "#7f9a4a")
     s.rect(hx * 0.4, hz - H * 0.26, 60, 140, "#fbfbf7")
     s.path("M%s %s A30 30 0 0 1 %s %s Z" % (f(hx * 0.4), f(hz - H * 0.26), f(hx * 0.4 + 60), f(hz - H * 0.26)), "#3f7fb5")
     # Beach with striped umbrellas on the right.
@@ -1260,7 +1296,7 @@ def spain_coastal_promenade(s):
         y = prom + (H - prom) * (i + 0.5) / 9
         pts = [(x, y + math.sin(x / 90 + i) * 18) for x in range(-60, W + 120, 120)]
         s.stroke(smooth(pts), "#b08a5a", 14, 0.6)
-    for x, sz, lean in ((0.04, 0.56, 0.15), (0.16, 0.46, -0.1), (0.84, 0.5, 0.1), (0.96, 0.58, -0.15)):
+    for x, sz, lean in ((0.03, 0.36, 0.2), (0.84, 0.5, 0.1), (0.96, 0.58, -0.15)):
         palm(s, W * x, H * 0.98, H * sz * (0.6 if P else 1), lean)
     person(s, W * 0.62, H * 0.93, H * (0.12 if not P else 0.07), "#e35aa8")
 
@@ -1494,8 +1530,8 @@ def korea_library_courtyard(s):
     wy = hz + H * 0.06
     s.rect(0, wy - 90, W, 90, "#d6cdbb")
     rng = random.Random(12)
-    for _ in range(60):
-        s.ellipse(rng.uniform(0, W), wy - rng.uniform(10, 80), rng.uniform(16, 30), rng.uniform(10, 16), "#bfb5a0")
+    for _ in range(70):
+        s.ellipse(rng.uniform(0, W), wy - rng.uniform(20, 70), rng.uniform(16, 30), rng.uniform(9, 14), "#bfb5a0")
     s.rect(0, wy - 110, W, 26, "#4a4f57")
     s.rect(0, wy, W, H - wy, "#eadfc8")
     # Hanok halls with curved tiled roofs at both edges.
@@ -1526,13 +1562,18 @@ def korea_library_courtyard(s):
         s.ellipse(pxp + dx, ground + dy, w, w * 0.32, "#2f6a4a")
         s.ellipse(pxp + dx - 20, ground + dy - 10, w * 0.6, w * 0.14, "#3f8a5a")
     kx = W * (0.72 if not P else 0.7)
-    s.stroke("M%s %s q10 -120 -20 -200 M%s %s q40 -60 90 -80" % (f(kx), f(ground + 40), f(kx - 10), f(ground - 100)), "#6a4a3a", 20)
-    for i in range(16):
+    ky = ground - H * (0.24 if not P else 0.16)
+    s.stroke("M%s %s q10 -120 -20 -200 M%s %s q40 -60 90 -80 M%s %s q-50 -40 -110 -50" % (
+        f(kx), f(ground + 40), f(kx - 10), f(ground - 100), f(kx - 14), f(ground - 130)), "#6a4a3a", 22)
+    for i in range(60):
         a_ = rng.uniform(0, 6.28)
-        rr = rng.uniform(20, 140)
-        s.circle(kx + math.cos(a_) * rr, ground - 230 + math.sin(a_) * rr * 0.6, 16, "#f07a2a")
-    for i in range(8):
-        s.ellipse(kx + rng.uniform(-130, 130), ground - 230 + rng.uniform(-80, 80), 24, 12, "#6f8a3a", rotate=rng.uniform(0, 180))
+        rr = rng.uniform(0, 1) ** 0.6 * 190
+        s.ellipse(kx + math.cos(a_) * rr, ky + math.sin(a_) * rr * 0.55, 26, 13, rng.choice(["#7f8a3a", "#9a8a3a", "#6f7a34"]), rotate=rng.uniform(0, 180))
+    for i in range(26):
+        a_ = rng.uniform(0, 6.28)
+        rr = rng.uniform(0, 1) ** 0.6 * 180
+        s.circle(kx + math.cos(a_) * rr, ky + math.sin(a_) * rr * 0.55, 17, "#f07a2a")
+        s.circle(kx + math.cos(a_) * rr - 5, ky + math.sin(a_) * rr * 0.55 - 5, 5, "#ffb070")
     # Stone lanterns, jars on a terrace and a reader's low table.
     for x in (W * 0.06, W * 0.1, W * 0.14):
         s.ellipse(x, H * 0.94, 46, 60, "#6a4a3a")
@@ -1645,12 +1686,19 @@ def taiwan_neighbourhood_arcade(s):
             continue
         sy = H * 0.97
         u = H * (0.1 if not P else 0.065)
-        s.circle(x - u * 0.6, sy - u * 0.2, u * 0.22, INK)
-        s.circle(x + u * 0.6, sy - u * 0.2, u * 0.22, INK)
-        s.path("M%s %s L%s %s L%s %s L%s %s Z" % (f(x - u * 0.8), f(sy - u * 0.3), f(x + u * 0.3), f(sy - u * 0.3), f(x + u * 0.6), f(sy - u * 1.1),
-                                                f(x + u * 0.75), f(sy - u * 0.3)), c)
-        s.rect(x - u * 0.7, sy - u * 0.6, u * 0.7, u * 0.3, c, r=u * 0.1)
-        s.rect(x - u * 0.6, sy - u * 0.72, u * 0.5, u * 0.12, INK, r=u * 0.05)
+        # A scooter: wheels, a low deck, the seat body and the front shield with handlebar.
+        shadow(s, x, sy, u * 0.9, u * 0.08)
+        s.circle(x - u * 0.6, sy - u * 0.2, u * 0.2, INK)
+        s.circle(x + u * 0.6, sy - u * 0.2, u * 0.2, INK)
+        s.circle(x - u * 0.6, sy - u * 0.2, u * 0.08, "#9aa3ad")
+        s.circle(x + u * 0.6, sy - u * 0.2, u * 0.08, "#9aa3ad")
+        s.rect(x - u * 0.3, sy - u * 0.32, u * 0.75, u * 0.1, shade(c, 0.25), r=u * 0.04)
+        s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (f(x - u * 0.9), f(sy - u * 0.25), f(x - u * 0.95), f(sy - u * 0.7), f(x - u * 0.45), f(sy - u * 0.68),
+                                                            f(x - u * 0.2), f(sy - u * 0.3), f(x - u * 0.5), f(sy - u * 0.2), f(x - u * 0.9), f(sy - u * 0.25)), c)
+        s.rect(x - u * 0.85, sy - u * 0.8, u * 0.5, u * 0.13, INK, r=u * 0.06)
+        s.poly([(x + u * 0.35, sy - u * 0.3), (x + u * 0.5, sy - u * 1.0), (x + u * 0.7, sy - u * 1.0), (x + u * 0.62, sy - u * 0.3)], c)
+        s.line([(x + u * 0.4, sy - u * 1.05), (x + u * 0.8, sy - u * 1.1)], INK, u * 0.06)
+        s.circle(x + u * 0.66, sy - u * 0.86, u * 0.06, "#fff3b0")
     person(s, W * 0.4, H * 0.94, H * (0.11 if not P else 0.07), "#2f9a5f")
 
 
