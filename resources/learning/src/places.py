@@ -222,6 +222,24 @@ def reeds(s, x0, x1, y, h, colour="#6f9a4a", count=14, seed=0):
             s.ellipse(x + rng.uniform(-6, 6), y - hh * 0.9, 7, 22, "#8a5a33")
 
 
+def canopy_corner(s, side, colour, depth, seed=0, fruit=None):
+    """Foliage reaching into a top corner from outside the picture: frames a tall sky."""
+    rng = random.Random(seed)
+    x0 = 0 if side == "left" else s.W
+    d = 1 if side == "left" else -1
+    s.stroke("M%s %s Q%s %s %s %s" % (f(x0 - d * 40), f(depth * 0.9), f(x0 + d * depth * 0.5), f(depth * 0.5), f(x0 + d * depth * 1.1), f(depth * 0.35)),
+             WOOD_DARK, depth * 0.06)
+    for i in range(16):
+        t = rng.uniform(0, 1)
+        x = x0 + d * (t * depth * 1.25)
+        y = rng.uniform(-depth * 0.1, depth * (0.75 - 0.45 * t))
+        r = depth * rng.uniform(0.14, 0.26)
+        s.ellipse(x, y, r * 1.25, r, shade(colour, rng.uniform(0, 0.2)) if i % 3 else tint(colour, 0.12))
+    if fruit:
+        for _ in range(7):
+            s.circle(x0 + d * rng.uniform(0.1, 1.0) * depth, rng.uniform(0.1, 0.6) * depth, depth * 0.035, fruit)
+
+
 def glint(s, x, y0, y1, w, colour, rows=14):
     """The sun's path on water: broken strokes that narrow and fade towards the viewer."""
     rng = random.Random(int(x))
@@ -307,6 +325,8 @@ def global_story_garden(s):
     s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky)], RED)
     s.stroke("M%s %s q-60 120 20 200 q60 60 -20 140" % (f(kx), f(ky + 90)), INK, 3, 0.5)
     flowers(s, W * 0.04, W * 0.3, H * 0.9, [GOLD, BLUSH, WHITE, PURPLE], 26, 10, seed=8)
+    if P:
+        canopy_corner(s, "right", "#7cc16c", W * 0.26, seed=8, fruit=BLUSH)
 
 
 def global_discovery_harbour(s):
@@ -462,13 +482,23 @@ def uk_canal_garden(s):
         s.rect(near_r + W * 0.03 + k * 70, H * 0.84, 14, 70, "#f2efe8")
     s.rect(near_r + W * 0.03, H * 0.85, 224, 12, "#f2efe8")
     birds(s, [(W * 0.4, H * 0.16), (W * 0.45, H * 0.12)], 24)
+    if P:
+        canopy_corner(s, "left", "#6aa25a", W * 0.34, seed=3)
 
 
 def us_neighbourhood_library(s):
     W, H, P = s.W, s.H, s.portrait
-    hz = H * (0.6 if not P else 0.52)
+    hz = H * (0.6 if not P else 0.5)
     sky_with(s, "#8fcff1", "#f4f8ec", hz, (0.5, 0.12), GOLD, [(0.3, 0.12, 260), (0.78, 0.18, 220)])
     ridge(s, hz, 20, far("#7fb56f", "#f4f8ec", 0.5), 31, waves=3)
+    if P:
+        # A water tower and a church steeple on the far edge of town.
+        s.rect(W * 0.76, hz - 330, 16, 300, far("#8a7a6a", "#f4f8ec", 0.4))
+        s.rect(W * 0.86, hz - 330, 16, 300, far("#8a7a6a", "#f4f8ec", 0.4))
+        s.ellipse(W * 0.81, hz - 380, 140, 90, far("#b9c3cc", "#f4f8ec", 0.4))
+        s.poly([(W * 0.81 - 140, hz - 400), (W * 0.81, hz - 500), (W * 0.81 + 140, hz - 400)], far("#8a9aaa", "#f4f8ec", 0.4))
+        s.rect(W * 0.12, hz - 260, 90, 260, far("#f1ece2", "#f4f8ec", 0.3))
+        s.poly([(W * 0.12 - 10, hz - 260), (W * 0.12 + 45, hz - 460), (W * 0.12 + 100, hz - 260)], far("#c9c2b5", "#f4f8ec", 0.3))
     s.rect(0, hz, W, H - hz, "#84c46f")
     # Street and sidewalk at the bottom.
     road = H * 0.9
@@ -525,6 +555,9 @@ def us_neighbourhood_library(s):
     s.circle(hx2, road - 110, 26, "#d9332f")
     s.rect(hx2 - 36, road - 80, 72, 16, "#b52a27", r=6)
     person(s, W * 0.6, road - 30, H * (0.12 if not P else 0.07), BLUE, hair=WOOD_DARK)
+    if P:
+        canopy_corner(s, "left", "#e8862f", W * 0.36, seed=1)
+        canopy_corner(s, "right", "#d9532f", W * 0.3, seed=2)
 
 
 def us_lakeside_pavilion(s):
@@ -1079,6 +1112,8 @@ def germany_community_garden(s):
     s.circle(gn, H * 0.925, 20, "#f1c9a5")
     s.ellipse(gn, H * 0.935, 22, 18, WHITE)
     s.poly([(gn - 24, H * 0.92), (gn, H * 0.86), (gn + 24, H * 0.92)], RED)
+    if P:
+        canopy_corner(s, "right", "#5f9f52", W * 0.36, seed=4, fruit=RED)
 
 
 def scotland_stone_square(s):
@@ -1517,6 +1552,9 @@ def japan_riverside_park(s):
     s.circle(lx, ly - 226, 12, "#8f8a82")
     grass_tufts(s, 0, W * 0.2, H * 0.98, "#6aa85a", 20, 20, seed=1)
     person(s, W * 0.7, H * 0.9, H * (0.1 if not P else 0.06), "#7a2f3a")
+    if P:
+        canopy_corner(s, "left", "#d9532f", W * 0.36, seed=5)
+        canopy_corner(s, "right", "#e8862f", W * 0.28, seed=6)
 
 
 def korea_library_courtyard(s):
@@ -1755,6 +1793,8 @@ def taiwan_riverside_garden(s):
         lantern(s, x, H * 0.9, 90, RED)
     bush(s, W * 0.94, H * 0.99, 260, "#4f8a4a", flowers="#f26b8a", seed=9)
     bush(s, W * 0.04, H * 0.99, 240, "#3f7f4a", flowers=WHITE, seed=10)
+    if P:
+        canopy_corner(s, "right", "#4f8a4a", W * 0.3, seed=7)
 
 
 WORLDS = {

@@ -65,7 +65,7 @@ def sparkle(s, x, y, r, colour=ORANGE, opacity=1.0):
 def pose_welcome(s):
     owl(s, eyes="happy", right_wing=(214, 96, -150))
     # Motion arcs beside the waving wing.
-    s.stroke("M232 52 q14 14 12 34 M244 40 q20 20 16 48", ORANGE, 6)
+    s.stroke("M222 50 q12 12 10 30 M234 38 q16 18 13 42", ORANGE, 6)
 
 
 def pose_discovery(s):
@@ -82,21 +82,23 @@ def pose_discovery(s):
 def pose_listening(s):
     owl(s, eyes="closed", beak="smile")
     # A headset over the head, cups over the ears.
-    s.stroke("M52 126 Q54 20 128 20 Q202 20 204 126", INK, 10)
+    s.stroke("M52 126 Q54 20 128 20 Q202 20 204 126", "#e08a12", 10)
     s.rect(34, 104, 34, 56, ORANGE, r=14)
     s.rect(188, 104, 34, 56, ORANGE, r=14)
     s.rect(42, 114, 14, 36, "#ffc864", r=6)
     s.rect(200, 114, 14, 36, "#ffc864", r=6)
     for i, (x, y) in enumerate(((16, 60), (238, 72))):
-        s.circle(x, y, 6, BLUE_DARK, 0.8)
-        s.rect(x + 4, y - 34, 4, 34, BLUE_DARK, opacity=0.8)
-        s.path("M%s %s q14 4 12 18 q-6 -10 -12 -8 Z" % (f(x + 4), f(y - 34)), BLUE_DARK, 0.8)
+        s.circle(x, y, 6, BLUE)
+        s.rect(x + 4, y - 34, 4, 34, BLUE)
+        s.path("M%s %s q14 4 12 18 q-6 -10 -12 -8 Z" % (f(x + 4), f(y - 34)), BLUE)
 
 
 def pose_speaking(s):
     owl(s, eyes="open", beak="open", left_wing=(40, 150, 20))
-    for i, r in enumerate((26, 46, 66)):
-        s.stroke("M%s %s A%s %s 0 0 1 %s %s" % (f(196 + 6 * i), f(150 - r * 0.7), f(r), f(r), f(196 + 6 * i), f(150 + r * 0.7)),
+    # Sound lines leaving the open beak, outside the body.
+    for i, r in enumerate((14, 26, 38)):
+        x = 222 + 9 * i
+        s.stroke("M%s %s A%s %s 0 0 1 %s %s" % (f(x), f(150 - r * 0.7), f(r), f(r), f(x), f(150 + r * 0.7)),
                  ORANGE if i != 1 else BLUE_DARK, 7 - i)
 
 
@@ -375,9 +377,9 @@ def node(state):
         s.stroke("M%s %s v-5 a6 6 0 0 1 12 0 v5" % (f(cx - 6), f(cy - 3)), mark, 3.6)
         s.circle(cx, cy + 4, 2.4, face)
     elif state == "review":
-        s.stroke("M%s %s A12 12 0 1 0 %s %s" % (f(cx - 11), f(cy - 3), f(cx - 4), f(cy - 11)), mark, 4.4)
-        s.poly([(cx - 17, cy - 6), (cx - 7, cy - 4), (cx - 13, cy + 4)], mark)
-        s.poly([(cx - 8, cy - 16), (cx + 0.5, cy - 11), (cx - 7, cy - 5)], mark)
+        # A circular arrow, three quarters round, its head at the upper left.
+        s.stroke("M%s %s A12 12 0 1 1 %s %s" % (f(cx + 6), f(cy - 10.4), f(cx - 10.4), f(cy - 6)), mark, 4.4)
+        s.poly([(cx - 5.6, cy - 14.2), (cx - 4.9, cy - 2.4), (cx - 15.8, cy - 9.6)], mark)
     elif state == "lesson-done":
         s.stroke("M%s %s l7 7 l14 -15" % (f(cx - 12), f(cy + 1)), mark, 6)
     else:
