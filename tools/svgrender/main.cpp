@@ -42,7 +42,7 @@ QByteArray webp(const QImage &image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "webp");
-    writer.setQuality(86);
+    writer.setQuality(92);
     if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
         return {};
     return bytes;

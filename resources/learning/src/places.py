@@ -738,6 +738,18 @@ def portugal_riverside(s):
     boat(s, W * 0.5, hz + (quay - hz) * 0.4, 140, WHITE, sail=WHITE)
 
 
+def banana(s, x, y, size):
+    """A banana plant: a short stem and long ribbed leaves arching out."""
+    u = size
+    shadow(s, x, y, u * 0.4, u * 0.05)
+    s.rect(x - u * 0.05, y - u * 0.5, u * 0.1, u * 0.5, "#8aa64a", r=u * 0.04)
+    for angle, length in ((-150, 0.55), (-115, 0.62), (-80, 0.6), (-45, 0.6), (-15, 0.5), (-170, 0.42)):
+        a = math.radians(angle)
+        cx, cy = x + math.cos(a) * u * length * 0.5, y - u * 0.5 + math.sin(a) * u * length * 0.5
+        s.ellipse(cx, cy, u * length * 0.5, u * 0.11, "#5fae55" if angle % 2 else "#4f9a4a", rotate=angle)
+        s.line([(x, y - u * 0.5), (x + math.cos(a) * u * length * 0.95, y - u * 0.5 + math.sin(a) * u * length * 0.95)], "#3f8a40", u * 0.012)
+
+
 def brazil_neighbourhood_courtyard(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.58 if not P else 0.5)
@@ -780,10 +792,8 @@ def brazil_neighbourhood_courtyard(s):
     bush(s, W * 0.06, ground - H * 0.24, 300, "#3f8f4f", flowers="#d93a8c", seed=4)
     bush(s, W * 0.18, ground - H * 0.18, 220, "#3f8f4f", flowers="#e35aa8", seed=5)
     palm(s, W * (0.86 if not P else 0.82), H * 0.96, H * (0.5 if not P else 0.34), -0.2)
-    for i, (x, ang) in enumerate(((0.26, -30), (0.29, 20), (0.74, -20))):
-        bx, by = W * x, H * 0.97
-        s.stroke("M%s %s q%s %s %s %s" % (f(bx), f(by), f(ang), f(-120), f(ang * 2), f(-H * 0.12)), "#4f9a4a", 16)
-        s.ellipse(bx + ang * 3, by - H * 0.14, 60, 150, "#5fae55", rotate=ang)
+    for x in ((0.27, 0.72) if not P else (0.2,)):
+        banana(s, W * x, H * 0.99, H * (0.26 if not P else 0.16))
     # A hammock between posts and a pot of flowers.
     hx = W * (0.64 if not P else 0.6)
     s.rect(hx, ground - 10, 14, H * 0.16, WOOD_DARK)
@@ -1330,7 +1340,7 @@ def spain_coastal_promenade(s):
     for i in range(9):
         y = prom + (H - prom) * (i + 0.5) / 9
         pts = [(x, y + math.sin(x / 90 + i) * 18) for x in range(-60, W + 120, 120)]
-        s.stroke(smooth(pts), "#b08a5a", 14, 0.6)
+        s.stroke(smooth(pts), "#b08a5a", 12, 0.35)
     for x, sz, lean in ((0.03, 0.36, 0.2), (0.84, 0.5, 0.1), (0.96, 0.58, -0.15)):
         palm(s, W * x, H * 0.98, H * sz * (0.6 if P else 1), lean)
     person(s, W * 0.62, H * 0.93, H * (0.12 if not P else 0.07), "#e35aa8")
