@@ -396,7 +396,7 @@ def uk_bookshop_square(s):
         x = gx0 + (gx1 - gx0) * i / 39
         s.rect(x - 2, hz - 24, 4, 40, INK)
     s.rect(gx0, hz - 22, gx1 - gx0, 4, INK)
-    tree_round(s, W * 0.47, hz + 24, H * 0.24, "#6aa95c")
+    tree_round(s, W * 0.47, hz + 24, H * (0.24 if not P else 0.13), "#6aa95c")
     # Brick Georgian terraces receding on both sides.
     a, b = edges(s)
     near_h = H * (0.7 if not P else 0.62)
@@ -943,11 +943,12 @@ def france_town_courtyard(s):
                 break
             x = x0 + w if side == "left" else x0
     # Wisteria draped over the left house.
+    top = ground - H * (0.42 if not P else 0.3) * 0.9
+    s.stroke("M0 %s Q%s %s %s %s" % (f(top), f(a * 0.5), f(top - 50), f(a * 0.95), f(top + 10)), WOOD_DARK, 10)
     for i in range(16):
-        x = W * (0.02 + i * 0.016) * (1 if not P else 1.6)
-        y = ground - H * (0.4 if not P else 0.28) + (i % 4) * 20
-        s.ellipse(x, y + 60, 18, 60, "#a88ad8" if i % 2 else "#8e6bb8")
-    s.stroke("M0 %s Q%s %s %s %s" % (f(ground - H * 0.4), f(W * 0.15), f(ground - H * 0.46), f(a), f(ground - H * 0.38)), WOOD_DARK, 10)
+        x = a * (0.04 + i * 0.058)
+        y = top - 24 * math.sin(math.pi * x / a) + (i % 4) * 16
+        s.ellipse(x, y + 56, 18, 56, "#a88ad8" if i % 2 else "#8e6bb8")
     # A stone fountain at the front right, lavender pots and a café table.
     fx = W * (0.78 if not P else 0.74)
     fg = H * 0.94
@@ -966,6 +967,8 @@ def france_town_courtyard(s):
     s.rect(tx - 6, H * 0.86, 12, 110, "#2f4a5a")
     s.rect(tx - 40, H * 0.86 + 104, 80, 10, "#2f4a5a", r=5)
     s.rect(tx - 24, H * 0.86 - 44, 26, 34, WHITE, r=6)
+    if P:
+        canopy_corner(s, "right", "#7fae5a", W * 0.34, seed=11)
 
 
 def half_timbered(s, x, ground, w, h, infill="#f4ead8", beam="#6b3f2a", roof="#9a4331"):
@@ -1630,6 +1633,8 @@ def korea_library_courtyard(s):
     s.rect(W * 0.82 + 20, H * 0.9, 14, 60, "#7a4a2b")
     s.rect(W * 0.82 + 166, H * 0.9, 14, 60, "#7a4a2b")
     s.rect(W * 0.82 + 50, H * 0.9 - 20, 60, 20, BLUE_DARK, r=3)
+    if P:
+        canopy_corner(s, "left", "#2f6a4a", W * 0.3, seed=12)
 
 
 def korea_stream_walk(s):
