@@ -222,6 +222,11 @@ def reeds(s, x0, x1, y, h, colour="#6f9a4a", count=14, seed=0):
             s.ellipse(x + rng.uniform(-6, 6), y - hh * 0.9, 7, 22, "#8a5a33")
 
 
+def land(s, y0, colour):
+    """Ground from y0 to the bottom, lighter in the distance and a touch deeper near the viewer."""
+    s.rect(0, y0, s.W, s.H - y0 + 2, s.gradient([(0, tint(colour, 0.1)), (1, shade(colour, 0.08))], 0, y0, 0, s.H, user=True))
+
+
 def canopy_corner(s, side, colour, depth, seed=0, fruit=None):
     """Foliage reaching into a top corner from outside the picture: frames a tall sky."""
     rng = random.Random(seed)
@@ -280,7 +285,7 @@ def global_story_garden(s):
         s.poly([(cx + dx - w / 2 - 6, base - h), (cx + dx, base - h - w * 1.2), (cx + dx + w / 2 + 6, base - h)], far("#8e6bb8", "#fff1dc", 0.3))
     ridge(s, hz, 36, far("#8ccf8a", "#fff1dc", 0.35), 11, waves=2)
     ridge(s, hz + H * 0.06, 40, "#8cc97a", 12, waves=2)
-    s.rect(0, hz + H * 0.1, W, H, "#7cc16c")
+    land(s, hz + H * 0.1, "#7cc16c")
     # A winding garden path up the middle.
     s.path("M%s %s C%s %s %s %s %s %s L%s %s C%s %s %s %s %s %s Z" % (
         f(W * 0.4), f(H), f(W * 0.55), f(H * 0.85), f(W * 0.42), f(hz + H * 0.2), f(W * 0.49), f(hz + H * 0.07),
@@ -358,7 +363,7 @@ def global_discovery_harbour(s):
     s.line([(cx - 40, quay - H * 0.34), (cx + W * 0.12, quay - H * 0.3)], "#e2483d", 14)
     s.line([(cx + W * 0.11, quay - H * 0.3), (cx + W * 0.11, quay - H * 0.16)], INK, 3)
     s.rect(cx + W * 0.11 - 30, quay - H * 0.16, 60, 40, ORANGE, r=4)
-    s.rect(0, quay, W, H - quay, "#b7ab98")
+    land(s, quay, "#b7ab98")
     s.rect(0, quay, W, 14, "#8d8373")
     cw = 150
     for i, (col, row, c) in enumerate(((0, 0, BLUE), (1, 0, ORANGE), (0.5, 1, GREEN_DARK), (2.2, 0, RED))):
@@ -388,7 +393,7 @@ def uk_bookshop_square(s):
     for x0, x1, h in ((W * 0.3, W * 0.46, 150), (W * 0.6, W * 0.72, 130)):
         s.rect(x0, hz - h, x1 - x0, h, far("#c4a48c", "#eef2f5", 0.45))
     # The square: a small railed garden with a plane tree in the middle distance.
-    s.rect(0, hz, W, H - hz, "#cfc8bb")
+    land(s, hz, "#cfc8bb")
     paving(s, hz, H, INK, 18, opacity=0.06)
     gx0, gx1 = W * 0.38, W * 0.62
     s.rect(gx0, hz + 10, gx1 - gx0, H * 0.05, "#79b86a", r=10)
@@ -445,7 +450,7 @@ def uk_canal_garden(s):
     hz = H * (0.5 if not P else 0.42)
     sky_with(s, "#a7d3ef", "#f3f6ee", hz, (0.7, 0.14), "#ffe38a", [(0.25, 0.16, 260), (0.55, 0.08, 180)])
     ridge(s, hz, 30, far("#8dbf7e", "#f3f6ee", 0.45), 21, waves=2)
-    s.rect(0, hz + 10, W, H, "#8cc27a")
+    land(s, hz + 10, "#8cc27a")
     # The canal narrowing into the distance, a brick bridge over it.
     vx = W * 0.5
     near_l, near_r = W * (0.2 if not P else 0.14), W * (0.78 if not P else 0.86)
@@ -499,7 +504,7 @@ def us_neighbourhood_library(s):
         s.poly([(W * 0.81 - 140, hz - 400), (W * 0.81, hz - 500), (W * 0.81 + 140, hz - 400)], far("#8a9aaa", "#f4f8ec", 0.4))
         s.rect(W * 0.12, hz - 260, 90, 260, far("#f1ece2", "#f4f8ec", 0.3))
         s.poly([(W * 0.12 - 10, hz - 260), (W * 0.12 + 45, hz - 460), (W * 0.12 + 100, hz - 260)], far("#c9c2b5", "#f4f8ec", 0.3))
-    s.rect(0, hz, W, H - hz, "#84c46f")
+    land(s, hz, "#84c46f")
     # Street and sidewalk at the bottom.
     road = H * 0.9
     s.rect(0, road - 30, W, 30, "#e2ddd2")
@@ -582,7 +587,7 @@ def us_lakeside_pavilion(s):
                                                  f(dx0 - W * 0.06), f(dy + 56), f(dx0 - W * 0.12), f(dy + 40)), "#c9472f")
     # Right: the white pavilion on a lawn.
     s.path(smooth([(W * 0.62, shore + 40), (W * 0.75, shore - 40), (W + 10, shore - 60)], H + 2), "#6da35c")
-    s.rect(0, shore + 40, W, H, "#6da35c")
+    land(s, shore + 40, "#6da35c")
     px = W * (0.84 if not P else 0.76)
     pg = shore - 30
     pw = W * (0.16 if not P else 0.3)
@@ -649,7 +654,7 @@ def portugal_tiled_square(s):
         s.rect(x, y - w * 0.8, w, w * 0.8, far(rng.choice([CREAM, "#f3c3a0", "#f6e08a", "#f4f6fb"]), col, 0.35))
         s.rect(x - 2, y - w * 0.9, w + 4, w * 0.15, far(TERRACOTTA, col, 0.35))
     # The square: calçada paving in black and white waves.
-    s.rect(0, hz, W, H - hz, "#f2efe7")
+    land(s, hz, "#f2efe7")
     for i in range(14):
         y = hz + (H - hz) * ((i + 1) / 15) ** 1.5
         amp = 8 + 30 * (y - hz) / (H - hz)
@@ -728,7 +733,7 @@ def portugal_riverside(s):
         s.rect(tx + dx * tw - 14, tg - th - 60, 28, 60, "#e6dac0")
         s.path("M%s %s A14 18 0 0 1 %s %s Z" % (f(tx + dx * tw - 16), f(tg - th - 60), f(tx + dx * tw + 16), f(tg - th - 60)), "#cdbf9f")
     # The promenade with lamps; terracotta roofs climbing at the far left.
-    s.rect(0, quay, W, H - quay, "#e8dcc6")
+    land(s, quay, "#e8dcc6")
     s.rect(0, quay, W, 16, "#c9b99b")
     for i in range(20):
         s.line([(i * W / 19, quay + 20), (i * W / 19 - 80, H)], "#d8cab0", 6)
@@ -758,7 +763,7 @@ def brazil_neighbourhood_courtyard(s):
     s.path(smooth([(W * 0.2, hz), (W * 0.38, hz - H * 0.22), (W * 0.52, hz - H * 0.26), (W * 0.66, hz - H * 0.12), (W * 0.8, hz)], hz + 2), "#5f9f62")
     s.path(smooth([(W * 0.3, hz), (W * 0.46, hz - H * 0.12), (W * 0.62, hz - H * 0.06), (W * 0.74, hz)], hz + 2), "#4e8a55")
     # Courtyard floor of big river stones.
-    s.rect(0, hz, W, H - hz, "#d9cbb0")
+    land(s, hz, "#d9cbb0")
     rng = random.Random(3)
     for _ in range(140):
         x = rng.uniform(0, W)
@@ -810,7 +815,7 @@ def brazil_botanical_walk(s):
     s.path(smooth([(W * 0.36, hz), (W * 0.46, hz - H * 0.12), (W * 0.5, hz - H * 0.24), (W * 0.53, hz - H * 0.2), (W * 0.62, hz)], hz + 2),
            far("#4f8a5f", "#effaf5", 0.5))
     ridge(s, hz, 24, far("#5fa06a", "#effaf5", 0.3), 51, waves=2)
-    s.rect(0, hz + 10, W, H, "#77b864")
+    land(s, hz + 10, "#77b864")
     # The avenue of royal palms receding to the middle.
     vx = W * 0.5
     s.poly([(vx - 30, hz + 12), (vx + 30, hz + 12), (W * (0.66 if not P else 0.7), H), (W * (0.34 if not P else 0.3), H)], "#e9d9b4")
@@ -885,7 +890,7 @@ def france_riverside_books(s):
     # A stone bridge of many arches on the right.
     stone_bridge(s, W * 0.6, W * 1.05, far_g + H * 0.03, H * 0.06, "#d9cdb2", arches=4)
     # Plane trees and the quay wall with the green book boxes.
-    s.rect(0, quay - 30, W, H - quay + 30, "#d9cdb2")
+    land(s, quay - 30, "#d9cdb2")
     s.rect(0, quay - 30, W, 20, "#c5b797")
     for x, sz in ((W * 0.06, 0.46), (W * 0.3, 0.3), (W * 0.94, 0.5)):
         if P and x == W * 0.3:
@@ -896,7 +901,7 @@ def france_riverside_books(s):
         bouquiniste(s, W * 0.02 + i * W * (0.11 if not P else 0.16), quay - 6, W * (0.1 if not P else 0.15))
     for i in range(n - 1):
         bouquiniste(s, W * (0.77 if not P else 0.68) + i * W * 0.11, quay - 6, W * (0.1 if not P else 0.15), open_lid=False)
-    s.rect(0, quay - 10, W, H, "#b3a88f")
+    land(s, quay - 10, "#b3a88f")
     for i in range(30):
         s.rect(i * W / 29, quay, W / 60, H - quay, "#a69b82", opacity=0.4)
     lamp(s, W * 0.7, quay - 30, H * (0.24 if not P else 0.14), "#2f3b34")
@@ -915,7 +920,7 @@ def france_town_courtyard(s):
     s.stroke("M%s %s Q%s %s %s %s" % (f(bx - 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.3), f(bx + 40), f(hz - H * 0.2)), far(INK, "#fbf1df", 0.5), 6)
     s.stroke("M%s %s L%s %s M%s %s L%s %s" % (f(bx - 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.27), f(bx + 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.27)),
              far(INK, "#fbf1df", 0.5), 3)
-    s.rect(0, hz, W, H - hz, "#e8d6b4")
+    land(s, hz, "#e8d6b4")
     rng = random.Random(5)
     for _ in range(160):
         t = rng.uniform(0, 1)
@@ -1085,7 +1090,7 @@ def germany_community_garden(s):
     s.rect(W * 0.58, hz - 200, 50, 200, far("#d9c9ae", col, 0.4))
     s.poly([(W * 0.58 - 6, hz - 200), (W * 0.58 + 25, hz - 280), (W * 0.58 + 56, hz - 200)], far("#5f7f6a", col, 0.4))
     hedge(s, 0, hz + 30, W, 50, "#5f9a52")
-    s.rect(0, hz + 30, W, H, "#8cc774")
+    land(s, hz + 30, "#8cc774")
     # A central grass path with stepping slabs.
     for i in range(10):
         t = (i + 1) / 11
@@ -1142,7 +1147,7 @@ def scotland_stone_square(s):
         s.rect(cx - W * 0.06 + i * W * 0.016, hz - H * 0.185, W * 0.008, H * 0.02, far("#8d8a85", col, 0.4))
     s.rect(cx - W * 0.02, hz - H * 0.22, W * 0.03, H * 0.06, far("#8d8a85", col, 0.4))
     # Wet cobbles.
-    s.rect(0, hz, W, H - hz, "#a8a49c")
+    land(s, hz, "#a8a49c")
     rng = random.Random(6)
     for _ in range(220):
         t = rng.uniform(0, 1)
@@ -1225,7 +1230,7 @@ def scotland_loch_walk(s):
     heather(s, W * 0.64, W, shore + H * 0.04, 22, 40, seed=2)
     dyke = H * (0.93 if not P else 0.92)
     stone_wall(s, -20, W + 20, dyke, H * (0.07 if not P else 0.045), "#a39e92", seed=3)
-    s.rect(0, dyke, W, H - dyke, "#6f8a4a")
+    land(s, dyke, "#6f8a4a")
     heather(s, 0, W, H * 0.98, 30, 34, seed=4)
     # A shaggy highland cow grazing at the right.
     cx, cy = W * (0.84 if not P else 0.8), shore + H * 0.11
@@ -1253,7 +1258,7 @@ def spain_shaded_plaza(s):
     for dx in (-22, 22):
         s.path("M%s %s L%s %s A16 16 0 0 1 %s %s L%s %s Z" % (f(bx + dx - 16), f(hz - H * 0.16), f(bx + dx - 16), f(hz - H * 0.2), f(bx + dx + 16),
                                                             f(hz - H * 0.2), f(bx + dx + 16), f(hz - H * 0.16)), far("#6b5a48", col, 0.3))
-    s.rect(0, hz, W, H - hz, "#ecd9b4")
+    land(s, hz, "#ecd9b4")
     paving(s, hz, H, "#b08a5a", 16, opacity=0.16)
     # White and ochre houses with iron balconies and flowerpots.
     a, b = edges(s)
@@ -1339,7 +1344,7 @@ def spain_coastal_promenade(s):
     for i in range(60):
         s.rect(i * W / 59, prom - 70, 8, 34, WHITE)
     s.rect(0, prom - 76, W, 10, WHITE)
-    s.rect(0, prom, W, H - prom, "#f1ece2")
+    land(s, prom, "#f1ece2")
     for i in range(9):
         y = prom + (H - prom) * (i + 0.5) / 9
         pts = [(x, y + math.sin(x / 90 + i) * 18) for x in range(-60, W + 120, 120)]
@@ -1371,7 +1376,7 @@ def italy_portico_courtyard(s):
         s.path("M%s %s L%s %s A10 10 0 0 1 %s %s L%s %s Z" % (f(cx + dx - 10), f(hz - H * 0.27), f(cx + dx - 10), f(hz - H * 0.3 + 8), f(cx + dx + 10),
                                                             f(hz - H * 0.3 + 8), f(cx + dx + 10), f(hz - H * 0.27)), far("#4a3a30", col, 0.3))
     s.poly([(cx - 44, hz - H * 0.34), (cx, hz - H * 0.41), (cx + 44, hz - H * 0.34)], far("#a8573a", col, 0.3))
-    s.rect(0, hz, W, H - hz, "#e6c9a0")
+    land(s, hz, "#e6c9a0")
     paving(s, hz, H, "#a8703f", 18, opacity=0.14)
     # Porticoes in ochre and red on both sides, receding.
     a, b = edges(s)
@@ -1434,7 +1439,7 @@ def italy_lakeside_square(s):
     s.rect(bx + 40, by - 160, 30, 50, GOLD)
     s.rect(bx - 180, by - 44, 360, 8, "#3f7fb5")
     # The lakefront square: balustrade, lamps, a café umbrella, pots of geraniums.
-    s.rect(0, quay, W, H - quay, "#e9dcc4")
+    land(s, quay, "#e9dcc4")
     paving(s, quay, H, "#a8703f", 14, opacity=0.12)
     s.rect(0, quay - 10, W, 16, "#f3ecdf")
     for i in range(50):
@@ -1475,7 +1480,7 @@ def japan_neighbourhood_reading_room(s):
     sky_with(s, "#f5b68a", "#fde9cf", hz, (0.5, 0.34 if not P else 0.28), "#ffe3a0", [(0.24, 0.12, 240), (0.72, 0.2, 200)], "#ffe2d0", 0.8)
     # Low hills far away, then a quiet lane.
     ridge(s, hz, 30, far("#6f8a7a", "#fde9cf", 0.45), 91, waves=2)
-    s.rect(0, hz, W, H - hz, "#d9cdb8")
+    land(s, hz, "#d9cdb8")
     s.poly([(W * 0.46, hz), (W * 0.54, hz), (W * 0.72, H), (W * 0.28, H)], "#cfc2aa")
     # Townhouses on the left and the reading room with its deep eave on the right.
     a, b = edges(s)
@@ -1542,7 +1547,7 @@ def japan_riverside_park(s):
     s.rect(px - 3, base - 5 * 44 - 60, 6, 60, col)
     # The river winding down the middle with stepping stones.
     bank = hz + H * 0.04
-    s.rect(0, bank - 20, W, H, "#8cc27a")
+    land(s, bank - 20, "#8cc27a")
     s.path("M%s %s C%s %s %s %s %s %s L%s %s C%s %s %s %s %s %s Z" % (
         f(W * 0.44), f(bank), f(W * 0.4), f(H * 0.7), f(W * 0.2), f(H * 0.85), f(W * 0.22), f(H),
         f(W * 0.86), f(H), f(W * 0.8), f(H * 0.82), f(W * 0.6), f(H * 0.7), f(W * 0.56), f(bank)), "#6fb8d8")
@@ -1584,7 +1589,7 @@ def korea_library_courtyard(s):
     for _ in range(70):
         s.ellipse(rng.uniform(0, W), wy - rng.uniform(20, 70), rng.uniform(16, 30), rng.uniform(9, 14), "#bfb5a0")
     s.rect(0, wy - 110, W, 26, "#4a4f57")
-    s.rect(0, wy, W, H - wy, "#eadfc8")
+    land(s, wy, "#eadfc8")
     # Hanok halls with curved tiled roofs at both edges.
     a, b = edges(s)
     ground = H * (0.84 if not P else 0.78)
@@ -1654,7 +1659,7 @@ def korea_stream_walk(s):
             s.rect(x - w / 2 + 16, hz - h + 20 + k * 40, w - 32, 14, "#ffe6b0", 0.35)
     s.rect(0, hz - 10, W, 20, far("#6f7a6a", "#fde6d2", 0.4))
     # Walkways and stone walls stepping down to the stream.
-    s.rect(0, hz + 10, W, H, "#cfc6b4")
+    land(s, hz + 10, "#cfc6b4")
     top_l, top_r = W * (0.3 if not P else 0.24), W * (0.7 if not P else 0.76)
     s.poly([(W * 0.47, hz + 10), (W * 0.53, hz + 10), (top_r, H), (top_l, H)], "#5aa8c8")
     for i in range(18):
@@ -1694,7 +1699,7 @@ def taiwan_neighbourhood_arcade(s):
     sky_with(s, "#f0b27a", "#fde7c8", hz, (0.5, 0.22), "#ffe9a8", [(0.3, 0.14, 220)], "#ffe6d6", 0.75)
     # Green mountains beyond the end of the street.
     s.path(smooth([(W * 0.3, hz), (W * 0.42, hz - H * 0.14), (W * 0.56, hz - H * 0.1), (W * 0.7, hz)], hz + 2), far("#4f8a5a", "#fde7c8", 0.35))
-    s.rect(0, hz, W, H - hz, "#b7b0a4")
+    land(s, hz, "#b7b0a4")
     s.poly([(W * 0.47, hz), (W * 0.53, hz), (W * 0.78, H), (W * 0.22, H)], "#8a8680")
     for i in range(8):
         t = (i + 0.5) / 8
@@ -1768,7 +1773,7 @@ def taiwan_riverside_garden(s):
         s.poly([(tx - w / 2, hz - i * 46), (tx + w / 2, hz - i * 46), (tx + w / 2 + 8, hz - i * 46 - 46), (tx - w / 2 - 8, hz - i * 46 - 46)], col)
     s.rect(tx - 3, hz - 8 * 46 - 80, 6, 80, col)
     water(s, hz, hz + H * 0.06, "#9fcbd8", "#7fb8cc", seed=13, ripples=10)
-    s.rect(0, hz + H * 0.06, W, H, "#8cc27a")
+    land(s, hz + H * 0.06, "#8cc27a")
     # The lotus pond in the middle-front, a zigzag bridge over it.
     py0 = hz + H * 0.16
     s.path(smooth([(W * 0.22, py0 + 60), (W * 0.5, py0), (W * 0.8, py0 + 40), (W * 0.86, H * 0.86), (W * 0.5, H * 0.96), (W * 0.16, H * 0.86), (W * 0.22, py0 + 60)]), "#5faac4")
