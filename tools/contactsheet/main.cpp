@@ -1,9 +1,10 @@
 // Lays pictures out in a grid on one PNG, to look at a family of artwork at once.
 //
-//   sarvel_contactsheet <output.png> <cell width>x<cell height> <background #rrggbb> [grey] <picture>...
+//   sarvel_contactsheet <output.png> <cell width>x<cell height> <background #rrggbb> [grey] [crop=x,y] <picture>...
 //
 // Each picture is scaled to fit its cell, keeping its aspect ratio; "grey"
-// turns the whole sheet to greyscale to check that the pictures still read.
+// turns the whole sheet to greyscale to check that the pictures still read;
+// "crop=x,y" shows a cell-sized piece from that point at full size instead.
 
 #include <QColor>
 #include <QCoreApplication>
@@ -27,7 +28,14 @@ int main(int argc, char **argv)
     const int cellHeight = sides.last().toInt();
     const QColor background(args[3]);
     const bool grey = args[4] == QStringLiteral("grey");
-    const QStringList files = args.mid(grey ? 5 : 4);
+    qsizetype first = grey ? 5 : 4;
+    QPoint crop(-1, -1);
+    if (args.size() > first && args[first].startsWith(QStringLiteral("crop="))) {
+        const QStringList at = args[first].mid(5).split(u',');
+        crop = QPoint(at.first().toInt(), at.last().toInt());
+        ++first;
+    }
+    const QStringList files = args.mid(first);
     if (cellWidth < 8 || cellHeight < 8 || !background.isValid() || files.isEmpty()) {
         std::fprintf(stderr, "contactsheet: bad arguments\n");
         return 1;
@@ -49,6 +57,8 @@ int main(int argc, char **argv)
         }
         // Shown pixel for pixel, whatever density its "@2x" name claims.
         image.setDevicePixelRatio(1);
+        if (crop.x() >= 0)
+            image = image.copy(QRect(crop, QSize(cellWidth, cellHeight)));
         image = image.scaled(cellWidth, cellHeight, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         const int x = gap + int(i % columns) * (cellWidth + gap) + (cellWidth - image.width()) / 2;
         const int y = gap + int(i / columns) * (cellHeight + gap) + (cellHeight - image.height()) / 2;
