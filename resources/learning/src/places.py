@@ -48,6 +48,7 @@ def wall(s, side, near_x, far_x, ground_near, ground_far, h_near, h_far):
 
 
 def receding_windows(s, q, cols, rows, colour, v0=0.1, v1=0.95, frame=None, arch=False, fill=0.55):
+    rng = random.Random(cols * 31 + rows)
     for c in range(cols):
         for r in range(rows):
             u0 = (c + (1 - fill) / 2) / cols
@@ -60,6 +61,12 @@ def receding_windows(s, q, cols, rows, colour, v0=0.1, v1=0.95, frame=None, arch
                 qpoly(s, q, arch_points(u0, u1, vr0 + (vr1 - vr0) * 0.25, vr1), colour)
             else:
                 qrect(s, q, u0, vr0, u1, vr1, colour)
+                # Life behind some panes: a drawn curtain or a plant on the sill.
+                touch = rng.random()
+                if touch < 0.25:
+                    qrect(s, q, u0, vr0, u0 + (u1 - u0) * 0.3, vr1, "#f3e6c8", 0.85)
+                elif touch < 0.4:
+                    qrect(s, q, u0 + (u1 - u0) * 0.2, vr1 - (vr1 - vr0) * 0.22, u1 - (u1 - u0) * 0.2, vr1, "#5f9f52")
 
 
 # ---------------------------------------------------------------- landmarks and props
@@ -410,6 +417,9 @@ def uk_bookshop_square(s):
     for side, nx, fx in (("left", 0, a), ("right", W, b)):
         q = wall(s, side, nx, fx, gnear, hz + 18, near_h, far_h)
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], BRICK if side == "left" else "#b6563d")
+        # Brick courses, faint, so the wall reads as brick without noise.
+        for k in range(1, 48):
+            qrect(s, q, 0, k / 48 - 0.0015, 1, k / 48 + 0.0015, "#8f3d2c", 0.35)
         qrect(s, q, 0, -0.04, 1, 0.02, "#e9e2d4")
         qrect(s, q, 0, 0.02, 1, 0.05, "#5c4a44")
         receding_windows(s, q, 5, 3, "#33414c", 0.12, 0.74, frame=WHITE)
