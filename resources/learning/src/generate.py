@@ -19,11 +19,13 @@ import worlds  # noqa: E402
 from art import Scene  # noqa: E402
 
 written = []
+kept = set()
 manifest = []
 
 
 def put(source, text):
     path = os.path.join(HERE, source)
+    kept.add(os.path.normpath(path))
     os.makedirs(os.path.dirname(path), exist_ok=True)
     old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
     if old != text:
@@ -73,7 +75,15 @@ def main():
             picture("worlds/learn-world-%s%s.svg" % (name, suffix), s.text(),
                     [("worlds/learn-world-%s%s@2x.webp" % (name, suffix), "%dx%d" % (s.W, s.H))])
     put("artwork.txt", "# source output size, written by generate.py\n" + "\n".join(manifest) + "\n")
-    print("%d pictures, %d sources rewritten" % (len(manifest), len(written)))
+    # Sources of pictures that no longer exist would only mislead.
+    removed = 0
+    for folder, _, files in os.walk(HERE):
+        for name in files:
+            path = os.path.normpath(os.path.join(folder, name))
+            if name.endswith(".svg") and path not in kept:
+                os.remove(path)
+                removed += 1
+    print("%d pictures, %d sources rewritten, %d removed" % (len(manifest), len(written), removed))
 
 
 if __name__ == "__main__":
