@@ -332,6 +332,26 @@ def global_story_garden(s):
         s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(x - r), f(y - r * 0.8), f(r), f(r * 0.8), f(x + r), f(y - r * 0.8)), RED)
         for dx, dy in ((-0.5, 1.05), (0.2, 1.3), (0.55, 0.95)):
             s.circle(x + dx * r, y - dy * r, r * 0.12, WHITE)
+    # A stack of giant storybooks at the front right, a reading nook for the garden.
+    bx0 = W * (0.8 if not P else 0.66)
+    by = H * 0.985
+    bw = W * (0.15 if not P else 0.3)
+    for i, (c, dx) in enumerate(((BLUE_DARK, 0.0), (RED, 0.04), (GREEN_DARK, -0.02), (ORANGE, 0.05))):
+        bh = H * (0.045 if not P else 0.028)
+        x = bx0 + dx * bw
+        y = by - (i + 1) * bh
+        s.rect(x, y, bw, bh, c, r=bh * 0.15)
+        s.rect(x + bw * 0.04, y + bh * 0.18, bw * 0.92, bh * 0.64, CREAM, r=bh * 0.1)
+        s.rect(x + bw * 0.9, y, bw * 0.1, bh, c)
+        s.rect(x + bw * 0.2, y + bh * 0.3, bw * 0.05, bh * 0.4, GOLD)
+    ob = by - 4 * H * (0.045 if not P else 0.028)
+    ox = bx0 + bw * 0.5
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (f(ox), f(ob), f(ox - bw * 0.25), f(ob - bw * 0.14), f(ox - bw * 0.48), f(ob - bw * 0.06),
+                                                        f(ox - bw * 0.48), f(ob), f(ox - bw * 0.25), f(ob - bw * 0.08), f(ox), f(ob)), WHITE)
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (f(ox), f(ob), f(ox + bw * 0.25), f(ob - bw * 0.14), f(ox + bw * 0.48), f(ob - bw * 0.06),
+                                                        f(ox + bw * 0.48), f(ob), f(ox + bw * 0.25), f(ob - bw * 0.08), f(ox), f(ob)), "#f4f8ff")
+    for k in range(3):
+        s.line([(ox - bw * 0.4, ob - bw * (0.03 + k * 0.025) + 6), (ox - bw * 0.1, ob - bw * (0.06 + k * 0.025) + 6)], "#9fb6d6", 5)
     kx, ky = W * (0.8 if not P else 0.75), H * (0.18 if not P else 0.22)
     s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky + 90), (kx - 50, ky)], ORANGE)
     s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky)], RED)
@@ -356,6 +376,13 @@ def global_discovery_harbour(s):
     lx = W * (0.86 if not P else 0.8)
     lg = hz + H * 0.08
     s.path(smooth([(W * 0.7, lg + 60), (W * 0.76, lg - 20), (lx, lg - 40), (W * 0.95, lg - 10), (W + 20, lg + 30)], quay + 40), "#8d8a80")
+    rrng = random.Random(14)
+    for _ in range(22):
+        rx = rrng.uniform(W * 0.74, W)
+        ry = rrng.uniform(lg + 30, quay + 20)
+        rr = rrng.uniform(40, 110)
+        s.ellipse(rx, ry, rr, rr * 0.55, mix("#8d8a80", rrng.choice([INK, "#ffffff"]), rrng.uniform(0.05, 0.22)))
+    s.rect(W * 0.72, quay - 10, W * 0.28, 40, "#5f7a5a", opacity=0.6)
     rocks(s, lx, lg + 40, W * 0.2, "#8d8a80", 3)
     lighthouse(s, lx, lg - 30, H * (0.22 if not P else 0.15))
     # Left: warehouses, a crane and crates on the quay.
@@ -386,6 +413,15 @@ def global_discovery_harbour(s):
     person(s, W * 0.62, quay + H * 0.12, H * (0.12 if not P else 0.07), ORANGE)
     person(s, W * 0.36, quay + H * 0.15, H * (0.11 if not P else 0.065), BLUE_DARK)
     birds(s, [(W * 0.5, H * 0.12), (W * 0.55, H * 0.15), (W * 0.7, H * 0.2)], 26)
+    # A brass telescope on its tripod, pointed out to sea.
+    tx, ty = W * (0.24 if not P else 0.3), H * 0.975
+    th = H * (0.16 if not P else 0.1)
+    shadow(s, tx, ty, th * 0.5, th * 0.06)
+    s.line([(tx, ty - th * 0.7), (tx - th * 0.3, ty)], WOOD_DARK, th * 0.04)
+    s.line([(tx, ty - th * 0.7), (tx + th * 0.3, ty)], WOOD_DARK, th * 0.04)
+    s.line([(tx, ty - th * 0.7), (tx, ty)], WOOD_DARK, th * 0.04)
+    s.line([(tx - th * 0.35, ty - th * 0.62), (tx + th * 0.45, ty - th * 0.9)], "#c9962f", th * 0.09)
+    s.line([(tx + th * 0.3, ty - th * 0.85), (tx + th * 0.5, ty - th * 0.92)], "#e0b04a", th * 0.12)
 
 
 def uk_bookshop_square(s):
