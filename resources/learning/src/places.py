@@ -1147,7 +1147,7 @@ def germany_community_garden(s):
     a, b = edges(s)
     hw = W * (0.12 if not P else 0.22)
     garden_hut(s, W * 0.02, hz + H * 0.2, hw, "#5f9fcf", "#3f4a5a")
-    garden_hut(s, W - hw - W * 0.03, hz + H * 0.16, hw * 0.9, "#e7b44f", "#9a4331")
+    garden_hut(s, W * (0.7 if not P else 0.7), hz + H * 0.12, hw * 0.8, "#e7b44f", "#9a4331")
     if not P:
         garden_hut(s, W * 0.16, hz + H * 0.1, hw * 0.6, "#d9553f", "#3f4a5a")
     # Raised beds with vegetables, sunflowers, an apple tree and the fence.
@@ -1162,7 +1162,16 @@ def germany_community_garden(s):
                 s.circle(cx + 10, y0 - 18, 10, RED)
     for x in (W * 0.27, W * 0.3, W * 0.7):
         sunflower(s, x, H * 0.84, H * (0.24 if not P else 0.14))
-    tree_round(s, W * (0.9 if not P else 0.86), H * 0.78, H * (0.38 if not P else 0.24), "#5f9f52")
+    tree_round(s, W * (0.92 if not P else 0.9), H * 0.8, H * (0.38 if not P else 0.24), "#5f9f52")
+    # Bunting strung from the blue hut's gable to its neighbour's.
+    x0, y0 = W * 0.02 + hw * 0.5, hz + H * 0.2 - hw
+    x1, y1 = (W * 0.16 + hw * 0.3, hz + H * 0.1 - hw * 0.6) if not P else (W * 0.34, y0 + 40)
+    s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(y0), f((x0 + x1) / 2), f((y0 + y1) / 2 + 60), f(x1), f(y1)), INK, 3, 0.5)
+    for i in range(1, 10):
+        t = i / 10
+        x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * (x0 + x1) / 2 + t * t * x1
+        y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * ((y0 + y1) / 2 + 60) + t * t * y1
+        s.poly([(x - 16, y), (x + 16, y), (x, y + 36)], [RED, GOLD, BLUE, GREEN, WHITE][i % 5])
     for x, y in ((0.87, 0.62), (0.92, 0.6), (0.89, 0.56)):
         s.circle(W * x, H * y * (1 if not P else 1.15), 14, RED)
     fence(s, 0, W * 0.32, H * 0.99, H * (0.08 if not P else 0.05), WHITE)
@@ -1526,6 +1535,14 @@ def japan_neighbourhood_reading_room(s):
     sky_with(s, "#f5b68a", "#fde9cf", hz, (0.5, 0.34 if not P else 0.28), "#ffe3a0", [(0.24, 0.12, 240), (0.72, 0.2, 200)], "#ffe2d0", 0.8)
     # Low hills far away, then a quiet lane.
     ridge(s, hz, 30, far("#6f8a7a", "#fde9cf", 0.45), 91, waves=2)
+    rng_j = random.Random(21)
+    x = W * 0.28
+    while x < W * 0.72:
+        w = rng_j.uniform(120, 200)
+        h = rng_j.uniform(40, 80)
+        s.rect(x, hz - h, w, h, far("#d9cdb8", "#fde9cf", 0.4))
+        s.poly([(x - 14, hz - h), (x + w / 2, hz - h - 40), (x + w + 14, hz - h)], far("#4a4f57", "#fde9cf", 0.5))
+        x += w + rng_j.uniform(10, 40)
     land(s, hz, "#d9cdb8")
     s.poly([(W * 0.46, hz), (W * 0.54, hz), (W * 0.72, H), (W * 0.28, H)], "#cfc2aa")
     # Townhouses on the left and the reading room with its deep eave on the right.
@@ -1550,6 +1567,15 @@ def japan_neighbourhood_reading_room(s):
         s.rect(px + (rw / 4 - 30) / 2 - 2, ground - rh * 0.86, 4, rh * 0.7, "#8a5a33")
     s.rect(rx - 30, ground - 40, rw + 40, 40, "#a8703f")
     s.rect(rx - 30, ground - 40, rw + 40, 10, "#7a4f2b")
+    maple(s, W * (0.98 if not P else 0.96), ground - rh * 0.9, rh * 1.1, "#d9532f")
+    # A cat asleep on the engawa.
+    cx_, cy_ = rx + rw * 0.55, ground - 40
+    s.ellipse(cx_, cy_ - 26, 56, 28, "#f0a04b")
+    s.circle(cx_ + 48, cy_ - 44, 24, "#f0a04b")
+    s.poly([(cx_ + 32, cy_ - 60), (cx_ + 38, cy_ - 84), (cx_ + 50, cy_ - 64)], "#f0a04b")
+    s.poly([(cx_ + 52, cy_ - 64), (cx_ + 64, cy_ - 84), (cx_ + 68, cy_ - 58)], "#f0a04b")
+    s.stroke("M%s %s q-40 10 -30 -16" % (f(cx_ - 50), f(cy_ - 12)), "#e08a3a", 12)
+    s.stroke("M%s %s q6 5 12 0 M%s %s q6 5 12 0" % (f(cx_ + 34), f(cy_ - 46), f(cx_ + 52), f(cy_ - 46)), INK, 3)
     # Books stacked on the engawa and a paper lantern at the door.
     for k in range(3):
         s.rect(rx + 30 + k * 40, ground - 60 - k * 10, 36, 20 + k * 10, [BLUE_DARK, RED, GOLD][k], r=3)
