@@ -1342,9 +1342,17 @@ def spain_shaded_plaza(s):
                                                                 f(w * 0.15), f(w * 0.12), f(x0 + w * 0.65), f(ground - h * 0.2), f(x0 + w * 0.65), f(ground)), "#6b3f2a")
             x = x0 + w if side == "left" else x0
     # Shade sails stretched across the top edges.
-    for x0, x1, c in ((-0.02, 0.3, "#fff8ea"), (0.7, 1.02, "#fbe3c0")):
-        s.poly([(W * x0, 0), (W * x1, H * 0.04), (W * (x0 + x1) / 2, H * 0.14)], c, 0.95)
-        s.poly([(W * x0, 0), (W * (x0 + x1) / 2, H * 0.14), (W * (x0 + x1) / 2 - W * 0.1, H * 0.02)], INK, 0.05)
+    for x0, x1, c, drop in ((-0.03, 0.32, "#fff8ea", 0.16), (0.68, 1.03, "#f7dcb4", 0.13)):
+        a_, b_, c_ = (W * x0, -10), (W * x1, H * 0.03), (W * (x0 + x1) / 2 + W * 0.04, H * drop)
+        # Taut canvas: each edge curves inwards; a rope runs from the low corner.
+        s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+            f(a_[0]), f(a_[1]), f((a_[0] + b_[0]) / 2), f((a_[1] + b_[1]) / 2 + H * 0.025), f(b_[0]), f(b_[1]),
+            f((b_[0] + c_[0]) / 2 - W * 0.01), f((b_[1] + c_[1]) / 2 - H * 0.01), f(c_[0]), f(c_[1]),
+            f((c_[0] + a_[0]) / 2 + W * 0.02), f((c_[1] + a_[1]) / 2 - H * 0.01), f(a_[0]), f(a_[1])), c, 0.96)
+        s.path("M%s %s Q%s %s %s %s L%s %s Z" % (f(a_[0]), f(a_[1]), f((c_[0] + a_[0]) / 2 + W * 0.02), f((c_[1] + a_[1]) / 2 - H * 0.01),
+                                               f(c_[0]), f(c_[1]), f((a_[0] + c_[0]) / 2), f(a_[1])), INK, 0.05)
+        roof_y = ground - H * (0.46 if not P else 0.34) * 0.88
+        s.line([c_, (c_[0] + (W * 0.04 if x0 < 0.5 else -W * 0.04), roof_y)], "#8a7a6a", 4)
     # Orange trees in planters and a tiled fountain at the front.
     for x in (W * 0.3, W * 0.7):
         s.rect(x - 60, H * 0.9, 120, 70, "#3f7fb5")
