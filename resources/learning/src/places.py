@@ -629,8 +629,14 @@ def us_lakeside_pavilion(s):
     s.rect(dx0, dy - 20, dx1 - dx0, 24, WOOD)
     for i in range(8):
         s.rect(dx0 + i * (dx1 - dx0) / 8, dy, 12, 50, WOOD_DARK)
-    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(dx0 - W * 0.12), f(dy + 40), f(dx0 - W * 0.06), f(dy + 70), f(dx0), f(dy + 40),
-                                                 f(dx0 - W * 0.06), f(dy + 56), f(dx0 - W * 0.12), f(dy + 40)), "#c9472f")
+    # A red canoe tied up beside the dock, a paddle across it.
+    cx0, cx1, cy = dx0 - W * 0.13, dx0 - W * 0.01, dy + 46
+    s.ellipse((cx0 + cx1) / 2, cy + 22, (cx1 - cx0) * 0.55, 10, INK, 0.15)
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(cx0), f(cy - 10), f((cx0 + cx1) / 2), f(cy + 44), f(cx1), f(cy - 10),
+                                                 f((cx0 + cx1) / 2), f(cy + 6), f(cx0), f(cy - 10)), "#c9472f")
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(cx0 + 20), f(cy - 4), f((cx0 + cx1) / 2), f(cy + 10), f(cx1 - 20), f(cy - 4),
+                                                 f((cx0 + cx1) / 2), f(cy + 2), f(cx0 + 20), f(cy - 4)), "#8a2f22")
+    s.line([(cx0 + (cx1 - cx0) * 0.3, cy + 14), (cx0 + (cx1 - cx0) * 0.75, cy - 16)], WOOD, 8)
     # Right: the white pavilion on a lawn.
     s.path(smooth([(W * 0.62, shore + 40), (W * 0.75, shore - 40), (W + 10, shore - 60)], H + 2), "#6da35c")
     land(s, shore + 40, "#6da35c")
@@ -1234,8 +1240,11 @@ def scotland_stone_square(s):
     s.rect(mx - 120, mg - 100, 240, 34, "#a39e95")
     s.rect(mx - 22, mg - mh, 44, mh - 100, "#b6b1a8")
     s.rect(mx - 34, mg - mh - 10, 68, 24, "#8f8a82")
-    s.circle(mx, mg - mh - 40, 26, GOLD)
-    s.rect(mx - 4, mg - mh - 80, 8, 50, GOLD)
+    # The finial: a gilded beast on its haunches, a shield before it.
+    s.ellipse(mx, mg - mh - 40, 22, 30, GOLD)
+    s.circle(mx + 6, mg - mh - 78, 16, GOLD)
+    s.poly([(mx + 12, mg - mh - 92), (mx + 30, mg - mh - 122), (mx + 20, mg - mh - 88)], GOLD)
+    s.rect(mx - 18, mg - mh - 44, 22, 30, "#2f4f8a", r=6)
     for x in (W * 0.22, W * 0.62):
         lamp(s, x, H * 0.92, H * (0.26 if not P else 0.16), "#2f3b44")
     person(s, W * 0.36, H * 0.93, H * (0.12 if not P else 0.07), "#2f5e4a")
