@@ -1,17 +1,20 @@
-// Renders the brand artwork from its SVG sources at build time.
+// Renders the brand and learning artwork from its SVG sources at build time.
 //
-//   sarvel_svgrender <source.svg> <output.png|output.ico> <size>[,<size>...] [name=value ...]
+//   sarvel_svgrender <source.svg> <output.png|output.webp|output.ico> <size>[,<size>...] [name=value ...]
 //
 // The sources hold no text, so no fonts and no GUI application are needed.
 // Every "{{name}}" in the source is replaced by its value first, so one template
-// serves a family of pictures. A PNG takes the first size; an ICO holds one
-// PNG-compressed image per size.
+// serves a family of pictures. A size is a side ("256") or a width and height
+// ("2560x1440"). A PNG or WebP takes the first size; an ICO holds one
+// PNG-compressed image per size. WebP pictures are opaque backdrops, written
+// lossy at a quality that keeps flat colours clean.
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgRenderer>
@@ -21,16 +24,45 @@
 
 namespace {
 
-QImage render(QSvgRenderer &renderer, int size)
+QImage render(QSvgRenderer &renderer, QSize size)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&painter, QRectF(0, 0, size, size));
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
     painter.end();
     return image;
+}
+
+QByteArray webp(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "webp");
+    writer.setQuality(92);
+    if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
+        return {};
+    return bytes;
+}
+
+// "256" or "2560x1440"; an invalid size when the text is neither.
+QSize parseSize(const QString &text)
+{
+    const QStringList sides = text.split(u'x');
+    if (sides.size() > 2)
+        return {};
+    bool okWidth = false;
+    bool okHeight = false;
+    const int width = sides.first().toInt(&okWidth);
+    const int height = sides.size() == 2 ? sides.last().toInt(&okHeight) : width;
+    if (sides.size() == 1)
+        okHeight = okWidth;
+    if (!okWidth || !okHeight || width < 1 || height < 1 || width > 4096 || height > 4096)
+        return {};
+    return {width, height};
 }
 
 QByteArray png(const QImage &image)
@@ -118,16 +150,24 @@ int main(int argc, char **argv)
         return fail(args[1] + QStringLiteral(": not a valid SVG"));
 
     QList<QImage> images;
+    const QString output = args[2];
+    const bool icon = output.endsWith(QStringLiteral(".ico"));
     for (const QString &text : args[3].split(u',')) {
-        bool ok = false;
-        const int size = text.toInt(&ok);
-        if (!ok || size < 1 || size > 1024)
+        const QSize size = parseSize(text);
+        if (!size.isValid() || (icon && (size.width() != size.height() || size.width() > 256)))
             return fail(QStringLiteral("bad size ") + text);
         images.append(render(renderer, size));
     }
 
-    const QString output = args[2];
-    const QByteArray bytes = output.endsWith(QStringLiteral(".ico")) ? ico(images) : png(images.first());
+    QByteArray bytes;
+    if (icon)
+        bytes = ico(images);
+    else if (output.endsWith(QStringLiteral(".webp")))
+        bytes = webp(images.first());
+    else
+        bytes = png(images.first());
+    if (bytes.isEmpty())
+        return fail(QStringLiteral("cannot encode ") + output);
     QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return fail(QStringLiteral("cannot write ") + output);

@@ -1,0 +1,1936 @@
+"""The 26 worlds of the learning path, each composed for landscape and portrait.
+
+A world is told by its architecture, plants, water and light and one landmark,
+placed at the edges; the middle, where the path's nodes sit, stays calm."""
+
+import math
+import random
+
+from art import *
+from worlds import edges
+
+
+# ---------------------------------------------------------------- perspective
+
+def bilinear(q, u, v):
+    """Point (u, v) of the unit square mapped onto quad q = (top-left, top-right, bottom-right, bottom-left)."""
+    (x0, y0), (x1, y1), (x2, y2), (x3, y3) = q
+    tx, ty = x0 + (x1 - x0) * u, y0 + (y1 - y0) * u
+    bx, by = x3 + (x2 - x3) * u, y3 + (y2 - y3) * u
+    return tx + (bx - tx) * v, ty + (by - ty) * v
+
+
+def qpoly(s, q, points, fill, opacity=1.0):
+    s.poly([bilinear(q, u, v) for u, v in points], fill, opacity)
+
+
+def qrect(s, q, u0, v0, u1, v1, fill, opacity=1.0):
+    qpoly(s, q, [(u0, v0), (u1, v0), (u1, v1), (u0, v1)], fill, opacity)
+
+
+def arch_points(u0, u1, v_spring, v_bottom, steps=10):
+    """An arch opening in unit space: round top from u0 to u1."""
+    cu = (u0 + u1) / 2
+    ru = (u1 - u0) / 2
+    points = [(u0, v_bottom)]
+    for i in range(steps + 1):
+        a = math.pi - math.pi * i / steps
+        points.append((cu + math.cos(a) * ru, v_spring - math.sin(a) * ru * 1.1 * (v_bottom - v_spring) / max(ru * 3, 1e-6)))
+    points.append((u1, v_bottom))
+    return points
+
+
+def wall(s, side, near_x, far_x, ground_near, ground_far, h_near, h_far):
+    """The quad of a wall that recedes from the picture's edge towards the middle."""
+    if side == "left":
+        return ((near_x, ground_near - h_near), (far_x, ground_far - h_far), (far_x, ground_far), (near_x, ground_near))
+    return ((far_x, ground_far - h_far), (near_x, ground_near - h_near), (near_x, ground_near), (far_x, ground_far))
+
+
+def receding_windows(s, q, cols, rows, colour, v0=0.1, v1=0.95, frame=None, arch=False, fill=0.55):
+    rng = random.Random(cols * 31 + rows)
+    for c in range(cols):
+        for r in range(rows):
+            u0 = (c + (1 - fill) / 2) / cols
+            u1 = (c + (1 + fill) / 2) / cols
+            vr0 = v0 + (v1 - v0) * (r + 0.2) / rows
+            vr1 = v0 + (v1 - v0) * (r + 0.8) / rows
+            if frame:
+                qrect(s, q, u0 - 0.012, vr0 - 0.015, u1 + 0.012, vr1 + 0.02, frame)
+            if arch:
+                qpoly(s, q, arch_points(u0, u1, vr0 + (vr1 - vr0) * 0.25, vr1), colour)
+            else:
+                qrect(s, q, u0, vr0, u1, vr1, colour)
+                # Life behind some panes: a drawn curtain or a plant on the sill.
+                touch = rng.random()
+                if touch < 0.25:
+                    qrect(s, q, u0, vr0, u0 + (u1 - u0) * 0.3, vr1, "#f3e6c8", 0.85)
+                elif touch < 0.4:
+                    qrect(s, q, u0 + (u1 - u0) * 0.2, vr1 - (vr1 - vr0) * 0.22, u1 - (u1 - u0) * 0.2, vr1, "#5f9f52")
+
+
+# ---------------------------------------------------------------- landmarks and props
+
+def tram(s, x, y, size, body="#f5c518", trim="#ffffff"):
+    """A small yellow tram with its trolley pole and a rail under it."""
+    u = size
+    s.line([(x - u * 1.4, y + u * 0.02), (x + u * 1.4, y + u * 0.02)], "#6d6a63", u * 0.03)
+    shadow(s, x, y + u * 0.02, u * 0.75, u * 0.06)
+    s.line([(x + u * 0.1, y - u * 0.95), (x + u * 0.6, y - u * 1.35)], INK, u * 0.025)
+    s.rect(x - u * 0.75, y - u * 0.98, u * 1.5, u * 0.1, "#e3e0d6", r=u * 0.04)
+    s.rect(x - u * 0.7, y - u * 0.9, u * 1.4, u * 0.82, body, r=u * 0.1)
+    s.rect(x - u * 0.7, y - u * 0.42, u * 1.4, u * 0.34, trim, r=u * 0.04)
+    s.rect(x - u * 0.7, y - u * 0.3, u * 1.4, u * 0.22, body)
+    for i in range(5):
+        s.rect(x - u * 0.62 + i * u * 0.25, y - u * 0.8, u * 0.19, u * 0.28, "#cfeaf6", r=u * 0.03)
+    s.rect(x - u * 0.72, y - u * 0.1, u * 1.44, u * 0.06, INK)
+    for dx in (-0.42, 0.42):
+        s.circle(x + dx * u, y - u * 0.02, u * 0.08, INK)
+    s.circle(x + u * 0.62, y - u * 0.2, u * 0.04, "#fff3b0")
+
+
+def lighthouse(s, x, ground, size):
+    u = size
+    s.poly([(x - u * 0.3, ground), (x - u * 0.2, ground - u * 1.6), (x + u * 0.2, ground - u * 1.6), (x + u * 0.3, ground)], WHITE)
+    for i in range(4):
+        y0 = ground - u * (0.2 + i * 0.4)
+        k0 = 0.3 - 0.1 * (0.2 + i * 0.4) / 1.6
+        k1 = 0.3 - 0.1 * (0.4 + i * 0.4) / 1.6
+        s.poly([(x - u * k0, y0), (x - u * k1, y0 - u * 0.2), (x + u * k1, y0 - u * 0.2), (x + u * k0, y0)], RED)
+    s.rect(x - u * 0.26, ground - u * 1.66, u * 0.52, u * 0.08, INK)
+    s.rect(x - u * 0.15, ground - u * 1.92, u * 0.3, u * 0.26, "#fff3b0")
+    s.poly([(x - u * 0.2, ground - u * 1.92), (x, ground - u * 2.1), (x + u * 0.2, ground - u * 1.92)], RED)
+    s.poly([(x + u * 0.15, ground - u * 1.85), (x + u * 1.4, ground - u * 2.05), (x + u * 1.4, ground - u * 1.6)], "#fff3b0", 0.25)
+    s.rect(x - u * 0.06, ground - u * 0.3, u * 0.12, u * 0.3, BLUE_DARK, r=u * 0.05)
+
+
+def rocks(s, x, ground, w, colour=STONE_DARK, seed=0):
+    rng = random.Random(seed)
+    for i in range(7):
+        rx = x + rng.uniform(-w / 2, w / 2)
+        r = rng.uniform(w * 0.1, w * 0.22)
+        s.ellipse(rx, ground - r * 0.3, r, r * 0.7, mix(colour, INK, rng.uniform(0, 0.25)))
+
+
+def stone_bridge(s, x0, x1, deck, height, colour=STONE, arches=3):
+    w = x1 - x0
+    s.rect(x0, deck, w, height, colour)
+    s.rect(x0 - w * 0.02, deck - height * 0.14, w * 1.04, height * 0.16, shade(colour, 0.12))
+    aw = w / arches
+    for i in range(arches):
+        cx = x0 + aw * (i + 0.5)
+        s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(cx - aw * 0.38), f(deck + height), f(aw * 0.38), f(height * 0.7),
+                                              f(cx + aw * 0.38), f(deck + height)), shade(colour, 0.45))
+
+
+def wooden_arch_bridge(s, x0, x1, base, rise, colour=WOOD):
+    """A wooden footbridge arching over water, posts and rail."""
+    w = x1 - x0
+    mid = (x0 + x1) / 2
+    s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(base), f(mid), f(base - rise * 2), f(x1), f(base)), shade(colour, 0.25), rise * 0.22)
+    s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(base - rise * 0.05), f(mid), f(base - rise * 2.05), f(x1), f(base - rise * 0.05)), colour, rise * 0.12)
+    for i in range(9):
+        t = i / 8
+        x = x0 + w * t
+        y = (1 - t) ** 2 * base + 2 * (1 - t) * t * (base - rise * 2) + t * t * base
+        s.rect(x - rise * 0.03, y - rise * 0.42, rise * 0.06, rise * 0.42, shade(colour, 0.2))
+    s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(base - rise * 0.42), f(mid), f(base - rise * 2.42), f(x1), f(base - rise * 0.42)), colour, rise * 0.07)
+    for x in (x0 + w * 0.2, x1 - w * 0.2):
+        s.rect(x - rise * 0.04, base - rise * 0.6, rise * 0.08, rise * 1.4, shade(colour, 0.35))
+
+
+def narrowboat(s, x, y, length, hull="#2f5e4a", roof="#9a2f2f"):
+    u = length
+    s.ellipse(x + u / 2, y + u * 0.015, u * 0.55, u * 0.02, INK, 0.12)
+    s.poly([(x, y - u * 0.055), (x + u * 0.92, y - u * 0.055), (x + u, y - u * 0.035), (x + u * 0.93, y), (x + u * 0.03, y)], INK)
+    s.rect(x + u * 0.06, y - u * 0.13, u * 0.78, u * 0.08, hull)
+    s.rect(x + u * 0.06, y - u * 0.14, u * 0.78, u * 0.015, roof)
+    s.rect(x + u * 0.06, y - u * 0.07, u * 0.78, u * 0.012, GOLD)
+    for i in range(7):
+        s.circle(x + u * (0.14 + i * 0.1), y - u * 0.1, u * 0.014, "#fff3c9")
+    for i in range(5):
+        s.circle(x + u * (0.2 + i * 0.12), y - u * 0.15, u * 0.018, [RED, GOLD, WHITE][i % 3])
+        s.rect(x + u * (0.19 + i * 0.12), y - u * 0.145, u * 0.02, u * 0.008, GREEN_DARK)
+    s.rect(x + u * 0.86, y - u * 0.11, u * 0.008, u * 0.06, INK)
+
+
+def hanok_roof(s, x0, x1, top, depth, colour="#4a4f57"):
+    """A tiled roof with the long sagging eave and upswept corners of a hanok."""
+    w = x1 - x0
+    mid = (x0 + x1) / 2
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
+        f(x0 - w * 0.1), f(top - depth * 0.55), f(x0 + w * 0.12), f(top + depth * 0.12), f(mid), f(top + depth * 0.08),
+        f(x1 - w * 0.12), f(top + depth * 0.12), f(x1 + w * 0.1), f(top - depth * 0.55),
+        f(x1 - w * 0.2), f(top - depth), f(mid), f(top - depth * 1.02), f(x0 + w * 0.2), f(top - depth)), colour)
+    for i in range(22):
+        t = (i + 0.5) / 22
+        xb = x0 - w * 0.06 + (w * 1.12) * t
+        xt = x0 + w * 0.2 + (w * 0.6) * t
+        yb = top + depth * 0.08 - depth * 0.6 * (2 * abs(t - 0.5)) ** 2.2
+        s.line([(xt, top - depth * 0.98), (xb, yb - depth * 0.04)], tint(colour, 0.18), w * 0.006, 0.7)
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+        f(x0 - w * 0.1), f(top - depth * 0.55), f(x0 + w * 0.12), f(top + depth * 0.12), f(mid), f(top + depth * 0.08),
+        f(x0 + w * 0.12), f(top + depth * 0.02), f(x0 - w * 0.1), f(top - depth * 0.55)), "#f3ecdc", 0.5)
+    s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
+        f(x0 + w * 0.18), f(top - depth * 0.96), f(x1 - w * 0.18), f(top - depth * 0.96), f(x1 - w * 0.12), f(top - depth * 0.94),
+        f(x1 - w * 0.1), f(top - depth * 1.16), f(x0 + w * 0.1), f(top - depth * 1.16), f(x0 + w * 0.12), f(top - depth * 0.94),
+        f(x0 + w * 0.18), f(top - depth * 0.96)), shade(colour, 0.3))
+
+
+def curved_roof(s, cx, top, w, h, colour, tips=True):
+    """A pavilion roof with upturned corners."""
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+        f(cx - w / 2), f(top + h * 0.1), f(cx - w * 0.38), f(top + h * 0.55), f(cx - w * 0.3), f(top + h * 0.5),
+        f(cx + w * 0.3), f(top + h * 0.5), f(cx + w * 0.38), f(top + h * 0.55), f(cx + w / 2), f(top + h * 0.1),
+        f(cx), f(top - h * 0.5), f(cx - w / 2), f(top + h * 0.1)), colour)
+    if tips:
+        s.circle(cx, top - h * 0.42, h * 0.1, GOLD)
+
+
+def pole_wires(s, x, ground, height, other_x, sag):
+    s.rect(x - height * 0.018, ground - height, height * 0.036, height, "#8e8a82")
+    s.rect(x - height * 0.08, ground - height * 0.95, height * 0.16, height * 0.02, "#6d6a63")
+    for i in range(3):
+        y = ground - height * (0.94 - i * 0.035)
+        s.stroke("M%s %s Q%s %s %s %s" % (f(x), f(y), f((x + other_x) / 2), f(y + sag), f(other_x), f(y - sag * 0.6)), INK, 3, 0.55)
+
+
+def flag(s, x, ground, height, colours):
+    s.rect(x - 5, ground - height, 10, height, "#c9ccd1")
+    n = len(colours)
+    for i, c in enumerate(colours):
+        s.rect(x + 5, ground - height + 6 + i * height * 0.22 / n, height * 0.32, height * 0.22 / n + 1, c)
+
+
+def stepping_stones(s, points, r, colour=STONE):
+    for x, y in points:
+        s.ellipse(x, y + r * 0.12, r, r * 0.32, shade(colour, 0.35))
+        s.ellipse(x, y, r, r * 0.32, colour)
+
+
+def lily_pads(s, x0, x1, y0, y1, count, r, seed=0, flower=PINK):
+    rng = random.Random(seed)
+    for _ in range(count):
+        x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        rr = r * rng.uniform(0.6, 1.2)
+        s.path("M%s %s A%s %s 0 1 1 %s %s L%s %s Z" % (f(x + rr * 0.1), f(y - rr * 0.3), f(rr), f(rr * 0.4), f(x + rr * 0.2), f(y),
+                                                      f(x), f(y)), "#4f9a4a")
+        if rng.random() < 0.4:
+            s.circle(x, y - rr * 0.15, rr * 0.22, flower)
+
+
+def reeds(s, x0, x1, y, h, colour="#6f9a4a", count=14, seed=0):
+    rng = random.Random(seed)
+    for _ in range(count):
+        x = rng.uniform(x0, x1)
+        hh = h * rng.uniform(0.6, 1.1)
+        s.stroke("M%s %s q%s %s %s %s" % (f(x), f(y), f(rng.uniform(-10, 10)), f(-hh * 0.5), f(rng.uniform(-20, 20)), f(-hh)), colour, 6)
+        if rng.random() < 0.5:
+            s.ellipse(x + rng.uniform(-6, 6), y - hh * 0.9, 7, 22, "#8a5a33")
+
+
+def land(s, y0, colour):
+    """Ground from y0 to the bottom, lighter in the distance and a touch deeper near the viewer."""
+    s.rect(0, y0, s.W, s.H - y0 + 2, s.gradient([(0, tint(colour, 0.1)), (1, shade(colour, 0.08))], 0, y0, 0, s.H, user=True))
+
+
+def canopy_corner(s, side, colour, depth, seed=0, fruit=None):
+    """Foliage reaching into a top corner from outside the picture: frames a tall sky."""
+    rng = random.Random(seed)
+    x0 = 0 if side == "left" else s.W
+    d = 1 if side == "left" else -1
+    s.stroke("M%s %s Q%s %s %s %s" % (f(x0 - d * 40), f(depth * 0.9), f(x0 + d * depth * 0.5), f(depth * 0.5), f(x0 + d * depth * 1.1), f(depth * 0.35)),
+             WOOD_DARK, depth * 0.06)
+    for i in range(16):
+        t = rng.uniform(0, 1)
+        x = x0 + d * (t * depth * 1.25)
+        y = rng.uniform(-depth * 0.1, depth * (0.75 - 0.45 * t))
+        r = depth * rng.uniform(0.14, 0.26)
+        s.ellipse(x, y, r * 1.25, r, shade(colour, rng.uniform(0, 0.2)) if i % 3 else tint(colour, 0.12))
+    if fruit:
+        for _ in range(7):
+            s.circle(x0 + d * rng.uniform(0.1, 1.0) * depth, rng.uniform(0.1, 0.6) * depth, depth * 0.035, fruit)
+
+
+def glint(s, x, y0, y1, w, colour, rows=14):
+    """The sun's path on water: broken strokes that narrow and fade towards the viewer."""
+    rng = random.Random(int(x))
+    for i in range(rows):
+        t = i / rows
+        y = y0 + (y1 - y0) * (t + 0.03)
+        half = w * (0.5 - 0.25 * t) * rng.uniform(0.6, 1.0)
+        s.line([(x - half, y), (x + half, y)], colour, 6 + 10 * t, 0.55 * (1 - t) + 0.1)
+
+
+def sky_with(s, top, bottom, hz, sun_at=None, sun_colour=GOLD, cloud_boxes=(), cloud_colour=WHITE, cloud_opacity=0.85):
+    sky(s, top, bottom, hz + 4)
+    if sun_at:
+        sun(s, sun_at[0] * s.W, sun_at[1] * s.H, 54, sun_colour)
+    clouds(s, cloud_boxes, cloud_colour, cloud_opacity)
+
+
+def far(colour, sky_colour, t=0.45):
+    """A colour seen through the haze of distance."""
+    return mix(colour, sky_colour, t)
+
+
+# ================================================================ the worlds
+# Landscape: W 2560, H 1440. Portrait: W 1440, H 2560. Each world decides its
+# horizon and edge pieces for both.
+
+def global_story_garden(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.56 if not P else 0.5)
+    sky_with(s, "#a9dcf5", "#fff1dc", hz, (0.5, 0.16 if not P else 0.12), "#ffd77a",
+             [(0.2, 0.14, 260), (0.74, 0.1, 200), (0.5, 0.3 if P else 0.2, 160)])
+    # A storybook castle far off, small and hazy, then rolling hills.
+    cx = W * 0.62
+    base = hz - 10
+    col = far("#b8a7d6", "#fff1dc", 0.3)
+    for dx, w, h in ((-70, 40, 150), (0, 70, 110), (70, 40, 170), (-30, 30, 190)):
+        s.rect(cx + dx - w / 2, base - h, w, h, col)
+        s.poly([(cx + dx - w / 2 - 6, base - h), (cx + dx, base - h - w * 1.2), (cx + dx + w / 2 + 6, base - h)], far("#8e6bb8", "#fff1dc", 0.3))
+    ridge(s, hz, 36, far("#8ccf8a", "#fff1dc", 0.35), 11, waves=2)
+    ridge(s, hz + H * 0.06, 40, "#8cc97a", 12, waves=2)
+    land(s, hz + H * 0.1, "#7cc16c")
+    # A winding garden path up the middle.
+    s.path("M%s %s C%s %s %s %s %s %s L%s %s C%s %s %s %s %s %s Z" % (
+        f(W * 0.4), f(H), f(W * 0.55), f(H * 0.85), f(W * 0.42), f(hz + H * 0.2), f(W * 0.49), f(hz + H * 0.07),
+        f(W * 0.51), f(hz + H * 0.07), f(W * 0.47), f(hz + H * 0.2), f(W * 0.66), f(H * 0.85), f(W * 0.6), f(H)), "#f3e2bd")
+    # Left: a tree with a little house in its crown.
+    tx = W * 0.13
+    ground = H * 0.93
+    tree_round(s, tx, ground, H * (0.62 if not P else 0.42), "#5aa65a")
+    hx, hy = tx - 40, ground - H * (0.62 if not P else 0.42) * 0.95
+    s.rect(hx - 80, hy - 110, 160, 110, "#f3c892", r=10)
+    s.poly([(hx - 100, hy - 104), (hx, hy - 190), (hx + 100, hy - 104)], BRICK)
+    s.circle(hx, hy - 56, 26, "#fff3b0")
+    s.rect(hx - 104, hy, 208, 14, WOOD_DARK, r=5)
+    for i in range(9):
+        s.line([(hx + 60, hy + 10 + i * 50), (hx + 100, hy + 10 + i * 50)], WOOD, 8)
+    s.line([(hx + 60, hy), (hx + 60, ground)], WOOD, 8)
+    s.line([(hx + 100, hy), (hx + 100, ground)], WOOD, 8)
+    # Right: a hedge arch with roses and topiary balls.
+    ax = W * (0.86 if not P else 0.84)
+    ag = H * (0.84 if not P else 0.8)
+    aw = W * (0.12 if not P else 0.2)
+    ah = H * (0.36 if not P else 0.22)
+    s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s L%s %s L%s %s A%s %s 0 0 0 %s %s L%s %s Z" % (
+        f(ax - aw), f(ag), f(ax - aw), f(ag - ah * 0.6), f(aw), f(ah * 0.4), f(ax + aw), f(ag - ah * 0.6), f(ax + aw), f(ag),
+        f(ax + aw * 0.62), f(ag), f(ax + aw * 0.62), f(ag - ah * 0.6), f(aw * 0.62), f(ah * 0.26), f(ax - aw * 0.62), f(ag - ah * 0.6),
+        f(ax - aw * 0.62), f(ag)), GREEN_DARK)
+    flowers(s, ax - aw, ax + aw, ag - ah * 0.9, [RED, BLUSH, WHITE], 22, 12, seed=2)
+    for x in (ax - aw * 1.6, ax + aw * 1.5):
+        s.rect(x - 10, ag - 120, 20, 120, WOOD_DARK)
+        s.circle(x, ag - 150, 70, GREEN)
+        s.circle(x - 20, ag - 170, 30, GREEN_LIGHT)
+    hedge(s, W * 0.66, H * 0.97, W * 0.34, H * 0.07)
+    hedge(s, 0, H * 0.99, W * 0.3, H * 0.06)
+    # Giant toadstools and kites: a storybook's garden.
+    for x, y, r in ((W * 0.28, H * 0.97, 90), (W * 0.32, H * 0.99, 60)):
+        s.rect(x - r * 0.2, y - r * 0.9, r * 0.4, r * 0.9, CREAM, r=r * 0.1)
+        s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(x - r), f(y - r * 0.8), f(r), f(r * 0.8), f(x + r), f(y - r * 0.8)), RED)
+        for dx, dy in ((-0.5, 1.05), (0.2, 1.3), (0.55, 0.95)):
+            s.circle(x + dx * r, y - dy * r, r * 0.12, WHITE)
+    # A stack of giant storybooks at the front right, a reading nook for the garden.
+    bx0 = W * (0.8 if not P else 0.66)
+    by = H * 0.985
+    bw = W * (0.15 if not P else 0.3)
+    for i, (c, dx) in enumerate(((BLUE_DARK, 0.0), (RED, 0.04), (GREEN_DARK, -0.02), (ORANGE, 0.05))):
+        bh = H * (0.045 if not P else 0.028)
+        x = bx0 + dx * bw
+        y = by - (i + 1) * bh
+        s.rect(x, y, bw, bh, c, r=bh * 0.15)
+        s.rect(x + bw * 0.04, y + bh * 0.18, bw * 0.92, bh * 0.64, CREAM, r=bh * 0.1)
+        s.rect(x + bw * 0.9, y, bw * 0.1, bh, c)
+        s.rect(x + bw * 0.2, y + bh * 0.3, bw * 0.05, bh * 0.4, GOLD)
+    ob = by - 4 * H * (0.045 if not P else 0.028)
+    ox = bx0 + bw * 0.5
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (f(ox), f(ob), f(ox - bw * 0.25), f(ob - bw * 0.14), f(ox - bw * 0.48), f(ob - bw * 0.06),
+                                                        f(ox - bw * 0.48), f(ob), f(ox - bw * 0.25), f(ob - bw * 0.08), f(ox), f(ob)), WHITE)
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (f(ox), f(ob), f(ox + bw * 0.25), f(ob - bw * 0.14), f(ox + bw * 0.48), f(ob - bw * 0.06),
+                                                        f(ox + bw * 0.48), f(ob), f(ox + bw * 0.25), f(ob - bw * 0.08), f(ox), f(ob)), "#f4f8ff")
+    for k in range(3):
+        s.line([(ox - bw * 0.4, ob - bw * (0.03 + k * 0.025) + 6), (ox - bw * 0.1, ob - bw * (0.06 + k * 0.025) + 6)], "#9fb6d6", 5)
+    kx, ky = W * (0.8 if not P else 0.75), H * (0.18 if not P else 0.22)
+    s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky + 90), (kx - 50, ky)], ORANGE)
+    s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky)], RED)
+    s.stroke("M%s %s q-60 120 20 200 q60 60 -20 140" % (f(kx), f(ky + 90)), INK, 3, 0.5)
+    flowers(s, W * 0.04, W * 0.3, H * 0.9, [GOLD, BLUSH, WHITE, PURPLE], 26, 10, seed=8)
+    if P:
+        canopy_corner(s, "right", "#7cc16c", W * 0.26, seed=8, fruit=BLUSH)
+
+
+def global_discovery_harbour(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.5 if not P else 0.44)
+    sky_with(s, "#7fcbef", "#e6f6fd", hz, (0.36, 0.16 if not P else 0.1), GOLD,
+             [(0.18, 0.14, 240), (0.62, 0.08, 200)])
+    # The open sea and a far island.
+    ridge(s, hz, 22, far("#6fa98c", "#e6f6fd", 0.5), 5, waves=1, x0=W * 0.35, x1=W * 0.6)
+    quay = H * (0.8 if not P else 0.82)
+    water(s, hz, quay + 40, "#4cb3df", "#2b88c0", seed=3, ripples=40)
+    for x, y, sz, sail in ((0.46, 0.62, 160, WHITE), (0.58, 0.56, 100, "#ffe0a8"), (0.38, 0.72, 200, "#ffd0d8")):
+        boat(s, W * x, hz + (quay - hz) * ((y - 0.5) / 0.3) * 0.7, sz * (1.2 if P else 1), WHITE, sail=sail)
+    # Right: a lighthouse on rocks.
+    lx = W * (0.86 if not P else 0.8)
+    lg = hz + H * 0.08
+    s.path(smooth([(W * 0.7, lg + 60), (W * 0.76, lg - 20), (lx, lg - 40), (W * 0.95, lg - 10), (W + 20, lg + 30)], quay + 40), "#8d8a80")
+    rrng = random.Random(14)
+    for _ in range(22):
+        rx = rrng.uniform(W * 0.74, W)
+        ry = rrng.uniform(lg + 30, quay + 20)
+        rr = rrng.uniform(40, 110)
+        s.ellipse(rx, ry, rr, rr * 0.55, mix("#8d8a80", rrng.choice([INK, "#ffffff"]), rrng.uniform(0.05, 0.22)))
+    s.rect(W * 0.72, quay - 10, W * 0.28, 40, "#5f7a5a", opacity=0.6)
+    rocks(s, lx, lg + 40, W * 0.2, "#8d8a80", 3)
+    lighthouse(s, lx, lg - 30, H * (0.22 if not P else 0.15))
+    # Left: warehouses, a crane and crates on the quay.
+    x = 0
+    for i, (w, h, c) in enumerate(((0.09, 0.24, BRICK), (0.08, 0.2, "#e7b44f"), (0.07, 0.16, "#3f8fb0"))):
+        w *= W * (1 if not P else 1.6)
+        h *= H * (1 if not P else 0.75)
+        facade(s, x, quay, w, h, c, roof="gable", roof_colour=shade(c, 0.3), win=CREAM, cols=2, rows=2, door=shade(c, 0.4))
+        x += w
+    cx = W * (0.26 if not P else 0.18)
+    s.line([(cx, quay), (cx, quay - H * 0.36)], "#e2483d", 16)
+    s.line([(cx - 40, quay - H * 0.34), (cx + W * 0.12, quay - H * 0.3)], "#e2483d", 14)
+    s.line([(cx + W * 0.11, quay - H * 0.3), (cx + W * 0.11, quay - H * 0.16)], INK, 3)
+    s.rect(cx + W * 0.11 - 30, quay - H * 0.16, 60, 40, ORANGE, r=4)
+    land(s, quay, "#b7ab98")
+    s.rect(0, quay, W, 14, "#8d8373")
+    cw = 150
+    for i, (col, row, c) in enumerate(((0, 0, BLUE), (1, 0, ORANGE), (0.5, 1, GREEN_DARK), (2.2, 0, RED))):
+        x0 = W * 0.03 + col * (cw + 8)
+        y0 = quay + H * 0.1 - (row + 1) * 96
+        s.rect(x0, y0, cw, 92, c, r=6)
+        for k in range(5):
+            s.rect(x0 + 12 + k * 28, y0 + 12, 8, 68, shade(c, 0.2), r=3)
+    for x in (W * 0.3, W * 0.56, W * 0.7):
+        s.rect(x - 14, quay - 6, 28, 34, INK, r=10)
+        s.rect(x - 20, quay - 10, 40, 10, INK, r=5)
+    s.stroke("M%s %s q80 60 160 20" % (f(W * 0.3), f(quay + 10)), "#c9a06a", 8)
+    person(s, W * 0.62, quay + H * 0.12, H * (0.12 if not P else 0.07), ORANGE)
+    person(s, W * 0.36, quay + H * 0.15, H * (0.11 if not P else 0.065), BLUE_DARK)
+    birds(s, [(W * 0.5, H * 0.12), (W * 0.55, H * 0.15), (W * 0.7, H * 0.2)], 26)
+    # A brass telescope on its tripod, pointed out to sea.
+    tx, ty = W * (0.24 if not P else 0.3), H * 0.975
+    th = H * (0.16 if not P else 0.1)
+    shadow(s, tx, ty, th * 0.5, th * 0.06)
+    s.line([(tx, ty - th * 0.7), (tx - th * 0.3, ty)], WOOD_DARK, th * 0.04)
+    s.line([(tx, ty - th * 0.7), (tx + th * 0.3, ty)], WOOD_DARK, th * 0.04)
+    s.line([(tx, ty - th * 0.7), (tx, ty)], WOOD_DARK, th * 0.04)
+    s.line([(tx - th * 0.35, ty - th * 0.62), (tx + th * 0.45, ty - th * 0.9)], "#c9962f", th * 0.09)
+    s.line([(tx + th * 0.3, ty - th * 0.85), (tx + th * 0.5, ty - th * 0.92)], "#e0b04a", th * 0.12)
+
+
+def uk_bookshop_square(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.62 if not P else 0.56)
+    sky_with(s, "#b9cfdf", "#eef2f5", hz, None, None, [(0.3, 0.12, 320), (0.7, 0.2, 260), (0.5, 0.06, 200)], WHITE, 0.9)
+    # A church spire far off in the middle, soft.
+    sx = W * 0.55
+    col = far("#9aa4ad", "#eef2f5", 0.3)
+    s.rect(sx - 30, hz - 240, 60, 240, col)
+    s.poly([(sx - 34, hz - 240), (sx, hz - 420), (sx + 34, hz - 240)], col)
+    for x0, x1, h in ((W * 0.3, W * 0.46, 150), (W * 0.6, W * 0.72, 130)):
+        s.rect(x0, hz - h, x1 - x0, h, far("#c4a48c", "#eef2f5", 0.45))
+    # The square: a small railed garden with a plane tree in the middle distance.
+    land(s, hz, "#cfc8bb")
+    paving(s, hz, H, INK, 18, opacity=0.06)
+    gx0, gx1 = W * 0.38, W * 0.62
+    s.rect(gx0, hz + 10, gx1 - gx0, H * 0.05, "#79b86a", r=10)
+    for i in range(40):
+        x = gx0 + (gx1 - gx0) * i / 39
+        s.rect(x - 2, hz - 24, 4, 40, INK)
+    s.rect(gx0, hz - 22, gx1 - gx0, 4, INK)
+    tree_round(s, W * 0.47, hz + 24, H * (0.24 if not P else 0.13), "#6aa95c")
+    # Brick Georgian terraces receding on both sides.
+    a, b = edges(s)
+    near_h = H * (0.7 if not P else 0.62)
+    far_h = H * (0.34 if not P else 0.3)
+    gnear = H * 0.9
+    for side, nx, fx in (("left", 0, a), ("right", W, b)):
+        q = wall(s, side, nx, fx, gnear, hz + 18, near_h, far_h)
+        qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], BRICK if side == "left" else "#b6563d")
+        # Brick courses, faint, so the wall reads as brick without noise.
+        for k in range(1, 48):
+            qrect(s, q, 0, k / 48 - 0.0015, 1, k / 48 + 0.0015, "#8f3d2c", 0.35)
+        qrect(s, q, 0, -0.04, 1, 0.02, "#e9e2d4")
+        qrect(s, q, 0, 0.02, 1, 0.05, "#5c4a44")
+        receding_windows(s, q, 5, 3, "#33414c", 0.12, 0.74, frame=WHITE)
+        # Shopfronts along the ground floor.
+        for c in range(5):
+            u0, u1 = c / 5 + 0.02, (c + 1) / 5 - 0.02
+            colour = ["#2f5e4a", "#1f3b5a", "#7a2f3a", "#2f5e4a", "#5a4a7a"][c]
+            qrect(s, q, u0, 0.76, u1, 1.0, colour)
+            qrect(s, q, u0 + 0.02, 0.8, u1 - 0.02, 0.96, "#d8ecf5")
+            if side == "left" and c in (0, 1):
+                # The bookshop window: rows of book spines.
+                rng = random.Random(c)
+                for r in range(3):
+                    for k in range(9):
+                        uu = u0 + 0.025 + (u1 - u0 - 0.05) * k / 9
+                        qrect(s, q, uu, 0.82 + r * 0.045, uu + (u1 - u0 - 0.05) / 10, 0.855 + r * 0.045,
+                              rng.choice([RED, BLUE_DARK, GOLD, GREEN, CREAM, ORANGE]))
+    # Foreground: a red telephone box, lamps and a bench.
+    px = W * (0.78 if not P else 0.76)
+    pg = H * 0.96
+    ph = H * (0.24 if not P else 0.15)
+    pw = ph * 0.34
+    shadow(s, px, pg, pw * 0.9, 14)
+    s.rect(px - pw / 2, pg - ph, pw, ph, "#cc2a2a", r=8)
+    s.path("M%s %s Q%s %s %s %s Z" % (f(px - pw / 2 - 6), f(pg - ph), f(px), f(pg - ph - pw * 0.35), f(px + pw / 2 + 6), f(pg - ph)), "#b02222")
+    for r in range(4):
+        for c in range(3):
+            s.rect(px - pw * 0.36 + c * pw * 0.25, pg - ph * 0.86 + r * ph * 0.15, pw * 0.2, ph * 0.12, "#e7f2f8", r=2)
+    s.rect(px - pw * 0.4, pg - ph * 0.96, pw * 0.8, ph * 0.05, INK, opacity=0.8)
+    for x in (W * 0.3, W * 0.7):
+        lamp(s, x, H * 0.94, H * (0.26 if not P else 0.16), INK)
+    bench(s, W * 0.12, H * 0.97, H * (0.18 if not P else 0.12), "#2f5e4a")
+    person(s, W * 0.64, H * 0.95, H * (0.13 if not P else 0.08), "#c9a227", hair=WOOD_DARK)
+
+
+def uk_canal_garden(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.5 if not P else 0.42)
+    sky_with(s, "#a7d3ef", "#f3f6ee", hz, (0.7, 0.14), "#ffe38a", [(0.25, 0.16, 260), (0.55, 0.08, 180)])
+    ridge(s, hz, 30, far("#8dbf7e", "#f3f6ee", 0.45), 21, waves=2)
+    land(s, hz + 10, "#8cc27a")
+    # The canal narrowing into the distance, a brick bridge over it.
+    vx = W * 0.5
+    near_l, near_r = W * (0.2 if not P else 0.14), W * (0.78 if not P else 0.86)
+    cy0 = hz + H * 0.06
+    s.poly([(vx - 60, cy0), (vx + 60, cy0), (near_r, H), (near_l, H)], "#5aa4c0")
+    for i in range(22):
+        t = (i + 1) / 23
+        y = cy0 + (H - cy0) * t * t
+        xl = vx - 60 + (near_l - vx + 60) * t * t
+        xr = vx + 60 + (near_r - vx - 60) * t * t
+        s.line([(xl + (xr - xl) * 0.3, y), (xl + (xr - xl) * 0.45, y)], WHITE, 3 + 6 * t, 0.3)
+    # Towpaths.
+    s.poly([(vx - 60, cy0), (vx - 90, cy0), (near_l - W * 0.1, H), (near_l, H)], "#d6c6a2")
+    s.poly([(vx + 60, cy0), (vx + 90, cy0), (near_r + W * 0.1, H), (near_r, H)], "#d6c6a2")
+    by = cy0 - 4
+    s.rect(vx - 180, by - 90, 360, 90, BRICK)
+    s.rect(vx - 190, by - 100, 380, 16, BRICK_DARK)
+    s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(vx - 90), f(by), f(90), f(70), f(vx + 90), f(by)), "#2f5d73")
+    # A narrowboat moored on the left bank.
+    nb = W * (0.3 if not P else 0.5)
+    narrowboat(s, near_l + W * 0.01, H * 0.92, nb)
+    # A weeping willow on the right, a cottage and flowers on the left.
+    willow(s, W * (0.85 if not P else 0.82), H * (0.78 if not P else 0.72), H * (0.42 if not P else 0.3))
+    cx = W * (0.1 if not P else 0.14)
+    cg = H * (0.72 if not P else 0.66)
+    cw = W * (0.16 if not P else 0.26)
+    facade(s, cx - cw / 2, cg, cw, cw * 0.55, CREAM, roof="gable", roof_colour="#5c4a44", win="#33414c", cols=2, rows=1,
+           door="#2f5e4a", frame=WHITE)
+    bush(s, cx - cw * 0.4, cg + 10, 160, GREEN, flowers=BLUSH, seed=1)
+    bush(s, cx + cw * 0.45, cg + 10, 140, GREEN_DARK, flowers=WHITE, seed=2)
+    flowers(s, 0, W * 0.24, H * 0.8, [PURPLE, BLUSH, GOLD, WHITE], 30, 10, seed=3)
+    # Lock gate beams at the near right.
+    for k in range(4):
+        s.rect(near_r + W * 0.03 + k * 70, H * 0.84, 14, 70, "#f2efe8")
+    s.rect(near_r + W * 0.03, H * 0.85, 224, 12, "#f2efe8")
+    birds(s, [(W * 0.4, H * 0.16), (W * 0.45, H * 0.12)], 24)
+    if P:
+        canopy_corner(s, "left", "#6aa25a", W * 0.34, seed=3)
+
+
+def us_neighbourhood_library(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.6 if not P else 0.5)
+    sky_with(s, "#8fcff1", "#f4f8ec", hz, (0.5, 0.12), GOLD, [(0.3, 0.12, 260), (0.78, 0.18, 220)])
+    ridge(s, hz, 20, far("#7fb56f", "#f4f8ec", 0.5), 31, waves=3)
+    if P:
+        # A water tower and a church steeple on the far edge of town.
+        s.rect(W * 0.76, hz - 330, 16, 300, far("#8a7a6a", "#f4f8ec", 0.4))
+        s.rect(W * 0.86, hz - 330, 16, 300, far("#8a7a6a", "#f4f8ec", 0.4))
+        s.ellipse(W * 0.81, hz - 380, 140, 90, far("#b9c3cc", "#f4f8ec", 0.4))
+        s.poly([(W * 0.81 - 140, hz - 400), (W * 0.81, hz - 500), (W * 0.81 + 140, hz - 400)], far("#8a9aaa", "#f4f8ec", 0.4))
+        s.rect(W * 0.12, hz - 260, 90, 260, far("#f1ece2", "#f4f8ec", 0.3))
+        s.poly([(W * 0.12 - 10, hz - 260), (W * 0.12 + 45, hz - 460), (W * 0.12 + 100, hz - 260)], far("#c9c2b5", "#f4f8ec", 0.3))
+    land(s, hz, "#84c46f")
+    # Street and sidewalk at the bottom.
+    road = H * 0.9
+    s.rect(0, road - 30, W, 30, "#e2ddd2")
+    s.rect(0, road, W, H - road, "#6f7479")
+    for i in range(12):
+        s.rect(i * W / 11 + 40, road + (H - road) * 0.45, W / 24, 12, GOLD)
+    # Left: the library: steps, columns, a pediment and a flag.
+    lw = W * (0.3 if not P else 0.42)
+    lx = W * 0.0
+    lg = road - 30
+    lh = H * (0.3 if not P else 0.2)
+    s.rect(lx, lg - lh, lw, lh, "#efe6d2")
+    s.rect(lx, lg - lh - 30, lw, 30, "#d9ccb0")
+    s.poly([(lx + lw * 0.05, lg - lh - 30), (lx + lw * 0.55, lg - lh - lh * 0.35), (lx + lw * 1.0, lg - lh - 30)], "#e4d8bf")
+    s.poly([(lx + lw * 0.2, lg - lh - 40), (lx + lw * 0.55, lg - lh - lh * 0.28), (lx + lw * 0.88, lg - lh - 40)], "#d2c3a4")
+    for i in range(6):
+        x = lx + lw * (0.12 + i * 0.16)
+        s.rect(x - lw * 0.03, lg - lh * 0.92, lw * 0.06, lh * 0.84, WHITE)
+        s.rect(x - lw * 0.04, lg - lh * 0.95, lw * 0.08, lh * 0.04, "#e4d8bf")
+    for i in range(3):
+        s.rect(lx + lw * 0.2 + i * lw * 0.22, lg - lh * 0.55, lw * 0.1, lh * 0.47, "#5b4636", r=lw * 0.04)
+    for i in range(4):
+        s.rect(lx, lg - 10 * (4 - i) * 2, lw * (1.02 + i * 0.02), 20, "#dcd3c2")
+    flag(s, lx + lw * 1.08, lg, lh * 1.5, ["#c8102e", WHITE, "#c8102e", WHITE, "#c8102e"])
+    # Right: clapboard houses with porches.
+    hx = W
+    for i, c in enumerate(("#a7c8e0", "#f3d77a")):
+        hw = W * (0.15 if not P else 0.27)
+        hh = H * (0.22 if not P else 0.13)
+        x0 = hx - hw
+        g = lg - i * H * 0.04
+        facade(s, x0, g, hw, hh, c, roof="gable", roof_colour="#6c5a4e", win="#3a4a58", cols=2, rows=2, frame=WHITE)
+        for k in range(8):
+            s.line([(x0, g - hh + k * hh / 8), (x0 + hw, g - hh + k * hh / 8)], shade(c, 0.1), 2)
+        s.rect(x0 - 10, g - hh * 0.38, hw + 20, 14, WHITE)
+        for k in range(5):
+            s.rect(x0 + k * hw / 4 - 6, g - hh * 0.38, 12, hh * 0.38, WHITE)
+        hx -= hw * 1.05
+        if P:
+            break
+    # Autumn maples, a mailbox and a hydrant.
+    for x, sz, c in (((W * 0.36, 0.3, "#e8862f"), (W * 0.64, 0.26, "#d9532f")) if not P else
+                     ((W * 0.5, 0.12, "#e8862f"), (W * 0.94, 0.2, "#d9532f"))):
+        tree_round(s, x, road - 30, H * sz, c)
+    mx = W * (0.78 if not P else 0.72)
+    s.rect(mx - 8, road - 150, 16, 120, INK)
+    s.path("M%s %s L%s %s L%s %s A%s %s 0 0 0 %s %s Z" % (f(mx - 40), f(road - 150), f(mx - 40), f(road - 200), f(mx + 40), f(road - 200),
+                                                       f(40), f(30), f(mx - 40), f(road - 200)), "#1f4e8c")
+    s.rect(mx - 40, road - 200, 80, 50, "#1f4e8c")
+    s.path("M%s %s A40 30 0 0 1 %s %s Z" % (f(mx - 40), f(road - 200), f(mx + 40), f(road - 200)), "#1f4e8c")
+    hx2 = W * (0.24 if not P else 0.3)
+    s.rect(hx2 - 22, road - 110, 44, 80, "#d9332f", r=10)
+    s.circle(hx2, road - 110, 26, "#d9332f")
+    s.rect(hx2 - 36, road - 80, 72, 16, "#b52a27", r=6)
+    person(s, W * 0.6, road - 30, H * (0.12 if not P else 0.07), BLUE, hair=WOOD_DARK)
+    if P:
+        canopy_corner(s, "left", "#e8862f", W * 0.36, seed=1)
+        canopy_corner(s, "right", "#d9532f", W * 0.3, seed=2)
+
+
+def us_lakeside_pavilion(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.52 if not P else 0.45)
+    sky_with(s, "#f6b48a", "#ffe7c4", hz, (0.5, 0.36 if not P else 0.3), "#fff0b0", [(0.2, 0.14, 280), (0.8, 0.1, 240)], "#ffd9c8", 0.8)
+    mountains(s, [(W * 0.15, H * 0.22, W * 0.2), (W * 0.38, H * 0.17, W * 0.16), (W * 0.8, H * 0.25, W * 0.22)], hz, "#9b8fb5", "#fdf2f0")
+    ridge(s, hz, 16, "#4f7f67", 41, waves=4)
+    shore = H * (0.78 if not P else 0.8)
+    water(s, hz, shore, "#f0b48e", "#6f9fc0", seed=4, ripples=40, ripple_colour="#fff0d8")
+    glint(s, W * 0.5, hz, shore, W * 0.1, "#fff0b0")
+    # Left: tall pines on the shore.
+    for x, sz in ((0.03, 0.5), (0.1, 0.42), (0.17, 0.34), (0.24, 0.24)):
+        tree_cone(s, W * x * (1 if not P else 1.1), shore + 20, H * sz * (0.75 if P else 1), "#2f5f48")
+    # A wooden dock with a canoe.
+    dx0, dx1 = W * (0.58 if not P else 0.5), W
+    dy = shore - H * 0.02
+    s.rect(dx0, dy - 20, dx1 - dx0, 24, WOOD)
+    for i in range(8):
+        s.rect(dx0 + i * (dx1 - dx0) / 8, dy, 12, 50, WOOD_DARK)
+    # A red canoe tied up beside the dock, a paddle across it.
+    cx0, cx1, cy = dx0 - W * 0.13, dx0 - W * 0.01, dy + 46
+    s.ellipse((cx0 + cx1) / 2, cy + 22, (cx1 - cx0) * 0.55, 10, INK, 0.15)
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(cx0), f(cy - 10), f((cx0 + cx1) / 2), f(cy + 44), f(cx1), f(cy - 10),
+                                                 f((cx0 + cx1) / 2), f(cy + 6), f(cx0), f(cy - 10)), "#c9472f")
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(cx0 + 20), f(cy - 4), f((cx0 + cx1) / 2), f(cy + 10), f(cx1 - 20), f(cy - 4),
+                                                 f((cx0 + cx1) / 2), f(cy + 2), f(cx0 + 20), f(cy - 4)), "#8a2f22")
+    s.line([(cx0 + (cx1 - cx0) * 0.3, cy + 14), (cx0 + (cx1 - cx0) * 0.75, cy - 16)], WOOD, 8)
+    # Right: the white pavilion on a lawn.
+    s.path(smooth([(W * 0.62, shore + 40), (W * 0.75, shore - 40), (W + 10, shore - 60)], H + 2), "#6da35c")
+    land(s, shore + 40, "#6da35c")
+    px = W * (0.84 if not P else 0.76)
+    pg = shore - 30
+    pw = W * (0.16 if not P else 0.3)
+    ph = H * (0.2 if not P else 0.12)
+    shadow(s, px, pg + 10, pw * 0.6, 18)
+    s.rect(px - pw * 0.52, pg - 30, pw * 1.04, 34, "#efe9de")
+    for i in range(5):
+        s.rect(px - pw * 0.45 + i * pw * 0.225 - 8, pg - 30 - ph, 16, ph, WHITE)
+    s.rect(px - pw * 0.45, pg - 30 - ph * 0.28, pw * 0.9, 8, WHITE)
+    s.poly([(px - pw * 0.62, pg - 30 - ph), (px, pg - 30 - ph * 1.75), (px + pw * 0.62, pg - 30 - ph)], "#4f6d7a")
+    s.rect(px - 6, pg - 30 - ph * 1.95, 12, ph * 0.25, "#4f6d7a")
+    s.circle(px, pg - 30 - ph * 1.98, 12, GOLD)
+    flowers(s, W * 0.62, W, H * 0.94, [GOLD, WHITE, "#e8862f"], 20, 10, seed=5)
+    birds(s, [(W * 0.46, H * 0.2), (W * 0.52, H * 0.17)], 26, "#6b4a5a")
+
+
+def azulejo_facade(s, x, ground, w, h, tile, roof=TERRACOTTA, seed=0):
+    """A Lisbon house front clad in patterned tiles, with iron balconies."""
+    top = ground - h
+    s.rect(x, top, w, h, "#f4f6fb")
+    size = 26
+    rows = int(h / size)
+    cols = int(w / size) + 1
+    for r in range(rows):
+        for c in range(cols):
+            cx = x + c * size + size / 2
+            cy = top + r * size + size / 2
+            if cx > x + w - 4:
+                continue
+            s.poly([(cx, cy - size * 0.42), (cx + size * 0.42, cy), (cx, cy + size * 0.42), (cx - size * 0.42, cy)], tile, 0.85)
+            s.circle(cx, cy, size * 0.12, "#f4f6fb")
+    s.poly([(x - 12, top), (x + w * 0.08, top - 60), (x + w * 0.92, top - 60), (x + w + 12, top)], roof)
+    s.rect(x, top, w, 14, WHITE)
+    floors = 3
+    for f_ in range(floors):
+        fy = top + h * (0.12 + f_ * 0.26)
+        for k in range(2):
+            wx = x + w * (0.18 + k * 0.4)
+            s.rect(wx - 8, fy - 8, w * 0.26 + 16, h * 0.16 + 12, WHITE)
+            s.rect(wx, fy, w * 0.26, h * 0.16, "#2f4f6a")
+            s.rect(wx, fy, w * 0.1, h * 0.16, WHITE, opacity=0.15)
+            s.rect(wx - 14, fy + h * 0.12, w * 0.26 + 28, 8, INK)
+            for i in range(7):
+                s.rect(wx - 10 + i * (w * 0.26 + 20) / 6, fy + h * 0.12, 4, h * 0.05, INK)
+            s.rect(wx - 14, fy + h * 0.165, w * 0.26 + 28, 6, INK)
+    s.rect(x + w * 0.4, ground - h * 0.16, w * 0.2, h * 0.16, "#6b3f2a", r=6)
+
+
+def portugal_tiled_square(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.56 if not P else 0.5)
+    sky_with(s, "#6fc3ef", "#e9f7fd", hz, (0.62, 0.1), GOLD, [(0.4, 0.14, 200)])
+    # Far: a hill of pastel houses under castle walls.
+    col = "#e9f7fd"
+    s.path(smooth([(W * 0.28, hz), (W * 0.4, hz - H * 0.1), (W * 0.55, hz - H * 0.14), (W * 0.72, hz)], hz + 2), far("#9fbf8a", col, 0.4))
+    s.rect(W * 0.44, hz - H * 0.17, W * 0.12, H * 0.05, far("#c9b89a", col, 0.35))
+    for i in range(6):
+        s.rect(W * 0.44 + i * W * 0.022, hz - H * 0.19, W * 0.012, H * 0.025, far("#c9b89a", col, 0.35))
+    rng = random.Random(2)
+    for i in range(18):
+        x = W * rng.uniform(0.32, 0.68)
+        y = hz - H * rng.uniform(0.0, 0.09)
+        w = W * 0.02
+        s.rect(x, y - w * 0.8, w, w * 0.8, far(rng.choice([CREAM, "#f3c3a0", "#f6e08a", "#f4f6fb"]), col, 0.35))
+        s.rect(x - 2, y - w * 0.9, w + 4, w * 0.15, far(TERRACOTTA, col, 0.35))
+    # The square: calçada paving in black and white waves.
+    land(s, hz, "#f2efe7")
+    for i in range(14):
+        y = hz + (H - hz) * ((i + 1) / 15) ** 1.5
+        amp = 8 + 30 * (y - hz) / (H - hz)
+        pts = [(x, y + math.sin(x / (120 + 200 * (y - hz) / (H - hz))) * amp) for x in range(-40, W + 80, 80)]
+        s.stroke(smooth(pts), "#3a3f44", 4 + 10 * (y - hz) / (H - hz), 0.3)
+    # Tiled facades on both sides.
+    a, b = edges(s)
+    ground = H * (0.78 if not P else 0.74)
+    hh = H * (0.46 if not P else 0.34)
+    x = 0
+    for i, tile in enumerate(("#2a6fb5", "#3d8f7a", "#2a6fb5")):
+        w = a / (2 if not P else 1)
+        if x >= a - 10:
+            break
+        azulejo_facade(s, x, ground + i * 0, w, hh * (1 - 0.12 * i), tile, seed=i)
+        x += w
+    x = W
+    for i, tile in enumerate(("#c9a227", "#2a6fb5")):
+        w = (W - b) / (2 if not P else 1)
+        if x <= b + 10:
+            break
+        azulejo_facade(s, x - w, ground, w, hh * (1 - 0.1 * i), tile, seed=5 + i)
+        x -= w
+    s.rect(0, ground, W, 14, "#d6d0c4", opacity=0.6)
+    # The yellow tram crossing at the front, a jacaranda in bloom.
+    tram(s, W * (0.2 if not P else 0.3), H * 0.95, H * (0.2 if not P else 0.12))
+    jx = W * (0.84 if not P else 0.8)
+    maple(s, jx, H * (0.92 if not P else 0.9), H * (0.34 if not P else 0.24), "#9b7fd4")
+    for x in (W * 0.34, W * 0.66):
+        lamp(s, x, H * 0.86, H * (0.2 if not P else 0.12), "#3a3f44")
+    person(s, W * 0.58, H * 0.88, H * (0.1 if not P else 0.06), "#e2483d")
+
+
+def portugal_riverside(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.46 if not P else 0.4)
+    sky_with(s, "#ffd0a0", "#fff1dc", hz, (0.44, 0.3 if not P else 0.26), "#ffe08a", [(0.2, 0.1, 260), (0.8, 0.18, 180)], "#fff6ea")
+    far_bank = hz
+    s.path(smooth([(0, hz - H * 0.05), (W * 0.2, hz - H * 0.08), (W * 0.5, hz - H * 0.02), (W * 0.8, hz - H * 0.09), (W, hz - H * 0.06)], hz + 20),
+           far("#9fb08a", "#fff1dc", 0.4))
+    # The red suspension bridge reaching across on the right.
+    t1 = W * (0.66 if not P else 0.58)
+    t2 = W * (0.96 if not P else 1.1)
+    deck = hz - H * 0.02
+    top = hz - H * (0.2 if not P else 0.13)
+    col = "#c84a32"
+    for t in (t1, t2):
+        s.rect(t - 14, top, 28, deck - top + H * 0.03, col)
+        s.rect(t - 22, top + (deck - top) * 0.4, 44, 10, col)
+    s.stroke("M%s %s Q%s %s %s %s" % (f(t1), f(top), f((t1 + t2) / 2), f(deck - 10), f(t2), f(top)), col, 6)
+    s.stroke("M%s %s Q%s %s %s %s" % (f(t1), f(top), f(t1 - W * 0.12), f(deck - 10), f(t1 - W * 0.25), f(deck)), col, 6)
+    s.rect(t1 - W * 0.25, deck, t2 - t1 + W * 0.3, 14, col)
+    for i in range(12):
+        x = t1 + (t2 - t1) * (i + 1) / 13
+        tt = (i + 1) / 13
+        y = (1 - tt) ** 2 * top + 2 * (1 - tt) * tt * (deck - 10) + tt * tt * top
+        s.line([(x, y), (x, deck)], col, 2, 0.8)
+    quay = H * (0.78 if not P else 0.8)
+    water(s, hz + 10, quay, "#f7c7a0", "#4f8fb8", seed=6, ripples=40, ripple_colour="#fff6ea")
+    glint(s, W * 0.44, hz + 10, quay, W * 0.08, "#fff0b0")
+    # Left: the old river tower with its battlements and a watch turret.
+    tx = W * (0.13 if not P else 0.2)
+    tw = W * (0.12 if not P else 0.22)
+    th = H * (0.34 if not P else 0.22)
+    tg = quay - 10
+    s.rect(tx - tw * 0.7, tg - th * 0.35, tw * 1.4, th * 0.35, "#eadfc8")
+    s.rect(tx - tw / 2, tg - th, tw, th, "#f1e7d2")
+    for i in range(7):
+        s.rect(tx - tw / 2 + i * tw / 6.2, tg - th - 24, tw / 12, 26, "#f1e7d2")
+    for i in range(9):
+        s.rect(tx - tw * 0.7 + i * tw * 1.4 / 8.5, tg - th * 0.35 - 20, tw / 14, 22, "#eadfc8")
+    s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(tx - tw * 0.12), f(tg - th * 0.5), f(tx - tw * 0.12), f(tg - th * 0.6), f(tw * 0.12),
+                                                        f(tw * 0.12), f(tx + tw * 0.12), f(tg - th * 0.6), f(tx + tw * 0.12), f(tg - th * 0.5)), "#6b5a48")
+    s.rect(tx - tw * 0.24, tg - th * 0.8, tw * 0.48, 10, "#cdbf9f")
+    for dx in (-0.5, 0.5):
+        s.rect(tx + dx * tw - 14, tg - th - 60, 28, 60, "#e6dac0")
+        s.path("M%s %s A14 18 0 0 1 %s %s Z" % (f(tx + dx * tw - 16), f(tg - th - 60), f(tx + dx * tw + 16), f(tg - th - 60)), "#cdbf9f")
+    # The promenade with lamps; terracotta roofs climbing at the far left.
+    land(s, quay, "#e8dcc6")
+    s.rect(0, quay, W, 16, "#c9b99b")
+    for i in range(20):
+        s.line([(i * W / 19, quay + 20), (i * W / 19 - 80, H)], "#d8cab0", 6)
+    for x in (W * 0.36, W * 0.64, W * 0.9):
+        lamp(s, x, quay + 10, H * (0.18 if not P else 0.11), "#3a3f44")
+    person(s, W * 0.72, H * 0.93, H * (0.12 if not P else 0.07), "#2a6fb5")
+    boat(s, W * 0.5, hz + (quay - hz) * 0.4, 140, WHITE, sail=WHITE)
+
+
+def banana(s, x, y, size):
+    """A banana plant: a short stem and long ribbed leaves arching out."""
+    u = size
+    shadow(s, x, y, u * 0.4, u * 0.05)
+    s.rect(x - u * 0.05, y - u * 0.5, u * 0.1, u * 0.5, "#8aa64a", r=u * 0.04)
+    for angle, length in ((-150, 0.55), (-115, 0.62), (-80, 0.6), (-45, 0.6), (-15, 0.5), (-170, 0.42)):
+        a = math.radians(angle)
+        cx, cy = x + math.cos(a) * u * length * 0.5, y - u * 0.5 + math.sin(a) * u * length * 0.5
+        s.ellipse(cx, cy, u * length * 0.5, u * 0.11, "#5fae55" if angle % 2 else "#4f9a4a", rotate=angle)
+        s.line([(x, y - u * 0.5), (x + math.cos(a) * u * length * 0.95, y - u * 0.5 + math.sin(a) * u * length * 0.95)], "#3f8a40", u * 0.012)
+
+
+def brazil_neighbourhood_courtyard(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.58 if not P else 0.5)
+    sky_with(s, "#57c0f0", "#e8f8ff", hz, (0.5, 0.1), GOLD, [(0.32, 0.16, 220), (0.68, 0.08, 160)])
+    # A green morro behind the roofs.
+    s.path(smooth([(W * 0.2, hz), (W * 0.38, hz - H * 0.22), (W * 0.52, hz - H * 0.26), (W * 0.66, hz - H * 0.12), (W * 0.8, hz)], hz + 2), "#5f9f62")
+    s.path(smooth([(W * 0.3, hz), (W * 0.46, hz - H * 0.12), (W * 0.62, hz - H * 0.06), (W * 0.74, hz)], hz + 2), "#4e8a55")
+    # Courtyard floor of big river stones.
+    land(s, hz, "#d9cbb0")
+    rng = random.Random(3)
+    for _ in range(140):
+        x = rng.uniform(0, W)
+        t = rng.uniform(0, 1)
+        y = hz + (H - hz) * t
+        r = 10 + 30 * t
+        s.ellipse(x, y, r * 1.3, r * 0.6, rng.choice(["#c8b797", "#e4d7bd", "#bfae8c"]))
+    # Colonial houses: white walls, coloured frames, red tile roofs.
+    a, b = edges(s)
+    ground = H * (0.74 if not P else 0.7)
+    for side in ("left", "right"):
+        x = 0 if side == "left" else W
+        frames = ["#2a6fb5", "#f2b01e", "#2f9a5f"] if side == "left" else ["#2f9a5f", "#d9532f", "#2a6fb5"]
+        i = 0
+        while (side == "left" and x < a - 10) or (side == "right" and x > b + 10):
+            w = W * (0.13 if not P else 0.27)
+            h = H * (0.3 if not P else 0.2) * (1 - 0.08 * i)
+            x0 = x if side == "left" else x - w
+            s.rect(x0, ground - h, w, h, "#fbf7ee")
+            s.rect(x0, ground - 26, w, 26, frames[i % 3], opacity=0.9)
+            s.poly([(x0 - 14, ground - h), (x0 + w * 0.1, ground - h - 70), (x0 + w * 0.9, ground - h - 70), (x0 + w + 14, ground - h)], "#c4502f")
+            for k in range(2):
+                wx = x0 + w * (0.15 + k * 0.45)
+                s.rect(wx - 10, ground - h * 0.86 - 10, w * 0.3 + 20, h * 0.32 + 20, frames[i % 3])
+                s.rect(wx, ground - h * 0.86, w * 0.3, h * 0.32, shade(frames[i % 3], 0.35))
+            s.rect(x0 + w * 0.35 - 10, ground - h * 0.4 - 10, w * 0.3 + 20, h * 0.4, frames[i % 3])
+            s.rect(x0 + w * 0.35, ground - h * 0.4, w * 0.3, h * 0.4 - 10, shade(frames[i % 3], 0.3))
+            x = x0 + w if side == "left" else x0
+            i += 1
+    # Bougainvillea over the left wall, banana leaves and a palm at the right.
+    bush(s, W * 0.06, ground - H * 0.24, 300, "#3f8f4f", flowers="#d93a8c", seed=4)
+    bush(s, W * 0.18, ground - H * 0.18, 220, "#3f8f4f", flowers="#e35aa8", seed=5)
+    palm(s, W * (0.86 if not P else 0.82), H * 0.96, H * (0.5 if not P else 0.34), -0.2)
+    for x in ((0.27, 0.72) if not P else (0.2,)):
+        banana(s, W * x, H * 0.99, H * (0.26 if not P else 0.16))
+    # A hammock between posts and a pot of flowers.
+    hx = W * (0.64 if not P else 0.6)
+    s.rect(hx, ground - 10, 14, H * 0.16, WOOD_DARK)
+    s.rect(hx + W * 0.1, ground - 10, 14, H * 0.16, WOOD_DARK)
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(hx + 10), f(ground + 10), f(hx + W * 0.055), f(ground + 120), f(hx + W * 0.1), f(ground + 10),
+                                                 f(hx + W * 0.055), f(ground + 80), f(hx + 10), f(ground + 10)), "#f26b3a")
+
+
+def brazil_botanical_walk(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.56 if not P else 0.5)
+    sky_with(s, "#62c4ef", "#effaf5", hz, (0.22, 0.14), GOLD, [(0.6, 0.12, 240)])
+    # The peak above the city, far and hazy in the middle.
+    s.path(smooth([(W * 0.36, hz), (W * 0.46, hz - H * 0.12), (W * 0.5, hz - H * 0.24), (W * 0.53, hz - H * 0.2), (W * 0.62, hz)], hz + 2),
+           far("#4f8a5f", "#effaf5", 0.5))
+    ridge(s, hz, 24, far("#5fa06a", "#effaf5", 0.3), 51, waves=2)
+    land(s, hz + 10, "#77b864")
+    # The avenue of royal palms receding to the middle.
+    vx = W * 0.5
+    s.poly([(vx - 30, hz + 12), (vx + 30, hz + 12), (W * (0.66 if not P else 0.7), H), (W * (0.34 if not P else 0.3), H)], "#e9d9b4")
+    for i in range(7):
+        t = (i + 1) / 7
+        scale = 0.12 + 0.88 * t ** 1.6
+        spread = W * (0.06 + (0.42 if not P else 0.46) * t ** 1.6)
+        y = hz + 12 + (H * 1.02 - hz) * t ** 1.6
+        for side in (-1, 1):
+            x = vx + side * spread
+            hgt = H * (0.7 if not P else 0.52) * scale
+            s.rect(x - 14 * scale * 2, y - hgt, 28 * scale * 2, hgt, "#cfc3ad")
+            s.rect(x - 14 * scale * 2, y - hgt, 28 * scale * 2, hgt * 0.18, "#7fa35a")
+            for ang in (-150, -120, -60, -30, -90, 170, 10):
+                r = math.radians(ang)
+                L = 150 * scale * 2
+                s.stroke("M%s %s Q%s %s %s %s" % (f(x), f(y - hgt), f(x + math.cos(r) * L * 0.6), f(y - hgt + math.sin(r) * L * 0.6 - 20 * scale),
+                                                 f(x + math.cos(r) * L), f(y - hgt + math.sin(r) * L * 0.5 + 60 * scale)), "#3f8f4a", 22 * scale * 2)
+    # A pond with giant water lilies at the front left, a glasshouse at the right.
+    py = H * (0.9 if not P else 0.88)
+    s.ellipse(W * 0.1, py, W * 0.16, H * 0.06, "#4f9fb8")
+    for x, y, r in ((0.04, -0.01, 90), (0.12, 0.01, 110), (0.19, -0.02, 70), (0.08, 0.03, 60)):
+        cx, cy = W * x, py + H * y
+        s.ellipse(cx, cy, r, r * 0.36, "#5a9a3a")
+        s.ellipse(cx, cy - 4, r * 0.94, r * 0.3, "#7cbf52")
+        s.ellipse(cx, cy + r * 0.3, r * 0.96, r * 0.1, "#c0504a", 0.6)
+    s.circle(W * 0.12, py - 30, 20, WHITE)
+    gx = W * (0.88 if not P else 0.84)
+    gg = H * (0.8 if not P else 0.72)
+    gw = W * (0.14 if not P else 0.24)
+    s.rect(gx - gw / 2, gg - gw * 0.4, gw, gw * 0.4, "#cfeef5", opacity=0.9)
+    s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(gx - gw / 2), f(gg - gw * 0.4), f(gw / 2), f(gw * 0.35), f(gx + gw / 2), f(gg - gw * 0.4)), "#bfe6ef")
+    for i in range(7):
+        x = gx - gw / 2 + i * gw / 6
+        s.line([(x, gg), (x, gg - gw * 0.4 - math.sqrt(max(0, 1 - ((x - gx) / (gw / 2)) ** 2)) * gw * 0.35)], WHITE, 6)
+    s.line([(gx - gw / 2, gg - gw * 0.2), (gx + gw / 2, gg - gw * 0.2)], WHITE, 6)
+    flowers(s, W * 0.68, W, H * 0.96, ["#d93a8c", GOLD, "#f26b3a"], 24, 12, seed=6)
+    s.circle(W * 0.3, H * 0.2, 10, "#e2483d")
+    birds(s, [(W * 0.34, H * 0.22), (W * 0.4, H * 0.18)], 22, "#2f5f48")
+
+
+def bouquiniste(s, x, y, w, open_lid=True):
+    h = w * 0.35
+    s.rect(x, y - h, w, h, "#2f6b4f")
+    if open_lid:
+        s.poly([(x, y - h), (x + w, y - h), (x + w * 0.96, y - h - w * 0.42), (x + w * 0.04, y - h - w * 0.42)], "#3a7d5c")
+        rng = random.Random(int(x))
+        bx = x + w * 0.06
+        while bx < x + w * 0.92:
+            bw = rng.uniform(w * 0.04, w * 0.08)
+            s.rect(bx, y - h - w * 0.12, bw, w * 0.12, rng.choice([RED, BLUE_DARK, GOLD, CREAM, ORANGE, "#6b5ca5"]))
+            bx += bw + 3
+
+
+def france_riverside_books(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.5 if not P else 0.44)
+    sky_with(s, "#b3d4ea", "#f3efe6", hz, (0.66, 0.14), "#ffe9a8", [(0.2, 0.12, 280), (0.5, 0.2, 200)])
+    # Across the river: a long row of cream buildings under grey mansard roofs.
+    far_g = hz
+    x = -40
+    rng = random.Random(4)
+    while x < W:
+        w = rng.uniform(180, 260)
+        h = H * (0.16 if not P else 0.1)
+        facade(s, x, far_g, w, h, far("#efe3c8", "#f3efe6", 0.2), roof="mansard", roof_colour=far("#6f7d8c", "#f3efe6", 0.25),
+               win=far("#7d8ea0", "#f3efe6", 0.3), cols=3, rows=3, shadow_side=False)
+        x += w
+    s.rect(0, far_g - 4, W, 24, far("#cbbf9f", "#f3efe6", 0.2))
+    quay = H * (0.78 if not P else 0.82)
+    water(s, far_g + 20, quay, "#7fa9b8", "#4f7f94", seed=8, ripples=34)
+    # A stone bridge of many arches on the right.
+    stone_bridge(s, W * 0.6, W * 1.05, far_g + H * 0.03, H * 0.06, "#d9cdb2", arches=4)
+    # Plane trees and the quay wall with the green book boxes.
+    land(s, quay - 30, "#d9cdb2")
+    s.rect(0, quay - 30, W, 20, "#c5b797")
+    for x, sz in ((W * 0.06, 0.46), (W * 0.3, 0.3), (W * 0.94, 0.5)):
+        if P and x == W * 0.3:
+            continue
+        tree_round(s, x, quay - 30, H * sz * (0.7 if P else 1), "#6aa25a", trunk="#b5a58a")
+    n = 3 if not P else 2
+    for i in range(n):
+        bouquiniste(s, W * 0.02 + i * W * (0.11 if not P else 0.16), quay - 6, W * (0.1 if not P else 0.15))
+    for i in range(n - 1):
+        bouquiniste(s, W * (0.77 if not P else 0.68) + i * W * 0.11, quay - 6, W * (0.1 if not P else 0.15), open_lid=False)
+    land(s, quay - 10, "#b3a88f")
+    for i in range(30):
+        s.rect(i * W / 29, quay, W / 60, H - quay, "#a69b82", opacity=0.4)
+    lamp(s, W * 0.7, quay - 30, H * (0.24 if not P else 0.14), "#2f3b34")
+    person(s, W * 0.22, H * 0.94, H * (0.13 if not P else 0.07), "#c9472f")
+    bicycle(s, W * 0.8, H * 0.96, H * (0.15 if not P else 0.09), "#2f6b4f")
+    boat(s, W * 0.45, far_g + (quay - far_g) * 0.55, 240, "#f3efe6", None, "#2f3b34")
+
+
+def france_town_courtyard(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.6 if not P else 0.5)
+    sky_with(s, "#9fd4f2", "#fbf1df", hz, (0.3, 0.1), GOLD, [(0.66, 0.12, 200)])
+    # A bell tower with an iron cage far in the middle.
+    bx = W * 0.55
+    s.rect(bx - 50, hz - H * 0.2, 100, H * 0.2, far("#e3c79a", "#fbf1df", 0.35))
+    s.stroke("M%s %s Q%s %s %s %s" % (f(bx - 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.3), f(bx + 40), f(hz - H * 0.2)), far(INK, "#fbf1df", 0.5), 6)
+    s.stroke("M%s %s L%s %s M%s %s L%s %s" % (f(bx - 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.27), f(bx + 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.27)),
+             far(INK, "#fbf1df", 0.5), 3)
+    land(s, hz, "#e8d6b4")
+    rng = random.Random(5)
+    for _ in range(160):
+        t = rng.uniform(0, 1)
+        s.rect(rng.uniform(0, W), hz + (H - hz) * t, 20 + 40 * t, 10 + 20 * t, "#d9c59e", r=6)
+    # Ochre stone houses with lilac and blue shutters, wisteria over the door.
+    a, b = edges(s)
+    ground = H * (0.78 if not P else 0.72)
+    for side, walls, shutters in (("left", ("#e7c28a", "#efd3a4"), ("#8e9bd6", "#6fa3b8")), ("right", ("#efd3a4", "#e0b57a"), ("#6fa3b8", "#b58ed6"))):
+        x = 0 if side == "left" else W
+        for i in range(2):
+            w = (a if side == "left" else W - b) / (2 if not P else 1) * 1.02
+            h = H * (0.42 if not P else 0.3) * (1 - 0.1 * i)
+            x0 = x if side == "left" else x - w
+            s.rect(x0, ground - h, w, h, walls[i])
+            s.poly([(x0 - 14, ground - h), (x0 + w + 14, ground - h), (x0 + w, ground - h - 40), (x0, ground - h - 40)], TERRACOTTA)
+            for r in range(2):
+                for k in range(2):
+                    wx = x0 + w * (0.16 + k * 0.44)
+                    wy = ground - h + h * (0.14 + r * 0.36)
+                    s.rect(wx, wy, w * 0.24, h * 0.2, "#4a5660")
+                    s.rect(wx - w * 0.1, wy, w * 0.1, h * 0.2, shutters[i])
+                    s.rect(wx + w * 0.24, wy, w * 0.1, h * 0.2, shutters[i])
+                    s.rect(wx - 8, wy + h * 0.2, w * 0.24 + 16, 10, "#d2b17a")
+            if P:
+                break
+            x = x0 + w if side == "left" else x0
+    # Wisteria draped over the left house.
+    top = ground - H * (0.42 if not P else 0.3) * 0.9
+    s.stroke("M0 %s Q%s %s %s %s" % (f(top), f(a * 0.5), f(top - 50), f(a * 0.95), f(top + 10)), WOOD_DARK, 10)
+    for i in range(16):
+        x = a * (0.04 + i * 0.058)
+        y = top - 24 * math.sin(math.pi * x / a) + (i % 4) * 16
+        s.ellipse(x, y + 56, 18, 56, "#a88ad8" if i % 2 else "#8e6bb8")
+    # A stone fountain at the front right, lavender pots and a café table.
+    fx = W * (0.78 if not P else 0.74)
+    fg = H * 0.94
+    s.ellipse(fx, fg, W * 0.1 * (1 if not P else 1.6), 50, "#cbbf9f")
+    s.ellipse(fx, fg - 20, W * 0.095 * (1 if not P else 1.6), 40, "#7fb8cf")
+    s.rect(fx - 20, fg - 170, 40, 150, "#cbbf9f")
+    s.ellipse(fx, fg - 170, 80, 22, "#cbbf9f")
+    s.stroke("M%s %s q-30 -20 -60 60 M%s %s q30 -20 60 60" % (f(fx), f(fg - 176), f(fx), f(fg - 176)), "#bfe6ef", 8)
+    for x in (W * 0.3, W * 0.34, W * 0.66):
+        s.rect(x - 40, H * 0.88, 80, 70, TERRACOTTA, r=8)
+        for k in range(9):
+            s.stroke("M%s %s q%s -40 %s -90" % (f(x - 30 + k * 7.5), f(H * 0.88), f((k - 4) * 3), f((k - 4) * 6)), "#7f9a5a", 5)
+            s.ellipse(x - 30 + k * 7.5 + (k - 4) * 6, H * 0.88 - 100, 6, 20, "#8e6bb8")
+    tx = W * (0.16 if not P else 0.2)
+    s.ellipse(tx, H * 0.86, 100, 22, "#2f4a5a")
+    s.rect(tx - 6, H * 0.86, 12, 110, "#2f4a5a")
+    s.rect(tx - 40, H * 0.86 + 104, 80, 10, "#2f4a5a", r=5)
+    s.rect(tx - 24, H * 0.86 - 44, 26, 34, WHITE, r=6)
+    if P:
+        canopy_corner(s, "right", "#7fae5a", W * 0.34, seed=11)
+
+
+def half_timbered(s, x, ground, w, h, infill="#f4ead8", beam="#6b3f2a", roof="#9a4331"):
+    top = ground - h
+    s.rect(x, top, w, h, infill)
+    s.poly([(x - w * 0.06, top), (x + w / 2, top - w * 0.7), (x + w * 1.06, top)], roof)
+    floors = 3
+    for i in range(floors + 1):
+        s.rect(x, top + i * h / floors - 6, w, 12, beam)
+    for k in range(5):
+        s.rect(x + k * (w - 12) / 4, top, 12, h, beam)
+    for i in range(floors):
+        y0 = top + i * h / floors
+        for k in range(4):
+            x0 = x + k * (w - 12) / 4 + 12
+            x1 = x + (k + 1) * (w - 12) / 4
+            if (i + k) % 2:
+                s.line([(x0, y0 + 6), (x1, y0 + h / floors - 6)], beam, 10)
+            else:
+                s.rect(x0 + (x1 - x0) * 0.22, y0 + h / floors * 0.25, (x1 - x0) * 0.56, h / floors * 0.5, "#3f5366")
+    s.poly([(x + w * 0.3, top - w * 0.28), (x + w / 2, top - w * 0.5), (x + w * 0.7, top - w * 0.28)], infill)
+    s.line([(x + w / 2, top - w * 0.5), (x + w / 2, top - w * 0.28)], beam, 8)
+
+
+def germany_river_library(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.5 if not P else 0.44)
+    sky_with(s, "#a3d2ef", "#f1f5f2", hz, (0.4, 0.12), "#ffe9a8", [(0.7, 0.1, 260), (0.22, 0.2, 200)])
+    # A cathedral's twin spires far in the middle.
+    sx = W * 0.48
+    col = far("#8f8580", "#f1f5f2", 0.45)
+    for dx in (-50, 50):
+        s.rect(sx + dx - 30, hz - H * 0.24, 60, H * 0.24, col)
+        s.poly([(sx + dx - 34, hz - H * 0.24), (sx + dx, hz - H * 0.36), (sx + dx + 34, hz - H * 0.24)], col)
+    s.rect(sx - 60, hz - H * 0.12, 120, H * 0.12, col)
+    ridge(s, hz, 14, far("#8fbf7e", "#f1f5f2", 0.4), 61, waves=3)
+    bank = H * (0.8 if not P else 0.82)
+    water(s, hz, bank, "#86b9cf", "#4f8fae", seed=9, ripples=34)
+    # Embankments of the far bank under the houses and the library.
+    s.rect(0, hz, W * (0.3 if not P else 0.34), H * 0.1, "#b9ae9a")
+    s.rect(0, hz + H * 0.085, W * (0.3 if not P else 0.34), H * 0.015, "#9a8f7c")
+    s.rect(W * (0.68 if not P else 0.6), hz, W, H * 0.12, "#b9ae9a")
+    s.rect(W * (0.68 if not P else 0.6), hz + H * 0.105, W, H * 0.015, "#9a8f7c")
+    # Left: half-timbered houses along the water, reflected.
+    x = 0
+    hw = W * (0.09 if not P else 0.15)
+    for i in range(3 if not P else 2):
+        hh = H * (0.2 if not P else 0.13) * (1 - 0.06 * i)
+        half_timbered(s, x, hz + H * 0.08, hw, hh, ["#f4ead8", "#f2d4b0", "#e9efd8"][i], roof=[BRICK_DARK, "#7a4a3a", BRICK][i])
+        reflection(s, x, hz + H * 0.1, hw, hh * 0.4, "#f4ead8", 0.16)
+        x += hw
+    s.rect(0, hz + H * 0.08, x, 14, "#a39b8c")
+    # Right: the new library, a block of glass behind slim wooden fins.
+    lx = W * (0.7 if not P else 0.62)
+    lw = W - lx
+    lh = H * (0.26 if not P else 0.17)
+    lg = hz + H * 0.1
+    s.rect(lx, lg - lh, lw, lh, "#cfe3ea")
+    s.rect(lx, lg - lh, lw, lh * 0.5, "#b6d3de")
+    for i in range(int(lw / 40)):
+        s.rect(lx + i * 40, lg - lh, 14, lh, "#c08a52")
+    s.rect(lx - 10, lg - lh - 20, lw + 20, 24, "#e9e4da")
+    for r in range(3):
+        for k in range(int(lw / 80)):
+            s.rect(lx + 20 + k * 80, lg - lh + 30 + r * lh * 0.3, 40, 12, ["#e2483d", GOLD, BLUE_DARK][(k + r) % 3], opacity=0.5)
+    reflection(s, lx, lg + H * 0.02, lw, lh * 0.35, "#cfe3ea", 0.2)
+    # A barge on the river and a stone bridge far right.
+    s.poly([(W * 0.3, hz + H * 0.2), (W * 0.55, hz + H * 0.2), (W * 0.53, hz + H * 0.23), (W * 0.31, hz + H * 0.23)], "#2f3b4a")
+    s.rect(W * 0.48, hz + H * 0.17, W * 0.05, H * 0.03, WHITE)
+    s.rect(W * 0.33, hz + H * 0.185, W * 0.12, H * 0.015, "#c84a32")
+    # Near bank: lawn, bicycles and a bench.
+    s.path(smooth([(0, bank), (W * 0.3, bank - 20), (W * 0.7, bank + 10), (W, bank - 10)], H + 2), "#7fbf6a")
+    for i, x in enumerate((W * 0.08, W * 0.14, W * 0.2)):
+        if P and i == 2:
+            break
+        bicycle(s, x, H * 0.95, H * (0.12 if not P else 0.08), [RED, BLUE_DARK, GREEN_DARK][i])
+    bench(s, W * 0.8, H * 0.95, H * (0.14 if not P else 0.09), WOOD)
+    tree_round(s, W * 0.94, H * 0.97, H * (0.4 if not P else 0.26), "#5f9f52")
+    person(s, W * 0.66, H * 0.96, H * (0.12 if not P else 0.07), "#3f8fb0")
+
+
+def garden_hut(s, x, ground, w, wall, roof):
+    h = w * 0.6
+    shadow(s, x + w / 2, ground, w * 0.6, 14)
+    s.rect(x, ground - h, w, h, wall)
+    for k in range(8):
+        s.line([(x + k * w / 8, ground - h), (x + k * w / 8, ground)], shade(wall, 0.1), 3)
+    s.poly([(x - w * 0.08, ground - h), (x + w / 2, ground - h - w * 0.4), (x + w * 1.08, ground - h)], roof)
+    s.rect(x + w * 0.12, ground - h * 0.75, w * 0.3, h * 0.36, "#d9f1fc")
+    s.rect(x + w * 0.08, ground - h * 0.75, w * 0.04, h * 0.36, WHITE)
+    s.rect(x + w * 0.42, ground - h * 0.75, w * 0.04, h * 0.36, WHITE)
+    s.rect(x + w * 0.58, ground - h * 0.8, w * 0.26, h * 0.8, shade(wall, 0.3), r=4)
+
+
+def sunflower(s, x, y, h):
+    s.line([(x, y), (x, y - h)], "#4f8a3a", 10)
+    s.ellipse(x + 20, y - h * 0.5, 30, 12, "#5f9a3a", rotate=-30)
+    for i in range(12):
+        a = math.radians(i * 30)
+        s.ellipse(x + math.cos(a) * 30, y - h + math.sin(a) * 30, 22, 10, GOLD, rotate=i * 30)
+    s.circle(x, y - h, 22, "#7a4f2b")
+
+
+def germany_community_garden(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.54 if not P else 0.46)
+    sky_with(s, "#96d0f0", "#f6f7e8", hz, (0.56, 0.12), GOLD, [(0.24, 0.14, 260), (0.82, 0.18, 200)])
+    # Far: the town's roofs and a church tower behind a hedge.
+    col = "#f6f7e8"
+    for i in range(8):
+        x = W * (0.3 + i * 0.05)
+        s.rect(x, hz - 60, W * 0.04, 60, far("#e9dcc6", col, 0.4))
+        s.poly([(x - 6, hz - 60), (x + W * 0.02, hz - 100), (x + W * 0.04 + 6, hz - 60)], far(BRICK, col, 0.4))
+    s.rect(W * 0.58, hz - 200, 50, 200, far("#d9c9ae", col, 0.4))
+    s.poly([(W * 0.58 - 6, hz - 200), (W * 0.58 + 25, hz - 280), (W * 0.58 + 56, hz - 200)], far("#5f7f6a", col, 0.4))
+    hedge(s, 0, hz + 30, W, 50, "#5f9a52")
+    land(s, hz + 30, "#8cc774")
+    # A central grass path with stepping slabs.
+    for i in range(10):
+        t = (i + 1) / 11
+        y = hz + 40 + (H - hz) * t ** 1.3
+        w = 40 + 160 * t
+        s.rect(W / 2 - w / 2, y, w, 16 + 30 * t, "#d9d0bf", r=8)
+    # Huts at the edges, each in its own colour.
+    a, b = edges(s)
+    hw = W * (0.12 if not P else 0.22)
+    garden_hut(s, W * 0.02, hz + H * 0.2, hw, "#5f9fcf", "#3f4a5a")
+    garden_hut(s, W * (0.7 if not P else 0.7), hz + H * 0.12, hw * 0.8, "#e7b44f", "#9a4331")
+    if not P:
+        garden_hut(s, W * 0.16, hz + H * 0.1, hw * 0.6, "#d9553f", "#3f4a5a")
+    # Raised beds with vegetables, sunflowers, an apple tree and the fence.
+    for x0, y0 in ((W * 0.03, H * 0.82), (W * 0.72, H * 0.86)):
+        bw = W * (0.22 if not P else 0.26)
+        s.rect(x0, y0, bw, 60, WOOD)
+        s.rect(x0, y0, bw, 14, WOOD_DARK)
+        for k in range(8):
+            cx = x0 + 30 + k * (bw - 60) / 7
+            s.ellipse(cx, y0 - 10, 30, 24, ["#5f9a3a", "#7fbf4a"][k % 2])
+            if k % 3 == 0:
+                s.circle(cx + 10, y0 - 18, 10, RED)
+    for x in (W * 0.27, W * 0.3, W * 0.7):
+        sunflower(s, x, H * 0.84, H * (0.24 if not P else 0.14))
+    tree_round(s, W * (0.92 if not P else 0.9), H * 0.8, H * (0.38 if not P else 0.24), "#5f9f52")
+    # Bunting strung from the blue hut's gable to its neighbour's.
+    x0, y0 = W * 0.02 + hw * 0.5, hz + H * 0.2 - hw
+    x1, y1 = (W * 0.16 + hw * 0.3, hz + H * 0.1 - hw * 0.6) if not P else (W * 0.34, y0 + 40)
+    s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(y0), f((x0 + x1) / 2), f((y0 + y1) / 2 + 60), f(x1), f(y1)), INK, 3, 0.5)
+    for i in range(1, 10):
+        t = i / 10
+        x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * (x0 + x1) / 2 + t * t * x1
+        y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * ((y0 + y1) / 2 + 60) + t * t * y1
+        s.poly([(x - 16, y), (x + 16, y), (x, y + 36)], [RED, GOLD, BLUE, GREEN, WHITE][i % 5])
+    for x, y in ((0.87, 0.62), (0.92, 0.6), (0.89, 0.56)):
+        s.circle(W * x, H * y * (1 if not P else 1.15), 14, RED)
+    fence(s, 0, W * 0.32, H * 0.99, H * (0.08 if not P else 0.05), WHITE)
+    fence(s, W * 0.68, W, H * 0.99, H * (0.08 if not P else 0.05), WHITE)
+    # A watering can and a garden gnome.
+    gx = W * 0.62
+    s.rect(gx - 40, H * 0.9, 80, 60, "#3f9a8a", r=10)
+    s.line([(gx + 40, H * 0.91), (gx + 90, H * 0.87)], "#3f9a8a", 12)
+    gn = W * 0.36
+    s.rect(gn - 24, H * 0.93, 48, 50, BLUE, r=12)
+    s.circle(gn, H * 0.925, 20, "#f1c9a5")
+    s.ellipse(gn, H * 0.935, 22, 18, WHITE)
+    s.poly([(gn - 24, H * 0.92), (gn, H * 0.86), (gn + 24, H * 0.92)], RED)
+    if P:
+        canopy_corner(s, "right", "#5f9f52", W * 0.36, seed=4, fruit=RED)
+
+
+def scotland_stone_square(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.6 if not P else 0.52)
+    sky_with(s, "#aebdca", "#e9edf0", hz, None, None, [(0.3, 0.1, 360), (0.7, 0.18, 300), (0.5, 0.05, 260)], "#f6f8fa", 0.9)
+    # A castle on its crag, far off in the middle.
+    cx = W * 0.5
+    col = "#e9edf0"
+    s.path(smooth([(cx - W * 0.16, hz), (cx - W * 0.08, hz - H * 0.1), (cx + W * 0.05, hz - H * 0.12), (cx + W * 0.14, hz)], hz + 2), far("#6f7a6a", col, 0.4))
+    s.rect(cx - W * 0.06, hz - H * 0.17, W * 0.12, H * 0.06, far("#8d8a85", col, 0.4))
+    for i in range(8):
+        s.rect(cx - W * 0.06 + i * W * 0.016, hz - H * 0.185, W * 0.008, H * 0.02, far("#8d8a85", col, 0.4))
+    s.rect(cx - W * 0.02, hz - H * 0.22, W * 0.03, H * 0.06, far("#8d8a85", col, 0.4))
+    # Wet cobbles.
+    land(s, hz, "#a8a49c")
+    rng = random.Random(6)
+    for _ in range(220):
+        t = rng.uniform(0, 1)
+        s.rect(rng.uniform(0, W), hz + (H - hz) * t, 14 + 36 * t, 8 + 18 * t, rng.choice(["#9a958c", "#b6b1a8", "#8f8a82"]), r=4)
+    # Grey stone tenements with crow-stepped gables, receding.
+    a, b = edges(s)
+    near_h = H * (0.66 if not P else 0.56)
+    far_h = H * (0.3 if not P else 0.24)
+    for side, nx, fx, colour in (("left", 0, a, "#9b978f"), ("right", W, b, "#b0a48f")):
+        q = wall(s, side, nx, fx, H * 0.9, hz + 16, near_h, far_h)
+        qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], colour)
+        for k in range(6):
+            qrect(s, q, 0, k / 6 - 0.002, 1, k / 6 + 0.004, shade(colour, 0.1))
+        receding_windows(s, q, 4, 3, "#2f3b44", 0.08, 0.8, frame="#e9e4da")
+        for c in range(4):
+            u0, u1 = c / 4 + 0.03, (c + 1) / 4 - 0.03
+            qrect(s, q, u0, 0.83, u1, 1.0, ["#2f4f6a", "#6b2f3a", "#2f5e4a", "#3f3f5a"][c])
+        # Stepped gables on top.
+        for g in range(2):
+            u0 = 0.1 + g * 0.5
+            for k in range(4):
+                qrect(s, q, u0 + k * 0.04, -0.05 * (k + 1), u0 + 0.32 - k * 0.04, -0.05 * k + 0.002, colour)
+    # The mercat cross: a column on an octagonal base, with a unicorn-like finial.
+    mx = W * (0.8 if not P else 0.78)
+    mg = H * 0.95
+    mh = H * (0.4 if not P else 0.26)
+    shadow(s, mx, mg, 160, 20)
+    s.rect(mx - 150, mg - 70, 300, 70, "#8f8a82")
+    s.rect(mx - 120, mg - 100, 240, 34, "#a39e95")
+    s.rect(mx - 22, mg - mh, 44, mh - 100, "#b6b1a8")
+    s.rect(mx - 34, mg - mh - 10, 68, 24, "#8f8a82")
+    # The finial: a gilded beast on its haunches, a shield before it.
+    s.ellipse(mx, mg - mh - 40, 22, 30, GOLD)
+    s.circle(mx + 6, mg - mh - 78, 16, GOLD)
+    s.poly([(mx + 12, mg - mh - 92), (mx + 30, mg - mh - 122), (mx + 20, mg - mh - 88)], GOLD)
+    s.rect(mx - 18, mg - mh - 44, 22, 30, "#2f4f8a", r=6)
+    for x in (W * 0.22, W * 0.62):
+        lamp(s, x, H * 0.92, H * (0.26 if not P else 0.16), "#2f3b44")
+    person(s, W * 0.36, H * 0.93, H * (0.12 if not P else 0.07), "#2f5e4a")
+    person(s, W * 0.42, H * 0.96, H * (0.11 if not P else 0.065), "#6b2f3a")
+    for x in (W * 0.55, W * 0.58):
+        s.ellipse(x, H * 0.97, 22, 14, "#8d8a95")
+        s.circle(x + 16, H * 0.962, 9, "#6f6a7a")
+
+
+def heather(s, x0, x1, y, count, size, seed=0):
+    rng = random.Random(seed)
+    for _ in range(count):
+        x = rng.uniform(x0, x1)
+        yy = y + rng.uniform(-size, size)
+        s.ellipse(x, yy, size * 1.2, size * 0.7, rng.choice(["#7a5a8a", "#5f7f4a"]))
+        for k in range(5):
+            s.circle(x + rng.uniform(-size, size), yy - rng.uniform(0, size * 0.8), size * 0.22, rng.choice([HEATHER, "#c48ac4", "#9a5aa0"]))
+
+
+def scotland_loch_walk(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.5 if not P else 0.44)
+    sky_with(s, "#9fb8cf", "#eef0ea", hz, (0.7, 0.16), "#fff3c9", [(0.3, 0.12, 380), (0.62, 0.2, 300)], "#f4f6f7", 0.85)
+    s.poly([(W * 0.64, H * 0.1), (W * 0.5, hz), (W * 0.64, hz)], "#fff3c9", 0.12)
+    # Hills over the loch: heather-brown and green, layered.
+    mountains(s, [(W * 0.2, H * 0.2, W * 0.26), (W * 0.82, H * 0.24, W * 0.28)], hz, far("#7f7390", "#eef0ea", 0.35))
+    ridge(s, hz, 46, "#8a6f8a", 71, waves=2, x0=-20, x1=W * 0.4)
+    ridge(s, hz, 40, "#6f8a5a", 72, waves=2, x0=W * 0.6, x1=W + 20)
+    shore = H * (0.74 if not P else 0.76)
+    water(s, hz, shore + 80, "#8fb0c8", "#4f7896", seed=10, ripples=40)
+    # A ruined castle on a small island, right of the middle.
+    ix = W * 0.7
+    iy = hz + (shore - hz) * 0.24
+    s.ellipse(ix, iy, W * 0.08, 24, "#5f7a4a")
+    s.rect(ix - 60, iy - 140, 120, 140, "#8d8a80")
+    s.rect(ix + 40, iy - 90, 70, 90, "#9a968c")
+    for i in range(5):
+        s.rect(ix - 60 + i * 26, iy - 158, 14, 20, "#8d8a80")
+    s.rect(ix - 14, iy - 90, 28, 40, "#4a4a48")
+    reflection(s, ix - 60, iy, 170, 90, "#8d8a80", 0.2)
+    # The near shore: heather slopes, Scots pines, a stone dyke along the path.
+    s.path(smooth([(0, shore - 60), (W * 0.25, shore), (W * 0.5, shore + 30), (W * 0.75, shore), (W, shore - 40)], H + 2), "#7f9a5a")
+    for x, sz in ((0.06, 0.5), (0.16, 0.38)):
+        tree_pine(s, W * x * (1 if not P else 1.3), shore + 10, H * sz * (0.72 if P else 1))
+    tree_pine(s, W * 0.93, shore - 20, H * (0.36 if not P else 0.24))
+    heather(s, 0, W * 0.36, shore + H * 0.06, 26, 40, seed=1)
+    heather(s, W * 0.64, W, shore + H * 0.04, 22, 40, seed=2)
+    dyke = H * (0.93 if not P else 0.92)
+    stone_wall(s, -20, W + 20, dyke, H * (0.07 if not P else 0.045), "#a39e92", seed=3)
+    land(s, dyke, "#6f8a4a")
+    heather(s, 0, W, H * 0.98, 30, 34, seed=4)
+    # A shaggy highland cow grazing at the right.
+    cx, cy = W * (0.84 if not P else 0.8), shore + H * 0.11
+    c = "#b0612f"
+    shadow(s, cx, cy + 70, 140, 16)
+    for dx in (-80, -40, 50, 80):
+        s.rect(cx + dx - 12, cy + 10, 24, 60, shade(c, 0.2), r=8)
+    s.ellipse(cx, cy, 130, 70, c)
+    s.ellipse(cx - 140, cy + 10, 50, 44, c)
+    s.stroke("M%s %s q-40 -30 -20 -60 M%s %s q40 -30 20 -60" % (f(cx - 164), f(cy - 20), f(cx - 116), f(cy - 20)), "#f1e4c8", 10)
+    s.ellipse(cx - 140, cy - 2, 44, 20, shade(c, 0.15))
+    s.ellipse(cx - 150, cy + 34, 22, 16, "#e9b08a")
+
+
+def spain_shaded_plaza(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.58 if not P else 0.52)
+    sky_with(s, "#6cc0ee", "#fff4dc", hz, (0.5, 0.08), "#ffe08a", [])
+    # A bell gable (espadaña) far in the middle, in warm stone.
+    bx = W * 0.5
+    col = "#fff4dc"
+    s.rect(bx - 90, hz - H * 0.14, 180, H * 0.14, far("#f1e4c8", col, 0.3))
+    s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Z" % (f(bx - 60), f(hz - H * 0.14), f(bx - 60), f(hz - H * 0.22), f(bx), f(hz - H * 0.3),
+                                                  f(bx + 60), f(hz - H * 0.22), f(bx + 60), f(hz - H * 0.14)), far("#f1e4c8", col, 0.3))
+    for dx in (-22, 22):
+        s.path("M%s %s L%s %s A16 16 0 0 1 %s %s L%s %s Z" % (f(bx + dx - 16), f(hz - H * 0.16), f(bx + dx - 16), f(hz - H * 0.2), f(bx + dx + 16),
+                                                            f(hz - H * 0.2), f(bx + dx + 16), f(hz - H * 0.16)), far("#6b5a48", col, 0.3))
+    land(s, hz, "#ecd9b4")
+    paving(s, hz, H, "#b08a5a", 16, opacity=0.16)
+    # White and ochre houses with iron balconies and flowerpots.
+    a, b = edges(s)
+    ground = H * (0.8 if not P else 0.74)
+    for side in ("left", "right"):
+        x = 0 if side == "left" else W
+        for i in range(2 if not P else 1):
+            w = (a if side == "left" else W - b) / (2 if not P else 1)
+            h = H * (0.46 if not P else 0.34) * (1 - 0.12 * i)
+            x0 = x if side == "left" else x - w
+            wall_c = ["#fbf7ee", "#f0c87a"][(i + (side == "right")) % 2]
+            s.rect(x0, ground - h, w, h, wall_c)
+            s.poly([(x0 - 12, ground - h), (x0 + w + 12, ground - h), (x0 + w, ground - h - 36), (x0, ground - h - 36)], TERRACOTTA)
+            for r in range(2):
+                wy = ground - h + h * (0.1 + r * 0.36)
+                for k in range(2):
+                    wx = x0 + w * (0.14 + k * 0.46)
+                    s.rect(wx, wy, w * 0.28, h * 0.24, "#3f5a6a")
+                    s.rect(wx, wy, w * 0.28, h * 0.24 * 0.3, "#2f8f6a", opacity=0.8)
+                    s.rect(wx - 16, wy + h * 0.24, w * 0.28 + 32, 8, INK)
+                    for j in range(8):
+                        s.rect(wx - 12 + j * (w * 0.28 + 24) / 7, wy + h * 0.16, 4, h * 0.08, INK)
+                    for j in range(3):
+                        s.circle(wx + j * w * 0.12 + 10, wy + h * 0.15, 14, [RED, "#e35aa8", RED][j])
+            s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(x0 + w * 0.35), f(ground), f(x0 + w * 0.35), f(ground - h * 0.2),
+                                                                f(w * 0.15), f(w * 0.12), f(x0 + w * 0.65), f(ground - h * 0.2), f(x0 + w * 0.65), f(ground)), "#6b3f2a")
+            x = x0 + w if side == "left" else x0
+    # Shade sails stretched across the top edges.
+    for x0, x1, c, drop in ((-0.03, 0.32, "#fff8ea", 0.16), (0.68, 1.03, "#f7dcb4", 0.13)):
+        a_, b_, c_ = (W * x0, -10), (W * x1, H * 0.03), (W * (x0 + x1) / 2 + W * 0.04, H * drop)
+        # Taut canvas: each edge curves inwards; a rope runs from the low corner.
+        s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+            f(a_[0]), f(a_[1]), f((a_[0] + b_[0]) / 2), f((a_[1] + b_[1]) / 2 + H * 0.025), f(b_[0]), f(b_[1]),
+            f((b_[0] + c_[0]) / 2 - W * 0.01), f((b_[1] + c_[1]) / 2 - H * 0.01), f(c_[0]), f(c_[1]),
+            f((c_[0] + a_[0]) / 2 + W * 0.02), f((c_[1] + a_[1]) / 2 - H * 0.01), f(a_[0]), f(a_[1])), c, 0.96)
+        s.path("M%s %s Q%s %s %s %s L%s %s Z" % (f(a_[0]), f(a_[1]), f((c_[0] + a_[0]) / 2 + W * 0.02), f((c_[1] + a_[1]) / 2 - H * 0.01),
+                                               f(c_[0]), f(c_[1]), f((a_[0] + c_[0]) / 2), f(a_[1])), INK, 0.05)
+        roof_y = ground - H * (0.46 if not P else 0.34) * 0.88
+        s.line([c_, (c_[0] + (W * 0.04 if x0 < 0.5 else -W * 0.04), roof_y)], "#8a7a6a", 4)
+    # Orange trees in planters and a tiled fountain at the front.
+    for x in (W * 0.3, W * 0.7):
+        s.rect(x - 60, H * 0.9, 120, 70, "#3f7fb5")
+        s.rect(x - 60, H * 0.9, 120, 14, "#f4f6fb")
+        s.rect(x - 10, H * 0.9 - 120, 20, 120, WOOD_DARK)
+        s.circle(x, H * 0.9 - 180, 110, "#3f8a4a")
+        for k in range(7):
+            a_ = math.radians(k * 51)
+            s.circle(x + math.cos(a_) * 70, H * 0.9 - 180 + math.sin(a_) * 60, 14, ORANGE)
+    fx = W * 0.5
+    s.ellipse(fx, H * 0.97, W * 0.09 * (1 if not P else 1.5), 40, "#3f7fb5")
+    s.ellipse(fx, H * 0.96, W * 0.085 * (1 if not P else 1.5), 30, "#7fc6e4")
+    s.rect(fx - 12, H * 0.9, 24, 80, "#f4f6fb")
+    s.stroke("M%s %s q-40 0 -60 50 M%s %s q40 0 60 50" % (f(fx), f(H * 0.9), f(fx), f(H * 0.9)), "#bfe6ef", 6)
+
+
+def spain_coastal_promenade(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.46 if not P else 0.4)
+    sky_with(s, "#3fb0ea", "#def4ff", hz, (0.8, 0.1), "#fff0a0", [(0.3, 0.14, 220)])
+    # The sea in deep blue with a sail or two.
+    prom = H * (0.8 if not P else 0.82)
+    water(s, hz, prom, "#2f9fd8", "#1f7fbf", seed=11, ripples=40)
+    boat(s, W * 0.46, hz + H * 0.06, 120, WHITE, sail=WHITE)
+    boat(s, W * 0.56, hz + H * 0.12, 90, WHITE, sail="#ffd0a8")
+    # Left: a rocky headland with a white village tumbling down it.
+    hx = W * (0.22 if not P else 0.3)
+    s.path(smooth([(-20, hz - H * 0.16), (hx * 0.5, hz - H * 0.2), (hx, hz - H * 0.06), (hx * 1.3, hz + H * 0.06)], prom), "#c8a27a")
+    s.path(smooth([(-20, hz - H * 0.1), (hx * 0.7, hz), (hx * 1.25, hz + H * 0.08)], prom), "#b08a62")
+    rng = random.Random(7)
+    for i in range(24):
+        x = rng.uniform(0, hx * 0.95)
+        y = hz - H * 0.16 + (x / hx) * H * 0.14 + rng.uniform(0, H * 0.1)
+        w = rng.uniform(60, 110)
+        s.rect(x, y - w * 0.7, w, w * 0.7, "#fbfbf7")
+        s.rect(x + w * 0.3, y - w * 0.45, w * 0.18, w * 0.25, "#3f7fb5")
+        s.rect(x - 2, y - w * 0.72, w + 4, 6, "#e9e4da")
+    for k in range(9):
+        s.ellipse(rng.uniform(0, hx), hz - H * rng.uniform(0.0, 0.12) + H * 0.06, rng.uniform(40, 80), rng.uniform(20, 34), "#7f9a4a")
+    s.rect(hx * 0.4, hz - H * 0.26, 60, 140, "#fbfbf7")
+    s.path("M%s %s A30 30 0 0 1 %s %s Z" % (f(hx * 0.4), f(hz - H * 0.26), f(hx * 0.4 + 60), f(hz - H * 0.26)), "#3f7fb5")
+    # Beach with striped umbrellas on the right.
+    s.path(smooth([(W * 0.55, prom - H * 0.1), (W * 0.75, prom - H * 0.13), (W + 20, prom - H * 0.16)], prom + 2), "#f3dfae")
+    for x, c in ((0.7, RED), (0.8, BLUE), (0.9, GOLD)):
+        ux, uy = W * x, prom - H * 0.11
+        s.line([(ux, uy), (ux + 10, uy - H * (0.1 if not P else 0.06))], INK, 6)
+        uw = W * (0.05 if not P else 0.08)
+        s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(ux - uw + 10), f(uy - H * (0.1 if not P else 0.06)), f(uw), f(uw * 0.5),
+                                              f(ux + uw + 10), f(uy - H * (0.1 if not P else 0.06))), c)
+    # The promenade: wave tiles, palms and a railing.
+    s.rect(0, prom - 40, W, 40, "#e9e4da")
+    for i in range(60):
+        s.rect(i * W / 59, prom - 70, 8, 34, WHITE)
+    s.rect(0, prom - 76, W, 10, WHITE)
+    land(s, prom, "#f1ece2")
+    for i in range(9):
+        y = prom + (H - prom) * (i + 0.5) / 9
+        pts = [(x, y + math.sin(x / 90 + i) * 18) for x in range(-60, W + 120, 120)]
+        s.stroke(smooth(pts), "#b08a5a", 12, 0.35)
+    for x, sz, lean in ((0.03, 0.36, 0.2), (0.84, 0.5, 0.1), (0.96, 0.58, -0.15)):
+        palm(s, W * x, H * 0.98, H * sz * (0.6 if P else 1), lean)
+    person(s, W * 0.62, H * 0.93, H * (0.12 if not P else 0.07), "#e35aa8")
+
+
+def portico_arcade(s, q, arches, pillar, opening, v_spring=0.45):
+    """Round-arched arcade on a receding wall quad."""
+    qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], pillar)
+    for i in range(arches):
+        u0 = (i + 0.16) / arches
+        u1 = (i + 0.84) / arches
+        qpoly(s, q, arch_points(u0, u1, v_spring, 1.0, 12), opening)
+
+
+def italy_portico_courtyard(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.58 if not P else 0.52)
+    sky_with(s, "#7fc6ef", "#fdf0dc", hz, (0.3, 0.1), GOLD, [(0.66, 0.1, 200)])
+    # A brick campanile far in the middle.
+    cx = W * 0.54
+    col = "#fdf0dc"
+    s.rect(cx - 40, hz - H * 0.34, 80, H * 0.34, far("#c4704a", col, 0.3))
+    s.rect(cx - 48, hz - H * 0.3, 96, H * 0.04, far("#e9c9a0", col, 0.3))
+    for dx in (-20, 20):
+        s.path("M%s %s L%s %s A10 10 0 0 1 %s %s L%s %s Z" % (f(cx + dx - 10), f(hz - H * 0.27), f(cx + dx - 10), f(hz - H * 0.3 + 8), f(cx + dx + 10),
+                                                            f(hz - H * 0.3 + 8), f(cx + dx + 10), f(hz - H * 0.27)), far("#4a3a30", col, 0.3))
+    s.poly([(cx - 44, hz - H * 0.34), (cx, hz - H * 0.41), (cx + 44, hz - H * 0.34)], far("#a8573a", col, 0.3))
+    land(s, hz, "#e6c9a0")
+    paving(s, hz, H, "#a8703f", 18, opacity=0.14)
+    # Porticoes in ochre and red on both sides, receding.
+    a, b = edges(s)
+    near_h = H * (0.78 if not P else 0.64)
+    far_h = H * (0.3 if not P else 0.26)
+    for side, nx, fx, colour, upper in (("left", 0, a, "#e3a35a", "#e9b774"), ("right", W, b, "#c9573a", "#d46e4c")):
+        q = wall(s, side, nx, fx, H * 0.94, hz + 14, near_h, far_h)
+        top = ((q[0]), (q[1]), bilinear(q, 1, 0.45), bilinear(q, 0, 0.45)) if side == "left" else (q[0], q[1], bilinear(q, 1, 0.45), bilinear(q, 0, 0.45))
+        bottom = (bilinear(q, 0, 0.45), bilinear(q, 1, 0.45), q[2], q[3])
+        qpoly(s, top, [(0, 0), (1, 0), (1, 1), (0, 1)], upper)
+        receding_windows(s, top, 4, 2, "#4a3a30", 0.1, 0.9, frame=CREAM, arch=True)
+        qrect(s, top, 0, -0.06, 1, 0.02, "#8a4a30")
+        portico_arcade(s, bottom, 4, colour, "#7a4a30", 0.35)
+        qrect(s, bottom, 0, -0.02, 1, 0.03, CREAM)
+    # Cypresses over the far wall, lemon trees in pots at the front.
+    for x in (W * 0.4, W * 0.62, W * 0.66):
+        cypress(s, x, hz + 10, H * 0.2)
+    for x in (W * 0.36, W * 0.64):
+        s.path("M%s %s L%s %s L%s %s L%s %s Z" % (f(x - 60), f(H * 0.88), f(x + 60), f(H * 0.88), f(x + 44), f(H * 0.96), f(x - 44), f(H * 0.96)), TERRACOTTA)
+        s.rect(x - 8, H * 0.88 - 100, 16, 100, WOOD_DARK)
+        s.circle(x, H * 0.88 - 150, 90, "#4f9a4a")
+        for k in range(6):
+            a_ = math.radians(k * 60 + 20)
+            s.ellipse(x + math.cos(a_) * 56, H * 0.88 - 150 + math.sin(a_) * 50, 14, 11, "#f7dc4a")
+    bicycle(s, W * 0.45, H * 0.97, H * (0.12 if not P else 0.08), "#2f6b4f")
+    person(s, W * 0.58, H * 0.95, H * (0.12 if not P else 0.07), "#3f7fb5")
+
+
+def italy_lakeside_square(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.5 if not P else 0.44)
+    sky_with(s, "#8fd0f2", "#f7f3ea", hz, (0.6, 0.12), GOLD, [(0.3, 0.1, 260)])
+    mountains(s, [(W * 0.3, H * 0.26, W * 0.26), (W * 0.6, H * 0.22, W * 0.24), (W * 0.9, H * 0.3, W * 0.26)], hz, far("#6f8fa8", "#f7f3ea", 0.35), "#f4f8fb")
+    ridge(s, hz, 40, far("#4f7f5a", "#f7f3ea", 0.25), 81, waves=2)
+    quay = H * (0.78 if not P else 0.8)
+    water(s, hz, quay, "#6fb8d8", "#2f86b0", seed=12, ripples=36)
+    # Left: pastel villas climbing the hillside with cypresses between.
+    s.path(smooth([(-20, hz - H * 0.2), (W * 0.14, hz - H * 0.14), (W * 0.3, hz + H * 0.02), (W * 0.36, hz + H * 0.1)], quay), "#6f9a5a")
+    rng = random.Random(8)
+    colours = ["#f3d27a", "#f2b4a0", "#f6e6c4", "#e9a36a", "#f4c2c2"]
+    for i in range(14 if not P else 10):
+        x = rng.uniform(-20, W * 0.28)
+        y = hz - H * 0.16 + (x / (W * 0.3)) * H * 0.2 + rng.uniform(0, H * 0.14)
+        w = rng.uniform(90, 150) * (1.3 if P else 1)
+        facade(s, x, y, w, w * 0.8, rng.choice(colours), roof="tile", roof_colour=TERRACOTTA, win="#5a6a70", cols=2, rows=2, shadow_side=False)
+        if i % 3 == 0:
+            cypress(s, x + w + 20, y, w * 1.2)
+    reflection(s, 0, quay - H * 0.04, W * 0.34, H * 0.04, "#f3d27a", 0.15)
+    # Right: a small steamer at the landing stage.
+    lx = W * (0.8 if not P else 0.72)
+    s.rect(lx - 40, quay - H * 0.06, W - lx + 40, 20, WOOD)
+    for i in range(6):
+        s.rect(lx - 30 + i * (W - lx) / 5, quay - H * 0.06, 12, H * 0.06, WOOD_DARK)
+    bx, by = W * (0.68 if not P else 0.6), quay - H * 0.05
+    s.path("M%s %s L%s %s L%s %s L%s %s Z" % (f(bx - 180), f(by - 40), f(bx + 180), f(by - 40), f(bx + 150), f(by + 10), f(bx - 160), f(by + 10)), WHITE)
+    s.rect(bx - 120, by - 100, 220, 60, "#f6f2ea")
+    s.rect(bx - 130, by - 110, 240, 14, "#3f7fb5")
+    for i in range(6):
+        s.rect(bx - 110 + i * 36, by - 90, 24, 30, "#5a7a90")
+    s.rect(bx + 40, by - 160, 30, 50, GOLD)
+    s.rect(bx - 180, by - 44, 360, 8, "#3f7fb5")
+    # The lakefront square: balustrade, lamps, a café umbrella, pots of geraniums.
+    land(s, quay, "#e9dcc4")
+    paving(s, quay, H, "#a8703f", 14, opacity=0.12)
+    s.rect(0, quay - 10, W, 16, "#f3ecdf")
+    for i in range(50):
+        x = i * W / 49
+        s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(x - 10), f(quay + 60), f(x - 16), f(quay + 30), f(x), f(quay + 6),
+                                                     f(x + 16), f(quay + 30), f(x + 10), f(quay + 60)), "#f3ecdf")
+    s.rect(0, quay + 56, W, 14, "#e0d4bd")
+    for x in (W * 0.3, W * 0.7):
+        lamp(s, x, H * 0.92, H * (0.22 if not P else 0.13), "#2f3b44")
+    ux = W * (0.88 if not P else 0.84)
+    s.line([(ux, H * 0.97), (ux, H * 0.8)], "#f3ecdf", 10)
+    s.path("M%s %s Q%s %s %s %s Z" % (f(ux - 160), f(H * 0.82), f(ux), f(H * 0.74), f(ux + 160), f(H * 0.82)), "#2f6b4f")
+    for x in (W * 0.06, W * 0.14):
+        s.rect(x - 40, H * 0.92, 80, 60, TERRACOTTA, r=6)
+        bush(s, x, H * 0.925, 120, "#4f8a4a", flowers=RED, seed=int(x))
+
+
+def machiya(s, x, ground, w, h, wood="#7a4f2b", roof="#4a4f57", noren="#2f4a7a"):
+    """A wooden townhouse: lattice front, a low tiled eave and a curtain at the door."""
+    top = ground - h
+    s.rect(x, top, w, h, "#e8dcc6")
+    s.rect(x, top + h * 0.45, w, h * 0.55, wood)
+    s.poly([(x - 20, top + h * 0.45), (x + w + 20, top + h * 0.45), (x + w, top + h * 0.36), (x, top + h * 0.36)], roof)
+    s.poly([(x - 20, top), (x + w + 20, top), (x + w, top - h * 0.12), (x, top - h * 0.12)], roof)
+    for k in range(int(w / 16)):
+        s.rect(x + 10 + k * 16, top + h * 0.52, 6, h * 0.4, shade(wood, 0.3))
+    s.rect(x + w * 0.2, top + h * 0.1, w * 0.6, h * 0.2, shade(wood, 0.15))
+    for k in range(10):
+        s.rect(x + w * 0.2 + k * w * 0.06, top + h * 0.1, 4, h * 0.2, "#e8dcc6")
+    nx = x + w * 0.58
+    s.rect(nx, top + h * 0.5, w * 0.3, h * 0.2, noren)
+    s.rect(nx + w * 0.145, top + h * 0.5, 4, h * 0.2, "#e8dcc6")
+
+
+def japan_neighbourhood_reading_room(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.6 if not P else 0.54)
+    sky_with(s, "#f5b68a", "#fde9cf", hz, (0.5, 0.34 if not P else 0.28), "#ffe3a0", [(0.24, 0.12, 240), (0.72, 0.2, 200)], "#ffe2d0", 0.8)
+    # Low hills far away, then a quiet lane.
+    ridge(s, hz, 30, far("#6f8a7a", "#fde9cf", 0.45), 91, waves=2)
+    rng_j = random.Random(21)
+    x = W * 0.28
+    while x < W * 0.72:
+        w = rng_j.uniform(120, 200)
+        h = rng_j.uniform(40, 80)
+        s.rect(x, hz - h, w, h, far("#d9cdb8", "#fde9cf", 0.4))
+        s.poly([(x - 14, hz - h), (x + w / 2, hz - h - 40), (x + w + 14, hz - h)], far("#4a4f57", "#fde9cf", 0.5))
+        x += w + rng_j.uniform(10, 40)
+    land(s, hz, "#d9cdb8")
+    s.poly([(W * 0.46, hz), (W * 0.54, hz), (W * 0.72, H), (W * 0.28, H)], "#cfc2aa")
+    # Townhouses on the left and the reading room with its deep eave on the right.
+    a, b = edges(s)
+    ground = H * (0.84 if not P else 0.8)
+    x = 0
+    mw = W * (0.11 if not P else 0.25)
+    for i in range(2 if not P else 1):
+        machiya(s, x, ground - i * H * 0.04, mw, H * (0.32 if not P else 0.22) * (1 - 0.12 * i), noren=["#2f4a7a", "#7a2f3a"][i])
+        x += mw
+    rx = W * (0.7 if not P else 0.66)
+    rw = W - rx
+    rh = H * (0.3 if not P else 0.2)
+    s.rect(rx, ground - rh, rw, rh, "#8a5a33")
+    s.poly([(rx - 60, ground - rh), (W + 20, ground - rh), (W, ground - rh - rh * 0.36), (rx + 20, ground - rh - rh * 0.36)], "#4a4f57")
+    s.rect(rx - 40, ground - rh - 6, rw + 60, 14, "#3a3f47")
+    for k in range(4):
+        px = rx + k * rw / 4 + 20
+        s.rect(px, ground - rh * 0.86, rw / 4 - 30, rh * 0.7, "#f6efe0")
+        for j in range(4):
+            s.rect(px, ground - rh * 0.86 + j * rh * 0.175, rw / 4 - 30, 4, "#8a5a33")
+        s.rect(px + (rw / 4 - 30) / 2 - 2, ground - rh * 0.86, 4, rh * 0.7, "#8a5a33")
+    s.rect(rx - 30, ground - 40, rw + 40, 40, "#a8703f")
+    s.rect(rx - 30, ground - 40, rw + 40, 10, "#7a4f2b")
+    maple(s, W * (0.98 if not P else 0.96), ground - rh * 0.9, rh * 1.1, "#d9532f")
+    # A cat asleep on the engawa.
+    cx_, cy_ = rx + rw * 0.55, ground - 40
+    s.ellipse(cx_, cy_ - 26, 56, 28, "#f0a04b")
+    s.circle(cx_ + 48, cy_ - 44, 24, "#f0a04b")
+    s.poly([(cx_ + 32, cy_ - 60), (cx_ + 38, cy_ - 84), (cx_ + 50, cy_ - 64)], "#f0a04b")
+    s.poly([(cx_ + 52, cy_ - 64), (cx_ + 64, cy_ - 84), (cx_ + 68, cy_ - 58)], "#f0a04b")
+    s.stroke("M%s %s q-40 10 -30 -16" % (f(cx_ - 50), f(cy_ - 12)), "#e08a3a", 12)
+    s.stroke("M%s %s q6 5 12 0 M%s %s q6 5 12 0" % (f(cx_ + 34), f(cy_ - 46), f(cx_ + 52), f(cy_ - 46)), INK, 3)
+    # Books stacked on the engawa and a paper lantern at the door.
+    for k in range(3):
+        s.rect(rx + 30 + k * 40, ground - 60 - k * 10, 36, 20 + k * 10, [BLUE_DARK, RED, GOLD][k], r=3)
+    for lx_ in (rx - 20, W * 0.23 if not P else W * 0.26):
+        s.line([(lx_, ground - rh - 4), (lx_, ground - rh + 30)], INK, 3)
+        s.ellipse(lx_, ground - rh + 80, 36, 52, "#fff3dc")
+        s.rect(lx_ - 30, ground - rh + 28, 60, 8, INK)
+        s.rect(lx_ - 30, ground - rh + 126, 60, 8, INK)
+        s.ellipse(lx_, ground - rh + 80, 50, 70, "#ffe3a0", 0.25)
+    # Utility poles and wires over the top edges, potted plants, a bicycle and a vending machine.
+    pole_wires(s, W * 0.04, ground, H * (0.8 if not P else 0.6), W * 0.6, 60)
+    pole_wires(s, W * 0.96, ground, H * (0.78 if not P else 0.58), W * 0.4, 50)
+    for x in (W * 0.26, W * 0.3, W * 0.66):
+        s.rect(x - 26, ground - 50, 52, 50, "#5a6a7a", r=6)
+        bush(s, x, ground - 46, 90, "#4f8a4a")
+    vx = W * (0.26 if not P else 0.3)
+    bicycle(s, W * 0.6, H * 0.95, H * (0.12 if not P else 0.08), "#c9472f")
+    s.rect(vx - 70, ground - 260, 140, 260, "#e9eef3", r=10)
+    s.rect(vx - 56, ground - 240, 112, 120, "#bfe6ef", r=6)
+    for r in range(3):
+        for k in range(4):
+            s.rect(vx - 48 + k * 26, ground - 232 + r * 38, 18, 30, [RED, BLUE, GOLD, GREEN][(r + k) % 4], r=4)
+    s.rect(vx - 50, ground - 90, 100, 24, INK, r=4)
+
+
+def japan_riverside_park(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.48 if not P else 0.4)
+    sky_with(s, "#a9d8f2", "#fff3e4", hz, (0.7, 0.14), "#ffe7b0", [(0.3, 0.16, 260), (0.56, 0.08, 180)])
+    # Wooded hills and a five-storey pagoda, far and soft.
+    ridge(s, hz, 60, far("#6f8f6a", "#fff3e4", 0.45), 101, waves=1)
+    px = W * 0.6
+    col = far("#6a4a3a", "#fff3e4", 0.45)
+    base = hz - H * 0.02
+    for i in range(5):
+        w = 130 - i * 16
+        y = base - i * 44
+        s.rect(px - w * 0.3, y - 34, w * 0.6, 34, col)
+        s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (f(px - w / 2 - 10), f(y - 30), f(px - w * 0.3), f(y - 36), f(px - w * 0.2), f(y - 48),
+                                                           f(px + w * 0.2), f(y - 48), f(px + w * 0.3), f(y - 36), f(px + w / 2 + 10), f(y - 30)), col)
+    s.rect(px - 3, base - 5 * 44 - 60, 6, 60, col)
+    # The river winding down the middle with stepping stones.
+    bank = hz + H * 0.04
+    land(s, bank - 20, "#8cc27a")
+    s.path("M%s %s C%s %s %s %s %s %s L%s %s C%s %s %s %s %s %s Z" % (
+        f(W * 0.44), f(bank), f(W * 0.4), f(H * 0.7), f(W * 0.2), f(H * 0.85), f(W * 0.22), f(H),
+        f(W * 0.86), f(H), f(W * 0.8), f(H * 0.82), f(W * 0.6), f(H * 0.7), f(W * 0.56), f(bank)), "#6fb8d8")
+    for i in range(16):
+        t = (i + 1) / 17
+        y = bank + (H - bank) * t
+        s.line([(W * (0.45 - 0.1 * t), y), (W * (0.5 - 0.06 * t), y)], WHITE, 3 + 5 * t, 0.35)
+    stepping_stones(s, [(W * (0.3 + 0.08 * k), H * (0.86 - 0.02 * (k % 2))) for k in range(6)], 40 * (1 if not P else 0.8), "#c9c2b5")
+    # The wooden arched bridge upstream.
+    wooden_arch_bridge(s, W * 0.4, W * 0.62, bank + H * 0.07, H * 0.04, "#b07a48")
+    # Maples in autumn at both edges, a stone lantern on the bank.
+    for x, y, sz, c in ((0.08, 0.7, 0.46, "#d9532f"), (0.2, 0.62, 0.3, "#e8862f"), (0.9, 0.68, 0.44, "#c93a2a"), (0.78, 0.58, 0.26, "#e86a3a")):
+        maple(s, W * x, H * y, H * sz * (0.7 if P else 1), c)
+    lx, ly = W * (0.86 if not P else 0.84), H * 0.94
+    s.rect(lx - 50, ly - 24, 100, 24, "#a39e95")
+    s.rect(lx - 16, ly - 110, 32, 90, "#b6b1a8")
+    s.rect(lx - 50, ly - 170, 100, 60, "#b6b1a8")
+    s.rect(lx - 26, ly - 158, 52, 34, "#fff3c0")
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(lx - 80), f(ly - 170), f(lx), f(ly - 230), f(lx + 80), f(ly - 170), f(lx), f(ly - 190), f(lx - 80), f(ly - 170)), "#8f8a82")
+    s.circle(lx, ly - 226, 12, "#8f8a82")
+    grass_tufts(s, 0, W * 0.2, H * 0.98, "#6aa85a", 20, 20, seed=1)
+    person(s, W * 0.7, H * 0.9, H * (0.1 if not P else 0.06), "#7a2f3a")
+    if P:
+        canopy_corner(s, "left", "#d9532f", W * 0.36, seed=5)
+        canopy_corner(s, "right", "#e8862f", W * 0.28, seed=6)
+
+
+def korea_library_courtyard(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.56 if not P else 0.5)
+    sky_with(s, "#9fd4f0", "#f3f1e4", hz, (0.36, 0.1), GOLD, [(0.7, 0.14, 220)])
+    # Granite peaks behind the roofs.
+    mountains(s, [(W * 0.44, H * 0.26, W * 0.2), (W * 0.62, H * 0.2, W * 0.2)], hz, far("#7f8a8f", "#f3f1e4", 0.35))
+    ridge(s, hz, 30, far("#4f7a5a", "#f3f1e4", 0.3), 111, waves=2)
+    # A stone wall with a tiled cap across the back of the courtyard.
+    wy = hz + H * 0.06
+    s.rect(0, wy - 90, W, 90, "#d6cdbb")
+    rng = random.Random(12)
+    for _ in range(70):
+        s.ellipse(rng.uniform(0, W), wy - rng.uniform(20, 70), rng.uniform(16, 30), rng.uniform(9, 14), "#bfb5a0")
+    s.rect(0, wy - 110, W, 26, "#4a4f57")
+    land(s, wy, "#eadfc8")
+    # Hanok halls with curved tiled roofs at both edges.
+    a, b = edges(s)
+    ground = H * (0.84 if not P else 0.78)
+    for side in ("left", "right"):
+        x0 = -W * 0.02 if side == "left" else b - W * 0.02
+        x1 = a + W * 0.02 if side == "left" else W * 1.02
+        hh = H * (0.2 if not P else 0.13)
+        s.rect(x0, ground - 40, x1 - x0, 40, "#cfc6b4")
+        s.rect(x0, ground - hh, x1 - x0, hh - 40, "#f3ecdc")
+        n = 5 if not P else 4
+        for k in range(n + 1):
+            px = x0 + (x1 - x0) * (0.06 + 0.88 * k / n)
+            s.rect(px - 12, ground - hh, 24, hh - 40, "#8a5a33")
+        for k in range(n):
+            px = x0 + (x1 - x0) * (0.06 + 0.88 * (k + 0.5) / n)
+            s.rect(px - (x1 - x0) * 0.06, ground - hh * 0.86, (x1 - x0) * 0.12, hh * 0.56, "#fbf6e8")
+            for j in range(4):
+                s.rect(px - (x1 - x0) * 0.06, ground - hh * 0.86 + j * hh * 0.14, (x1 - x0) * 0.12, 3, "#8a5a33")
+        s.rect(x0, ground - hh - 14, x1 - x0, 22, "#3f8a6a")
+        s.rect(x0, ground - hh - 22, x1 - x0, 8, "#c9472f")
+        hanok_roof(s, x0, x1, ground - hh - 20, H * (0.14 if not P else 0.09))
+    # A twisted pine on the left, a persimmon tree with fruit on the right.
+    pxp = W * (0.3 if not P else 0.32)
+    s.stroke("M%s %s q-40 -120 30 -220 q60 -90 -10 -180" % (f(pxp), f(ground + 40)), "#8a5a3a", 34)
+    for dx, dy, w in ((40, -260, 160), (-50, -400, 130), (70, -440, 110)):
+        s.ellipse(pxp + dx, ground + dy, w, w * 0.32, "#2f6a4a")
+        s.ellipse(pxp + dx - 20, ground + dy - 10, w * 0.6, w * 0.14, "#3f8a5a")
+    kx = W * (0.72 if not P else 0.7)
+    ky = ground - H * (0.24 if not P else 0.16)
+    s.stroke("M%s %s q10 -120 -20 -200 M%s %s q40 -60 90 -80 M%s %s q-50 -40 -110 -50" % (
+        f(kx), f(ground + 40), f(kx - 10), f(ground - 100), f(kx - 14), f(ground - 130)), "#6a4a3a", 22)
+    for i in range(60):
+        a_ = rng.uniform(0, 6.28)
+        rr = rng.uniform(0, 1) ** 0.6 * 190
+        s.ellipse(kx + math.cos(a_) * rr, ky + math.sin(a_) * rr * 0.55, 26, 13, rng.choice(["#7f8a3a", "#9a8a3a", "#6f7a34"]), rotate=rng.uniform(0, 180))
+    for i in range(26):
+        a_ = rng.uniform(0, 6.28)
+        rr = rng.uniform(0, 1) ** 0.6 * 180
+        s.circle(kx + math.cos(a_) * rr, ky + math.sin(a_) * rr * 0.55, 17, "#f07a2a")
+        s.circle(kx + math.cos(a_) * rr - 5, ky + math.sin(a_) * rr * 0.55 - 5, 5, "#ffb070")
+    # Stone lanterns, jars on a terrace and a reader's low table.
+    for x in (W * 0.06, W * 0.1, W * 0.14):
+        s.ellipse(x, H * 0.94, 46, 60, "#6a4a3a")
+        s.ellipse(x, H * 0.94 - 54, 30, 10, "#5a3a2a")
+    s.rect(W * 0.82, H * 0.9, 200, 20, "#8a5a33", r=4)
+    s.rect(W * 0.82 + 20, H * 0.9, 14, 60, "#7a4a2b")
+    s.rect(W * 0.82 + 166, H * 0.9, 14, 60, "#7a4a2b")
+    s.rect(W * 0.82 + 50, H * 0.9 - 20, 60, 20, BLUE_DARK, r=3)
+    if P:
+        canopy_corner(s, "left", "#2f6a4a", W * 0.3, seed=12)
+
+
+def korea_stream_walk(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.44 if not P else 0.38)
+    sky_with(s, "#f2a88a", "#fde6d2", hz, (0.5, 0.3 if not P else 0.24), "#ffe4a0", [(0.2, 0.1, 240), (0.8, 0.16, 200)], "#ffe0d8", 0.75)
+    # City towers at the edges of the skyline, low in the middle.
+    rng = random.Random(13)
+    for i in range(14):
+        side = i % 2
+        x = W * (rng.uniform(0, 0.3) if side == 0 else rng.uniform(0.7, 1.0))
+        w = rng.uniform(120, 220)
+        h = H * rng.uniform(0.16, 0.34)
+        col = far(rng.choice(["#6f8aa0", "#8a9aaa", "#5f7f9a"]), "#fde6d2", 0.35)
+        s.rect(x - w / 2, hz - h, w, h, col)
+        for k in range(int(h / 40)):
+            s.rect(x - w / 2 + 16, hz - h + 20 + k * 40, w - 32, 14, "#ffe6b0", 0.35)
+    s.rect(0, hz - 10, W, 20, far("#6f7a6a", "#fde6d2", 0.4))
+    # Walkways and stone walls stepping down to the stream.
+    land(s, hz + 10, "#cfc6b4")
+    top_l, top_r = W * (0.3 if not P else 0.24), W * (0.7 if not P else 0.76)
+    s.poly([(W * 0.47, hz + 10), (W * 0.53, hz + 10), (top_r, H), (top_l, H)], "#5aa8c8")
+    for i in range(18):
+        t = (i + 1) / 19
+        y = hz + 10 + (H - hz) * t
+        xl = W * 0.47 + (top_l - W * 0.47) * t
+        xr = W * 0.53 + (top_r - W * 0.53) * t
+        s.line([(xl + (xr - xl) * 0.35, y), (xl + (xr - xl) * 0.5, y)], WHITE, 3 + 5 * t, 0.35)
+    for side in (-1, 1):
+        outer = 0 if side < 0 else W
+        inner = top_l if side < 0 else top_r
+        mid = W * 0.47 if side < 0 else W * 0.53
+        s.poly([(mid, hz + 10), (mid + side * W * 0.04, hz + 10), (inner + side * W * 0.08, H), (inner, H)], "#a39e95")
+        for k in range(10):
+            t = (k + 1) / 11
+            y = hz + 10 + (H - hz) * t
+            s.line([(mid + (inner - mid) * t, y), (mid + side * W * 0.04 + (inner + side * W * 0.08 - mid - side * W * 0.04) * t, y)], "#8f8a82", 3 + 4 * t)
+    stepping_stones(s, [(W * 0.5 + (k % 2 - 0.5) * 40, H * (0.64 + k * 0.06)) for k in range(6)], 60 if not P else 50, "#e9e4da")
+    # Willows, reeds and a string of lanterns at the edges.
+    willow(s, W * (0.12 if not P else 0.14), H * 0.78, H * (0.42 if not P else 0.28))
+    willow(s, W * (0.9 if not P else 0.86), H * 0.74, H * (0.38 if not P else 0.26), "#9fcf6a")
+    reeds(s, top_l - 40, top_l + 80, H * 0.98, 160, seed=1)
+    reeds(s, top_r - 80, top_r + 40, H * 0.96, 140, seed=2)
+    for x0, x1, y in ((0, W * 0.3, H * 0.52), (W * 0.7, W, H * 0.5)):
+        s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(y), f((x0 + x1) / 2), f(y + 60), f(x1), f(y)), INK, 3, 0.5)
+        for k in range(5):
+            t = (k + 1) / 6
+            x = x0 + (x1 - x0) * t
+            yy = (1 - t) ** 2 * y + 2 * (1 - t) * t * (y + 60) + t * t * y
+            s.ellipse(x, yy + 40, 26, 34, ["#f26b5a", "#f2b84a", "#5ab4e6"][k % 3])
+    person(s, W * 0.16, H * 0.94, H * (0.12 if not P else 0.07), "#3f7fb5")
+
+
+def taiwan_neighbourhood_arcade(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.56 if not P else 0.5)
+    sky_with(s, "#f0b27a", "#fde7c8", hz, (0.5, 0.22), "#ffe9a8", [(0.3, 0.14, 220)], "#ffe6d6", 0.75)
+    # Green mountains beyond the end of the street.
+    s.path(smooth([(W * 0.3, hz), (W * 0.42, hz - H * 0.14), (W * 0.56, hz - H * 0.1), (W * 0.7, hz)], hz + 2), far("#4f8a5a", "#fde7c8", 0.35))
+    land(s, hz, "#b7b0a4")
+    s.poly([(W * 0.47, hz), (W * 0.53, hz), (W * 0.78, H), (W * 0.22, H)], "#8a8680")
+    for i in range(8):
+        t = (i + 0.5) / 8
+        y = hz + (H - hz) * t ** 1.4
+        s.rect(W * 0.5 - 4 - 6 * t, y, 8 + 12 * t, 30 * t + 10, WHITE, opacity=0.6)
+    # Arcade buildings on both sides: covered walkways under pillars, upper floors with signs.
+    a, b = edges(s)
+    near_h = H * (0.86 if not P else 0.7)
+    far_h = H * (0.28 if not P else 0.24)
+    for side, nx, fx, colour in (("left", 0, a, "#e9d2b0"), ("right", W, b, "#d9c3c9")):
+        q = wall(s, side, nx, fx, H * 0.92, hz + 10, near_h, far_h)
+        qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], colour)
+        receding_windows(s, q, 4, 3, "#3f5366", 0.04, 0.62, frame=WHITE)
+        # Air conditioners and balconies.
+        for c in range(4):
+            qrect(s, q, c / 4 + 0.14, 0.2, c / 4 + 0.2, 0.24, "#e9eef3")
+        # The arcade: dark covered walk with square pillars and a lit shop inside.
+        qrect(s, q, 0, 0.68, 1, 1.0, "#5a4a44")
+        qrect(s, q, 0, 0.66, 1, 0.7, shade(colour, 0.2))
+        for c in range(5):
+            qrect(s, q, c / 4 - 0.03, 0.68, c / 4 + 0.03, 1.0, colour)
+        for c in range(4):
+            qrect(s, q, c / 4 + 0.06, 0.76, c / 4 + 0.2, 0.98, ["#ffe3a0", "#f6c89a", "#ffe9c0", "#f2b98a"][c], 0.7)
+        # Vertical signboards in bright colours, no writing.
+        for c in range(4):
+            qrect(s, q, c / 4 + 0.21, 0.1, c / 4 + 0.24, 0.58, ["#d9332f", "#f2b01e", "#2a6fb5", "#2f9a5f"][(c + (side == "right")) % 4])
+    # Red lanterns strung across the top.
+    for k in range(3 if not P else 4):
+        y0 = H * (0.06 + k * 0.06)
+        s.stroke("M0 %s Q%s %s %s %s" % (f(y0), f(W / 2), f(y0 + H * 0.08), f(W), f(y0)), INK, 3, 0.5)
+        n = 12
+        for i in range(n):
+            t = (i + 0.5) / n
+            if 0.34 < t < 0.66:
+                continue
+            x = W * t
+            y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * (y0 + H * 0.08) + t * t * y0
+            lantern(s, x, y + 60, 110 if not P else 90, RED if (i + k) % 3 else "#f2b01e")
+    # Scooters parked under the arcades.
+    for x, c in ((W * 0.16, "#3f8fb0"), (W * 0.84, "#e9eef3"), (W * 0.22, "#d9332f")):
+        if P and x == W * 0.22:
+            continue
+        sy = H * 0.97
+        u = H * (0.1 if not P else 0.065)
+        # A scooter: wheels, a low deck, the seat body and the front shield with handlebar.
+        shadow(s, x, sy, u * 0.9, u * 0.08)
+        s.circle(x - u * 0.6, sy - u * 0.2, u * 0.2, INK)
+        s.circle(x + u * 0.6, sy - u * 0.2, u * 0.2, INK)
+        s.circle(x - u * 0.6, sy - u * 0.2, u * 0.08, "#9aa3ad")
+        s.circle(x + u * 0.6, sy - u * 0.2, u * 0.08, "#9aa3ad")
+        s.rect(x - u * 0.3, sy - u * 0.32, u * 0.75, u * 0.1, shade(c, 0.25), r=u * 0.04)
+        s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (f(x - u * 0.9), f(sy - u * 0.25), f(x - u * 0.95), f(sy - u * 0.7), f(x - u * 0.45), f(sy - u * 0.68),
+                                                            f(x - u * 0.2), f(sy - u * 0.3), f(x - u * 0.5), f(sy - u * 0.2), f(x - u * 0.9), f(sy - u * 0.25)), c)
+        s.rect(x - u * 0.85, sy - u * 0.8, u * 0.5, u * 0.13, INK, r=u * 0.06)
+        s.poly([(x + u * 0.35, sy - u * 0.3), (x + u * 0.5, sy - u * 1.0), (x + u * 0.7, sy - u * 1.0), (x + u * 0.62, sy - u * 0.3)], c)
+        s.line([(x + u * 0.4, sy - u * 1.05), (x + u * 0.8, sy - u * 1.1)], INK, u * 0.06)
+        s.circle(x + u * 0.66, sy - u * 0.86, u * 0.06, "#fff3b0")
+    person(s, W * 0.4, H * 0.94, H * (0.11 if not P else 0.07), "#2f9a5f")
+
+
+def taiwan_riverside_garden(s):
+    W, H, P = s.W, s.H, s.portrait
+    hz = H * (0.48 if not P else 0.42)
+    sky_with(s, "#8fd0ea", "#f2f7ea", hz, (0.3, 0.12), GOLD, [(0.66, 0.1, 260)])
+    # Misty mountains, the river and a slender tower of stacked tiers far off.
+    mountains(s, [(W * 0.2, H * 0.18, W * 0.22), (W * 0.76, H * 0.22, W * 0.26)], hz, far("#5f8a7a", "#f2f7ea", 0.45))
+    tx = W * 0.6
+    col = far("#6f8f9a", "#f2f7ea", 0.4)
+    for i in range(8):
+        w = 60 - i * 2
+        s.poly([(tx - w / 2, hz - i * 46), (tx + w / 2, hz - i * 46), (tx + w / 2 + 8, hz - i * 46 - 46), (tx - w / 2 - 8, hz - i * 46 - 46)], col)
+    s.rect(tx - 3, hz - 8 * 46 - 80, 6, 80, col)
+    water(s, hz, hz + H * 0.06, "#9fcbd8", "#7fb8cc", seed=13, ripples=10)
+    land(s, hz + H * 0.06, "#8cc27a")
+    # The lotus pond in the middle-front, a zigzag bridge over it.
+    py0 = hz + H * 0.16
+    s.path(smooth([(W * 0.22, py0 + 60), (W * 0.5, py0), (W * 0.8, py0 + 40), (W * 0.86, H * 0.86), (W * 0.5, H * 0.96), (W * 0.16, H * 0.86), (W * 0.22, py0 + 60)]), "#5faac4")
+    lily_pads(s, W * 0.24, W * 0.44, py0 + 80, H * 0.9, 16, 50, seed=3)
+    lily_pads(s, W * 0.6, W * 0.8, py0 + 60, H * 0.88, 16, 50, seed=4)
+    zz = [(W * 0.3, H * 0.96), (W * 0.42, H * 0.86), (W * 0.36, H * 0.78), (W * 0.5, H * 0.7), (W * 0.44, py0 + 40)]
+    s.line(zz, "#c9472f", 34)
+    s.line(zz, "#e9dcc4", 22)
+    # Left: a white wall with a moon gate and a banyan. Right: a pavilion with upturned eaves.
+    wx1 = W * (0.26 if not P else 0.3)
+    wg = hz + H * (0.3 if not P else 0.26)
+    wh = H * (0.22 if not P else 0.15)
+    s.rect(0, wg - wh, wx1, wh, "#f6f2ea")
+    s.path("M%s %s Q%s %s %s %s Z" % (f(-20), f(wg - wh), f(wx1 / 2), f(wg - wh - 40), f(wx1 + 20), f(wg - wh)), "#4a4f57")
+    s.rect(-20, wg - wh - 10, wx1 + 40, 16, "#4a4f57")
+    gx = wx1 * 0.6
+    s.circle(gx, wg - wh * 0.45, wh * 0.4, "#9fd07a")
+    s.circle(gx, wg - wh * 0.45, wh * 0.4 - 12, "#7fbf6a")
+    s.rect(gx - wh * 0.4, wg - 4, wh * 0.8, 8, "#d9cdb2")
+    bx = W * 0.08
+    s.rect(bx - 30, wg - wh * 1.6, 60, wh * 1.6, "#8a6a4a")
+    for k in range(8):
+        s.line([(bx - 120 + k * 34, wg - wh * 1.2), (bx - 120 + k * 34, wg)], "#8a6a4a", 6)
+    s.ellipse(bx, wg - wh * 1.7, W * (0.1 if not P else 0.16), wh * 0.6, "#3f7f4a")
+    s.ellipse(bx + 60, wg - wh * 1.9, W * 0.06, wh * 0.4, "#4f9a5a")
+    pvx = W * (0.84 if not P else 0.78)
+    pvg = H * (0.82 if not P else 0.78)
+    pw = W * (0.14 if not P else 0.26)
+    ph = H * (0.16 if not P else 0.1)
+    s.rect(pvx - pw * 0.55, pvg - 20, pw * 1.1, 30, "#e9dcc4")
+    for k in range(4):
+        s.rect(pvx - pw * 0.42 + k * pw * 0.28 - 10, pvg - ph, 20, ph, "#c9472f")
+    s.rect(pvx - pw * 0.44, pvg - ph * 0.35, pw * 0.88, 10, "#c9472f")
+    curved_roof(s, pvx, pvg - ph - 10, pw * 1.3, ph * 0.55, "#2f6a5a")
+    curved_roof(s, pvx, pvg - ph - ph * 0.42, pw * 0.8, ph * 0.4, "#2f6a5a")
+    for x in (W * 0.62, W * 0.95):
+        lantern(s, x, H * 0.9, 90, RED)
+    bush(s, W * 0.94, H * 0.99, 260, "#4f8a4a", flowers="#f26b8a", seed=9)
+    bush(s, W * 0.04, H * 0.99, 240, "#3f7f4a", flowers=WHITE, seed=10)
+    if P:
+        canopy_corner(s, "right", "#4f8a4a", W * 0.3, seed=7)
+
+
+WORLDS = {
+    "global-story-garden": global_story_garden,
+    "global-discovery-harbour": global_discovery_harbour,
+    "uk-bookshop-square": uk_bookshop_square,
+    "uk-canal-garden": uk_canal_garden,
+    "us-neighbourhood-library": us_neighbourhood_library,
+    "us-lakeside-pavilion": us_lakeside_pavilion,
+    "portugal-tiled-square": portugal_tiled_square,
+    "portugal-riverside": portugal_riverside,
+    "brazil-neighbourhood-courtyard": brazil_neighbourhood_courtyard,
+    "brazil-botanical-walk": brazil_botanical_walk,
+    "france-riverside-books": france_riverside_books,
+    "france-town-courtyard": france_town_courtyard,
+    "germany-river-library": germany_river_library,
+    "germany-community-garden": germany_community_garden,
+    "scotland-stone-square": scotland_stone_square,
+    "scotland-loch-walk": scotland_loch_walk,
+    "spain-shaded-plaza": spain_shaded_plaza,
+    "spain-coastal-promenade": spain_coastal_promenade,
+    "italy-portico-courtyard": italy_portico_courtyard,
+    "italy-lakeside-square": italy_lakeside_square,
+    "japan-neighbourhood-reading-room": japan_neighbourhood_reading_room,
+    "japan-riverside-park": japan_riverside_park,
+    "korea-library-courtyard": korea_library_courtyard,
+    "korea-stream-walk": korea_stream_walk,
+    "taiwan-neighbourhood-arcade": taiwan_neighbourhood_arcade,
+    "taiwan-riverside-garden": taiwan_riverside_garden,
+}
