@@ -22,7 +22,7 @@ Rectangle {
     readonly property bool validWordSelection: hasWordSelection && app.count(editor.selectedText) <= 250
     readonly property real selectionToolsHeight: (selectionTools.visible ? selectionTools.Layout.preferredHeight + 8 : 0)
                                                  + (selectionHint.visible ? selectionHint.implicitHeight + 8 : 0)
-                                                 + (wordToolsHelp.visible ? wordToolsHelp.implicitHeight + 8 : 0)
+                                                 + (wordToolsHelp.visible ? wordToolsHelp.Layout.preferredHeight + 8 : 0)
 
     // True while a refused edit is being taken back, so nothing is sent meanwhile.
     property bool reverting: false
@@ -113,6 +113,7 @@ Rectangle {
             total += child === textItem ? textItem.Layout.minimumHeight
                      : child === panelHeading ? Math.max(panelHeading.Layout.minimumHeight, panelHeading.implicitHeight)
                      : child === selectionTools ? selectionTools.Layout.preferredHeight
+                     : child === wordToolsHelp ? wordToolsHelp.Layout.preferredHeight
                      : child.implicitHeight
             shown += 1
         }
@@ -194,14 +195,18 @@ Rectangle {
             }
         }
 
+        // The help and the selection tools take turns in one slot of one height, so
+        // that neither moves the translation when the other comes.
         AppLabel {
             id: wordToolsHelp
-            visible: panel.outputPanel && !panel.compact && app.ready
+            visible: panel.outputPanel && !panel.compact && app.ready && !selectionTools.shown
             text: Strings.t("Select a word, then choose Explain for its meaning or Alternatives for other wording.",
                             "Markiere ein Wort und wähle Erklären für seine Bedeutung oder Alternativen für andere Formulierungen.")
             font.pixelSize: 12
             color: Theme.secondaryText
+            verticalAlignment: Text.AlignVCenter
             Layout.fillWidth: true
+            Layout.preferredHeight: Math.max(implicitHeight, explainButton.implicitHeight)
         }
 
         AppLabel {
@@ -216,14 +221,17 @@ Rectangle {
         Flow {
             id: selectionTools
             objectName: "selectionTools"
-            // Over the translation the row keeps its room with no word selected: a tap
+            // Over the translation the slot keeps its room with no word selected: a tap
             // there selects a word, so a row that came with the first click of a
             // double-click would move the text under the pointer, and the second
             // click would press one of its buttons.
-            visible: panel.outputPanel || panel.hasWordSelection
+            readonly property bool shown: panel.hasWordSelection || (panel.outputPanel && app.canUndoAlternative)
+            visible: panel.outputPanel ? !wordToolsHelp.visible : shown
             spacing: 4
             Layout.fillWidth: true
-            Layout.preferredHeight: panel.outputPanel ? Math.max(implicitHeight, explainButton.implicitHeight) : implicitHeight
+            Layout.preferredHeight: panel.outputPanel
+                                    ? Math.max(implicitHeight, explainButton.implicitHeight, wordToolsHelp.implicitHeight)
+                                    : implicitHeight
 
             AppButton {
                 objectName: "alternativesButton"
