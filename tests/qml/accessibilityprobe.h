@@ -40,11 +40,20 @@ public:
     Q_INVOKABLE QStringList problems(QObject *target)
     {
         QStringList found;
-        const QList<QAccessibleInterface *> tops = roots(target);
-        if (tops.isEmpty())
-            found << QStringLiteral("nothing accessible");
-        for (QAccessibleInterface *root : tops)
+        for (QAccessibleInterface *root : roots(target))
             walk(root, QString(), found);
+        // A hidden or empty screen would pass without a word.
+        if (nodes(target).isEmpty())
+            found << QStringLiteral("nothing shown to a reader");
+        return found;
+    }
+
+    // Every node of the shown tree under target, one line each: what a reader can reach.
+    Q_INVOKABLE QStringList nodes(QObject *target)
+    {
+        QStringList found;
+        for (QAccessibleInterface *root : roots(target))
+            list(root, QString(), found);
         return found;
     }
 
@@ -283,6 +292,16 @@ private:
         if (role == QAccessible::EditableText && object && object->property("readOnly").toBool()
             && description.trimmed().isEmpty())
             fault(QStringLiteral("read-only text without a description saying so"));
+    }
+
+    static void list(QAccessibleInterface *iface, const QString &path, QStringList &found, int depth = 0)
+    {
+        if (!iface || !iface->isValid() || iface->state().invisible || depth > 64)
+            return;
+        const QString where = path.isEmpty() ? describe(iface) : path + QStringLiteral(" > ") + describe(iface);
+        found << where;
+        for (int i = 0; i < iface->childCount(); ++i)
+            list(iface->child(i), where, found, depth + 1);
     }
 
     void walk(QAccessibleInterface *iface, const QString &path, QStringList &found, int depth = 0)

@@ -56,7 +56,7 @@ TestCase {
     }
 
     function mainOn(page) {
-        const main = createTemporaryObject(mainComponent, testCase, { width: 1100, height: 800 })
+        const main = createTemporaryObject(mainComponent, testCase, { width: 1100, height: 800, visible: true })
         verify(main)
         verify(main.ensureWorkspace())
         main.page = page
@@ -73,6 +73,9 @@ TestCase {
 
     readonly property var screens: [
         { tag: "translate page", open: () => mainOn("translate") },
+        { tag: "main window: history", open: () => mainOn("history") },
+        { tag: "main window: image", open: () => mainOn("image") },
+        { tag: "main window: settings", open: () => mainOn("settings") },
         { tag: "history page", open: () => createTemporaryObject(historyComponent, testCase) },
         { tag: "image page", open: () => createTemporaryObject(imageComponent, testCase) },
         { tag: "settings: general", open: () => settingsOn(0) },
