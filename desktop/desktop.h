@@ -48,6 +48,8 @@ class Desktop : public QObject
     // Follows the tray: without one nothing could bring a hidden window back.
     Q_PROPERTY(bool menuBarMode READ menuBarMode NOTIFY capabilityChanged)
     Q_PROPERTY(bool shortcutSequencesSupported READ shortcutSequencesSupported CONSTANT)
+    Q_PROPERTY(bool globalShortcutsAvailable READ globalShortcutsAvailable CONSTANT)
+    Q_PROPERTY(bool screenCaptureAvailable READ screenCaptureAvailable CONSTANT)
     Q_PROPERTY(QVariantList voices READ voices NOTIFY capabilityChanged)
 
 public:
@@ -90,6 +92,8 @@ public:
     int recordingSeconds() const;
     bool windows() const;
     bool shortcutSequencesSupported() const;
+    bool globalShortcutsAvailable() const;
+    bool screenCaptureAvailable() const;
 
     bool highContrast() const;
     bool systemReducedMotion() const;

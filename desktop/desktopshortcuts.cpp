@@ -34,6 +34,12 @@ void Desktop::registerShortcuts()
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.contains(QStringLiteral("--qa")) && !arguments.contains(QStringLiteral("--qa-hotkeys")))
         return;
+    // Said once for the desktop, not as a clash of whatever keys are stored.
+    if (!m_platform->globalShortcutsAvailable()) {
+        m_shortcutMessage = QStringLiteral("shortcutsUnavailable");
+        emit capabilityChanged();
+        return;
+    }
     const QVariantMap preferences = m_session->preferences();
     for (int index = 0; index < 2; ++index) {
         const QKeySequence sequence = Shortcuts::parse(preferences.value(shortcutNames[index]).toString());
@@ -104,7 +110,9 @@ bool Desktop::saveShortcut(const QString& name, const QString& value)
         return false;
     const QKeySequence sequence = Shortcuts::parse(value);
     QString code;
-    if (!Shortcuts::valid(sequence))
+    if (!m_platform->globalShortcutsAvailable())
+        code = QStringLiteral("shortcutsUnavailable");
+    else if (!Shortcuts::valid(sequence))
         code = QStringLiteral("shortcutInvalid");
     else if (sequence.count() > 1 && !GlobalSequence::supported())
         code = QStringLiteral("shortcutSequenceUnavailable");
@@ -132,4 +140,9 @@ QString Desktop::shortcutMessage() const
 bool Desktop::shortcutSequencesSupported() const
 {
     return GlobalSequence::supported();
+}
+
+bool Desktop::globalShortcutsAvailable() const
+{
+    return m_platform->globalShortcutsAvailable();
 }

@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 
 #include "session/session.h"
+#include "desktop/platform/platform.h"
 #include "image/imagedocument.h"
 #include "image/recognition.h"
 #include "image/regioncapture.h"
@@ -83,6 +84,12 @@ void Desktop::connectImageInput()
 
 void Desktop::region()
 {
+    // Where no client may read the screen, hiding the windows for a selection
+    // would only lead to a failure the user could not mend by trying again.
+    if (!screenCaptureAvailable()) {
+        setMessage(QStringLiteral("screenCaptureUnavailable"));
+        return;
+    }
     connectImageInput();
     // Screen recording needs no permission on X11; where grabbing fails the capture reports it.
     const quint64 generation = ++m_quickGeneration;
@@ -113,6 +120,11 @@ void Desktop::region()
                 setMessage(QStringLiteral("captureSetup"));
             });
     });
+}
+
+bool Desktop::screenCaptureAvailable() const
+{
+    return m_platform->screenCaptureAvailable();
 }
 
 void Desktop::pasteImage()

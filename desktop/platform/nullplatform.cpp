@@ -1,5 +1,7 @@
 #include "desktop/platform/nullplatform.h"
 
+#include <QGuiApplication>
+
 QString NullPlatform::name() const
 {
     return QStringLiteral("null");
@@ -18,4 +20,21 @@ bool NullPlatform::reducedMotion() const
 bool NullPlatform::microphonePermitted() const
 {
     return true;
+}
+
+bool NullPlatform::globalShortcutsAvailable() const
+{
+    return false;
+}
+
+bool NullPlatform::screenCaptureAvailable() const
+{
+    return false;
+}
+
+// Only a compositor session lacks the request; elsewhere (offscreen, tests)
+// the window states work as Qt keeps them.
+bool NullPlatform::restoresMinimized() const
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

@@ -11,4 +11,7 @@ public:
     bool highContrast() const override;
     bool reducedMotion() const override;
     bool microphonePermitted() const override;
+    bool globalShortcutsAvailable() const override;
+    bool screenCaptureAvailable() const override;
+    bool restoresMinimized() const override;
 };

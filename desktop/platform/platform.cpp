@@ -25,6 +25,21 @@ void Platform::releaseKey(int)
 {
 }
 
+bool Platform::globalShortcutsAvailable() const
+{
+    return true;
+}
+
+bool Platform::screenCaptureAvailable() const
+{
+    return true;
+}
+
+bool Platform::restoresMinimized() const
+{
+    return true;
+}
+
 quint64 Platform::activeProcess()
 {
     return 0;

@@ -33,6 +33,14 @@ public:
     virtual bool grabKey(int id, QKeyCombination chord);
     // Releases every grab of id.
     virtual void releaseKey(int id);
+    // False where no client can grab keys for the whole desktop (Wayland):
+    // there every grab would fail whatever the keys.
+    virtual bool globalShortcutsAvailable() const;
+    // False where no client can read the screen (Wayland without a portal).
+    virtual bool screenCaptureAvailable() const;
+    // False where a minimised window cannot be asked back (xdg-shell has no
+    // request for it): there the window is mapped anew to come back.
+    virtual bool restoresMinimized() const;
 
     // The process of the window that has the focus now; 0 when unknown.
     virtual quint64 activeProcess();

@@ -1,5 +1,6 @@
 // Runs the interface tests with fakes of the context objects in every engine.
 
+#include "accessibilityprobe.h"
 #include "app/imageproviders.h"
 #include "qmltestsetup.h"
 
@@ -77,6 +78,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),
                                                   qEnvironmentVariable("SARVEL_GALLERY_DIR"));
         engine->rootContext()->setContextProperty(QStringLiteral("testPalette"), new TestPalette(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("accessibilityProbe"), new AccessibilityProbe(engine));
         QmlTestSetup::installFakes(engine);
     }
 };

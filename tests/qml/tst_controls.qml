@@ -319,6 +319,32 @@ TestCase {
         compare(box.indicator.y, (box.height - 22) / 2)
     }
 
+    function test_checkBoxStaysBesideItsLabel_data() {
+        return [
+            { tag: "left to right", mirrored: false, text: "Keep history" },
+            { tag: "right to left, Arabic", mirrored: true, text: "الاحتفاظ بالسجل" },
+            { tag: "right to left, Latin text", mirrored: true, text: "Sarvel" }
+        ]
+    }
+
+    // The box and the label's near end sit 12 px apart on a wide page, on the
+    // side the reading starts from.
+    function test_checkBoxStaysBesideItsLabel(data) {
+        const page = createTemporaryObject(mirroredPage, testCase, { mirrored: data.mirrored, width: 900 })
+        const box = createTemporaryObject(checkBoxComponent, page.column, { text: data.text, width: 900 })
+        waitForRendering(box)
+        const label = box.contentItem
+        const textStart = data.mirrored ? label.x + label.width - label.rightPadding
+                                        : label.x + label.leftPadding
+        const textEnd = data.mirrored ? textStart - label.contentWidth : textStart + label.contentWidth
+        const boxEdge = data.mirrored ? box.indicator.x : box.indicator.x + box.indicator.width
+        compare(Math.abs(textStart - boxEdge), 12)
+        verify(data.mirrored ? box.indicator.x > box.width / 2 : box.indicator.x < box.width / 2, "box at the reading start")
+        verify(data.mirrored ? textEnd > box.width / 2 : textEnd < box.width / 2, "label beside the box, not at the far edge")
+        // The label really is drawn there, not only padded there.
+        compare(label.effectiveHorizontalAlignment, data.mirrored ? Text.AlignRight : Text.AlignLeft)
+    }
+
     function test_disabledCheckBoxDoesNotToggle() {
         const box = createTemporaryObject(checkBoxComponent, testCase, { text: "Option", enabled: false })
         mouseClick(box)

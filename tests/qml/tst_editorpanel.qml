@@ -311,7 +311,7 @@ TestCase {
         const editor = child(panel, "outputEditor")
         const explain = child(panel, "explainButton")
         const alternatives = child(panel, "alternativesButton")
-        verify(!child(panel, "selectionTools").visible)
+        verify(!explain.visible && !alternatives.visible)
         editor.select(6, 11)
         verify(explain.visible && explain.enabled)
         verify(alternatives.visible && alternatives.enabled)
@@ -330,7 +330,30 @@ TestCase {
         verify(explain.enabled)
         // Nothing to act on before the translation is complete.
         setSession({ state: "streaming" })
-        verify(!child(panel, "selectionTools").visible)
+        verify(!explain.visible && !alternatives.visible)
+    }
+
+    // The first click of a double-click selects a word: the tools that come
+    // with it must not move the text, or the second click lands on a tool.
+    function test_selectingAWordKeepsTheTextInPlace_data() {
+        return [
+            { tag: "translation", compact: false },
+            { tag: "compact translation", compact: true }
+        ]
+    }
+
+    function test_selectingAWordKeepsTheTextInPlace(data) {
+        setSession({ source: "Hallo Welt", state: "complete", output: "Hello world" })
+        const panel = makePanel({ outputPanel: true, compact: data.compact === true })
+        const editor = child(panel, "outputEditor")
+        const explain = child(panel, "explainButton")
+        waitForRendering(panel)
+        const before = editor.mapToItem(panel, 0, 0).y
+        mouseDoubleClickSequence(editor, 10, 10)
+        tryVerify(() => explain.visible, 2000, "the tools came")
+        waitForRendering(panel)
+        compare(editor.mapToItem(panel, 0, 0).y, before)
+        compare(app.callsTo("requestInsight").length, 0, "no tool was pressed")
     }
 
     function test_keysTranslateAndExplain() {
@@ -396,6 +419,17 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(menu, "visible", false)
         tryVerify(() => button.activeFocus, 2000, "the focus is back on the capture button")
+    }
+
+    // Where the desktop grabs no keys, the capture entry shows no key that does nothing.
+    function test_regionEntryShowsItsKeyOnlyWhereItWorks() {
+        desktop.globalShortcutsAvailable = false
+        const panel = makePanel()
+        const button = child(panel, "captureButton")
+        mouseClick(button)
+        tryCompare(child(panel, "captureMenu"), "opened", true)
+        compare(child(panel, "regionItem").text, "Capture screen region")
+        keyClick(Qt.Key_Escape)
     }
 
     function test_menusReachTheirServices() {

@@ -135,7 +135,8 @@ TestCase {
         app.history = entries()
         const pane = makePane()
         const button = findChild(rows(pane)[3], "deleteHistoryButton")
-        compare(button.Accessible.name, "Delete this translation")
+        compare(button.Accessible.name, "Delete this translation: Ciao", "says which entry it deletes")
+        compare(findChild(rows(pane)[3], "reopenHistoryButton").Accessible.name, "Reopen: Ciao")
         mouseClick(button)
         compare(app.callsTo("deleteHistory").map(call => call.args[0]), [3])
     }

@@ -88,6 +88,7 @@ TestCase {
         compare(app.callsTo("useAutomaticDirection").map(call => call.args), [[false]])
         app.pinned = false
         compare(label.text, "Follows the preferred pair")
-        compare(part(pair, "preferredHomeLanguage").Accessible.name, "Home language")
+        const home = part(pair, "preferredHomeLanguage")
+        compare(home.Accessible.name, "Home language: " + home.text, "the name carries the chosen language")
     }
 }

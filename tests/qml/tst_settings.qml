@@ -115,7 +115,7 @@ TestCase {
     function test_chooserCategorySurvivesWidening() {
         const pane = makePane(700)
         const chooser = part(pane, "settingsCategoryChooser")
-        compare(chooser.Accessible.name, "Settings")
+        compare(chooser.Accessible.name, "Settings: General", "the name carries the shown category")
         choose(chooser, 4)
         compare(pane.category, 4)
         verify(part(pane, "settingsSpeech").visible)
@@ -344,6 +344,32 @@ TestCase {
         verify(error.visible)
         compare(error.text, Strings.error("shortcutConflict"))
         compare(error.color, Theme.error)
+    }
+
+    // A desktop without global key grabs (Wayland): nothing invites a recording
+    // or promises shortcuts that cannot work, and the reason is said once.
+    function test_desktopWithoutGlobalShortcutsSaysSo_data() {
+        return [
+            { tag: "with global shortcuts", available: true },
+            { tag: "without global shortcuts", available: false }
+        ]
+    }
+
+    function test_desktopWithoutGlobalShortcutsSaysSo(data) {
+        desktop.globalShortcutsAvailable = data.available
+        if (!data.available)
+            desktop.shortcutMessage = "shortcutsUnavailable"
+        const pane = makePane(1000)
+        show(pane, 3)
+        compare(part(pane, "quickShortcutRecorder").enabled, data.available)
+        compare(part(pane, "ocrShortcutRecorder").enabled, data.available)
+        compare(part(pane, "shortcutHelp").visible, data.available)
+        compare(part(pane, "shortcutHelp").text.indexOf("Wayland"), -1, "no promise for another desktop")
+        compare(part(pane, "shortcutError").visible, !data.available)
+        if (!data.available)
+            compare(part(pane, "shortcutError").text, "Global shortcuts are not available on this desktop.")
+        show(pane, 0)
+        compare(part(pane, "closeToTrayHelp").text.indexOf("shortcuts stay active") >= 0, data.available)
     }
 
     function test_twoStepRecordingIsRefusedAndKeepsTheShortcut() {

@@ -26,7 +26,8 @@ TestCase {
 
     function catalog(code) {
         const merged = {}
-        for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/settings/" + code + ".json"]) {
+        for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/settings/" + code + ".json",
+                               "qrc:/i18n/access/" + code + ".json"]) {
             const text = read(address)
             if (text.length > 0)
                 Object.assign(merged, JSON.parse(text))

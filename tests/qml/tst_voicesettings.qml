@@ -124,6 +124,9 @@ TestCase {
     function test_emptyPreviewListUsesAmericanEnglish() {
         languagePacks.voiceLanguages = []
         const settings = makeSettings()
+        const combo = part(settings, "voicePreviewLanguage")
+        compare(combo.currentValue, "en-US", "the box shows the language the preview uses, never nothing")
+        compare(combo.currentText, Strings.language("en-US"))
         compare(part(settings, "voicePreviewText").text, "sample:en-US")
         mouseClick(part(settings, "voicePreviewButton"))
         compare(desktop.callsTo("previewVoice").map(call => call.args[0]), ["en-US"])

@@ -63,8 +63,9 @@ TestCase {
         compare(source.compact, data.stacked)
         compare(output.compact, data.stacked)
         compare(source.SplitView.minimumHeight, data.minimum)
-        compare(output.SplitView.minimumHeight, data.minimum)
-        compare(workspace.minimumContentHeight, data.stacked ? 568 : 448)
+        // The translation keeps 48 px for its selection tools whether a word is selected or not.
+        compare(output.SplitView.minimumHeight, data.minimum + 48)
+        compare(workspace.minimumContentHeight, data.stacked ? 616 : 496)
         compare(workspace.objectName, "workspace")
         verify(findChild(workspace, "sourceEditor"))
     }

@@ -24,6 +24,9 @@ QtObject {
     // Shortcuts and voices, as the settings page uses them.
     property string shortcutMessage: ""
     property bool shortcutSequencesSupported: false
+    // Off on a desktop that offers no key grabs or screen reading (Wayland).
+    property bool globalShortcutsAvailable: true
+    property bool screenCaptureAvailable: true
     property var voices: []
 
     // The other shortcut, which a recording must not take.
@@ -115,6 +118,8 @@ QtObject {
         clipboardImage = false
         shortcutMessage = ""
         shortcutSequencesSupported = false
+        globalShortcutsAvailable = true
+        screenCaptureAvailable = true
         voices = []
     }
 }

@@ -118,8 +118,9 @@ AppDialog {
             }
         }
 
-        ScrollView {
+        AppScrollView {
             id: licenseView
+            accessibleName: about.title
             clip: true
             contentWidth: availableWidth
             Layout.fillWidth: true
@@ -143,6 +144,16 @@ AppDialog {
                 text: Strings.directed(about.thirdParty ? String(updates.notices || "") : about.licenseText)
                 Accessible.name: about.thirdParty ? Strings.t("Third-party licenses", "Lizenzen Dritter")
                                                   : Strings.t("Software license", "Softwarelizenz")
+                // Qt 6.4 reports the field editable and writes its placeholder over the
+                // description when accessibility starts: the description says read-only, and stays.
+                readonly property string accessibleDescription: Strings.t("Read-only", "Schreibgeschützt")
+                function keepDescription() {
+                    if (Accessible.description !== accessibleDescription)
+                        Accessible.description = accessibleDescription
+                }
+                Accessible.description: accessibleDescription
+                Accessible.onDescriptionChanged: keepDescription()
+                onAccessibleDescriptionChanged: keepDescription()
 
                 background: Rectangle {
                     radius: 10

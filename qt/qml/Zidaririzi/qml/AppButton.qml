@@ -48,6 +48,14 @@ Button {
     T.ToolTip.delay: 650
     Keys.onReturnPressed: event => pressByKey(event)
     Keys.onEnterPressed: event => pressByKey(event)
+    // A screen reader's Press acts as a click: Qt 6.4's buttons offer no press action of their own.
+    Accessible.onPressAction: {
+        if (!enabled)
+            return
+        if (checkable)
+            toggle()
+        clicked()
+    }
 
     background: Rectangle {
         readonly property bool compactIcon: control.android && control.iconOnly

@@ -13,9 +13,21 @@ CheckBox {
     font.family: Theme.family
     font.pixelSize: Theme.uiSize
 
-    // An explicit x: the box stays at the left in a right-to-left layout too.
+    // An assistive Toggle or Press changes the box as a click does, and tells
+    // the page through `toggled`, which Qt 6.4 leaves out for these actions.
+    function toggleByAssistant() {
+        if (!enabled)
+            return
+        toggle()
+        toggled()
+    }
+
+    Accessible.onToggleAction: toggleByAssistant()
+    Accessible.onPressAction: toggleByAssistant()
+
+    // The box sits at the start of the reading direction, next to its label.
     indicator: Rectangle {
-        x: control.leftPadding
+        x: control.mirrored ? control.width - width - control.rightPadding : control.leftPadding
         y: (control.height - height) / 2
         implicitWidth: 22
         implicitHeight: 22
@@ -38,10 +50,14 @@ CheckBox {
         }
     }
 
+    // Room for the box on its side; the label starts there whatever script it is in.
     contentItem: Text {
         text: control.text
         textFormat: Text.PlainText
-        leftPadding: 34
+        leftPadding: control.mirrored ? 0 : 34
+        rightPadding: control.mirrored ? 34 : 0
+        horizontalAlignment: control.mirrored ? Text.AlignRight : Text.AlignLeft
+        LayoutMirroring.enabled: false
         font: control.font
         color: Theme.ink
         wrapMode: Text.WordWrap

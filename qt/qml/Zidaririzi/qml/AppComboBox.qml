@@ -7,6 +7,8 @@ ComboBox {
     id: control
 
     property var selectionValue: undefined
+    // What the box chooses; a screen reader hears it with the shown entry.
+    property string accessibleLabel: ""
 
     implicitHeight: Math.max(Qt.platform.os === "android" ? 48 : 40,
                              implicitContentHeight + topPadding + bottomPadding)
@@ -16,6 +18,13 @@ ComboBox {
     font.family: Theme.family
     font.pixelSize: Theme.uiSize
     hoverEnabled: Qt.platform.os !== "android"
+    // Qt 6.4 exposes a combo box's value only through its name.
+    Accessible.name: {
+        const shown = currentText.length > 0 ? currentText : displayText
+        return accessibleLabel.length === 0 ? shown
+             : shown.length === 0 ? accessibleLabel
+             : accessibleLabel + ": " + shown
+    }
 
     // Moves the current entry to the entry of selectionValue (-1 when none has it).
     function syncSelection() {
@@ -65,6 +74,11 @@ ComboBox {
                                  label.implicitHeight + topPadding + bottomPadding)
         text: control.textAt(index)
         highlighted: control.highlightedIndex === index
+        // A reader hears which entry is the chosen one.
+        Accessible.selectable: true
+        Accessible.selected: control.currentIndex === index
+        // The box takes a row's click as the choice.
+        Accessible.onPressAction: row.clicked()
         hoverEnabled: Qt.platform.os !== "android"
 
         contentItem: AppLabel {
@@ -106,7 +120,10 @@ ComboBox {
             model: control.popup.visible ? control.delegateModel : null
             currentIndex: control.highlightedIndex
 
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar {
+                Accessible.name: control.accessibleLabel
+                Accessible.focusable: false
+            }
         }
     }
 }

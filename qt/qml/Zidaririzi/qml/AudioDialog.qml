@@ -82,8 +82,9 @@ AppDialog {
             Layout.fillWidth: true
         }
 
-        ScrollView {
+        AppScrollView {
             id: information
+            accessibleName: dialog.title
             objectName: "audioInformation"
             visible: !dialog.ready
             clip: true
@@ -141,8 +142,9 @@ AppDialog {
             }
         }
 
-        ScrollView {
+        AppScrollView {
             id: transcriptView
+            accessibleName: dialog.title
             visible: dialog.ready
             clip: true
             contentWidth: availableWidth

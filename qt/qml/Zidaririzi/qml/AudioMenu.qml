@@ -10,6 +10,7 @@ ToolMenu {
         text: Strings.t("Dictate on this device", "Auf diesem Gerät diktieren")
         font.family: Theme.family
         LayoutMirroring.enabled: Strings.rtl
+        Accessible.onPressAction: triggered()
         onTriggered: offlineSpeech.openRecorder()
     }
 
@@ -18,6 +19,7 @@ ToolMenu {
         text: Strings.t("Transcribe audio file", "Audiodatei transkribieren")
         font.family: Theme.family
         LayoutMirroring.enabled: Strings.rtl
+        Accessible.onPressAction: triggered()
         onTriggered: audio.chooseFile()
     }
 }

@@ -17,6 +17,8 @@ Button {
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.name: hint
+    // Qt 6.4's buttons offer no press action of their own.
+    Accessible.onPressAction: clicked()
     T.ToolTip.text: hint
     T.ToolTip.delay: 650
     T.ToolTip.visible: (hovered || nativeHovered) && !down && !nativePressed

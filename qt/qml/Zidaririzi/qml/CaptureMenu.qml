@@ -10,6 +10,7 @@ ToolMenu {
         text: Strings.t("Choose image…", "Bild auswählen…")
         font.family: Theme.family
         LayoutMirroring.enabled: Strings.rtl
+        Accessible.onPressAction: triggered()
         onTriggered: desktop.imageFile()
     }
 
@@ -18,15 +19,19 @@ ToolMenu {
         text: Strings.t("Paste screenshot", "Screenshot einfügen")
         font.family: Theme.family
         LayoutMirroring.enabled: Strings.rtl
+        Accessible.onPressAction: triggered()
         onTriggered: desktop.pasteImage()
     }
 
     MenuItem {
         objectName: "regionItem"
-        text: Strings.t("Capture screen region", "Bildschirmbereich erfassen") + "  "
-              + String(app.preferences && app.preferences.ocrShortcut ? app.preferences.ocrShortcut : "")
+        // The global key is shown only where the desktop lets it work.
+        text: Strings.t("Capture screen region", "Bildschirmbereich erfassen")
+              + (desktop.globalShortcutsAvailable !== false && app.preferences && app.preferences.ocrShortcut
+                 ? "  " + String(app.preferences.ocrShortcut) : "")
         font.family: Theme.family
         LayoutMirroring.enabled: Strings.rtl
+        Accessible.onPressAction: triggered()
         onTriggered: desktop.region()
     }
 }

@@ -20,9 +20,9 @@ Rectangle {
     property alias editor: editor
     readonly property bool hasWordSelection: app.ready && editor.selectedText.trim().length > 0
     readonly property bool validWordSelection: hasWordSelection && app.count(editor.selectedText) <= 250
-    readonly property real selectionToolsHeight: (selectionTools.visible ? selectionTools.implicitHeight + 8 : 0)
+    readonly property real selectionToolsHeight: (selectionTools.visible ? selectionTools.Layout.preferredHeight + 8 : 0)
                                                  + (selectionHint.visible ? selectionHint.implicitHeight + 8 : 0)
-                                                 + (wordToolsHelp.visible ? wordToolsHelp.implicitHeight + 8 : 0)
+                                                 + (wordToolsHelp.visible ? wordToolsHelp.Layout.preferredHeight + 8 : 0)
 
     // True while a refused edit is being taken back, so nothing is sent meanwhile.
     property bool reverting: false
@@ -112,6 +112,8 @@ Rectangle {
                 continue
             total += child === textItem ? textItem.Layout.minimumHeight
                      : child === panelHeading ? Math.max(panelHeading.Layout.minimumHeight, panelHeading.implicitHeight)
+                     : child === selectionTools ? selectionTools.Layout.preferredHeight
+                     : child === wordToolsHelp ? wordToolsHelp.Layout.preferredHeight
                      : child.implicitHeight
             shown += 1
         }
@@ -193,14 +195,18 @@ Rectangle {
             }
         }
 
+        // The help and the selection tools take turns in one slot of one height, so
+        // that neither moves the translation when the other comes.
         AppLabel {
             id: wordToolsHelp
-            visible: panel.outputPanel && !panel.compact && app.ready
+            visible: panel.outputPanel && !panel.compact && app.ready && !selectionTools.shown
             text: Strings.t("Select a word, then choose Explain for its meaning or Alternatives for other wording.",
                             "Markiere ein Wort und wähle Erklären für seine Bedeutung oder Alternativen für andere Formulierungen.")
             font.pixelSize: 12
             color: Theme.secondaryText
+            verticalAlignment: Text.AlignVCenter
             Layout.fillWidth: true
+            Layout.preferredHeight: Math.max(implicitHeight, explainButton.implicitHeight)
         }
 
         AppLabel {
@@ -215,10 +221,17 @@ Rectangle {
         Flow {
             id: selectionTools
             objectName: "selectionTools"
-            visible: panel.hasWordSelection || (panel.outputPanel && app.canUndoAlternative)
+            // Over the translation the slot keeps its room with no word selected: a tap
+            // there selects a word, so a row that came with the first click of a
+            // double-click would move the text under the pointer, and the second
+            // click would press one of its buttons.
+            readonly property bool shown: panel.hasWordSelection || (panel.outputPanel && app.canUndoAlternative)
+            visible: panel.outputPanel ? !wordToolsHelp.visible : shown
             spacing: 4
             Layout.fillWidth: true
-            Layout.preferredHeight: implicitHeight
+            Layout.preferredHeight: panel.outputPanel
+                                    ? Math.max(implicitHeight, explainButton.implicitHeight, wordToolsHelp.implicitHeight)
+                                    : implicitHeight
 
             AppButton {
                 objectName: "alternativesButton"
@@ -230,6 +243,7 @@ Rectangle {
                 onClicked: insightDialog.openFor("alternatives", editor.selectionStart, editor.selectionEnd, true)
             }
             AppButton {
+                id: explainButton
                 objectName: "explainButton"
                 quiet: true
                 focusPolicy: Qt.TabFocus
@@ -284,6 +298,7 @@ Rectangle {
                     height: scroller.availableHeight
                     Accessible.name: panel.outputPanel ? Strings.t("Scroll translation", "Übersetzung scrollen")
                                                        : Strings.t("Scroll original", "Originaltext scrollen")
+                    Accessible.focusable: false
                 }
 
                 TextArea {
@@ -314,9 +329,20 @@ Rectangle {
                     placeholderText: panel.outputPanel ? "" : Strings.t("Type or paste text", "Text eingeben oder einfügen")
                     Accessible.name: panel.outputPanel ? Strings.t("Translated text", "Übersetzter Text")
                                                        : Strings.t("Source text", "Ausgangstext")
-                    Accessible.description: panel.outputPanel
-                                            ? Strings.t("Read-only. Available to copy when complete.", "Schreibgeschützt. Nach Abschluss kopierbar.")
-                                            : Strings.t("Maximum 5,000 characters. Ctrl+Enter to translate.", "Höchstens 5.000 Zeichen. Strg+Enter zum Übersetzen.")
+                    readonly property string accessibleDescription: panel.outputPanel
+                        ? Strings.t("Read-only. Available to copy when complete.", "Schreibgeschützt. Nach Abschluss kopierbar.")
+                        : Strings.t("Maximum 5,000 characters. Ctrl+Enter to translate.", "Höchstens 5.000 Zeichen. Strg+Enter zum Übersetzen.")
+
+                    // Qt 6.4 writes the placeholder over the description when accessibility
+                    // starts (and whenever the placeholder changes): put ours back each time.
+                    function keepDescription() {
+                        if (Accessible.description !== accessibleDescription)
+                            Accessible.description = accessibleDescription
+                    }
+
+                    Accessible.description: accessibleDescription
+                    Accessible.onDescriptionChanged: keepDescription()
+                    onAccessibleDescriptionChanged: keepDescription()
 
                     onTextChanged: panel.sync()
                     onPreeditTextChanged: {

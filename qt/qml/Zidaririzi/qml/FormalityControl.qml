@@ -20,7 +20,7 @@ AppComboBox {
     leftPadding: 8
     rightPadding: 28
     implicitWidth: Math.ceil(labelMetrics.advanceWidth) + leftPadding + rightPadding
-    Accessible.name: Strings.t("Translation formality", "Anrede der Übersetzung")
+    accessibleLabel: Strings.t("Translation formality", "Anrede der Übersetzung")
     Accessible.description: Strings.t("Remembered for the preferred language pair.",
                                       "Wird für das bevorzugte Sprachpaar gespeichert.")
 

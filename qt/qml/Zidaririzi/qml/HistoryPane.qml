@@ -36,6 +36,12 @@ ColumnLayout {
         return Strings.t("Image unavailable · saved text only", "Bild nicht verfügbar · nur gespeicherter Text")
     }
 
+    // The start of an entry's original, one line: enough to tell the entries apart by ear.
+    function entryTitle(entry) {
+        const source = String(entry.source || "").replace(/\s+/g, " ").trim()
+        return source.length > 60 ? source.slice(0, 60).trim() + "…" : source
+    }
+
     function reopen(index) {
         if (app.reopenHistory(index))
             reopened()
@@ -137,6 +143,8 @@ ColumnLayout {
 
         ScrollBar.vertical: ScrollBar {
             policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            Accessible.name: Strings.t("History", "Verlauf")
+            Accessible.focusable: false
         }
 
         delegate: Rectangle {
@@ -204,6 +212,8 @@ ColumnLayout {
                     objectName: "reopenHistoryButton"
                     text: Strings.t("Reopen", "Öffnen")
                     enabled: entry.modelData.imagePending !== true
+                    // Every entry has these two buttons: each says which entry it acts on.
+                    Accessible.name: text + ": " + historyPane.entryTitle(entry.modelData)
                     Layout.alignment: Qt.AlignVCenter
                     onClicked: historyPane.reopen(entry.index)
                 }
@@ -213,6 +223,7 @@ ColumnLayout {
                     iconName: "trash-can"
                     quiet: true
                     hint: Strings.t("Delete this translation", "Diese Übersetzung löschen")
+                    Accessible.name: hint + ": " + historyPane.entryTitle(entry.modelData)
                     Layout.alignment: Qt.AlignVCenter
                     onClicked: app.deleteHistory(entry.index)
                 }

@@ -253,9 +253,13 @@ ColumnLayout {
 
                 ScrollBar.vertical: ScrollBar {
                     policy: viewport.contentHeight > viewport.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    Accessible.name: picture.Accessible.name
+                    Accessible.focusable: false
                 }
                 ScrollBar.horizontal: ScrollBar {
                     policy: viewport.contentWidth > viewport.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    Accessible.name: picture.Accessible.name
+                    Accessible.focusable: false
                 }
 
                 Image {
@@ -378,6 +382,8 @@ ColumnLayout {
 
                     ScrollBar.vertical: ScrollBar {
                         policy: blockList.contentHeight > blockList.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                        Accessible.name: Strings.t("Recognized text", "Erkannter Text")
+                        Accessible.focusable: false
                     }
 
                     delegate: ColumnLayout {

@@ -121,8 +121,9 @@ AppDialog {
             onClicked: dialog.request(dialog.kind, true)
         }
 
-        ScrollView {
+        AppScrollView {
             id: insightScroll
+            accessibleName: dialog.title
             clip: true
             rightPadding: 12
             contentWidth: availableWidth

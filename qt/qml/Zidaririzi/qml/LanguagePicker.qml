@@ -338,8 +338,9 @@ Dialog {
             Layout.fillWidth: true
         }
 
-        ScrollView {
+        AppScrollView {
             id: languageScroll
+            accessibleName: picker.title
             clip: true
             rightPadding: 12
             Layout.fillWidth: true
@@ -389,6 +390,10 @@ Dialog {
                             hoverEnabled: true
                             Accessible.role: Accessible.ListItem
                             Accessible.name: String(modelData.label || "")
+                            // The check mark is a picture; the chosen row says it in words.
+                            Accessible.selectable: true
+                            Accessible.selected: selected
+                            Accessible.onPressAction: choose()
 
                             background: Rectangle {
                                 radius: 8
@@ -445,6 +450,8 @@ Dialog {
                                     focusPolicy: Qt.TabFocus
                                     hint: favorite ? Strings.t("Remove from favorites", "Aus Favoriten entfernen")
                                                    : Strings.t("Add to favorites", "Zu Favoriten hinzufügen")
+                                    // Each of the rows' buttons says which language it acts on.
+                                    Accessible.name: hint + ": " + String(row.modelData.label || row.code)
                                     Layout.alignment: Qt.AlignVCenter
                                     onClicked: picker.sessionModel.favorite(row.code)
                                 }

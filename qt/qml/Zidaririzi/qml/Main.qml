@@ -355,6 +355,7 @@ ApplicationWindow {
                 height: mainScroll.height
                 policy: mainScroll.contentHeight > mainScroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 Accessible.name: Strings.t("Scroll translation workspace", "Übersetzungsbereich scrollen")
+                Accessible.focusable: false
             }
 
             Loader {
@@ -451,6 +452,7 @@ ApplicationWindow {
                 height: imageScroll.height
                 policy: imageScroll.contentHeight > imageScroll.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
                 Accessible.name: Strings.t("Scroll image workspace", "Bildbereich scrollen")
+                Accessible.focusable: false
             }
 
             Loader {

@@ -63,7 +63,7 @@ ColumnLayout {
         objectName: "preferredHomeLanguage"
         iconName: "chevron-down"
         text: Strings.language(app.preferences.home)
-        Accessible.name: Strings.t("Home language", "Heimatsprache")
+        Accessible.name: Strings.t("Home language", "Heimatsprache") + ": " + text
         Layout.fillWidth: true
         onClicked: pairSettings.openFor(homeButton, "home")
     }
@@ -78,7 +78,7 @@ ColumnLayout {
         objectName: "preferredOtherLanguage"
         iconName: "chevron-down"
         text: Strings.language(app.preferences.other)
-        Accessible.name: Strings.t("Other preferred language", "Zweite bevorzugte Sprache")
+        Accessible.name: Strings.t("Other preferred language", "Zweite bevorzugte Sprache") + ": " + text
         Layout.fillWidth: true
         onClicked: pairSettings.openFor(otherButton, "other")
     }

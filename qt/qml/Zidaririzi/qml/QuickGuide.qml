@@ -88,8 +88,9 @@ AppDialog {
             Layout.fillWidth: true
         }
 
-        ScrollView {
+        AppScrollView {
             id: guideScroll
+            accessibleName: guide.title
             objectName: "guideScroll"
             clip: true
             contentWidth: availableWidth

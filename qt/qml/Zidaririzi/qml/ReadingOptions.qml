@@ -85,7 +85,8 @@ Popup {
                     enabled: utilities.editorSize > 16
                     onClicked: utilities.setSize(utilities.editorSize - 1)
                 }
-                Slider {
+                // The settings slider: an assistive Increase reaches the size as a drag does.
+                SettingsSlider {
                     objectName: "workspaceTextSize"
                     from: 16
                     to: 32
@@ -124,7 +125,7 @@ Popup {
                 text: Strings.t("Playback speed", "Vorlesegeschwindigkeit")
                 Layout.fillWidth: true
             }
-            Slider {
+            SettingsSlider {
                 objectName: "workspaceSpeechRate"
                 visible: utilities.section === 0 || utilities.section === 2
                 from: -5

@@ -66,7 +66,8 @@ AppDialog {
             Layout.fillWidth: true
         }
 
-        ScrollView {
+        AppScrollView {
+            accessibleName: review.title
             clip: true
             Layout.fillWidth: true
             Layout.fillHeight: true

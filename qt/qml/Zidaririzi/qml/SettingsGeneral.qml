@@ -31,7 +31,7 @@ ColumnLayout {
         textRole: "label"
         valueRole: "code"
         selectionValue: section.preferences.uiLanguage
-        Accessible.name: Strings.t("Interface language", "Sprache der Oberfläche")
+        accessibleLabel: Strings.t("Interface language", "Sprache der Oberfläche")
         Layout.fillWidth: true
         onActivated: {
             app.preference("uiLanguage", currentValue)
@@ -53,8 +53,12 @@ ColumnLayout {
         objectName: "closeToTrayHelp"
         visible: !section.menuBarMode
         color: Theme.muted
-        text: Strings.t("When enabled, use Quit in the tray menu to exit. Your global shortcuts stay active.",
-                        "Wenn aktiv, beendest du die App über „Beenden“ im Infobereich. Globale Tastenkürzel bleiben aktiv.")
+        // Shortcuts that stay active are promised only where the desktop has them.
+        text: desktop.globalShortcutsAvailable !== false
+              ? Strings.t("When enabled, use Quit in the tray menu to exit. Your global shortcuts stay active.",
+                          "Wenn aktiv, beendest du die App über „Beenden“ im Infobereich. Globale Tastenkürzel bleiben aktiv.")
+              : Strings.t("When enabled, use Quit in the tray menu to exit.",
+                          "Wenn aktiv, beendest du die App über „Beenden“ im Infobereich.")
         Layout.fillWidth: true
     }
 

@@ -100,8 +100,9 @@ ColumnLayout {
             }
         }
 
-        ScrollView {
+        AppScrollView {
             id: scroll
+            accessibleName: Strings.t("Settings", "Einstellungen")
             objectName: "settingsScroll"
             clip: true
             contentWidth: availableWidth
@@ -128,7 +129,7 @@ ColumnLayout {
                     textRole: "name"
                     valueRole: "index"
                     selectionValue: settings.category
-                    Accessible.name: Strings.t("Settings", "Einstellungen")
+                    accessibleLabel: Strings.t("Settings", "Einstellungen")
                     Layout.fillWidth: true
                     onActivated: settings.category = currentIndex
                 }

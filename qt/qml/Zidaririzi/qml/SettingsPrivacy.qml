@@ -39,6 +39,16 @@ ColumnLayout {
         readOnly: true
         text: app.serviceClientId
         Accessible.name: Strings.t("Service client ID", "Dienst-Clientkennung")
+        // Qt 6.4 reports the field editable and writes its placeholder over the
+        // description when accessibility starts: the description says read-only, and stays.
+        readonly property string accessibleDescription: Strings.t("Read-only", "Schreibgeschützt")
+        function keepDescription() {
+            if (Accessible.description !== accessibleDescription)
+                Accessible.description = accessibleDescription
+        }
+        Accessible.description: accessibleDescription
+        Accessible.onDescriptionChanged: keepDescription()
+        onAccessibleDescriptionChanged: keepDescription()
         Layout.fillWidth: true
     }
 
@@ -101,6 +111,15 @@ ColumnLayout {
             }
             Keys.onReturnPressed: section.commitRetention()
             Keys.onEnterPressed: section.commitRetention()
+            // An assistive step is stored as a key's is; Qt 6.4 would only move the value.
+            Accessible.onIncreaseAction: {
+                increase()
+                section.commitRetention()
+            }
+            Accessible.onDecreaseAction: {
+                decrease()
+                section.commitRetention()
+            }
             // The box takes its step after the button reports the release.
             up.onPressedChanged: {
                 if (!up.pressed)

@@ -21,6 +21,7 @@ ColumnLayout {
         objectName: "quickShortcutRecorder"
         preferenceKey: "quickShortcut"
         accessibleLabel: Strings.t("Quick translation shortcut", "Tastenkürzel für Schnellübersetzung")
+        enabled: desktop.globalShortcutsAvailable !== false
         Layout.fillWidth: true
     }
 
@@ -33,13 +34,17 @@ ColumnLayout {
         objectName: "ocrShortcutRecorder"
         preferenceKey: "ocrShortcut"
         accessibleLabel: Strings.t("Screen capture shortcut", "Tastenkürzel für Bildschirmaufnahme")
+        enabled: desktop.globalShortcutsAvailable !== false
         Layout.fillWidth: true
     }
 
+    // Where no shortcut can work, the message says so and nothing invites a recording.
     AppLabel {
+        objectName: "shortcutHelp"
+        visible: desktop.globalShortcutsAvailable !== false
         color: Theme.muted
-        text: Strings.t("Click a shortcut and press one key combination. Wayland manages global shortcuts through your desktop settings.",
-                        "Klicke auf ein Tastenkürzel und drücke eine Tastenkombination. Unter Wayland verwaltet deine Desktopumgebung globale Tastenkürzel.")
+        text: Strings.t("Click a shortcut and press one key combination.",
+                        "Klicke auf ein Tastenkürzel und drücke eine Tastenkombination.")
         Layout.fillWidth: true
     }
 
@@ -63,8 +68,9 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    ScrollView {
+    AppScrollView {
         id: exclusionsScroll
+        accessibleName: exclusionsEditor.Accessible.name
         clip: true
         contentWidth: availableWidth
         Layout.fillWidth: true

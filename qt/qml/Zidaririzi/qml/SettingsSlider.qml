@@ -10,6 +10,23 @@ Slider {
     focusPolicy: Qt.StrongFocus
     implicitHeight: 40
 
+    // An assistive Increase or Decrease moves the handle as a key does, and
+    // tells the page through `moved`, which Qt 6.4 leaves out for these actions.
+    function stepByAssistant(up) {
+        if (!enabled)
+            return
+        const before = value
+        if (up)
+            increase()
+        else
+            decrease()
+        if (value !== before)
+            moved()
+    }
+
+    Accessible.onIncreaseAction: stepByAssistant(true)
+    Accessible.onDecreaseAction: stepByAssistant(false)
+
     background: Rectangle {
         x: control.leftPadding
         y: control.topPadding + control.availableHeight / 2 - height / 2

@@ -45,7 +45,7 @@ ColumnLayout {
         textRole: "label"
         valueRole: "id"
         selectionValue: section.preferences.voice !== undefined ? String(section.preferences.voice) : ""
-        Accessible.name: Strings.t("Preferred installed voice", "Bevorzugte installierte Stimme")
+        accessibleLabel: Strings.t("Preferred installed voice", "Bevorzugte installierte Stimme")
         Layout.fillWidth: true
         onActivated: {
             app.preference("voice", currentValue)

@@ -25,7 +25,7 @@ ColumnLayout {
             valueRole: "code"
             selectionValue: section.preferences.home
             implicitWidth: 120
-            Accessible.name: Strings.t("Home language", "Heimatsprache")
+            accessibleLabel: Strings.t("Home language", "Heimatsprache")
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             onActivated: {
@@ -48,7 +48,7 @@ ColumnLayout {
             valueRole: "code"
             selectionValue: section.preferences.other
             implicitWidth: 120
-            Accessible.name: Strings.t("Other preferred language", "Zweite bevorzugte Sprache")
+            accessibleLabel: Strings.t("Other preferred language", "Zweite bevorzugte Sprache")
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             onActivated: {

@@ -4,7 +4,9 @@ import QtQuick.Controls.Basic
 // Records one global shortcut: up to four chords, saved through the desktop
 // 1200 ms after the last chord key is released (at once after the fourth).
 // While it records, the desktop keeps the global shortcuts off the system.
-Control {
+// A button at its root: Qt 6.4 exposes a Control by its type's role whatever
+// Accessible.role says, and a recorder is something to press.
+AbstractButton {
     id: recorder
 
     required property string preferenceKey
@@ -64,9 +66,7 @@ Control {
               : desktop.shortcutLabel(recorder.saved)
     }
 
-    TapHandler {
-        onTapped: recorder.begin()
-    }
+    onClicked: begin()
 
     // No application shortcut may fire while a chord is being recorded.
     Keys.onShortcutOverride: event => event.accepted = recorder.recording

@@ -8,16 +8,17 @@ AppDialog {
 
     required property Item utilities
 
-    // Rebuilt on every preference or language change.
+    // Rebuilt on every preference or language change. The global keys are listed
+    // only where the desktop lets them work.
     readonly property var rows: [
         { label: Strings.t("Translate", "Übersetzen"), keys: utilities.shortcutText("Ctrl+Return") },
         { label: Strings.t("Undo", "Rückgängig"), keys: utilities.undoText },
         { label: Strings.t("Redo", "Wiederholen"), keys: utilities.redoText },
         { label: Strings.t("Quick translation shortcut", "Tastenkürzel für Schnellübersetzung"),
-          keys: utilities.shortcutText(String(utilities.preferences.quickShortcut || "")) },
+          keys: utilities.shortcutText(String(utilities.preferences.quickShortcut || "")), global: true },
         { label: Strings.t("Screen capture shortcut", "Tastenkürzel für Bildschirmaufnahme"),
-          keys: utilities.shortcutText(String(utilities.preferences.ocrShortcut || "")) }
-    ]
+          keys: utilities.shortcutText(String(utilities.preferences.ocrShortcut || "")), global: true }
+    ].filter(row => row.global !== true || desktop.globalShortcutsAvailable !== false)
 
     objectName: "workspaceShortcutDialog"
     title: Strings.t("Keyboard shortcuts", "Tastenkürzel")
@@ -25,8 +26,9 @@ AppDialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onClosed: utilities.restoreFocus()
 
-    contentItem: ScrollView {
+    contentItem: AppScrollView {
         id: shortcutScroll
+        accessibleName: shortcutDialog.title
         LayoutMirroring.enabled: Strings.rtl
         LayoutMirroring.childrenInherit: true
         clip: true

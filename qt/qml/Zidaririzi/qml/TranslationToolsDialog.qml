@@ -413,8 +413,9 @@ AppDialog {
                     Layout.fillWidth: true
                 }
 
-                ScrollView {
+                AppScrollView {
                     id: collectionScroll
+                    accessibleName: dialog.title
                     clip: true
                     rightPadding: 12
                     contentWidth: availableWidth
@@ -470,8 +471,9 @@ AppDialog {
                 }
             }
 
-            ScrollView {
+            AppScrollView {
                 id: editorScroll
+                accessibleName: dialog.title
                 objectName: "translationToolsEditorScroll"
                 clip: true
                 rightPadding: 12
@@ -690,7 +692,7 @@ AppDialog {
                         AppComboBox {
                             textRole: "label"
                             valueRole: "value"
-                            Accessible.name: Strings.t("Writing tone", "Schreibstil")
+                            accessibleLabel: Strings.t("Writing tone", "Schreibstil")
                             model: [
                                 { value: "neutral", label: Strings.t("Original tone", "Ton des Originals") },
                                 { value: "professional", label: Strings.t("Professional", "Professionell") },

@@ -9,9 +9,13 @@ ColumnLayout {
     readonly property var preferences: app.preferences
     readonly property string mode: String(preferences.speechMode || "")
     property string previewCode: app.interfaceLocale
-    readonly property var previewLanguages: mode === "offline"
-        ? (typeof languagePacks !== "undefined" && languagePacks ? languagePacks.voiceLanguages || [] : [])
-        : (app.languages || []).filter(entry => entry.code !== "auto" && entry.code !== "en")
+    readonly property var offlineLanguages: typeof languagePacks !== "undefined" && languagePacks
+                                            ? languagePacks.voiceLanguages || [] : []
+    // Never empty: without an offline voice language the preview uses American
+    // English, and the box shows that rather than nothing.
+    readonly property var previewLanguages: mode !== "offline"
+        ? (app.languages || []).filter(entry => entry.code !== "auto" && entry.code !== "en")
+        : offlineLanguages.length > 0 ? offlineLanguages : [{ code: "en-US" }]
     readonly property string previewLanguage: sampleLanguage.currentValue ? String(sampleLanguage.currentValue) : "en-US"
 
     // The preview entry for a code: itself, else its base language, else American English, else the first.
@@ -46,7 +50,7 @@ ColumnLayout {
         textRole: "label"
         valueRole: "id"
         selectionValue: settings.mode === "offline" || settings.mode === "online" ? settings.mode : "device"
-        Accessible.name: Strings.t("Voice playback", "Sprachausgabe")
+        accessibleLabel: Strings.t("Voice playback", "Sprachausgabe")
         Layout.fillWidth: true
         onActivated: app.preference("speechMode", currentValue)
     }
@@ -79,7 +83,7 @@ ColumnLayout {
         textRole: "label"
         valueRole: "voice"
         selectionValue: Number(settings.preferences.offlineVoice) || 0
-        Accessible.name: Strings.t("Offline voice", "Offline-Stimme")
+        accessibleLabel: Strings.t("Offline voice", "Offline-Stimme")
         Layout.fillWidth: true
         onActivated: index => app.preference("offlineVoice", index)
     }
@@ -99,7 +103,7 @@ ColumnLayout {
             const index = settings.previewIndex(settings.previewLanguages, settings.previewCode)
             return index >= 0 ? String(settings.previewLanguages[index].code) : ""
         }
-        Accessible.name: Strings.t("Preview language", "Sprache der Hörprobe")
+        accessibleLabel: Strings.t("Preview language", "Sprache der Hörprobe")
         Layout.fillWidth: true
         onActivated: {
             desktop.stop()

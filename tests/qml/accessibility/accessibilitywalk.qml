@@ -1,0 +1,218 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Zidaririzi
+
+// Every page and dialog read as a screen reader reads it. Each screen is one
+// row of `screens`: a new page or dialog only needs a row here.
+TestCase {
+    id: testCase
+    name: "Accessibility"
+    width: 1100
+    height: 860
+    visible: true
+    when: windowShown
+
+    Component { id: mainComponent; Main {} }
+    Component { id: quickComponent; QuickWindow {} }
+    Component { id: settingsComponent; SettingsPane { width: 1000; height: 840 } }
+    Component { id: historyComponent; HistoryPane { width: 860; height: 660 } }
+    Component { id: imageComponent; ImagePane { width: 960; height: 640 } }
+    Component { id: aboutComponent; AboutDialog {} }
+    Component { id: audioComponent; AudioDialog {} }
+    Component { id: insightComponent; InsightDialog {} }
+    Component { id: reviewComponent; ReviewDialog {} }
+    Component { id: toolsComponent; TranslationToolsDialog {} }
+    Component { id: pickerComponent; LanguagePicker {} }
+    Component { id: formalityComponent; FormalityControl {} }
+    Component { id: buttonComponent; AppButton { text: "Copy" } }
+    Component { id: spyComponent; SignalSpy {} }
+
+    function initTestCase() {
+        // The bridge comes up over the session bus once the event loop runs.
+        tryVerify(() => accessibilityProbe.active(), 5000, "the AT-SPI bridge is on")
+    }
+
+    function init() {
+        app.reset()
+        desktop.reset()
+        audio.reset()
+        offlineSpeech.reset()
+        images.reset()
+        updates.reset()
+        languagePacks.reset()
+        app.languages = app.languageTable()
+        app.preferences = app.sessionPreferences()
+        app.guidePending = false
+    }
+
+    // The popup's own item holds its header, content and footer.
+    function openDialog(component) {
+        const dialog = createTemporaryObject(component, testCase)
+        verify(dialog)
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        return dialog.contentItem.parent
+    }
+
+    function mainOn(page) {
+        const main = createTemporaryObject(mainComponent, testCase, { width: 1100, height: 800, visible: true })
+        verify(main)
+        verify(main.ensureWorkspace())
+        main.page = page
+        waitForRendering(main.contentItem)
+        return main
+    }
+
+    function settingsOn(category) {
+        const pane = createTemporaryObject(settingsComponent, testCase)
+        pane.category = category
+        waitForRendering(pane)
+        return pane
+    }
+
+    readonly property var screens: [
+        { tag: "translate page", open: () => mainOn("translate") },
+        { tag: "main window: history", open: () => mainOn("history") },
+        { tag: "main window: image", open: () => mainOn("image") },
+        { tag: "main window: settings", open: () => mainOn("settings") },
+        { tag: "history page", open: () => createTemporaryObject(historyComponent, testCase) },
+        { tag: "image page", open: () => createTemporaryObject(imageComponent, testCase) },
+        { tag: "settings: general", open: () => settingsOn(0) },
+        { tag: "settings: translation", open: () => settingsOn(1) },
+        { tag: "settings: appearance", open: () => settingsOn(2) },
+        { tag: "settings: shortcuts", open: () => settingsOn(3) },
+        { tag: "settings: speech", open: () => settingsOn(4) },
+        { tag: "settings: privacy", open: () => settingsOn(5) },
+        { tag: "settings: updates", open: () => settingsOn(6) },
+        { tag: "quick window", open: () => {
+            const quick = createTemporaryObject(quickComponent, testCase)
+            quick.visible = true
+            waitForRendering(quick.contentItem)
+            return quick
+        } },
+        { tag: "about", open: () => openDialog(aboutComponent) },
+        { tag: "audio", open: () => openDialog(audioComponent) },
+        { tag: "insight", open: () => openDialog(insightComponent) },
+        { tag: "review", open: () => openDialog(reviewComponent) },
+        { tag: "translation tools", open: () => openDialog(toolsComponent) },
+        { tag: "language picker", open: () => openDialog(pickerComponent) }
+    ]
+
+    function test_screenReaderMeetsNoFault_data() {
+        return screens.map((screen, index) => ({ tag: screen.tag, index: index }))
+    }
+
+    function test_screenReaderMeetsNoFault(data) {
+        const target = screens[data.index].open()
+        verify(target, "opened")
+        accessibilityProbe.activate(target)
+        wait(0)
+        const problems = accessibilityProbe.problems(target)
+        compare(problems.join("\n"), "")
+    }
+
+    function writes(key) {
+        return app.callsTo("preference").filter(call => call.args[0] === key).map(call => call.args[1])
+    }
+
+    function test_assistiveActionsSave_data() {
+        return [
+            { tag: "toggle a check box", category: 2, control: "reducedMotionBox", action: "Toggle",
+              key: "reducedMotion", saved: [true] },
+            { tag: "press a check box", category: 0, control: "startupBox", action: "Press",
+              key: "startup", saved: [true] },
+            { tag: "increase a slider", category: 2, control: "editorSizeSlider", action: "Increase",
+              key: "editorSize", saved: [21] },
+            { tag: "decrease a slider", category: 4, control: "speechRateSlider", action: "Decrease",
+              key: "speechRate", saved: [-1] }
+        ]
+    }
+
+    // What an assistive tool changes reaches the preferences, as a click or a key does.
+    function test_assistiveActionsSave(data) {
+        app.preferences = Object.assign(app.sessionPreferences(), { reducedMotion: false, startup: false,
+                                                                     editorSize: 20, speechRate: 0, speechMode: "device" })
+        const pane = settingsOn(data.category)
+        const control = findChild(pane, data.control)
+        verify(control, data.control)
+        accessibilityProbe.activate()
+        verify(accessibilityProbe.doAction(control, data.action), data.action + " offered")
+        compare(writes(data.key), data.saved)
+    }
+
+    // A value that changes under a binding (from elsewhere) is shown, never written back.
+    function test_boundChangesAreNotSaved() {
+        app.preferences = Object.assign(app.sessionPreferences(), { reducedMotion: false, editorSize: 20 })
+        const pane = settingsOn(2)
+        accessibilityProbe.activate()
+        app.preferences = Object.assign({}, app.preferences, { reducedMotion: true, editorSize: 24 })
+        compare(findChild(pane, "reducedMotionBox").checked, true)
+        compare(findChild(pane, "editorSizeSlider").value, 24)
+        compare(app.callsTo("preference").length, 0)
+    }
+
+    function test_pressActsAsAClick() {
+        const button = createTemporaryObject(buttonComponent, testCase)
+        const spy = createTemporaryObject(spyComponent, testCase, { target: button, signalName: "clicked" })
+        accessibilityProbe.activate()
+        verify(accessibilityProbe.doAction(button, "Press"))
+        compare(spy.count, 1)
+        button.checkable = true
+        verify(accessibilityProbe.doAction(button, "Press"))
+        compare(button.checked, true, "a toggle button toggles")
+        button.enabled = false
+        accessibilityProbe.doAction(button, "Press")
+        compare(spy.count, 2, "a disabled button stays still")
+    }
+
+    function test_shortcutRecorderIsAButton() {
+        const pane = settingsOn(3)
+        const recorder = findChild(pane, "quickShortcutRecorder")
+        accessibilityProbe.activate()
+        const node = accessibilityProbe.node(recorder)
+        compare(node.role, "button")
+        verify(node.actions.indexOf("Press") >= 0)
+        verify(accessibilityProbe.doAction(recorder, "Press"))
+        verify(recorder.recording, "Press starts a recording")
+        recorder.end(false)
+    }
+
+    function test_editorDescriptionsSurviveTheStart() {
+        const main = mainOn("translate")
+        const source = findChild(main.contentItem, "sourceEditor")
+        const output = findChild(main.contentItem, "outputEditor")
+        accessibilityProbe.activate()
+        accessibilityProbe.activate()
+        compare(accessibilityProbe.node(source).description, "Maximum 5,000 characters. Ctrl+Enter to translate.")
+        compare(accessibilityProbe.node(output).description, "Read-only. Available to copy when complete.")
+    }
+
+    function test_listsSayTheCurrentEntry() {
+        app.sourceLanguage = "de"
+        const picker = createTemporaryObject(pickerComponent, testCase)
+        picker.sourceMode = true
+        picker.open()
+        tryCompare(picker, "opened", true)
+        // The rows are made over a few frames.
+        tryVerify(() => findChild(picker.contentItem, "languageOption-fr") !== null)
+        accessibilityProbe.activate()
+        const chosen = findChild(picker.contentItem, "languageOption-de")
+        const other = findChild(picker.contentItem, "languageOption-fr")
+        compare(accessibilityProbe.node(chosen).selected, true)
+        compare(accessibilityProbe.node(other).selected, false)
+        const favorite = findChild(other, "favoriteButton")
+        compare(accessibilityProbe.node(favorite).name, "Add to favorites: " + Strings.language("fr"))
+        picker.close()
+
+        const formality = createTemporaryObject(formalityComponent, testCase)
+        formality.popup.open()
+        tryCompare(formality.popup, "opened", true)
+        const list = formality.popup.contentItem
+        const next = (formality.currentIndex + 1) % 3
+        tryVerify(() => list.itemAtIndex(formality.currentIndex) !== null && list.itemAtIndex(next) !== null)
+        accessibilityProbe.activate()
+        compare(accessibilityProbe.node(list.itemAtIndex(formality.currentIndex)).selected, true)
+        compare(accessibilityProbe.node(list.itemAtIndex(next)).selected, false)
+    }
+}

@@ -1,0 +1,316 @@
+#pragma once
+
+// Reads the accessibility tree in process, as a screen reader reads it through
+// AT-SPI, and names what such a reader would meet as a fault.
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleInterface>
+#include <QAccessibleValueInterface>
+#include <QObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QHash>
+#include <QVariantMap>
+
+class AccessibilityProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Starts accessibility, as a screen reader does when it comes up: every
+    // control then runs its own start-up work (once more). The descriptions
+    // under target before it are kept to find the ones the start-up lost.
+    Q_INVOKABLE void activate(QObject *target = nullptr)
+    {
+        m_descriptions.clear();
+        if (target) {
+            for (QAccessibleInterface *root : roots(target))
+                remember(root);
+        }
+        QAccessible::setActive(true);
+    }
+
+    // Whether the platform's accessibility bridge is on, as with a screen reader running.
+    Q_INVOKABLE bool active() const { return QAccessible::isActive(); }
+
+    // Every fault of the shown tree under target (an item or a window), one line each.
+    Q_INVOKABLE QStringList problems(QObject *target)
+    {
+        QStringList found;
+        for (QAccessibleInterface *root : roots(target))
+            walk(root, QString(), found);
+        // A hidden or empty screen would pass without a word.
+        if (nodes(target).isEmpty())
+            found << QStringLiteral("nothing shown to a reader");
+        return found;
+    }
+
+    // Every node of the shown tree under target, one line each: what a reader can reach.
+    Q_INVOKABLE QStringList nodes(QObject *target)
+    {
+        QStringList found;
+        for (QAccessibleInterface *root : roots(target))
+            list(root, QString(), found);
+        return found;
+    }
+
+    // The node as a reader sees it: role, name, description, value, states, actions.
+    Q_INVOKABLE QVariantMap node(QObject *target)
+    {
+        QVariantMap map;
+        QAccessibleInterface *iface = interfaceOf(target);
+        if (!iface)
+            return map;
+        const QAccessible::State state = iface->state();
+        map[QStringLiteral("role")] = roleName(iface->role());
+        map[QStringLiteral("name")] = iface->text(QAccessible::Name);
+        map[QStringLiteral("description")] = iface->text(QAccessible::Description);
+        map[QStringLiteral("checked")] = bool(state.checked);
+        map[QStringLiteral("selected")] = bool(state.selected);
+        map[QStringLiteral("focusable")] = bool(state.focusable);
+        map[QStringLiteral("invisible")] = bool(state.invisible);
+        map[QStringLiteral("readOnly")] = bool(state.readOnly);
+        if (QAccessibleValueInterface *value = iface->valueInterface())
+            map[QStringLiteral("value")] = value->currentValue();
+        if (QAccessibleActionInterface *actions = iface->actionInterface())
+            map[QStringLiteral("actions")] = actions->actionNames();
+        return map;
+    }
+
+    // Runs an action as an assistive tool does ("Press", "Toggle", "Increase", ...).
+    Q_INVOKABLE bool doAction(QObject *target, const QString &action)
+    {
+        QAccessibleInterface *iface = interfaceOf(target);
+        QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+        if (!actions || !actions->actionNames().contains(action))
+            return false;
+        actions->doAction(action);
+        return true;
+    }
+
+private:
+    QHash<QObject *, QString> m_descriptions;
+
+    static QAccessibleInterface *interfaceOf(QObject *target)
+    {
+        return target ? QAccessible::queryAccessibleInterface(target) : nullptr;
+    }
+
+    // The accessible nodes a reader meets first under target: itself when it
+    // is one, else the nearest accessible items below it.
+    static QList<QAccessibleInterface *> roots(QObject *target)
+    {
+        if (auto *window = qobject_cast<QQuickWindow *>(target))
+            target = window->contentItem();
+        QList<QAccessibleInterface *> found;
+        auto *item = qobject_cast<QQuickItem *>(target);
+        if (!item)
+            return found;
+        // Only items with accessibility properties (and controls) have an interface.
+        if (QAccessibleInterface *iface = interfaceOf(item)) {
+            found << iface;
+            return found;
+        }
+        for (QQuickItem *child : item->childItems())
+            found << roots(child);
+        return found;
+    }
+
+    void remember(QAccessibleInterface *iface, int depth = 0)
+    {
+        if (!iface || !iface->isValid() || depth > 64)
+            return;
+        const QString description = iface->text(QAccessible::Description);
+        if (!description.isEmpty() && iface->object())
+            m_descriptions.insert(iface->object(), description);
+        for (int i = 0; i < iface->childCount(); ++i)
+            remember(iface->child(i), depth + 1);
+    }
+
+    static QString roleName(QAccessible::Role role)
+    {
+        switch (role) {
+        case QAccessible::Button: return QStringLiteral("button");
+        case QAccessible::CheckBox: return QStringLiteral("checkBox");
+        case QAccessible::RadioButton: return QStringLiteral("radioButton");
+        case QAccessible::ComboBox: return QStringLiteral("comboBox");
+        case QAccessible::EditableText: return QStringLiteral("editableText");
+        case QAccessible::StaticText: return QStringLiteral("staticText");
+        case QAccessible::Slider: return QStringLiteral("slider");
+        case QAccessible::SpinBox: return QStringLiteral("spinBox");
+        case QAccessible::ScrollBar: return QStringLiteral("scrollBar");
+        case QAccessible::List: return QStringLiteral("list");
+        case QAccessible::ListItem: return QStringLiteral("listItem");
+        case QAccessible::MenuItem: return QStringLiteral("menuItem");
+        case QAccessible::PageTab: return QStringLiteral("pageTab");
+        case QAccessible::Link: return QStringLiteral("link");
+        case QAccessible::Graphic: return QStringLiteral("graphic");
+        case QAccessible::Dialog: return QStringLiteral("dialog");
+        case QAccessible::Pane: return QStringLiteral("pane");
+        case QAccessible::Client: return QStringLiteral("client");
+        case QAccessible::Whitespace: return QStringLiteral("filler");
+        case QAccessible::NoRole: return QStringLiteral("none");
+        default: return QStringLiteral("role%1").arg(int(role));
+        }
+    }
+
+    // What the user acts on: each needs a name, a fitting role and its action.
+    static bool actionable(QAccessible::Role role)
+    {
+        switch (role) {
+        case QAccessible::Button:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+        case QAccessible::Link:
+        case QAccessible::MenuItem:
+        case QAccessible::PageTab:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    // The action an assistive tool runs on each kind of control.
+    static QString expectedAction(QAccessible::Role role)
+    {
+        switch (role) {
+        case QAccessible::Button:
+        case QAccessible::Link:
+        case QAccessible::MenuItem:
+        case QAccessible::PageTab:
+            return QAccessibleActionInterface::pressAction();
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+            return QAccessibleActionInterface::toggleAction();
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+            return QAccessibleActionInterface::increaseAction();
+        default:
+            return QString();
+        }
+    }
+
+    // What Qt 6.4 does with an action that the item does not handle itself.
+    static QString qtDefault(QAccessible::Role role)
+    {
+        switch (role) {
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+            return QStringLiteral("changes the box without emitting toggled");
+        case QAccessible::Slider:
+        case QAccessible::SpinBox:
+            return QStringLiteral("changes the value without emitting moved");
+        default:
+            return QStringLiteral("does nothing for a button");
+        }
+    }
+
+    // Qt 6.4 runs the item's own handler (Accessible.on<Action>Action) when it has
+    // one; the controls' built-in handling is what the faults above describe. A
+    // control may carry more than one attached object; any handler counts.
+    static bool handled(QObject *object, const QString &action)
+    {
+        if (!object->inherits("QQuickAbstractButton") && !object->inherits("QQuickSlider")
+            && !object->inherits("QQuickSpinBox"))
+            return true;
+        const QByteArray signal = action.toLatin1().left(1).toLower() + action.toLatin1().mid(1) + "Action()";
+        for (QObject *child : object->children()) {
+            if (!child->inherits("QQuickAccessibleAttached"))
+                continue;
+            const int index = child->metaObject()->indexOfSignal(signal.constData());
+            if (index >= 0 && static_cast<const Receivers *>(child)->count(child->metaObject()->method(index)))
+                return true;
+        }
+        return false;
+    }
+
+    // Reads whether a signal has a receiver, which QObject keeps to itself.
+    struct Receivers : QObject
+    {
+        int count(const QMetaMethod &signal) const { return isSignalConnected(signal) ? 1 : 0; }
+    };
+
+    static QString describe(QAccessibleInterface *iface)
+    {
+        QString text = roleName(iface->role());
+        if (QObject *object = iface->object()) {
+            if (!object->objectName().isEmpty())
+                text += QLatin1Char('#') + object->objectName();
+            else
+                text += QLatin1Char('<') + QString::fromLatin1(object->metaObject()->className()) + QLatin1Char('>');
+        }
+        const QString name = iface->text(QAccessible::Name);
+        if (!name.isEmpty())
+            text += QStringLiteral(" \"") + name + QLatin1Char('"');
+        return text;
+    }
+
+    void check(QAccessibleInterface *iface, const QString &where, QStringList &found) const
+    {
+        const QAccessible::Role role = iface->role();
+        const QAccessible::State state = iface->state();
+        const QString name = iface->text(QAccessible::Name).trimmed();
+        const QString description = iface->text(QAccessible::Description);
+        QObject *object = iface->object();
+        auto fault = [&](const QString &what) { found << where + QStringLiteral(": ") + what; };
+
+        if (actionable(role) && name.isEmpty())
+            fault(QStringLiteral("no name"));
+        if (state.focusable && !actionable(role) && role != QAccessible::List
+            && role != QAccessible::ListItem && role != QAccessible::StaticText
+            && role != QAccessible::Dialog && role != QAccessible::ScrollBar)
+            fault(QStringLiteral("focusable with a role that offers nothing to do"));
+        if (role == QAccessible::ScrollBar) {
+            if (name.isEmpty())
+                fault(QStringLiteral("unnamed scroll bar"));
+            if (state.focusable)
+                fault(QStringLiteral("focusable scroll bar"));
+        }
+        const QString action = expectedAction(role);
+        if (!action.isEmpty() && !state.disabled) {
+            QAccessibleActionInterface *actions = iface->actionInterface();
+            if (!actions || !actions->actionNames().contains(action))
+                fault(QStringLiteral("no %1 action").arg(action));
+            else if (object && !handled(object, action))
+                fault(QStringLiteral("%1 left to Qt 6.4, which %2").arg(action, qtDefault(role)));
+        }
+        if (role == QAccessible::ComboBox && object) {
+            const QString shown = object->property("currentText").toString().trimmed();
+            if (!shown.isEmpty() && !name.contains(shown))
+                fault(QStringLiteral("value \"%1\" not in its name").arg(shown));
+        }
+        if (object && m_descriptions.contains(object) && m_descriptions.value(object) != description)
+            fault(QStringLiteral("description \"%1\" lost at the start (now \"%2\")")
+                      .arg(m_descriptions.value(object), description));
+        if (role == QAccessible::EditableText && object && object->property("readOnly").toBool()
+            && description.trimmed().isEmpty())
+            fault(QStringLiteral("read-only text without a description saying so"));
+    }
+
+    static void list(QAccessibleInterface *iface, const QString &path, QStringList &found, int depth = 0)
+    {
+        if (!iface || !iface->isValid() || iface->state().invisible || depth > 64)
+            return;
+        const QString where = path.isEmpty() ? describe(iface) : path + QStringLiteral(" > ") + describe(iface);
+        found << where;
+        for (int i = 0; i < iface->childCount(); ++i)
+            list(iface->child(i), where, found, depth + 1);
+    }
+
+    void walk(QAccessibleInterface *iface, const QString &path, QStringList &found, int depth = 0)
+    {
+        if (!iface || !iface->isValid() || iface->state().invisible || depth > 64)
+            return;
+        const QString where = path.isEmpty() ? describe(iface) : path + QStringLiteral(" > ") + describe(iface);
+        check(iface, where, found);
+        for (int i = 0; i < iface->childCount(); ++i)
+            walk(iface->child(i), where, found, depth + 1);
+    }
+};
