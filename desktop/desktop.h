@@ -47,6 +47,8 @@ class Desktop : public QObject
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY capabilityChanged)
     // Follows the tray: without one nothing could bring a hidden window back.
     Q_PROPERTY(bool menuBarMode READ menuBarMode NOTIFY capabilityChanged)
+    // Whether a tray shows our icon now: only then does closing the main window keep Sarvel running.
+    Q_PROPERTY(bool trayIconShown READ trayIconShown NOTIFY capabilityChanged)
     Q_PROPERTY(bool shortcutSequencesSupported READ shortcutSequencesSupported CONSTANT)
     Q_PROPERTY(QVariantList voices READ voices NOTIFY capabilityChanged)
 
@@ -62,6 +64,7 @@ public:
     bool menuBarMode() const;
     // Whether the desktop offers a system tray, asked anew on every call.
     bool trayAvailable() const;
+    bool trayIconShown() const;
     // Sizes and places the quick window under the tray icon (top-right without one).
     void prepareMenuBarWindow(QWindow* window);
     // What the QA reports read of the tray icon, taskbar entry and hot keys.
@@ -171,6 +174,8 @@ private:
     void retranslateTrayMenu();
     void appearance();
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    // A tray appeared or went away: show or drop the icon and keep a way back.
+    void onTrayChanged();
     void hotKeyPressed(int id);
     void releaseShortcuts();
     void readSelection(quint64 generation, quint64 process);

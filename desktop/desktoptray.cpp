@@ -101,22 +101,27 @@ void Desktop::retranslateTrayMenu()
     }
 }
 
+bool Desktop::trayIconShown() const
+{
+    return m_tray.isVisible();
+}
+
+// The icon shows where a tray exists: in menu-bar mode as "Show tray icon"
+// says, outside it (QA runs) for "Close to the system tray". Closing the last
+// window ends Sarvel exactly when no icon could bring it back.
 void Desktop::appearance()
 {
-    QGuiApplication::setQuitOnLastWindowClosed(!trayAvailable());
-    if (!menuBarMode()) {
-        if (m_tray.isVisible())
-            m_tray.hide();
-        return;
-    }
     const QVariantMap preferences = m_session->preferences();
-    const bool iconShown = preferences.value(QStringLiteral("macShowMenuBar")).toBool();
+    const bool iconShown = trayAvailable()
+        && preferences.value(menuBarMode() ? QStringLiteral("macShowMenuBar") : QStringLiteral("closeToTray")).toBool();
     // The picture is decoded only where a tray shows it.
     if (iconShown && m_tray.icon().isNull())
         m_tray.setIcon(QIcon(QPixmap::fromImage(brandPicture(QStringLiteral("logo-32")))));
-    m_tray.setVisible(iconShown);
+    if (iconShown != m_tray.isVisible())
+        m_tray.setVisible(iconShown);
+    QGuiApplication::setQuitOnLastWindowClosed(!iconShown);
     // A hidden tray icon always goes with a taskbar entry, so the application stays reachable.
-    const bool dock = preferences.value(QStringLiteral("macShowDock")).toBool() || !iconShown;
+    const bool dock = !iconShown || !menuBarMode() || preferences.value(QStringLiteral("macShowDock")).toBool();
     if (dock != m_dockVisible) {
         m_dockVisible = dock;
         m_platform->setTaskbarEntry(m_mainWindow, dock);
@@ -127,6 +132,21 @@ void Desktop::updateAppearance()
 {
     appearance();
     emit capabilityChanged();
+}
+
+void Desktop::onTrayChanged()
+{
+    appearance();
+    emit capabilityChanged();
+    if (m_tray.isVisible())
+        return;
+    // Nothing could bring a hidden window back now.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const bool shown = std::any_of(windows.cbegin(), windows.cend(), [](const QWindow* window) {
+        return window->isVisible() && window->type() != Qt::Popup && window->type() != Qt::ToolTip;
+    });
+    if (!shown && m_mainWindow)
+        openMain();
 }
 
 void Desktop::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
@@ -234,9 +254,10 @@ void Desktop::styleTrayMenu()
         return;
     }
     const QString theme = m_session->preferences().value(QStringLiteral("theme")).toString();
+    // The desktop's palette: the menu's own already carries the last style sheet.
     const bool dark = theme == QLatin1String("dark")
         || (theme == QLatin1String("system")
-            && menu->palette().color(QPalette::Window).lightness() < 128);
+            && QGuiApplication::palette().color(QPalette::Window).lightness() < 128);
     const QStringList colours = dark
         ? QStringList{QStringLiteral("#242220"), QStringLiteral("#f6f3ee"), QStringLiteral("#413b35"),
               QStringLiteral("#3b3731"), QStringLiteral("#c6bfb5")}

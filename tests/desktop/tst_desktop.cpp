@@ -5,12 +5,14 @@
 #include "buildsettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QThreadPool>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPalette>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -106,6 +108,8 @@ private slots:
     void keysDoNothingWhileRecording();
     void withoutTrayClosingTheLastWindowQuits();
     void trayMenuFollowsTheInterfaceLanguage();
+    void systemThemeTrayMenuFollowsTheDesktopPalette_data();
+    void systemThemeTrayMenuFollowsTheDesktopPalette();
     void showPageAcceptsOnlyKnownPages();
     void loginEntryFollowsTheStartupPreference();
     void insertionStaysUnavailable();
@@ -367,6 +371,33 @@ void DesktopTest::withoutTrayClosingTheLastWindowQuits()
     QVERIFY(QGuiApplication::quitOnLastWindowClosed());
     QCOMPARE(m_desktop->menuBarState().value(QStringLiteral("iconVisible")).toBool(), false);
     QVERIFY(!m_desktop->menuBarGeometry().isValid());
+}
+
+void DesktopTest::systemThemeTrayMenuFollowsTheDesktopPalette_data()
+{
+    QTest::addColumn<bool>("darkDesktop");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("background");
+    QTest::addRow("light desktop after dark") << false << "dark" << "#ffffff";
+    QTest::addRow("dark desktop after light") << true << "light" << "#242220";
+}
+
+void DesktopTest::systemThemeTrayMenuFollowsTheDesktopPalette()
+{
+    QFETCH(bool, darkDesktop);
+    QFETCH(QString, before);
+    QFETCH(QString, background);
+    const QPalette original = QApplication::palette();
+    QPalette desktop = original;
+    desktop.setColor(QPalette::Window, darkDesktop ? QColor(QStringLiteral("#202020")) : QColor(Qt::white));
+    QApplication::setPalette(desktop);
+    auto* tray = m_desktop->findChild<QSystemTrayIcon*>();
+    QTRY_VERIFY(tray && tray->contextMenu());
+    m_session->preference(QStringLiteral("theme"), before);
+    m_session->preference(QStringLiteral("theme"), QStringLiteral("system"));
+    const QString sheet = tray->contextMenu()->styleSheet();
+    QApplication::setPalette(original);
+    QVERIFY2(sheet.contains(QStringLiteral("QMenu {background:") + background), qPrintable(sheet));
 }
 
 void DesktopTest::trayMenuFollowsTheInterfaceLanguage()

@@ -8,6 +8,9 @@ ColumnLayout {
 
     readonly property var preferences: app.preferences
     readonly property bool menuBarMode: desktop.menuBarMode === true
+    // Only a tray outside menu-bar mode leaves closing a choice: without a tray
+    // closing quits, in menu-bar mode the tray icon decides.
+    readonly property bool closeChoice: !menuBarMode && desktop.trayAvailable === true
 
     signal guideRequested()
 
@@ -42,7 +45,7 @@ ColumnLayout {
 
     AppCheckBox {
         objectName: "closeToTrayBox"
-        visible: !section.menuBarMode
+        visible: section.closeChoice
         text: Strings.t("Close to the system tray", "Beim Schließen im Infobereich behalten")
         checked: section.preferences.closeToTray === true
         Layout.fillWidth: true
@@ -51,7 +54,7 @@ ColumnLayout {
 
     AppLabel {
         objectName: "closeToTrayHelp"
-        visible: !section.menuBarMode
+        visible: section.closeChoice
         color: Theme.muted
         text: Strings.t("When enabled, use Quit in the tray menu to exit. Your global shortcuts stay active.",
                         "Wenn aktiv, beendest du die App über „Beenden“ im Infobereich. Globale Tastenkürzel bleiben aktiv.")
