@@ -37,6 +37,7 @@ Desktop::Desktop(Session* session, ImageDocument* images)
         emit capabilityChanged();
     };
     connect(&m_tray, &QSystemTrayIcon::activated, this, &Desktop::onTrayActivated);
+    connect(&m_anchorWatch, &QTimer::timeout, this, &Desktop::checkTrayAnchor);
     appearance();
 
     connect(session, &Session::stopDesktopWork, this, &Desktop::stopWork);
@@ -53,6 +54,7 @@ Desktop::~Desktop()
     delete m_selection;
     m_selection = nullptr;
     ++m_quickGeneration;
+    ++m_captureGeneration;
     ++m_imageGeneration;
     delete m_globalSequence;
     m_globalSequence = nullptr;

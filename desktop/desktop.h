@@ -8,6 +8,7 @@
 #include <QVoice>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVariantMap>
 #include <QWindow>
 
@@ -176,6 +177,10 @@ private:
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
     // A tray appeared or went away: show or drop the icon and keep a way back.
     void onTrayChanged();
+    // The icon has its place only once the tray has embedded it, a moment
+    // after it shows: a drop-down placed before then moves under it.
+    void followTrayIcon();
+    void checkTrayAnchor();
     void hotKeyPressed(int id);
     void releaseShortcuts();
     void readSelection(quint64 generation, quint64 process);
@@ -197,6 +202,8 @@ private:
     bool m_dockVisible = true;
     bool m_listening = false;
     quint64 m_quickGeneration = 0;
+    // The newest region capture: only a newer one replaces it.
+    quint64 m_captureGeneration = 0;
     quint64 m_imageGeneration = 0;
     quint64 m_frontmostProcess = 0;
 
@@ -226,6 +233,10 @@ private:
     int m_framesShown = 0;
     QMetaObject::Connection m_startFrames;
     bool m_started = false;
+
+    QTimer m_anchorWatch;
+    int m_anchorChecks = 0;
+    QRect m_placedAnchor;
 
     // System voice (systemvoice.cpp).
     void loadSystemVoices();

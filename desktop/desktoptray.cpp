@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -117,8 +118,11 @@ void Desktop::appearance()
     // The picture is decoded only where a tray shows it.
     if (iconShown && m_tray.icon().isNull())
         m_tray.setIcon(QIcon(QPixmap::fromImage(brandPicture(QStringLiteral("logo-32")))));
-    if (iconShown != m_tray.isVisible())
+    if (iconShown != m_tray.isVisible()) {
         m_tray.setVisible(iconShown);
+        if (iconShown)
+            followTrayIcon();
+    }
     QGuiApplication::setQuitOnLastWindowClosed(!iconShown);
     // A hidden tray icon always goes with a taskbar entry, so the application stays reachable.
     const bool dock = !iconShown || !menuBarMode() || preferences.value(QStringLiteral("macShowDock")).toBool();
@@ -132,6 +136,23 @@ void Desktop::updateAppearance()
 {
     appearance();
     emit capabilityChanged();
+}
+
+void Desktop::followTrayIcon()
+{
+    m_anchorChecks = 30;
+    m_anchorWatch.start(100);
+}
+
+void Desktop::checkTrayAnchor()
+{
+    if (--m_anchorChecks <= 0 || !m_tray.isVisible())
+        m_anchorWatch.stop();
+    QWindow* window = quickWindow();
+    if (menuBarGeometry() == m_placedAnchor || !window || !window->isVisible()
+        || !window->property("menuBarPopup").toBool() || window->property("pinned").toBool())
+        return;
+    prepareMenuBarWindow(window);
 }
 
 void Desktop::onTrayChanged()
@@ -151,8 +172,24 @@ void Desktop::onTrayChanged()
 
 void Desktop::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason == QSystemTrayIcon::Trigger)
+    if (reason == QSystemTrayIcon::Trigger) {
         toggleMenuBar();
+        return;
+    }
+    QMenu* menu = m_tray.contextMenu();
+    QWindow* window = quickWindow();
+    if (reason != QSystemTrayIcon::Context || !menu || !window || !window->isVisible()
+        || !window->property("menuBarPopup").toBool() || window->property("pinned").toBool())
+        return;
+    // The open drop-down would close as the menu takes the focus, and take the
+    // menu with it: it goes first, and the menu opens again once it is gone.
+    const QPoint place = QCursor::pos();
+    dismissMenuBarQuick();
+    window->hide();
+    QTimer::singleShot(150, menu, [menu, place] {
+        if (!menu->isVisible())
+            menu->popup(place);
+    });
 }
 
 void Desktop::toggleMenuBar()
@@ -184,6 +221,7 @@ void Desktop::prepareMenuBarWindow(QWindow* window)
     if (!window)
         return;
     const QRect anchor = menuBarGeometry();
+    m_placedAnchor = anchor;
     const QPoint reference = anchor.isValid() ? anchor.center() : QCursor::pos();
     QScreen* screen = QGuiApplication::screenAt(reference);
     if (!screen)

@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QThreadPool>
+#include <QWidget>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPalette>
@@ -105,6 +107,7 @@ private slots:
     void excludedApplicationOpensNothing();
     void dismissingReturnsToTheSourceApplication();
     void regionKeyInExcludedApplicationShowsNotice();
+    void captureOutlivesATranslationStartingMeanwhile();
     void keysDoNothingWhileRecording();
     void withoutTrayClosingTheLastWindowQuits();
     void trayMenuFollowsTheInterfaceLanguage();
@@ -361,6 +364,32 @@ void DesktopTest::keysDoNothingWhileRecording()
     currentPlatform->hotKey(1);
     QTRY_COMPARE(quick.count(), 1);
     QCOMPARE(m_session->source(), QStringLiteral("Hallo"));
+}
+
+// Closing a quick translation restores the main draft, whose translation
+// starts a moment later, often while the user is still choosing a region.
+void DesktopTest::captureOutlivesATranslationStartingMeanwhile()
+{
+    m_session->setSource(QStringLiteral("Main draft"));
+    QSignalSpy main(m_desktop.get(), &Desktop::mainRequested);
+    const auto overlay = [] {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget* widget : widgets) {
+            if (widget->isVisible() && widget->windowFlags().testFlag(Qt::FramelessWindowHint))
+                return widget;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    m_desktop->region();
+    m_session->translate(false);
+    QTRY_VERIFY2(overlay() || !m_desktop->capabilityMessage().isEmpty(), "the capture never started");
+    QWidget* shown = overlay();
+    QVERIFY2(shown, qPrintable(m_desktop->capabilityMessage()));
+    const QPointer<QWidget> guard = shown;
+    m_session->setSource(QStringLiteral("Main draft, edited"));
+    QVERIFY2(guard, "the capture closed under the user");
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QTRY_COMPARE(main.count(), 1);
 }
 
 void DesktopTest::withoutTrayClosingTheLastWindowQuits()

@@ -15,12 +15,15 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -108,6 +111,7 @@ private slots:
     void keysWithoutAKeyCodeRecordNoStep();
     void trayGoingAwayBringsTheWindowBack();
     void menuBarReportPassesWithTheTrayAtTheBottom();
+    void startDropDownHangsFromTheIconAndOneRightClickShowsTheMenu();
 
 private:
     std::unique_ptr<SessionFixture> m_fixture;
@@ -300,6 +304,126 @@ void X11TrayTest::menuBarReportPassesWithTheTrayAtTheBottom()
     QVERIFY2(result.value(QStringLiteral("underMenuBar")).toBool(), text.constData());
     QVERIFY2(result.value(QStringLiteral("unpinReanchors")).toBool(), text.constData());
     QVERIFY2(application.exitCode() == 0 && result.value(QStringLiteral("passed")).toBool(), text.constData());
+#endif
+}
+
+namespace {
+
+struct XWindow
+{
+    quint32 id = 0;
+    QString name;
+    QRect frame;
+    bool viewable = false;
+};
+
+// The top-level windows on the screen as xwininfo lists them.
+QList<XWindow> topLevelWindows()
+{
+    QList<XWindow> windows;
+    const QStringList lines = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-children")})
+                                  .split(u'\n');
+    static const QRegularExpression line(QStringLiteral(R"re(^\s*(0x[0-9a-f]+) (?:"(.*)"|\(has no name\)).*?(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)\s*$)re"));
+    for (const QString& text : lines) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        XWindow window;
+        window.id = match.captured(1).toUInt(nullptr, 16);
+        window.name = match.captured(2);
+        window.frame = QRect(match.captured(5).toInt(), match.captured(6).toInt(), match.captured(3).toInt(),
+            match.captured(4).toInt());
+        window.viewable = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), match.captured(1)})
+                              .contains(QStringLiteral("IsViewable"));
+        windows << window;
+    }
+    return windows;
+}
+
+// Absolute geometry of one window.
+QRect windowFrame(quint32 id)
+{
+    const QString info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+    const auto value = [&info](const char* label) {
+        const qsizetype at = info.indexOf(QLatin1String(label));
+        return at < 0 ? 0 : info.mid(at + qsizetype(qstrlen(label))).section(u'\n', 0, 0).trimmed().toInt();
+    };
+    return QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:"));
+}
+
+} // namespace
+
+void X11TrayTest::startDropDownHangsFromTheIconAndOneRightClickShowsTheMenu()
+{
+#ifndef SARVEL_EXECUTABLE
+    QSKIP("The application is not part of this build.");
+#else
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        environment.startTray(QStringLiteral("bottom"));
+    QVERIFY(Environment::waitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }));
+    QProcess application;
+    application.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    application.start(QStringLiteral(SARVEL_EXECUTABLE), {QStringLiteral("--qa"), QStringLiteral("--qa-menubar")});
+    QVERIFY(application.waitForStarted(5000));
+    const QString pid = QString::number(application.processId());
+    quint32 quick = 0;
+    quint32 icon = 0;
+    // The drop-down opens at start; the icon is the other window of the process.
+    const bool started = Environment::waitFor([&] {
+        const QStringList ids = runTool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--pid"), pid})
+                                    .split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& id : ids) {
+            const QString name = runTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowname"), id});
+            const QRect frame = windowFrame(id.toUInt());
+            if (name.startsWith(QStringLiteral("Quick translation")))
+                quick = id.toUInt();
+            else if (frame.width() > 0 && frame.width() < 64 && frame.height() < 64)
+                icon = id.toUInt();
+        }
+        return quick && icon && runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(quick)})
+                                    .contains(QStringLiteral("IsViewable"));
+    }, 60000);
+    const auto finish = qScopeGuard([&application] {
+        application.kill();
+        application.waitForFinished(5000);
+    });
+    QVERIFY2(started, "the drop-down did not open at start");
+
+    // The drop-down hangs below a top tray's icon, stands above a bottom one, around its centre.
+    const auto anchored = [&] {
+        const QRect iconFrame = windowFrame(icon);
+        const QRect quickFrame = windowFrame(quick);
+        const bool vertical = iconFrame.top() > 400 ? quickFrame.bottom() < iconFrame.top()
+                                                    : quickFrame.top() > iconFrame.bottom();
+        return vertical && quickFrame.left() <= iconFrame.center().x()
+            && quickFrame.right() >= iconFrame.center().x() - 8;
+    };
+    QVERIFY2(Environment::waitFor(anchored, 5000), qPrintable(QStringLiteral("drop-down at %1,%2, icon at %3,%4")
+        .arg(windowFrame(quick).x()).arg(windowFrame(quick).y()).arg(windowFrame(icon).x()).arg(windowFrame(icon).y())));
+
+    // The user is in the drop-down when they reach for the tray menu.
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(quick)});
+    QVERIFY(Environment::waitFor([quick] {
+        return runTool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")}) == QString::number(quick);
+    }, 5000));
+    const QRect iconFrame = windowFrame(icon);
+    const quint32 client = icon & ~0x1fffffu;
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(iconFrame.center().x()),
+        QString::number(iconFrame.center().y()), QStringLiteral("click"), QStringLiteral("3")});
+    const auto menuShown = [client, quick, icon] {
+        const QList<XWindow> windows = topLevelWindows();
+        return std::any_of(windows.cbegin(), windows.cend(), [&](const XWindow& window) {
+            return window.viewable && (window.id & ~0x1fffffu) == client && window.id != quick && window.id != icon
+                && window.frame.width() > 60 && window.frame.height() > 60;
+        });
+    };
+    QVERIFY2(Environment::waitFor(menuShown, 5000), "one right-click did not show the tray menu");
+    // The closing drop-down must not take the menu with it.
+    QTest::qWait(600);
+    QVERIFY2(menuShown(), "the tray menu closed with the drop-down");
+    QVERIFY(!runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(quick)})
+                 .contains(QStringLiteral("IsViewable")));
+    runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
 #endif
 }
 
