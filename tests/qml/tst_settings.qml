@@ -230,6 +230,10 @@ TestCase {
         verify(part(pane, "menuBarHelp").visible)
         compare(part(pane, "showDockBox").text, "Show in taskbar")
         compare(part(pane, "showMenuBarBox").text, "Show tray icon")
+        verify(part(pane, "menuBarHelp").text.startsWith("Closing a window keeps Sarvel"))
+        app.preference("macShowDock", true)
+        app.preference("macShowMenuBar", false)
+        compare(part(pane, "menuBarHelp").text, "Without the tray icon, closing the main window quits Sarvel and its shortcuts.")
     }
 
     function test_oneAppIconAlwaysStaysOn() {

@@ -86,8 +86,12 @@ ColumnLayout {
         objectName: "menuBarHelp"
         visible: section.menuBarMode
         color: Theme.muted
-        text: Strings.t("Closing a window keeps Sarvel and its shortcuts running. Choose Quit to exit. Keep at least one app icon visible.",
-                        "Beim Schließen eines Fensters laufen Sarvel und seine Tastenkürzel weiter. Wähle zum Beenden „Beenden“. Lass mindestens ein App-Symbol sichtbar.")
+        // Closing follows the icon actually shown.
+        text: section.preferences.macShowMenuBar === true
+              ? Strings.t("Closing a window keeps Sarvel and its shortcuts running. Choose Quit to exit. Keep at least one app icon visible.",
+                          "Beim Schließen eines Fensters laufen Sarvel und seine Tastenkürzel weiter. Wähle zum Beenden „Beenden“. Lass mindestens ein App-Symbol sichtbar.")
+              : Strings.t("Without the tray icon, closing the main window quits Sarvel and its shortcuts.",
+                          "Ohne Symbol im Infobereich beendet das Schließen des Hauptfensters Sarvel und seine Tastenkürzel.")
         Layout.fillWidth: true
     }
 
