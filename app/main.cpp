@@ -60,15 +60,14 @@ QQuickWindow* findQuickWindow(QObject* mainWindow)
 }
 
 // Which window the user sees first; the tray start of the login item may show none.
-void showFirstWindow(QWindow* mainWindow, Desktop& desktop, const Session& session, bool tray)
+void showFirstWindow(QWindow* mainWindow, Desktop& desktop, bool tray)
 {
-    const QVariantMap preferences = session.preferences();
-    if (desktop.menuBarMode() && desktop.trayAvailable() && preferences.value(QStringLiteral("macShowMenuBar")).toBool()) {
+    if (desktop.trayIconShown() && desktop.menuBarMode()) {
         if (!tray)
             QTimer::singleShot(0, &desktop, [&desktop] { desktop.quick(false); });
         return;
     }
-    if (tray && preferences.value(QStringLiteral("closeToTray")).toBool() && desktop.trayAvailable())
+    if (tray && desktop.trayIconShown())
         return;
     if (mainWindow)
         mainWindow->show();
@@ -267,7 +266,7 @@ int main(int argc, char** argv)
         Qa::applyOptions({&application, &session, &desktop, &images, &audio, &learning, &updater, mainWindow},
             arguments);
     }
-    showFirstWindow(mainWindow, desktop, session, tray);
+    showFirstWindow(mainWindow, desktop, tray);
     finishAfterFirstFrame(mainWindow);
 
     QTimer::singleShot(0, &instance, &SingleInstance::ready);

@@ -31,10 +31,13 @@ Desktop::Desktop(Session* session, ImageDocument* images)
 {
     m_globalSequence = new GlobalSequence(this);
     m_platform->hotKey = [this](int id) { hotKeyPressed(id); };
+    m_platform->trayChanged = [this] { onTrayChanged(); };
+    m_platform->appearanceChanged = [this] {
+        styleTrayMenu();
+        emit capabilityChanged();
+    };
     connect(&m_tray, &QSystemTrayIcon::activated, this, &Desktop::onTrayActivated);
-    // Closing windows never ends the program while the tray can bring them back;
-    // without a tray the last closed window must end it.
-    QGuiApplication::setQuitOnLastWindowClosed(!trayAvailable());
+    connect(&m_anchorWatch, &QTimer::timeout, this, &Desktop::checkTrayAnchor);
     appearance();
 
     connect(session, &Session::stopDesktopWork, this, &Desktop::stopWork);
@@ -51,11 +54,14 @@ Desktop::~Desktop()
     delete m_selection;
     m_selection = nullptr;
     ++m_quickGeneration;
+    ++m_captureGeneration;
     ++m_imageGeneration;
     delete m_globalSequence;
     m_globalSequence = nullptr;
     releaseShortcuts();
     m_platform->hotKey = nullptr;
+    m_platform->trayChanged = nullptr;
+    m_platform->appearanceChanged = nullptr;
 }
 
 void Desktop::finishStartAfterFirstFrame()
@@ -99,13 +105,9 @@ void Desktop::setVoiceService(VoiceService* voice)
 void Desktop::setMainWindow(QWindow* window)
 {
     m_mainWindow = window;
-    // The taskbar entry can only be changed on a window that exists on screen.
-    if (window) {
-        connect(window, &QWindow::visibleChanged, this, [this, window](bool visible) {
-            if (visible && !m_dockVisible)
-                m_platform->setTaskbarEntry(window, false);
-        });
-    }
+    // The platform keeps a hidden entry hidden across every later show.
+    if (window && !m_dockVisible)
+        m_platform->setTaskbarEntry(window, false);
 }
 
 void Desktop::capability(const QString& code)

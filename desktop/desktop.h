@@ -8,6 +8,7 @@
 #include <QVoice>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVariantMap>
 #include <QWindow>
 
@@ -47,6 +48,8 @@ class Desktop : public QObject
     Q_PROPERTY(bool trayAvailable READ trayAvailable NOTIFY capabilityChanged)
     // Follows the tray: without one nothing could bring a hidden window back.
     Q_PROPERTY(bool menuBarMode READ menuBarMode NOTIFY capabilityChanged)
+    // Whether a tray shows our icon now: only then does closing the main window keep Sarvel running.
+    Q_PROPERTY(bool trayIconShown READ trayIconShown NOTIFY capabilityChanged)
     Q_PROPERTY(bool shortcutSequencesSupported READ shortcutSequencesSupported CONSTANT)
     Q_PROPERTY(bool globalShortcutsAvailable READ globalShortcutsAvailable CONSTANT)
     Q_PROPERTY(bool screenCaptureAvailable READ screenCaptureAvailable CONSTANT)
@@ -64,6 +67,7 @@ public:
     bool menuBarMode() const;
     // Whether the desktop offers a system tray, asked anew on every call.
     bool trayAvailable() const;
+    bool trayIconShown() const;
     // Sizes and places the quick window under the tray icon (top-right without one).
     void prepareMenuBarWindow(QWindow* window);
     // What the QA reports read of the tray icon, taskbar entry and hot keys.
@@ -175,6 +179,12 @@ private:
     void retranslateTrayMenu();
     void appearance();
     void onTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    // A tray appeared or went away: show or drop the icon and keep a way back.
+    void onTrayChanged();
+    // The icon has its place only once the tray has embedded it, a moment
+    // after it shows: a drop-down placed before then moves under it.
+    void followTrayIcon();
+    void checkTrayAnchor();
     void hotKeyPressed(int id);
     void releaseShortcuts();
     void readSelection(quint64 generation, quint64 process);
@@ -196,6 +206,8 @@ private:
     bool m_dockVisible = true;
     bool m_listening = false;
     quint64 m_quickGeneration = 0;
+    // The newest region capture: only a newer one replaces it.
+    quint64 m_captureGeneration = 0;
     quint64 m_imageGeneration = 0;
     quint64 m_frontmostProcess = 0;
 
@@ -225,6 +237,10 @@ private:
     int m_framesShown = 0;
     QMetaObject::Connection m_startFrames;
     bool m_started = false;
+
+    QTimer m_anchorWatch;
+    int m_anchorChecks = 0;
+    QRect m_placedAnchor;
 
     // System voice (systemvoice.cpp).
     void loadSystemVoices();

@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -101,22 +102,30 @@ void Desktop::retranslateTrayMenu()
     }
 }
 
+bool Desktop::trayIconShown() const
+{
+    return m_tray.isVisible();
+}
+
+// The icon shows where a tray exists: in menu-bar mode as "Show tray icon"
+// says, outside it (QA runs) for "Close to the system tray". Closing the last
+// window ends Sarvel exactly when no icon could bring it back.
 void Desktop::appearance()
 {
-    QGuiApplication::setQuitOnLastWindowClosed(!trayAvailable());
-    if (!menuBarMode()) {
-        if (m_tray.isVisible())
-            m_tray.hide();
-        return;
-    }
     const QVariantMap preferences = m_session->preferences();
-    const bool iconShown = preferences.value(QStringLiteral("macShowMenuBar")).toBool();
+    const bool iconShown = trayAvailable()
+        && preferences.value(menuBarMode() ? QStringLiteral("macShowMenuBar") : QStringLiteral("closeToTray")).toBool();
     // The picture is decoded only where a tray shows it.
     if (iconShown && m_tray.icon().isNull())
         m_tray.setIcon(QIcon(QPixmap::fromImage(brandPicture(QStringLiteral("logo-32")))));
-    m_tray.setVisible(iconShown);
+    if (iconShown != m_tray.isVisible()) {
+        m_tray.setVisible(iconShown);
+        if (iconShown)
+            followTrayIcon();
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(!iconShown);
     // A hidden tray icon always goes with a taskbar entry, so the application stays reachable.
-    const bool dock = preferences.value(QStringLiteral("macShowDock")).toBool() || !iconShown;
+    const bool dock = !iconShown || !menuBarMode() || preferences.value(QStringLiteral("macShowDock")).toBool();
     if (dock != m_dockVisible) {
         m_dockVisible = dock;
         m_platform->setTaskbarEntry(m_mainWindow, dock);
@@ -129,10 +138,58 @@ void Desktop::updateAppearance()
     emit capabilityChanged();
 }
 
+void Desktop::followTrayIcon()
+{
+    m_anchorChecks = 30;
+    m_anchorWatch.start(100);
+}
+
+void Desktop::checkTrayAnchor()
+{
+    if (--m_anchorChecks <= 0 || !m_tray.isVisible())
+        m_anchorWatch.stop();
+    QWindow* window = quickWindow();
+    if (menuBarGeometry() == m_placedAnchor || !window || !window->isVisible()
+        || !window->property("menuBarPopup").toBool() || window->property("pinned").toBool())
+        return;
+    prepareMenuBarWindow(window);
+}
+
+void Desktop::onTrayChanged()
+{
+    appearance();
+    emit capabilityChanged();
+    if (m_tray.isVisible())
+        return;
+    // Nothing could bring a hidden window back now.
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    const bool shown = std::any_of(windows.cbegin(), windows.cend(), [](const QWindow* window) {
+        return window->isVisible() && window->type() != Qt::Popup && window->type() != Qt::ToolTip;
+    });
+    if (!shown && m_mainWindow)
+        openMain();
+}
+
 void Desktop::onTrayActivated(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason == QSystemTrayIcon::Trigger)
+    if (reason == QSystemTrayIcon::Trigger) {
         toggleMenuBar();
+        return;
+    }
+    QMenu* menu = m_tray.contextMenu();
+    QWindow* window = quickWindow();
+    if (reason != QSystemTrayIcon::Context || !menu || !window || !window->isVisible()
+        || !window->property("menuBarPopup").toBool() || window->property("pinned").toBool())
+        return;
+    // The open drop-down would close as the menu takes the focus, and take the
+    // menu with it: it goes first, and the menu opens again once it is gone.
+    const QPoint place = QCursor::pos();
+    dismissMenuBarQuick();
+    window->hide();
+    QTimer::singleShot(150, menu, [menu, place] {
+        if (!menu->isVisible())
+            menu->popup(place);
+    });
 }
 
 void Desktop::toggleMenuBar()
@@ -164,6 +221,7 @@ void Desktop::prepareMenuBarWindow(QWindow* window)
     if (!window)
         return;
     const QRect anchor = menuBarGeometry();
+    m_placedAnchor = anchor;
     const QPoint reference = anchor.isValid() ? anchor.center() : QCursor::pos();
     QScreen* screen = QGuiApplication::screenAt(reference);
     if (!screen)
@@ -234,9 +292,10 @@ void Desktop::styleTrayMenu()
         return;
     }
     const QString theme = m_session->preferences().value(QStringLiteral("theme")).toString();
+    // The desktop's palette: the menu's own already carries the last style sheet.
     const bool dark = theme == QLatin1String("dark")
         || (theme == QLatin1String("system")
-            && menu->palette().color(QPalette::Window).lightness() < 128);
+            && QGuiApplication::palette().color(QPalette::Window).lightness() < 128);
     const QStringList colours = dark
         ? QStringList{QStringLiteral("#242220"), QStringLiteral("#f6f3ee"), QStringLiteral("#413b35"),
               QStringLiteral("#3b3731"), QStringLiteral("#c6bfb5")}

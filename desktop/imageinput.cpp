@@ -79,7 +79,6 @@ void Desktop::connectImageInput()
     m_imageInputConnected = true;
     if (m_images)
         connect(m_images, &ImageDocument::closed, this, [this] { m_recognitionCancel.raise(); });
-    connect(m_session, &Session::stopDesktopWork, this, [this] { delete m_activeCapture.data(); });
 }
 
 void Desktop::region()
@@ -92,29 +91,32 @@ void Desktop::region()
     }
     connectImageInput();
     // Screen recording needs no permission on X11; where grabbing fails the capture reports it.
-    const quint64 generation = ++m_quickGeneration;
+    // A capture is only ever replaced by a newer one: the session's text
+    // changing meanwhile (a restored draft translating, say) must not drop it.
+    ++m_quickGeneration;
+    const quint64 generation = ++m_captureGeneration;
     stop();
     delete m_activeCapture.data();
     emit hideForCapture();
     QTimer::singleShot(captureDelayMs, this, [this, generation] {
-        if (m_quickGeneration != generation)
+        if (m_captureGeneration != generation)
             return;
         const QString hint = m_session->uiText(QStringLiteral("Drag to select · Esc to cancel"),
             QStringLiteral("Ziehen zum Auswählen · Esc zum Abbrechen"), m_session->interfaceLocale());
         m_activeCapture = startRegionCapture(
             this, hint,
             [this, generation](const QImage& picture) {
-                if (m_quickGeneration != generation)
+                if (m_captureGeneration != generation)
                     return;
                 openMain();
                 ocrImage(picture, false);
             },
             [this, generation] {
-                if (m_quickGeneration == generation)
+                if (m_captureGeneration == generation)
                     openMain();
             },
             [this, generation](CaptureError) {
-                if (m_quickGeneration != generation)
+                if (m_captureGeneration != generation)
                     return;
                 openMain();
                 setMessage(QStringLiteral("captureSetup"));

@@ -17,6 +17,10 @@ QString entry(const QString& executable);
 // "$XDG_CONFIG_HOME/autostart/<id>.desktop" ($HOME/.config without it).
 QString entryPath(const QString& bundleId);
 
+// "$XDG_DATA_HOME/<id>/launch-at-sign-in" ($HOME/.local/share without it): the
+// link the entry starts when the executable's own path holds a "%".
+QString launcherPath(const QString& bundleId);
+
 // Writes the entry atomically when enabled, removes it otherwise. Failures
 // leave things as they were and are not reported.
 void update(bool enabled, const QString& bundleId, const QString& executable);

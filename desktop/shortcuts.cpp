@@ -62,16 +62,29 @@ QKeySequence parse(const QString& text)
 QString step(int key, int modifiers)
 {
     switch (key) {
+    case 0:
     case Qt::Key_Shift:
     case Qt::Key_Control:
     case Qt::Key_Meta:
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Multi_key:
+    case Qt::Key_Mode_switch:
     case Qt::Key_unknown:
         return {};
     default:
         break;
     }
+    // A dead key only prepares the next character; it is no key of its own.
+    if (key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay)
+        return {};
     Qt::KeyboardModifiers kept = Qt::KeyboardModifiers(modifiers)
         & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (key == Qt::Key_Backtab) {

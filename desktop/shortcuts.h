@@ -15,7 +15,8 @@ bool valid(const QKeySequence& sequence);
 QKeySequence parse(const QString& text);
 
 // The portable text of one chord of a key event; empty for a key that alone
-// is no step (a modifier, an unknown key).
+// is no step (a modifier or lock, a dead key, Compose, the layout switch, a
+// key without a code).
 QString step(int key, int modifiers);
 
 // True when the shorter sequence is the beginning of the longer one, chord by

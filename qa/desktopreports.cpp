@@ -101,7 +101,15 @@ void runMenuBarReport(const Targets& targets, const QString& path)
         const QRect available = quick->screen() ? quick->screen()->availableGeometry() : QRect();
         steps = check("insideScreen", available.contains(quick->geometry())) && steps;
         const QRect anchor = desktop->menuBarGeometry();
-        steps = check("underMenuBar", anchor.isValid() && quick->geometry().top() >= anchor.bottom()) && steps;
+        // The popup hangs below a tray at the top of the screen and stands above one at the bottom.
+        const auto anchored = [quick, anchor, available] {
+            if (!anchor.isValid())
+                return false;
+            const QRect frame = quick->geometry();
+            return anchor.center().y() > available.center().y() ? frame.bottom() < anchor.top()
+                                                               : frame.top() >= anchor.bottom();
+        };
+        steps = check("underMenuBar", anchored()) && steps;
 
         session->setSource(QStringLiteral("Quick draft"));
         desktop->toggleMenuBar();
@@ -129,8 +137,7 @@ void runMenuBarReport(const Targets& targets, const QString& path)
         steps = check("pinDetaches", !quick->property("menuBarPopup").toBool()) && steps;
         quick->setProperty("pinned", false);
         settle(180);
-        steps = check("unpinReanchors", quick->property("menuBarPopup").toBool()
-                    && quick->geometry().top() >= anchor.bottom())
+        steps = check("unpinReanchors", quick->property("menuBarPopup").toBool() && anchored())
             && steps;
 
         desktop->transferQuick();

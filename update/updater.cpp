@@ -240,6 +240,11 @@ void Updater::check()
     if (m_state == QLatin1String("checking") || m_state == QLatin1String("downloading")
         || m_state == QLatin1String("verifying") || m_state == QLatin1String("ready"))
         return;
+    // A build without a feed host or key has nowhere to ask and nothing to trust.
+    if (m_options.host.isEmpty() || m_options.publicDer.isEmpty()) {
+        fail(QStringLiteral("unconfigured"));
+        return;
+    }
     stop();
     m_release = Updates::Release();
     m_feed.clear();

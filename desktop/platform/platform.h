@@ -47,7 +47,7 @@ public:
     // Activates the window remembered by the last activeProcess() when it
     // still belongs to process; false when nothing was activated.
     virtual bool activateProcess(quint64 process);
-    // Hides or shows the window's taskbar entry.
+    // Hides or shows the window's taskbar entry, also across later hides and shows.
     virtual void setTaskbarEntry(QWindow* window, bool shown);
 
     // Reads the selected text of a process's focused element, up to limit
@@ -58,6 +58,10 @@ public:
 
     // Called on the GUI thread when a grabbed chord is pressed.
     std::function<void(int)> hotKey;
+    // Called on the GUI thread after a system tray appeared or went away.
+    std::function<void()> trayChanged;
+    // Called on the GUI thread when the desktop's high-contrast setting changed.
+    std::function<void()> appearanceChanged;
 
     // The executable of a running process; empty when it cannot be read.
     static QString executablePath(quint64 process);

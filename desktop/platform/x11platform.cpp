@@ -1,8 +1,10 @@
 #include "desktop/platform/x11platform.h"
 
 #include "desktop/platform/atspi.h"
+#include "desktop/platform/desktopcontrast.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWindow>
@@ -69,6 +71,26 @@ uint16_t modifierMask(Qt::KeyboardModifiers modifiers)
     return mask;
 }
 
+// Calls back for every window about to be shown, before it is mapped.
+class ShowFilter : public QObject
+{
+public:
+    explicit ShowFilter(std::function<void(QWindow*)> shown)
+        : m_shown(std::move(shown))
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown(qobject_cast<QWindow*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWindow*)> m_shown;
+};
+
 } // namespace
 
 std::unique_ptr<X11Platform> X11Platform::create()
@@ -87,7 +109,17 @@ std::unique_ptr<X11Platform> X11Platform::create()
 X11Platform::X11Platform(xcb_connection_t* connection, uint32_t root)
     : m_connection(connection)
     , m_root(root)
+    , m_contrast(new DesktopContrast(&m_context))
+    , m_showFilter(std::make_unique<ShowFilter>([this](QWindow* window) { writeSkipTaskbar(window); }))
 {
+    m_contrast->changed = [this] {
+        if (appearanceChanged)
+            appearanceChanged();
+    };
+    // The tray of the first screen, whose root window the grabs use too.
+    m_trayAtom = atom("_NET_SYSTEM_TRAY_S0");
+    m_managerAtom = atom("MANAGER");
+    watchTray();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
@@ -107,7 +139,7 @@ QString X11Platform::name() const
 
 bool X11Platform::highContrast() const
 {
-    return false;
+    return m_contrast->highContrast();
 }
 
 bool X11Platform::reducedMotion() const
@@ -208,12 +240,53 @@ void X11Platform::releaseKey(int id)
 
 bool X11Platform::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t" || m_grabs.isEmpty())
+    if (eventType != "xcb_generic_event_t")
         return false;
-    auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+    return trayEvent(message) || keyPressed(message);
+}
+
+void X11Platform::watchTray()
+{
+    auto owner = reply(xcb_get_selection_owner_reply(m_connection,
+        xcb_get_selection_owner(m_connection, m_trayAtom), nullptr));
+    m_trayOwner = owner ? owner->owner : 0;
+    // Its destruction is how a tray that goes away shows.
+    if (m_trayOwner) {
+        const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_trayOwner, XCB_CW_EVENT_MASK, &mask);
+    }
+    xcb_flush(m_connection);
+}
+
+bool X11Platform::trayEvent(const void* message)
+{
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const int type = event->response_type & 0x7f;
+    bool changed = false;
+    if (type == XCB_CLIENT_MESSAGE) {
+        const auto* client = static_cast<const xcb_client_message_event_t*>(message);
+        changed = client->window == m_root && client->type == m_managerAtom && client->format == 32
+            && client->data.data32[1] == m_trayAtom;
+    } else if (type == XCB_DESTROY_NOTIFY) {
+        changed = m_trayOwner && static_cast<const xcb_destroy_notify_event_t*>(message)->window == m_trayOwner;
+    }
+    if (!changed)
         return false;
-    auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
+    // Told after Qt has seen the event too, so its own tray state is current.
+    QTimer::singleShot(0, &m_context, [this] {
+        watchTray();
+        if (trayChanged)
+            trayChanged();
+    });
+    return false;
+}
+
+bool X11Platform::keyPressed(const void* message)
+{
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if (m_grabs.isEmpty() || (event->response_type & 0x7f) != XCB_KEY_PRESS)
+        return false;
+    const auto* press = static_cast<const xcb_key_press_event_t*>(message);
     if (press->event != m_root)
         return false;
     for (const Grab& grab : std::as_const(m_grabs)) {
@@ -271,12 +344,22 @@ bool X11Platform::activateProcess(quint64 process)
 
 void X11Platform::setTaskbarEntry(QWindow* window, bool shown)
 {
-    if (!window || !window->handle())
+    if (!window)
+        return;
+    m_skipTaskbar.removeAll(window);
+    if (!shown) {
+        m_skipTaskbar.append(window);
+        window->installEventFilter(m_showFilter.get());
+    }
+    if (!window->handle())
         return;
     const uint32_t state = atom("_NET_WM_STATE");
     const uint32_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
     const auto id = uint32_t(window->winId());
-    if (window->isVisible()) {
+    auto attributes = reply(xcb_get_window_attributes_reply(m_connection,
+        xcb_get_window_attributes(m_connection, id), nullptr));
+    // A mapped window belongs to the window manager, which takes changes as requests.
+    if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
@@ -289,7 +372,7 @@ void X11Platform::setTaskbarEntry(QWindow* window, bool shown)
             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
             reinterpret_cast<const char*>(&message));
     } else if (!shown) {
-        xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skip);
+        writeSkipTaskbar(window);
     } else {
         auto answer = reply(xcb_get_property_reply(m_connection,
             xcb_get_property(m_connection, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr));
@@ -304,6 +387,28 @@ void X11Platform::setTaskbarEntry(QWindow* window, bool shown)
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
             uint32_t(kept.size()), kept.constData());
     }
+    xcb_flush(m_connection);
+}
+
+// The window manager drops _NET_WM_STATE when a window unmaps, and reads it
+// when the window maps again; Qt keeps what it finds there when it shows one.
+void X11Platform::writeSkipTaskbar(QWindow* window)
+{
+    if (!window || !window->handle() || !m_skipTaskbar.contains(window))
+        return;
+    const uint32_t state = atom("_NET_WM_STATE");
+    const uint32_t skip = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const auto id = uint32_t(window->winId());
+    auto answer = reply(xcb_get_property_reply(m_connection,
+        xcb_get_property(m_connection, 0, id, state, XCB_ATOM_ATOM, 0, 64), nullptr));
+    if (answer && answer->format == 32) {
+        const auto* atoms = static_cast<const uint32_t*>(xcb_get_property_value(answer.get()));
+        for (int index = 0; index < xcb_get_property_value_length(answer.get()) / 4; ++index) {
+            if (atoms[index] == skip)
+                return;
+        }
+    }
+    xcb_change_property(m_connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skip);
     xcb_flush(m_connection);
 }
 

@@ -5,10 +5,14 @@
 #include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 
 #include <cstdint>
+#include <memory>
 
 struct xcb_connection_t;
+class DesktopContrast;
 
 // An X11 session: global keys as grabs on the root window, the active window
 // and its process through the window manager's hints, selections through AT-SPI.
@@ -42,6 +46,11 @@ private:
     };
 
     X11Platform(xcb_connection_t* connection, uint32_t root);
+    bool keyPressed(const void* event);
+    // Follows the owner of the tray selection, which a new tray announces with MANAGER.
+    void watchTray();
+    bool trayEvent(const void* event);
+    void writeSkipTaskbar(QWindow* window);
     uint32_t atom(const char* name) const;
     uint8_t keycodeFor(uint32_t keysym) const;
     uint16_t numLockMask() const;
@@ -50,8 +59,16 @@ private:
     xcb_connection_t* m_connection;
     uint32_t m_root;
     QList<Grab> m_grabs;
+    uint32_t m_trayAtom = 0;
+    uint32_t m_managerAtom = 0;
+    uint32_t m_trayOwner = 0;
     uint32_t m_activeWindow = 0;
     quint64 m_activeProcess = 0;
     // Context of the deferred key handling: a press still queued dies with the platform.
     QObject m_context;
+    DesktopContrast* m_contrast = nullptr;
+    // Windows whose taskbar entry stays hidden: the state is written again
+    // before each show, as the window manager drops it when a window unmaps.
+    QList<QPointer<QWindow>> m_skipTaskbar;
+    std::unique_ptr<QObject> m_showFilter;
 };

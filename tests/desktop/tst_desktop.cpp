@@ -5,12 +5,16 @@
 #include "buildsettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QThreadPool>
+#include <QWidget>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPalette>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -103,9 +107,12 @@ private slots:
     void excludedApplicationOpensNothing();
     void dismissingReturnsToTheSourceApplication();
     void regionKeyInExcludedApplicationShowsNotice();
+    void captureOutlivesATranslationStartingMeanwhile();
     void keysDoNothingWhileRecording();
     void withoutTrayClosingTheLastWindowQuits();
     void trayMenuFollowsTheInterfaceLanguage();
+    void systemThemeTrayMenuFollowsTheDesktopPalette_data();
+    void systemThemeTrayMenuFollowsTheDesktopPalette();
     void showPageAcceptsOnlyKnownPages();
     void loginEntryFollowsTheStartupPreference();
     void insertionStaysUnavailable();
@@ -359,6 +366,32 @@ void DesktopTest::keysDoNothingWhileRecording()
     QCOMPARE(m_session->source(), QStringLiteral("Hallo"));
 }
 
+// Closing a quick translation restores the main draft, whose translation
+// starts a moment later, often while the user is still choosing a region.
+void DesktopTest::captureOutlivesATranslationStartingMeanwhile()
+{
+    m_session->setSource(QStringLiteral("Main draft"));
+    QSignalSpy main(m_desktop.get(), &Desktop::mainRequested);
+    const auto overlay = [] {
+        const QWidgetList widgets = QApplication::topLevelWidgets();
+        for (QWidget* widget : widgets) {
+            if (widget->isVisible() && widget->windowFlags().testFlag(Qt::FramelessWindowHint))
+                return widget;
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    m_desktop->region();
+    m_session->translate(false);
+    QTRY_VERIFY2(overlay() || !m_desktop->capabilityMessage().isEmpty(), "the capture never started");
+    QWidget* shown = overlay();
+    QVERIFY2(shown, qPrintable(m_desktop->capabilityMessage()));
+    const QPointer<QWidget> guard = shown;
+    m_session->setSource(QStringLiteral("Main draft, edited"));
+    QVERIFY2(guard, "the capture closed under the user");
+    QTest::keyClick(shown, Qt::Key_Escape);
+    QTRY_COMPARE(main.count(), 1);
+}
+
 void DesktopTest::withoutTrayClosingTheLastWindowQuits()
 {
     QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
@@ -367,6 +400,33 @@ void DesktopTest::withoutTrayClosingTheLastWindowQuits()
     QVERIFY(QGuiApplication::quitOnLastWindowClosed());
     QCOMPARE(m_desktop->menuBarState().value(QStringLiteral("iconVisible")).toBool(), false);
     QVERIFY(!m_desktop->menuBarGeometry().isValid());
+}
+
+void DesktopTest::systemThemeTrayMenuFollowsTheDesktopPalette_data()
+{
+    QTest::addColumn<bool>("darkDesktop");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("background");
+    QTest::addRow("light desktop after dark") << false << "dark" << "#ffffff";
+    QTest::addRow("dark desktop after light") << true << "light" << "#242220";
+}
+
+void DesktopTest::systemThemeTrayMenuFollowsTheDesktopPalette()
+{
+    QFETCH(bool, darkDesktop);
+    QFETCH(QString, before);
+    QFETCH(QString, background);
+    const QPalette original = QApplication::palette();
+    QPalette desktop = original;
+    desktop.setColor(QPalette::Window, darkDesktop ? QColor(QStringLiteral("#202020")) : QColor(Qt::white));
+    QApplication::setPalette(desktop);
+    auto* tray = m_desktop->findChild<QSystemTrayIcon*>();
+    QTRY_VERIFY(tray && tray->contextMenu());
+    m_session->preference(QStringLiteral("theme"), before);
+    m_session->preference(QStringLiteral("theme"), QStringLiteral("system"));
+    const QString sheet = tray->contextMenu()->styleSheet();
+    QApplication::setPalette(original);
+    QVERIFY2(sheet.contains(QStringLiteral("QMenu {background:") + background), qPrintable(sheet));
 }
 
 void DesktopTest::trayMenuFollowsTheInterfaceLanguage()

@@ -1,6 +1,12 @@
 #include "desktop/loginitem.h"
 #include "desktop/shortcuts.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The shortcut rules and the login entry's Exec quoting: pure functions.
@@ -18,6 +24,8 @@ private slots:
     void execQuotingRoundTripsAnyPath_data();
     void execQuotingRoundTripsAnyPath();
     void entryRefusesControlCharacters();
+    void autostartEntryStartsThroughGio_data();
+    void autostartEntryStartsThroughGio();
 };
 
 void ShortcutRulesTest::validityFollowsKeyAndModifierRules_data()
@@ -57,6 +65,12 @@ void ShortcutRulesTest::stepsDropLoneModifiersAndFoldBacktab_data()
     QTest::addRow("ctrl alone") << int(Qt::Key_Control) << int(Qt::ControlModifier) << "";
     QTest::addRow("alt gr") << int(Qt::Key_AltGr) << 0 << "";
     QTest::addRow("unknown") << int(Qt::Key_unknown) << int(Qt::ControlModifier) << "";
+    QTest::addRow("no key code (layout switch)") << 0 << int(Qt::ControlModifier) << "";
+    QTest::addRow("dead acute") << int(Qt::Key_Dead_Acute) << 0 << "";
+    QTest::addRow("dead diaeresis with ctrl") << int(Qt::Key_Dead_Diaeresis) << int(Qt::ControlModifier) << "";
+    QTest::addRow("compose") << int(Qt::Key_Multi_key) << int(Qt::ControlModifier) << "";
+    QTest::addRow("mode switch") << int(Qt::Key_Mode_switch) << 0 << "";
+    QTest::addRow("super") << int(Qt::Key_Super_L) << int(Qt::MetaModifier) << "";
     QTest::addRow("chord") << int(Qt::Key_T) << int(Qt::ControlModifier | Qt::AltModifier) << "Ctrl+Alt+T";
     QTest::addRow("keypad bit dropped") << int(Qt::Key_5) << int(Qt::ControlModifier | Qt::KeypadModifier)
                                         << "Ctrl+5";
@@ -166,6 +180,51 @@ void ShortcutRulesTest::entryRefusesControlCharacters()
 {
     QVERIFY(LoginItem::entry(QStringLiteral("/tmp/a\nExec=evil")).isEmpty());
     QVERIFY(LoginItem::entry(QString()).isEmpty());
+}
+
+void ShortcutRulesTest::autostartEntryStartsThroughGio_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addRow("plain") << "Sarvel.app";
+    QTest::addRow("space and quote") << "My \"Apps\"/Sarvel.app";
+    QTest::addRow("percent") << "100% sure/Sarvel.app";
+    QTest::addRow("percent field codes") << "%f %u %%/Sarvel.app";
+}
+
+// GIO's own launcher is what GNOME, Xfce, MATE and Cinnamon start the entry with.
+void ShortcutRulesTest::autostartEntryStartsThroughGio()
+{
+    QFETCH(QString, folder);
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        QSKIP("GIO's launcher is not installed (libglib2.0-bin).");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    const QString marker = dir.filePath(QStringLiteral("started"));
+    const QString executable = dir.filePath(QStringLiteral("apps/") + folder + QStringLiteral("/Sarvel"));
+    QVERIFY(QDir().mkpath(QFileInfo(executable).path()));
+    QFile script(executable);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(marker) + "'\n");
+    script.close();
+    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    const QString id = QStringLiteral("com.example.sarveltest");
+    LoginItem::update(true, id, executable);
+    QProcess launch;
+    launch.start(gio, {QStringLiteral("launch"), LoginItem::entryPath(id)});
+    QVERIFY(launch.waitForFinished(15000));
+    QVERIFY2(launch.exitCode() == 0, launch.readAllStandardError().constData());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(marker).size() > 0, 10000);
+    QFile started(marker);
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    QCOMPARE(started.readAll(), QByteArray("--tray\n"));
+
+    LoginItem::update(false, id, executable);
+    QVERIFY(!QFileInfo::exists(LoginItem::entryPath(id)));
+    QVERIFY(!QFileInfo(LoginItem::launcherPath(id)).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(ShortcutRulesTest)

@@ -1,6 +1,7 @@
 #include "desktop/desktop.h"
 #include "desktop/platform/atspi.h"
 #include "tests/session/tst_sessionfixture.h"
+#include "tests/desktop/x11environment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,91 +24,6 @@
 #include <memory>
 
 namespace {
-
-// The X display, window manager, XEmbed tray and session bus this test runs
-// on, started before the application object and stopped after it.
-class Environment
-{
-public:
-    bool start()
-    {
-        for (const char* tool : {"Xvfb", "openbox", "trayer", "xdotool", "dbus-daemon"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-                missing = QLatin1String(tool);
-                return false;
-            }
-        }
-        // The server picks a free display itself and prints its number.
-        QProcess* server = startProcess(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp")});
-        const auto lineFrom = [](QProcess* process) {
-            return [process] { return process->canReadLine() || (process->waitForReadyRead(50) && process->canReadLine()); };
-        };
-        if (!waitFor(lineFrom(server))) {
-            failure = QStringLiteral("Xvfb did not start");
-            return false;
-        }
-        const int display = server->readLine().trimmed().toInt();
-        qputenv("DISPLAY", QStringLiteral(":%1").arg(display).toUtf8());
-
-        QProcess* bus = startProcess(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (!waitFor(lineFrom(bus))) {
-            failure = QStringLiteral("the session bus did not start");
-            return false;
-        }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", bus->readLine().trimmed());
-
-        startProcess(QStringLiteral("openbox"), {});
-        startProcess(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
-            QStringLiteral("--align"), QStringLiteral("right"), QStringLiteral("--widthtype"),
-            QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"), QStringLiteral("--height"),
-            QStringLiteral("28"), QStringLiteral("--SetDockType"), QStringLiteral("true")});
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        return true;
-    }
-
-    void stop()
-    {
-        for (auto it = processes.rbegin(); it != processes.rend(); ++it) {
-            (*it)->terminate();
-            if (!(*it)->waitForFinished(3000))
-                (*it)->kill();
-            (*it)->waitForFinished(3000);
-        }
-        processes.clear();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            QThread::msleep(20);
-        }
-        return true;
-    }
-
-    QString missing;
-    QString failure;
-
-private:
-    QProcess* startProcess(const QString& program, const QStringList& arguments)
-    {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->start(program, arguments);
-        process->waitForStarted(5000);
-        processes.push_back(std::move(process));
-        return processes.back().get();
-    }
-
-    std::vector<std::unique_ptr<QProcess>> processes;
-};
 
 Environment environment;
 bool environmentReady = false;

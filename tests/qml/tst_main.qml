@@ -175,17 +175,19 @@ TestCase {
 
     function test_closingHidesOnlyWhenSomethingCanBringTheWindowBack_data() {
         return [
-            { tag: "no tray", tray: false, menuBar: false, closeToTray: true, accepted: true, notices: [0, 0] },
-            { tag: "no tray in menu-bar mode", tray: false, menuBar: true, closeToTray: false, accepted: true, notices: [0, 0] },
-            { tag: "tray without close to tray", tray: true, menuBar: false, closeToTray: false, accepted: true, notices: [0, 0] },
-            { tag: "close to tray", tray: true, menuBar: false, closeToTray: true, accepted: false, notices: [1, 1] },
-            { tag: "menu-bar mode", tray: true, menuBar: true, closeToTray: false, accepted: false, notices: [0, 0] }
+            { tag: "no tray", tray: false, menuBar: false, icon: false, closeToTray: true, accepted: true, notices: [0, 0] },
+            { tag: "no tray in menu-bar mode", tray: false, menuBar: true, icon: false, closeToTray: false, accepted: true, notices: [0, 0] },
+            { tag: "tray without close to tray", tray: true, menuBar: false, icon: false, closeToTray: false, accepted: true, notices: [0, 0] },
+            { tag: "close to tray", tray: true, menuBar: false, icon: true, closeToTray: true, accepted: false, notices: [1, 1] },
+            { tag: "menu-bar mode", tray: true, menuBar: true, icon: true, closeToTray: false, accepted: false, notices: [0, 0] },
+            { tag: "menu-bar mode, tray icon off", tray: true, menuBar: true, icon: false, closeToTray: true, accepted: true, notices: [0, 0] }
         ]
     }
 
     function test_closingHidesOnlyWhenSomethingCanBringTheWindowBack(data) {
         desktop.trayAvailable = data.tray
         desktop.menuBarMode = data.menuBar
+        desktop.trayIconShown = data.icon
         app.preference("closeToTray", data.closeToTray)
         const main = makeMain()
         closeWatch.target = main
@@ -633,15 +635,40 @@ TestCase {
         compare(editor.text, "Hello world")
     }
 
+    // The About dialog shown in a window: a popup lives in its window's overlay.
+    function ownAbout(window) {
+        const dialog = findChild(window.contentItem, "aboutDialog")
+        return dialog && dialog.parent && dialog.parent.Window.window === window ? dialog : null
+    }
+
     function test_f1OpensTheAboutDialogOfTheActiveWindow() {
         const main = makeMain()
+        // The quick window was used and closed before.
+        const quick = showQuick(main)
+        quick.requestActivate()
+        tryCompare(quick, "active", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(quick, "visible", false)
         main.show()
         main.requestActivate()
         tryCompare(main, "active", true)
+        // The quick window, a transient of the main window, reads as active
+        // too: only the focus moving (after this wait) tells the two apart.
+        wait(50)
         keyClick(Qt.Key_F1)
-        const about = child(main, "aboutDialog")
-        verify(about)
-        tryCompare(about, "visible", true)
+        tryVerify(() => ownAbout(main) !== null && ownAbout(main).visible)
+        const about = ownAbout(main)
+        verify(!ownAbout(quick) || !ownAbout(quick).visible, "nothing opens in the hidden quick window")
+        about.close()
+        tryCompare(about, "visible", false)
+
+        showQuick(main)
+        quick.requestActivate()
+        tryCompare(quick, "active", true)
+        wait(50)
+        keyClick(Qt.Key_F1)
+        tryVerify(() => ownAbout(quick) !== null && ownAbout(quick).visible)
+        verify(!about.visible)
     }
 
     function test_quickPanelHidesSoonAfterLosingFocus() {

@@ -199,6 +199,7 @@ TestCase {
     }
 
     function test_checkBoxesWriteAndFollowTheStore(data) {
+        desktop.trayAvailable = true
         const pane = makePane(1000)
         show(pane, data.category)
         const box = part(pane, data.box)
@@ -214,6 +215,9 @@ TestCase {
 
     function test_windowBoxesDependOnMenuBarMode() {
         let pane = makePane(1000)
+        verify(!part(pane, "closeToTrayBox").visible, "without a tray closing always quits")
+        verify(!part(pane, "closeToTrayHelp").visible)
+        desktop.trayAvailable = true
         verify(part(pane, "closeToTrayBox").visible)
         verify(part(pane, "closeToTrayHelp").visible)
         verify(!part(pane, "showDockBox").visible)
@@ -226,6 +230,10 @@ TestCase {
         verify(part(pane, "menuBarHelp").visible)
         compare(part(pane, "showDockBox").text, "Show in taskbar")
         compare(part(pane, "showMenuBarBox").text, "Show tray icon")
+        verify(part(pane, "menuBarHelp").text.startsWith("Closing a window keeps Sarvel"))
+        app.preference("macShowDock", true)
+        app.preference("macShowMenuBar", false)
+        compare(part(pane, "menuBarHelp").text, "Without the tray icon, closing the main window quits Sarvel and its shortcuts.")
     }
 
     function test_oneAppIconAlwaysStaysOn() {
@@ -372,19 +380,18 @@ TestCase {
         compare(part(pane, "closeToTrayHelp").text.indexOf("shortcuts stay active") >= 0, data.available)
     }
 
-    function test_twoStepRecordingIsRefusedAndKeepsTheShortcut() {
+    function test_withoutKeySequencesOneChordIsTheWholeRecording() {
         const pane = makePane(1000)
         show(pane, 3)
         const recorder = part(pane, "quickShortcutRecorder")
         mouseClick(recorder)
-        keyPress(Qt.Key_K, Qt.ControlModifier)
-        keyRelease(Qt.Key_K, Qt.ControlModifier)
-        keyPress(Qt.Key_L, Qt.ControlModifier)
-        keyRelease(Qt.Key_L, Qt.ControlModifier)
-        tryCompare(recorder, "recording", false, 5000)
-        compare(app.preferences.quickShortcut, "Ctrl+Alt+T")
-        tryCompare(part(pane, "shortcutError"), "visible", true)
-        compare(part(pane, "shortcutError").text, Strings.error("shortcutSequenceUnavailable"))
+        keyPress(Qt.Key_K, Qt.ControlModifier | Qt.AltModifier)
+        keyRelease(Qt.Key_K, Qt.ControlModifier | Qt.AltModifier)
+        verify(!recorder.recording, "no second step is waited for")
+        keyPress(Qt.Key_L, Qt.ControlModifier | Qt.AltModifier)
+        keyRelease(Qt.Key_L, Qt.ControlModifier | Qt.AltModifier)
+        compare(app.preferences.quickShortcut, "Ctrl+Alt+K")
+        verify(!part(pane, "shortcutError").visible)
     }
 
     function test_exclusionsSaveOnceAfterABurst() {
@@ -426,6 +433,7 @@ TestCase {
     }
 
     function test_keyboardReachesEveryControlOfACategory() {
+        desktop.trayAvailable = true
         const pane = makePane(1000)
         show(pane, 0)
         const names = ["quickGuideButton", "interfaceLanguageChoice", "closeToTrayBox", "startupBox"]

@@ -43,6 +43,8 @@ TestCase {
         app.reset()
         app.preferences = app.sessionPreferences()
         desktop.reset()
+        // Most cases record key sequences; the single-chord case turns them off.
+        desktop.shortcutSequencesSupported = true
         shortcutFired = 0
     }
 
@@ -139,6 +141,19 @@ TestCase {
         verify(!recorder.recording, "saved without waiting")
         compare(saves(), [["quickShortcut", "Ctrl+A, Ctrl+B, Ctrl+B, Ctrl+D"]])
         compare(suspensions(), [true, false])
+    }
+
+    function test_withoutSequencesOneChordSavesAtItsRelease() {
+        desktop.shortcutSequencesSupported = false
+        const recorder = makeRecorder()
+        mouseClick(recorder)
+        keyPress(Qt.Key_A, Qt.ControlModifier | Qt.AltModifier)
+        keyPress(Qt.Key_B, Qt.ControlModifier | Qt.AltModifier)
+        compare(recorder.steps, ["Ctrl+Alt+A"], "no second step")
+        keyRelease(Qt.Key_B, Qt.ControlModifier | Qt.AltModifier)
+        verify(!recorder.recording, "saved without waiting")
+        compare(saves(), [["quickShortcut", "Ctrl+Alt+A"]])
+        compare(desktop.shortcutMessage, "")
     }
 
     function test_aNewChordStopsTheWait() {

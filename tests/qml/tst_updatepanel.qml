@@ -87,6 +87,7 @@ TestCase {
             { tag: "access", error: "access", text: "Update access was rejected. Please try again later." },
             { tag: "installation", error: "installation", text: "The update could not be installed. Your previous version was restored." },
             { tag: "launch", error: "launch", text: "The installer could not be started. Try again." },
+            { tag: "no update service", error: "unconfigured", text: "This build of Sarvel has no update service. New versions come from where you installed it." },
             { tag: "network", error: "network", text: "Could not check or download the update. Check your connection and try again." },
             { tag: "unknown", error: "strange", text: "Could not check or download the update. Check your connection and try again." }
         ]

@@ -87,6 +87,15 @@ TestCase {
         compare(part(settings, "speechModeHelp").text.indexOf("Offline voices are included"), 0)
     }
 
+    function test_offlineHelpSaysSoWhenNoVoiceShips() {
+        languagePacks.voiceLanguages = []
+        const settings = makeSettings()
+        compare(part(settings, "speechModeHelp").text,
+                "No offline voices come with this build of Sarvel, so offline playback is not available here. Choose device voices or online voices.")
+        languagePacks.voiceLanguages = [{ code: "de" }]
+        compare(part(settings, "speechModeHelp").text.indexOf("Offline voices are included"), 0)
+    }
+
     function test_previewLanguageFollowsTheInterfaceLanguage_data() {
         return [
             { tag: "exact", locale: "fr", voices: ["en-US", "de", "fr"], expected: "fr" },

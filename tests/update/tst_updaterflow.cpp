@@ -329,6 +329,32 @@ private slots:
         QCOMPARE(updater.state(), QStringLiteral("error"));
     }
 
+    void buildWithoutFeedSaysSoWithoutAsking_data()
+    {
+        QTest::addColumn<bool>("host");
+        QTest::addColumn<bool>("key");
+        QTest::addRow("no host") << false << true;
+        QTest::addRow("no key") << true << false;
+    }
+
+    void buildWithoutFeedSaysSoWithoutAsking()
+    {
+        QFETCH(bool, host);
+        QFETCH(bool, key);
+        Fixture f(m_tls);
+        if (!host)
+            f.options.host.clear();
+        if (!key)
+            f.options.publicDer.clear();
+        Updater& updater = f.make();
+        f.server.enqueue(body(offerFeed()));
+        updater.check();
+        QCOMPARE(updater.state(), QStringLiteral("error"));
+        QCOMPARE(updater.error(), QStringLiteral("unconfigured"));
+        QTest::qWait(200);
+        QCOMPARE(f.server.requests().size(), 0);
+    }
+
     void installHandOff_data()
     {
         QTest::addColumn<QByteArray>("installer");

@@ -20,6 +20,7 @@ QtObject {
     // Window handling: menu-bar mode and the tray are off unless a test turns them on.
     property bool menuBarMode: false
     property bool trayAvailable: false
+    property bool trayIconShown: false
 
     // Shortcuts and voices, as the settings page uses them.
     property string shortcutMessage: ""
@@ -106,6 +107,7 @@ QtObject {
     function reset() {
         menuBarMode = false
         trayAvailable = false
+        trayIconShown = false
         highContrast = false
         systemReducedMotion = false
         systemColors = {}

@@ -170,12 +170,11 @@ ApplicationWindow {
         desktop.openMain()
         offerGuide()
     }
-    // With a tray (or the status item) closing only hides the window. Without
-    // one the close goes through, and as nothing could bring a window back the
+    // While our tray icon shows, closing only hides the window. Without one the
+    // close goes through, and as nothing could bring a window back the
     // application ends with it (the desktop part quits on the last window).
     onClosing: close => {
-        const keep = desktop.menuBarMode === true || (app.preferences && app.preferences.closeToTray === true)
-        if (!keep || desktop.trayAvailable !== true)
+        if (desktop.trayIconShown !== true)
             return
         close.accepted = false
         root.hide()
@@ -185,15 +184,10 @@ ApplicationWindow {
         }
     }
 
+    // Each window has its own F1, so About opens where the user is.
     Shortcut {
         sequence: "F1"
-        context: Qt.ApplicationShortcut
-        onActivated: {
-            if (quickWindow.active)
-                quickAbout.get().open()
-            else
-                root.openAbout()
-        }
+        onActivated: root.openAbout()
     }
 
     LazyPopup {
@@ -523,6 +517,11 @@ ApplicationWindow {
             id: quickAbout
             holder: quickWindow.contentItem
             source: "AboutDialog.qml"
+        }
+
+        Shortcut {
+            sequence: "F1"
+            onActivated: quickAbout.get().open()
         }
     }
 

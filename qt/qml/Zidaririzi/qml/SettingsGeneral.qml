@@ -8,6 +8,9 @@ ColumnLayout {
 
     readonly property var preferences: app.preferences
     readonly property bool menuBarMode: desktop.menuBarMode === true
+    // Only a tray outside menu-bar mode leaves closing a choice: without a tray
+    // closing quits, in menu-bar mode the tray icon decides.
+    readonly property bool closeChoice: !menuBarMode && desktop.trayAvailable === true
 
     signal guideRequested()
 
@@ -42,7 +45,7 @@ ColumnLayout {
 
     AppCheckBox {
         objectName: "closeToTrayBox"
-        visible: !section.menuBarMode
+        visible: section.closeChoice
         text: Strings.t("Close to the system tray", "Beim Schließen im Infobereich behalten")
         checked: section.preferences.closeToTray === true
         Layout.fillWidth: true
@@ -51,7 +54,7 @@ ColumnLayout {
 
     AppLabel {
         objectName: "closeToTrayHelp"
-        visible: !section.menuBarMode
+        visible: section.closeChoice
         color: Theme.muted
         // Shortcuts that stay active are promised only where the desktop has them.
         text: desktop.globalShortcutsAvailable !== false
@@ -87,8 +90,12 @@ ColumnLayout {
         objectName: "menuBarHelp"
         visible: section.menuBarMode
         color: Theme.muted
-        text: Strings.t("Closing a window keeps Sarvel and its shortcuts running. Choose Quit to exit. Keep at least one app icon visible.",
-                        "Beim Schließen eines Fensters laufen Sarvel und seine Tastenkürzel weiter. Wähle zum Beenden „Beenden“. Lass mindestens ein App-Symbol sichtbar.")
+        // Closing follows the icon actually shown.
+        text: section.preferences.macShowMenuBar === true
+              ? Strings.t("Closing a window keeps Sarvel and its shortcuts running. Choose Quit to exit. Keep at least one app icon visible.",
+                          "Beim Schließen eines Fensters laufen Sarvel und seine Tastenkürzel weiter. Wähle zum Beenden „Beenden“. Lass mindestens ein App-Symbol sichtbar.")
+              : Strings.t("Without the tray icon, closing the main window quits Sarvel and its shortcuts.",
+                          "Ohne Symbol im Infobereich beendet das Schließen des Hauptfensters Sarvel und seine Tastenkürzel.")
         Layout.fillWidth: true
     }
 

@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls.Basic
 
-// Records one global shortcut: up to four chords, saved through the desktop
-// 1200 ms after the last chord key is released (at once after the fourth).
-// While it records, the desktop keeps the global shortcuts off the system.
+// Records one global shortcut: up to four chords where the desktop takes key
+// sequences, else one, saved through the desktop 1200 ms after the last chord
+// key is released (at once after the last one allowed). While it records, the
+// desktop keeps the global shortcuts off the system.
 // A button at its root: Qt 6.4 exposes a Control by its type's role whatever
 // Accessible.role says, and a recorder is something to press.
 AbstractButton {
@@ -16,6 +17,7 @@ AbstractButton {
     readonly property string saved: app.preferences[preferenceKey] !== undefined
                                     ? String(app.preferences[preferenceKey]) : ""
     readonly property bool settling: settle.running
+    readonly property int maximumSteps: desktop.shortcutSequencesSupported === true ? 4 : 1
 
     function begin() {
         if (recording)
@@ -92,7 +94,7 @@ AbstractButton {
         if (chord.length === 0)
             return
         settle.stop()
-        if (recorder.steps.length < 4)
+        if (recorder.steps.length < recorder.maximumSteps)
             recorder.steps = recorder.steps.concat([chord])
     }
 
@@ -104,7 +106,7 @@ AbstractButton {
         event.accepted = true
         if (event.isAutoRepeat || desktop.shortcutStep(event.key, event.modifiers).length === 0)
             return
-        if (recorder.steps.length === 4)
+        if (recorder.steps.length >= recorder.maximumSteps)
             recorder.end(true)
         else if (recorder.steps.length > 0)
             settle.restart()

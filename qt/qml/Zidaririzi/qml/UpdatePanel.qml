@@ -49,6 +49,9 @@ ColumnLayout {
         case "launch":
             return Strings.t("The installer could not be started. Try again.",
                              "Die Installation konnte nicht gestartet werden. Versuche es erneut.")
+        case "unconfigured":
+            return Strings.t("This build of Sarvel has no update service. New versions come from where you installed it.",
+                             "Dieser Build von Sarvel hat keinen Update-Dienst. Neue Versionen erhältst du dort, wo du ihn installiert hast.")
         }
         return Strings.t("Could not check or download the update. Check your connection and try again.",
                          "Das Update konnte nicht geprüft oder geladen werden. Prüfe deine Verbindung und versuche es erneut.")
