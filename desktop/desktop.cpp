@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTextToSpeech>
 #include <QTimer>
 #include <QUrl>
 
@@ -56,6 +57,12 @@ Desktop::~Desktop()
     m_globalSequence = nullptr;
     releaseShortcuts();
     m_platform->hotKey = nullptr;
+    // Silenced and gone before the members its signals touch.
+    if (m_systemSpeech) {
+        m_systemSpeech->disconnect(this);
+        delete m_systemSpeech;
+        m_systemSpeech = nullptr;
+    }
 }
 
 void Desktop::finishStartAfterFirstFrame()
