@@ -57,11 +57,21 @@ Desktop::~Desktop()
     m_globalSequence = nullptr;
     releaseShortcuts();
     m_platform->hotKey = nullptr;
-    // Silenced and gone before the members its signals touch.
-    if (m_systemSpeech) {
-        m_systemSpeech->disconnect(this);
-        delete m_systemSpeech;
-        m_systemSpeech = nullptr;
+    // Qt 6.4's flite engine crashes when it is deleted before it has fallen
+    // silent: one still speaking is stopped and goes once it reports so (or
+    // with the process).
+    if (QTextToSpeech* engine = std::exchange(m_systemSpeech, nullptr)) {
+        engine->disconnect(this);
+        if (engine->state() == QTextToSpeech::Ready) {
+            delete engine;
+        } else {
+            engine->setParent(nullptr);
+            QObject::connect(engine, &QTextToSpeech::stateChanged, engine, [engine](QTextToSpeech::State state) {
+                if (state == QTextToSpeech::Ready)
+                    engine->deleteLater();
+            });
+            engine->stop();
+        }
     }
 }
 

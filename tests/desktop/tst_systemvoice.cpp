@@ -1,6 +1,5 @@
 // Read-aloud routing and the system voice: Qt's speech module with the flite
-// engine, playing on a null PulseAudio device started for this run. Several
-// tests end with the desktop (and its engine) destroyed mid-sentence.
+// engine, playing on a null PulseAudio device started for this run.
 #include "app/session.h"
 #include "desktop/desktop.h"
 #include "speech/voiceservice.h"
@@ -8,6 +7,7 @@
 #include "support/testserver.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,6 +46,11 @@ private slots:
 
     void cleanup()
     {
+        // flite cannot run two engines at once: the next test's waits for this one's silence.
+        if (auto* engine = m_desktop ? m_desktop->findChild<QTextToSpeech*>() : nullptr) {
+            m_desktop->stop();
+            QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 30000);
+        }
         m_desktop.reset();
         m_voice.reset();
         m_session.reset();
@@ -59,7 +64,6 @@ private slots:
         m_desktop->speakText(QStringLiteral("Hello"), QStringLiteral("en"));
         QCOMPARE(m_desktop->capabilityMessage(), QString());
         QVERIFY(!m_desktop->voices().isEmpty());
-        // The desktop (and its engine) then goes mid-sentence in cleanup().
     }
 
     void listsTheSystemVoices()
@@ -81,7 +85,8 @@ private slots:
         m_session->preference(QStringLiteral("speechRate"), 5);
         m_session->preference(QStringLiteral("voice"), QString::number(m_desktop->voices().size() - 1));
         QStringList states{QStringLiteral("idle")};
-        connect(m_desktop.get(), &Desktop::capabilityChanged, this, [&] {
+        QObject watch;
+        connect(m_desktop.get(), &Desktop::capabilityChanged, &watch, [&] {
             const QString state = m_desktop->speaking() ? QStringLiteral("speaking") : QStringLiteral("idle");
             if (states.last() != state)
                 states << state;
@@ -188,6 +193,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
         QCOMPARE(m_voice->error(), QString());
         QCOMPARE(m_desktop->capabilityMessage(), QString());
+    }
+
+    // Gone mid-sentence (the application quitting while it reads aloud): the
+    // engine is stopped and deleted once silent, never while it still speaks.
+    void destroyedMidSentence()
+    {
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        m_desktop->speakText(QStringLiteral("Number one. Number two. Number three. Number four. Number five."),
+            QStringLiteral("en-US"));
+        QPointer<QTextToSpeech> engine = m_desktop->findChild<QTextToSpeech*>();
+        QVERIFY(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Speaking, 30000);
+        m_desktop.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isNull(), 30000);
     }
 
     void voiceSampleFollowsTheGivenLanguage()
