@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTextToSpeech>
 #include <QTimer>
 #include <QUrl>
 
@@ -62,6 +63,22 @@ Desktop::~Desktop()
     m_platform->hotKey = nullptr;
     m_platform->trayChanged = nullptr;
     m_platform->appearanceChanged = nullptr;
+    // Qt 6.4's flite engine crashes when it is deleted before it has fallen
+    // silent: one still speaking is stopped and goes once it reports so (or
+    // with the process).
+    if (QTextToSpeech* engine = std::exchange(m_systemSpeech, nullptr)) {
+        engine->disconnect(this);
+        if (engine->state() == QTextToSpeech::Ready) {
+            delete engine;
+        } else {
+            engine->setParent(nullptr);
+            QObject::connect(engine, &QTextToSpeech::stateChanged, engine, [engine](QTextToSpeech::State state) {
+                if (state == QTextToSpeech::Ready)
+                    engine->deleteLater();
+            });
+            engine->stop();
+        }
+    }
 }
 
 void Desktop::finishStartAfterFirstFrame()

@@ -247,7 +247,6 @@ private:
     QTextToSpeech* m_systemSpeech = nullptr;
     QList<QVoice> m_systemVoices;
     QVariantList m_voices;
+    // Follows the engine's own state: true until it is really silent.
     bool m_systemSpeaking = false;
-    // False for an engine that cannot be stopped mid-utterance (flite).
-    bool m_systemInterruptible = true;
 };

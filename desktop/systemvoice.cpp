@@ -6,7 +6,6 @@
 #include "core/localization.h"
 #include "speech/voiceservice.h"
 
-#include <QCoreApplication>
 #include <QTextToSpeech>
 
 namespace {
@@ -44,20 +43,6 @@ void Desktop::loadSystemVoices()
     if (engine.isEmpty())
         return;
     m_systemSpeech = new QTextToSpeech(engine, this);
-    // Qt 6.4's flite engine crashes when it is stopped (or paused, or
-    // deleted) while it speaks: its utterance is left to end by itself.
-    m_systemInterruptible = engine != QLatin1String("flite");
-    if (!m_systemInterruptible) {
-        // Nor may it be deleted mid-utterance: one still speaking at exit is
-        // left to the end of the process.
-        connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
-            if (m_systemSpeech && m_systemSpeech->state() != QTextToSpeech::Ready) {
-                m_systemSpeech->disconnect(this);
-                m_systemSpeech->setParent(nullptr);
-                m_systemSpeech = nullptr;
-            }
-        });
-    }
     connect(m_systemSpeech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
         m_systemSpeaking = state == QTextToSpeech::Speaking;
         emit capabilityChanged();
@@ -87,9 +72,11 @@ void Desktop::stop()
 {
     if (m_voice)
         m_voice->stop();
-    m_systemSpeaking = false;
-    if (m_systemSpeech && m_systemInterruptible)
+    if (m_systemSpeech) {
         m_systemSpeech->stop();
+        // Some engines report their silence later, through stateChanged.
+        m_systemSpeaking = m_systemSpeech->state() == QTextToSpeech::Speaking;
+    }
     emit capabilityChanged();
 }
 

@@ -344,7 +344,13 @@ void ImageDocument::translate()
     request.insight = QJsonObject();
     request.options = options.options;
     request.interfaceLanguage = m_session->interfaceLocale();
+    ++m_requestsStarted;
     m_provider.start(request, m_session->preferences().value(QStringLiteral("mock"), false).toBool());
+}
+
+int ImageDocument::requestsStarted() const
+{
+    return m_requestsStarted;
 }
 
 void ImageDocument::cancel()

@@ -87,6 +87,8 @@ public:
     // Takes the recognition result while the picture still waits for it.
     void recognized(const ImageRecognition& recognition);
     QString sourceText() const;
+    // Translation requests started since the document was made (test mode reports it).
+    int requestsStarted() const;
     QList<ImageBlock> recognizedBlocks() const { return m_blocks; }
     QList<QString> translations() const { return m_translations; }
     double angle() const { return m_angle; }
@@ -136,6 +138,7 @@ private:
     quint64 m_generation = 0;
     qint64 m_rateDeadline = 0;
     int m_version = 0;
+    int m_requestsStarted = 0;
     bool m_saving = false;
     bool m_smallText = false;
     std::function<qint64()> m_clock;

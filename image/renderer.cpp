@@ -119,6 +119,47 @@ QRectF widen(QRectF fill, const ImageBlock& block, const QRectF& available, cons
     return fill.intersected(available);
 }
 
+// Recognised boxes may stop at the baseline or short of a glyph's edge: the
+// fill grows, row by row and column by column, while the next one still
+// holds ink, so that no comma tail or descender of the original shows. A row
+// that is mostly unlike the background is a busy picture, not ink, and stops it.
+QRectF coverInk(QRectF fill, double lineHeight, const QRectF& available, const QImage& picture,
+    const QColor& background, const QTransform& t)
+{
+    const auto ink = [&](double x, double y) {
+        const QPointF p = t.map(QPointF(x + 0.5, y + 0.5));
+        const int px = int(std::floor(p.x())), py = int(std::floor(p.y()));
+        return picture.rect().contains(px, py) && !matches(picture, px, py, background);
+    };
+    const auto sparseInk = [](int hits, int total) { return hits > 0 && 2 * hits < total; };
+    const auto rowHasInk = [&](double y) {
+        int hits = 0, total = 0;
+        for (double x = std::floor(fill.left()); x < fill.right(); x += 1, ++total)
+            hits += ink(x, y) ? 1 : 0;
+        return sparseInk(hits, total);
+    };
+    const auto columnHasInk = [&](double x) {
+        int hits = 0, total = 0;
+        for (double y = std::floor(fill.top()); y < fill.bottom(); y += 1, ++total)
+            hits += ink(x, y) ? 1 : 0;
+        return sparseInk(hits, total);
+    };
+    const double below = 0.4 * lineHeight, above = 0.25 * lineHeight, side = 0.3 * lineHeight;
+    const double bottom = std::min(available.bottom(), fill.bottom() + below);
+    while (fill.bottom() < bottom && rowHasInk(std::floor(fill.bottom())))
+        fill.setBottom(std::min(bottom, std::floor(fill.bottom()) + 1));
+    const double top = std::max(available.top(), fill.top() - above);
+    while (fill.top() > top && rowHasInk(std::ceil(fill.top()) - 1))
+        fill.setTop(std::max(top, std::ceil(fill.top()) - 1));
+    const double right = std::min(available.right(), fill.right() + side);
+    while (fill.right() < right && columnHasInk(std::floor(fill.right())))
+        fill.setRight(std::min(right, std::floor(fill.right()) + 1));
+    const double left = std::max(available.left(), fill.left() - side);
+    while (fill.left() > left && columnHasInk(std::ceil(fill.left()) - 1))
+        fill.setLeft(std::max(left, std::ceil(fill.left()) - 1));
+    return fill;
+}
+
 QPainterPath glyphPath(const QString& text, bool bold)
 {
     QFont font(fontFamily);
@@ -233,6 +274,7 @@ ImageRender renderImageTranslation(const QImage& image, const QList<ImageBlock>&
                 paragraph = fill.height() > 1.6 * lineHeight;
             }
         }
+        fill = coverInk(fill, lineHeight, available, source, background, t);
         painter.fillRect(fill, background);
         if (translation.isEmpty())
             continue;

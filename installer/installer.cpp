@@ -108,8 +108,19 @@ int install(int argc, char** argv, const Config& config)
     if (!bundle.startsWith(QLatin1Char('/')) || !bundle.endsWith(QLatin1String(".app")))
         return Usage;
     char resolved[PATH_MAX];
-    if (!::realpath(argv[4], resolved) || QFile::decodeName(resolved) != bundle)
-        return Usage;
+    if (::realpath(argv[4], resolved)) {
+        if (QFile::decodeName(resolved) != bundle)
+            return Usage;
+    } else {
+        // A bundle that is not there is a refused bundle (5), not a wrong
+        // command line; a dangling link in its place is still one.
+        struct stat missing {};
+        if (errno != ENOENT || ::lstat(argv[4], &missing) == 0)
+            return Usage;
+        const QByteArray parent = QFile::encodeName(QFileInfo(bundle).absolutePath());
+        if (::realpath(parent.constData(), resolved) && QByteArray(resolved) != parent)
+            return Usage;
+    }
 
     // Bundle folder.
     const QFileInfo bundleInfo(bundle);
@@ -221,6 +232,9 @@ int install(int argc, char** argv, const Config& config)
 
 int main(int argc, char** argv, const Config& config)
 {
+    // unzip makes the folders an archive does not list with 0777 less the
+    // umask; the staged bundle must not depend on the user's umask to pass.
+    ::umask(022);
     const int code = install(argc, argv, config);
     if (argc >= 4)
         writeNew(QFileInfo(QFile::decodeName(argv[3])).absolutePath(), "result", QByteArray::number(code));

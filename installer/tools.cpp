@@ -152,8 +152,8 @@ QString hex(const QByteArray& bytes)
 
 bool version(const QJsonValue& value)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(0|[1-9][0-9]{0,4})\\.(0|[1-9][0-9]{0,4})\\.(0|[1-9][0-9]{0,4})(\\.(0|[1-9][0-9]{0,4}))?$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("(0|[1-9][0-9]{0,4})\\.(0|[1-9][0-9]{0,4})\\.(0|[1-9][0-9]{0,4})(\\.(0|[1-9][0-9]{0,4}))?")));
     return value.isString() && pattern.match(value.toString()).hasMatch();
 }
 
@@ -219,7 +219,7 @@ std::optional<Summary> manifest(const QString& feedPath, const QString& installe
         || entry.value(QLatin1String("format")) != QJsonValue(QStringLiteral("zip"))
         || entry.value(QLatin1String("url")) != QJsonValue(Updates::packageUrlText(config.host, fileName)))
         return std::nullopt;
-    static const QRegularExpression digest(QStringLiteral("^[a-f0-9]{64}$"));
+    static const QRegularExpression digest(QRegularExpression::anchoredPattern(QStringLiteral("[a-f0-9]{64}")));
     const QJsonValue sha = entry.value(QLatin1String("sha256"));
     const QJsonValue size = entry.value(QLatin1String("size"));
     if (!sha.isString() || !digest.match(sha.toString()).hasMatch() || !size.isDouble())
@@ -357,7 +357,8 @@ bool listArchive(const QString& archive, const Config& config)
     // folder ("d") may be extracted. Links, devices and entries made on other
     // systems (listed as "RWED,..." and extracted as links all the same) are refused.
     const QStringList lines = listing->split(QLatin1Char('\n'));
-    static const QRegularExpression header(QStringLiteral("^Zip file size: .*number of entries: ([0-9]+)$"));
+    static const QRegularExpression header(
+        QRegularExpression::anchoredPattern(QStringLiteral("Zip file size: .*number of entries: ([0-9]+)")));
     qsizetype first = -1;
     qsizetype count = -1;
     for (qsizetype i = 0; i < lines.size() && i < 4; ++i) {

@@ -58,8 +58,8 @@ QJsonObject screenshotState(QWindow* mainWindow, const Session* session, const D
     state.insert(QStringLiteral("imageState"), images->state());
     state.insert(QStringLiteral("imageError"), images->error());
     state.insert(QStringLiteral("imageBlocks"), int(read(images, "blocks").toList().size()));
-    state.insert(QStringLiteral("imageCharacters"), count(text(images, "sourceText")));
-    state.insert(QStringLiteral("imageRequests"), number(images, "requestsStarted"));
+    state.insert(QStringLiteral("imageCharacters"), count(images->sourceText()));
+    state.insert(QStringLiteral("imageRequests"), images->requestsStarted());
     state.insert(QStringLiteral("imageTarget"), text(images, "target"));
     state.insert(QStringLiteral("imageWidth"), number(images, "imageWidth"));
     state.insert(QStringLiteral("imageHeight"), number(images, "imageHeight"));

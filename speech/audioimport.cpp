@@ -208,28 +208,27 @@ void AudioImport::select(const QByteArray& data, const QString& name)
 
 bool AudioImport::paste(const QMimeData& data)
 {
-    for (const QString& format : data.formats()) {
-        if (format.startsWith(QLatin1String("audio/"))) {
-            select(data.data(format), QString());
-            return true;
+    // Text and pictures that also carry audio stay text and pictures.
+    switch (ClipboardContent::classify(data)) {
+    case ClipboardContent::AudioData:
+        for (const QString& format : data.formats()) {
+            if (format.startsWith(QLatin1String("audio/"))) {
+                select(data.data(format), QString());
+                return true;
+            }
         }
-    }
-    QList<QUrl> files;
-    for (const QUrl& url : data.urls()) {
-        if (accepts(url.toString()))
-            files.append(url);
-    }
-    if (files.size() == 1) {
-        file(files.first().toString());
+        return false;
+    case ClipboardContent::AudioFile:
+        file(data.urls().constFirst().toString());
         return true;
-    }
-    if (files.size() > 1) {
+    case ClipboardContent::AudioFiles:
         clear();
         emit opened();
         fail(QStringLiteral("oneAudio"));
         return true;
+    default:
+        return false;
     }
-    return false;
 }
 
 bool AudioImport::pasteClipboard()

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr qsizetype recordingLimit = 32 * 1024 * 1024;
 constexpr int recordingSeconds = 60;
 
 // Mono floats (-1..1) of raw capture bytes; a trailing partial frame is dropped.
@@ -84,6 +83,12 @@ bool OfflineSpeech::installed() const
     return SpeechModel::installed(m_modelFolder, m_manifest ? *m_manifest : SpeechModel::manifest());
 }
 
+bool OfflineSpeech::downloadable() const
+{
+    const SpeechModel::Source source = m_sourceOverride ? *m_sourceOverride : SpeechModel::source();
+    return !source.base.isEmpty() && SpeechModel::checkable(m_manifest ? *m_manifest : SpeechModel::manifest());
+}
+
 void OfflineSpeech::setLanguage(const QString& code)
 {
     if (busy())
@@ -124,6 +129,13 @@ void OfflineSpeech::openRecorder()
 
 void OfflineSpeech::download()
 {
+    if (busy())
+        return;
+    if (!downloadable()) {
+        // Refused before any request: the build cannot check what it would fetch.
+        complete(QStringLiteral("speechUnverified"));
+        return;
+    }
     run(Download, QStringLiteral("downloading"), QByteArray(), QAudioFormat());
 }
 
@@ -273,17 +285,35 @@ void OfflineSpeech::startCapture()
 
 void OfflineSpeech::readAudio()
 {
-    if (!m_input)
+    if (!m_input || m_audio.size() >= m_recordingLimit)
         return;
-    m_audio.append(m_input->read(recordingLimit - m_audio.size()));
-    if (m_audio.size() >= recordingLimit)
-        stopRecording();
+    m_audio.append(m_input->read(m_recordingLimit - m_audio.size()));
+    if (m_audio.size() < m_recordingLimit)
+        return;
+    // Called from the source's own readyRead: the source may not be deleted
+    // under it, so the recording stops on the next turn of the event loop.
+    QPointer<OfflineSpeech> self(this);
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(this, [self, generation] {
+        if (self && self->m_generation == generation)
+            self->stopRecording();
+    }, Qt::QueuedConnection);
 }
 
 void OfflineSpeech::drainAudio()
 {
-    if (m_input && m_audio.size() < recordingLimit)
-        m_audio.append(m_input->read(recordingLimit - m_audio.size()));
+    if (m_input && m_audio.size() < m_recordingLimit)
+        m_audio.append(m_input->read(m_recordingLimit - m_audio.size()));
+}
+
+void OfflineSpeech::setRecordingLimit(qsizetype bytes)
+{
+    m_recordingLimit = bytes;
+}
+
+qsizetype OfflineSpeech::recordedBytes() const
+{
+    return m_audio.size();
 }
 
 void OfflineSpeech::updateSeconds()

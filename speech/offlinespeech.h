@@ -26,6 +26,7 @@ class OfflineSpeech : public QObject
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool installed READ installed NOTIFY changed)
+    Q_PROPERTY(bool downloadable READ downloadable NOTIFY changed)
     Q_PROPERTY(int progress READ progress NOTIFY changed)
     Q_PROPERTY(int seconds READ seconds NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
@@ -47,6 +48,9 @@ public:
     int progress() const;
     // Every file of the speech model is present with its size.
     bool installed() const;
+    // The build can fetch the model and check every file of it (digests and
+    // a service address); otherwise no download is offered or made.
+    bool downloadable() const;
 
     // "en-US" and "en" pick English, "de" German, anything else automatic detection.
     void setLanguage(const QString& code);
@@ -59,6 +63,10 @@ public:
     void setPermission(std::function<Permission()> check, PermissionRequest request);
     // The model's manifest and where it is fetched from (tests use a local server).
     void setModelSource(const QJsonObject& manifest, const SpeechModel::Source& source);
+    // The most audio one recording keeps (32 MiB; tests lower it).
+    void setRecordingLimit(qsizetype bytes);
+    // Audio captured so far in the running recording.
+    qsizetype recordedBytes() const;
 
     Q_INVOKABLE void download();
     // Asks the interface to open the dictation dialog; only while idle.
@@ -90,6 +98,7 @@ private:
     QString m_error;
     int m_progress = 0;
     int m_seconds = 0;
+    qsizetype m_recordingLimit = 32 * 1024 * 1024;
     quint64 m_generation = 0;
     QByteArray m_audio;
     QAudioFormat m_captureFormat;

@@ -1,5 +1,6 @@
 #include "speech/speechmodel.h"
 
+#include "buildsettings.h"
 #include "core/clientidentity.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
@@ -105,7 +107,39 @@ QJsonObject manifest()
     QFile file(QStringLiteral(":/assets/speech-model.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return withDigests(QJsonDocument::fromJson(file.readAll()).object(), QStringLiteral(SARVEL_SPEECH_MODEL_DIGESTS));
+}
+
+QJsonObject withDigests(QJsonObject manifest, const QString& digests)
+{
+    QJsonObject files = manifest.value(QStringLiteral("files")).toObject();
+    for (const QString& pair : digests.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0).trimmed();
+        const QString digest = pair.section(QLatin1Char('='), 1).trimmed().toLower();
+        if (!files.contains(name))
+            continue;
+        QJsonObject entry = files.value(name).toObject();
+        if (!entry.value(QStringLiteral("sha256")).toString().isEmpty())
+            continue;
+        entry.insert(QStringLiteral("sha256"), digest);
+        files.insert(name, entry);
+    }
+    manifest.insert(QStringLiteral("files"), files);
+    return manifest;
+}
+
+bool checkable(const QJsonObject& manifest)
+{
+    static const QRegularExpression digest(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-f]{64}")));
+    const QJsonObject files = manifest.value(QStringLiteral("files")).toObject();
+    if (files.isEmpty())
+        return false;
+    for (const QJsonValue& entry : files) {
+        const QJsonValue sha256 = entry.toObject().value(QStringLiteral("sha256"));
+        if (!sha256.isString() || !digest.match(sha256.toString()).hasMatch())
+            return false;
+    }
+    return true;
 }
 
 QString folder()
@@ -156,7 +190,8 @@ bool prepare(const QString& folder, bool download, const std::atomic<bool>& canc
     const QJsonObject files = manifest.value(QStringLiteral("files")).toObject();
     if (files.isEmpty())
         return false;
-    if (download && !QDir().mkpath(folder))
+    // Fetching what can never verify would only throw the bytes away.
+    if (download && (!checkable(manifest) || !QDir().mkpath(folder)))
         return false;
     qint64 total = 0;
     for (const QJsonValue& entry : files)

@@ -20,7 +20,14 @@ struct Source
     int fileMs = 300000; // the longest one file may take
 };
 
+// The built-in manifest with the digests of the build setting filled in.
 QJsonObject manifest();
+// The manifest with the digests of "file=digest" pairs (separated by commas)
+// filled in where the manifest has none.
+QJsonObject withDigests(QJsonObject manifest, const QString& digests);
+// Every file of the manifest has a 64-digit lower-case SHA-256 digest: only
+// then can a download be checked, so only then is one made.
+bool checkable(const QJsonObject& manifest);
 // The per-user folder: the application's local data folder + "/speech-model/v1".
 QString folder();
 // The built-in source: the service host with the manifest's path; empty without a service address.
@@ -33,7 +40,8 @@ bool installed(const QString& folder, const QJsonObject& manifest = SpeechModel:
 bool verifyFile(const QString& path, const QJsonObject& entry, const std::atomic<bool>& cancel);
 
 // Every file present and verified in folder; with download, missing or damaged
-// files are fetched first, each committed only when complete and verified.
+// files are fetched first, each committed only when complete and verified. A
+// manifest that is not checkable fetches nothing.
 // progress receives whole percentages of the model's total size.
 bool prepare(const QString& folder, bool download, const std::atomic<bool>& cancel,
     const std::function<void(int)>& progress, const QJsonObject& manifest = SpeechModel::manifest(),

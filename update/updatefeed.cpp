@@ -32,12 +32,13 @@ const QByteArray derHeader = QByteArray::fromHex("302a300506032b6570032100");
 
 struct Patterns
 {
-    QRegularExpression version { QStringLiteral("^(0|[1-9][0-9]{0,4})\\.(0|[1-9][0-9]{0,4})\\.(0|[1-9][0-9]{0,4})"
-                                                "(?:\\.(0|[1-9][0-9]{0,4}))?$") };
-    QRegularExpression path { QStringLiteral("^/[A-Za-z0-9._/-]+$") };
-    QRegularExpression digest { QStringLiteral("^[a-f0-9]{64}$") };
-    QRegularExpression date { QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}"
-                                             "(Z|[+-][0-9]{2}:?[0-9]{2})$") };
+    // Anchored whole: "^...$" would also pass a value with a final line feed.
+    QRegularExpression version { QRegularExpression::anchoredPattern(
+        QStringLiteral("(0|[1-9][0-9]{0,4})\\.(0|[1-9][0-9]{0,4})\\.(0|[1-9][0-9]{0,4})(?:\\.(0|[1-9][0-9]{0,4}))?")) };
+    QRegularExpression path { QRegularExpression::anchoredPattern(QStringLiteral("/[A-Za-z0-9._/-]+")) };
+    QRegularExpression digest { QRegularExpression::anchoredPattern(QStringLiteral("[a-f0-9]{64}")) };
+    QRegularExpression date { QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}(Z|[+-][0-9]{2}:?[0-9]{2})")) };
 };
 
 const Patterns& patterns()
@@ -81,7 +82,7 @@ const QString Updates::unsignedMessage = QStringLiteral("Update signature verifi
 QByteArray Updates::decodePublicKey(const QByteArray& setting)
 {
     const QByteArray text = setting.trimmed();
-    if (text.size() == 64 && QRegularExpression(QStringLiteral("^[0-9a-fA-F]{64}$")).match(QString::fromLatin1(text)).hasMatch())
+    if (text.size() == 64 && QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]{64}"))).match(QString::fromLatin1(text)).hasMatch())
         return derHeader + QByteArray::fromHex(text);
     QByteArray der;
     if (text.size() == 60 && canonicalBase64(QString::fromLatin1(text), der) && wellFormedKey(der))

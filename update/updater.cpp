@@ -109,13 +109,14 @@ void Updater::cleanCache()
     const QDir folder(cacheFolder());
     if (!folder.exists())
         return;
-    static const QRegularExpression bootstrap(QStringLiteral("^bootstrap-[0-9a-f-]{36}\\.exe$"));
+    static const QRegularExpression bootstrap(
+        QRegularExpression::anchoredPattern(QStringLiteral("bootstrap-[0-9a-f-]{36}\\.exe")));
     for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("bootstrap-*.exe")}, QDir::Files | QDir::Hidden)) {
         if (!info.isSymLink() && bootstrap.match(info.fileName()).hasMatch())
             QFile::remove(info.absoluteFilePath());
     }
     // A hand-off folder with a "result" belongs to an installer that has ended.
-    static const QRegularExpression handOff(QStringLiteral("^install-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression handOff(QRegularExpression::anchoredPattern(QStringLiteral("install-[A-Za-z0-9]{6}")));
     for (const QFileInfo& info : folder.entryInfoList({QStringLiteral("install-*")}, QDir::Dirs | QDir::Hidden)) {
         if (info.isSymLink() || !handOff.match(info.fileName()).hasMatch())
             continue;
@@ -357,7 +358,8 @@ void Updater::download()
         fail(QStringLiteral("storage"));
         return;
     }
-    static const QRegularExpression installerName(QStringLiteral("^[0-9a-f]{16}-Sarvel-[0-9.]+-Setup\\.exe$"));
+    static const QRegularExpression installerName(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-f]{16}-Sarvel-[0-9.]+-Setup\\.exe")));
     for (const QFileInfo& info : QDir(folder).entryInfoList({QStringLiteral("*.exe")}, QDir::Files | QDir::Hidden)) {
         if (!info.isSymLink() && installerName.match(info.fileName()).hasMatch())
             QFile::remove(info.absoluteFilePath());

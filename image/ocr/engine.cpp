@@ -199,54 +199,94 @@ bool hasCombiningMark(const QString& text)
     return std::any_of(decomposed.begin(), decomposed.end(), [](QChar c) { return c.isMark(); });
 }
 
-// The language vote over confident dictionary words; a clear German, Portuguese
-// or Spanish win earns a second pass that restores accented spellings.
+bool accentedLanguage(const QString& language)
+{
+    return language == QLatin1String("deu") || language == QLatin1String("por") || language == QLatin1String("spa");
+}
+
+// Letters of the confident dictionary words per recognition language, and of all words.
+struct Vote
+{
+    QHash<QString, int> tally;
+    int letters = 0;
+
+    QString winner() const
+    {
+        QString winner;
+        int best = 0, second = 0;
+        for (auto entry = tally.cbegin(); entry != tally.cend(); ++entry) {
+            if (entry.value() > best) {
+                second = best;
+                best = entry.value();
+                winner = entry.key();
+            } else if (entry.value() > second) {
+                second = entry.value();
+            }
+        }
+        // The higher tally wins, on at least 20 letters.
+        return best >= 20 && second < best ? winner : QString();
+    }
+};
+
+Vote vote(tesseract::TessBaseAPI& engine)
+{
+    Vote vote;
+    std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
+    if (!it)
+        return vote;
+    do {
+        char* raw = it->GetUTF8Text(tesseract::RIL_WORD);
+        if (!raw)
+            continue;
+        const int letters = letterCount(takeText(raw));
+        vote.letters += letters;
+        const char* language = it->WordRecognitionLanguage();
+        if (language && it->Confidence(tesseract::RIL_WORD) >= 85 && it->WordIsFromDictionary())
+            vote.tally[QString::fromUtf8(language)] += letters;
+    } while (it->Next(tesseract::RIL_WORD));
+    return vote;
+}
+
+// The language vote over confident dictionary words; a German, Portuguese or
+// Spanish win earns a second pass that restores accented spellings. Read with
+// English first, German, Portuguese and Spanish words often come back as
+// English ones without their accents: when English words explain less than
+// nine tenths of the letters, the second pass reads with the three accented
+// languages alone and holds its own vote. A reading replaces only a word that
+// differs from it in its accents alone, which leaves English text as it was.
 QList<Accented> diacriticPass(tesseract::TessBaseAPI& engine, const QImage& gray, int resolution,
     const std::atomic<bool>* cancel)
 {
-    std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
-    if (!it)
-        return {};
-    QHash<QString, int> tally;
-    do {
-        const float confidence = it->Confidence(tesseract::RIL_WORD);
-        if (confidence < 85 || !it->WordIsFromDictionary())
-            continue;
-        const char* language = it->WordRecognitionLanguage();
-        char* text = it->GetUTF8Text(tesseract::RIL_WORD);
-        if (!text || !language)
-            continue;
-        tally[QString::fromUtf8(language)] += letterCount(takeText(text));
-    } while (it->Next(tesseract::RIL_WORD));
-
-    QString winner;
-    int best = 0, second = 0;
-    for (auto entry = tally.cbegin(); entry != tally.cend(); ++entry) {
-        if (entry.value() > best) {
-            second = best;
-            best = entry.value();
-            winner = entry.key();
-        } else if (entry.value() > second) {
-            second = entry.value();
-        }
-    }
-    const bool accentedLanguage = winner == QLatin1String("deu") || winner == QLatin1String("por")
-        || winner == QLatin1String("spa");
-    if (!accentedLanguage || best < 20 || 1.5 * second > best)
+    const Vote first = vote(engine);
+    QString languages;
+    if (accentedLanguage(first.winner()))
+        languages = first.winner() + QStringLiteral("+eng");
+    else if (first.letters >= 20 && 10 * first.tally.value(QStringLiteral("eng")) < 9 * first.letters)
+        languages = QStringLiteral("deu+por+spa");
+    else
         return {};
 
-    auto second_engine = startEngine(packs().directory(), winner + QStringLiteral("+eng"));
+    auto second_engine = startEngine(packs().directory(), languages);
     if (!second_engine)
         return {};
     second_engine->SetPageSegMode(engine.GetPageSegMode());
     if (!runEngine(*second_engine, gray, resolution, 3000, cancel))
         return {};
+    QString winner = first.winner();
+    if (!accentedLanguage(winner)) {
+        winner = vote(*second_engine).winner();
+        if (!accentedLanguage(winner))
+            return {};
+    }
     std::unique_ptr<tesseract::ResultIterator> words(second_engine->GetIterator());
     QList<Accented> readings;
     if (!words)
         return readings;
     do {
         if (words->Confidence(tesseract::RIL_WORD) < 90)
+            continue;
+        const char* language = words->WordRecognitionLanguage();
+        if (!language || (QString::fromUtf8(language) != winner && QLatin1String(language) != QLatin1String("eng")))
             continue;
         char* raw = words->GetUTF8Text(tesseract::RIL_WORD);
         if (!raw)

@@ -12,9 +12,10 @@ namespace {
 
 struct Patterns
 {
-    QRegularExpression junk { QStringLiteral("^[|\\\\/\\[\\]_=]+$") };
+    QRegularExpression junk { QRegularExpression::anchoredPattern(QStringLiteral("[|\\\\/\\[\\]_=]+")) };
     QRegularExpression cjkSpaces { QStringLiteral("(?<=[\\x{3040}-\\x{30FF}\\x{3400}-\\x{9FFF}]) +(?=[\\x{3040}-\\x{30FF}\\x{3400}-\\x{9FFF}])") };
-    QRegularExpression clock { QStringLiteral("^(?:[01]?[0-9]|2[0-3]):[0-5][0-9](?:[ ]?[\\x{2713}\\x{2714}]{1,2})?$") };
+    QRegularExpression clock { QRegularExpression::anchoredPattern(
+        QStringLiteral("(?:[01]?[0-9]|2[0-3]):[0-5][0-9](?:[ ]?[\\x{2713}\\x{2714}]{1,2})?")) };
     QRegularExpression cjk { QStringLiteral("[\\x{3040}-\\x{30FF}\\x{3400}-\\x{9FFF}]") };
 };
 

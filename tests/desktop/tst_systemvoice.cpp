@@ -7,6 +7,7 @@
 #include "support/testserver.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,6 +46,11 @@ private slots:
 
     void cleanup()
     {
+        // flite cannot run two engines at once: the next test's waits for this one's silence.
+        if (auto* engine = m_desktop ? m_desktop->findChild<QTextToSpeech*>() : nullptr) {
+            m_desktop->stop();
+            QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 30000);
+        }
         m_desktop.reset();
         m_voice.reset();
         m_session.reset();
@@ -58,10 +64,6 @@ private slots:
         m_desktop->speakText(QStringLiteral("Hello"), QStringLiteral("en"));
         QCOMPARE(m_desktop->capabilityMessage(), QString());
         QVERIFY(!m_desktop->voices().isEmpty());
-        // flite finishes its utterance before the engine may go.
-        auto* engine = m_desktop->findChild<QTextToSpeech*>();
-        QVERIFY(engine);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 60000);
     }
 
     void listsTheSystemVoices()
@@ -83,7 +85,8 @@ private slots:
         m_session->preference(QStringLiteral("speechRate"), 5);
         m_session->preference(QStringLiteral("voice"), QString::number(m_desktop->voices().size() - 1));
         QStringList states{QStringLiteral("idle")};
-        connect(m_desktop.get(), &Desktop::capabilityChanged, this, [&] {
+        QObject watch;
+        connect(m_desktop.get(), &Desktop::capabilityChanged, &watch, [&] {
             const QString state = m_desktop->speaking() ? QStringLiteral("speaking") : QStringLiteral("idle");
             if (states.last() != state)
                 states << state;
@@ -100,20 +103,34 @@ private slots:
     {
         QTRY_VERIFY(!m_desktop->voices().isEmpty());
         QSignalSpy changed(m_desktop.get(), &Desktop::capabilityChanged);
-        m_desktop->speakText(QStringLiteral("One. Two. Three. Four. Five. Six. Seven. Eight. Nine. Ten."),
-            QStringLiteral("en-US"));
+        // Half a minute of speech, so that an engine left to finish is still talking below.
+        QStringList words;
+        for (int i = 1; i <= 60; ++i)
+            words << QStringLiteral("Number %1.").arg(i);
+        m_desktop->speakText(words.join(QLatin1Char(' ')), QStringLiteral("en-US"));
         QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
+        auto* engine = m_desktop->findChild<QTextToSpeech*>();
+        QVERIFY(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Speaking, 30000);
         // Over the limit: ignored entirely, the current speech goes on.
         m_desktop->speakText(QString(200001, QLatin1Char('a')), QStringLiteral("en-US"));
         QVERIFY(m_desktop->speaking());
-        // Stopping mid-text reports silence at once and never crashes the
-        // engine (flite itself finishes its utterance).
+        // Stop silences the engine itself, and "speaking" holds until it has.
+        QList<bool> mismatches;
+        QObject watch;
+        connect(m_desktop.get(), &Desktop::capabilityChanged, &watch, [&] {
+            if (engine->state() == QTextToSpeech::Speaking && !m_desktop->speaking())
+                mismatches << true;
+        });
         m_desktop->stop();
+        QCOMPARE(m_desktop->speaking(), engine->state() == QTextToSpeech::Speaking);
+        QTRY_COMPARE(engine->state(), QTextToSpeech::Ready);
         QVERIFY(!m_desktop->speaking());
-        auto* engine = m_desktop->findChild<QTextToSpeech*>();
-        QVERIFY(engine);
-        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 60000);
-        QVERIFY(!m_desktop->speaking());
+        QCOMPARE(mismatches, QList<bool>());
+        // And it speaks again after a stop.
+        m_desktop->speakText(QStringLiteral("Hello again."), QStringLiteral("en-US"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->speaking(), 60000);
         QCOMPARE(m_desktop->capabilityMessage(), QString());
     }
 
@@ -176,9 +193,20 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
         QCOMPARE(m_voice->error(), QString());
         QCOMPARE(m_desktop->capabilityMessage(), QString());
-        // flite may not be deleted mid-utterance: let it finish.
-        auto* engine = m_desktop->findChild<QTextToSpeech*>();
-        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 60000);
+    }
+
+    // Gone mid-sentence (the application quitting while it reads aloud): the
+    // engine is stopped and deleted once silent, never while it still speaks.
+    void destroyedMidSentence()
+    {
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        m_desktop->speakText(QStringLiteral("Number one. Number two. Number three. Number four. Number five."),
+            QStringLiteral("en-US"));
+        QPointer<QTextToSpeech> engine = m_desktop->findChild<QTextToSpeech*>();
+        QVERIFY(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Speaking, 30000);
+        m_desktop.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isNull(), 30000);
     }
 
     void voiceSampleFollowsTheGivenLanguage()

@@ -1,4 +1,5 @@
 #include "image/recognition.h"
+#include "image/renderer.h"
 #include "image/ocr/engine.h"
 #include "image/ocr/textbands.h"
 #include "ocrfixtures.h"
@@ -211,6 +212,58 @@ private slots:
         QCOMPARE(result.error, QString());
         QVERIFY2(texts(result).join(QLatin1Char(' ')).contains(QStringLiteral("FRESH BREAD")),
             qPrintable(texts(result).join(QLatin1Char('|'))));
+    }
+
+    // With the language left to the vote, a German, Portuguese or Spanish
+    // picture keeps its accents, and an English one reads as it always did.
+    void automaticLanguageKeepsAccents_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addRow("German") << QString::fromUtf8("München ist schön und die Brücke über den Fluss");
+        QTest::addRow("Portuguese") << QString::fromUtf8("A informação não está disponível no coração da cidade");
+        QTest::addRow("Spanish") << QString::fromUtf8("El niño pequeño está en la montaña con su compañero");
+        QTest::addRow("English") << QStringLiteral("The bridge over the river is closed for repairs");
+        QTest::addRow("English sharing German words") << QStringLiteral("Hand in hand the man and his kind name");
+        QTest::addRow("English opening hours") << QStringLiteral("Monday to Friday from nine until five");
+    }
+
+    void automaticLanguageKeepsAccents()
+    {
+        QFETCH(QString, text);
+        const QImage picture = page(QSize(1100, 160), { { text, 32, QPoint(20, 50) } });
+        const ImageRecognition result = recognizeImage(picture, QStringLiteral("auto"), nullptr, false);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(texts(result).join(QLatin1Char(' ')), text);
+    }
+
+    // Erasing a recognised line covers all of its ink: the comma's tail and
+    // the descenders below the baseline too.
+    void paintedTranslationLeavesNoOriginalInk_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("quick");
+        for (int size : {16, 44})
+            for (bool quick : {false, true})
+                QTest::addRow("%d px%s", size, quick ? ", quick" : "") << size << quick;
+    }
+
+    void paintedTranslationLeavesNoOriginalInk()
+    {
+        QFETCH(int, size);
+        QFETCH(bool, quick);
+        const QImage picture = page(QSize(size * 18, size * 4), { { QStringLiteral("Hello world, jumping quietly"), size, QPoint(size, size) } });
+        const ImageRecognition result = recognizeImage(picture, QStringLiteral("en-US"), nullptr, quick);
+        QCOMPARE(result.error, QString());
+        QVERIFY(!result.blocks.isEmpty());
+        const ImageRender render = renderImageTranslation(picture, result.blocks, QList<QString>(result.blocks.size()), 0);
+        QVERIFY(!render.image.isNull());
+        QList<QPoint> left;
+        for (int y = 0; y < render.image.height(); ++y)
+            for (int x = 0; x < render.image.width(); ++x)
+                if (qGray(render.image.pixel(x, y)) < 245)
+                    left.append(QPoint(x, y));
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("%1 pixels, the first at %2,%3")
+            .arg(left.size()).arg(left.value(0).x()).arg(left.value(0).y())));
     }
 
     void grayPicturesHaveNoBands()

@@ -1,6 +1,7 @@
 #include "image/renderer.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +150,51 @@ private slots:
         const QImage picture = withText(Qt::white, Qt::black, where, QStringLiteral("Werbung"));
         const ImageRender render = renderImageTranslation(picture, { block(QStringLiteral("Werbung"), where) }, { QString() }, 0);
         QCOMPARE(differing(render.image, render.image.rect(), Qt::white), 0);
+    }
+
+    // A box that stops at the baseline or inside the outer letters (as
+    // captures of small screen text come back) still erases all the ink.
+    void erasingCoversTheInkBeyondTheBox_data()
+    {
+        QTest::addColumn<QColor>("paper");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<bool>("translated");
+        QTest::addRow("dark on light") << QColor(Qt::white) << QColor(Qt::black) << false;
+        QTest::addRow("light on dark") << QColor(30, 30, 36) << QColor(230, 230, 230) << false;
+        QTest::addRow("with a translation") << QColor(Qt::white) << QColor(Qt::black) << true;
+    }
+
+    void erasingCoversTheInkBeyondTheBox()
+    {
+        QFETCH(QColor, paper);
+        QFETCH(QColor, ink);
+        QFETCH(bool, translated);
+        QImage picture = plain(paper);
+        QFont font(QStringLiteral("Geist"));
+        font.setPixelSize(24);
+        const QFontMetricsF metrics(font);
+        const QString text = QStringLiteral("Hello world, going");
+        const QPointF baseline(40, 100);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            painter.setFont(font);
+            painter.setPen(ink);
+            painter.drawText(baseline, text);
+        }
+        // Cap height to baseline, one pixel short of the first and last glyph.
+        const QRectF box(baseline.x() + 1, baseline.y() - metrics.capHeight(), metrics.horizontalAdvance(text) - 3,
+            metrics.capHeight());
+        const QRect below(int(box.left()) - 4, int(box.bottom()) + 1, int(box.width()) + 8, int(metrics.descent()) + 3);
+        QVERIFY2(differing(picture, below, paper) > 20, "the fixture draws descenders below the box");
+        const ImageRender render = renderImageTranslation(picture, { block(text, box) },
+            { translated ? QStringLiteral("Hallo Welt") : QString() }, 0);
+        if (translated) {
+            // The translation is painted inside the box; nothing of the original shows under it.
+            QCOMPARE(differing(render.image, below, paper), 0);
+        } else {
+            QCOMPARE(differing(render.image, render.image.rect(), paper), 0);
+        }
     }
 
     void mismatchedListsGiveNoPicture()

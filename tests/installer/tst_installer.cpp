@@ -173,6 +173,12 @@ const QList<RefusalCase>& refusalCases()
         {"entry names another file", [](Scenario& s) {
              QVERIFY(s.prepare({}, {}, [](QJsonObject& p) { setEntryField(p, "filename", "Sarvel.zip"); }));
          }, 6},
+        {"digest with a line feed", [](Scenario& s) {
+             QVERIFY(s.prepare({}, {}, [](QJsonObject& p) {
+                 const QJsonObject entry = p.value("platforms").toObject().value("macos-arm64").toObject();
+                 setEntryField(p, "sha256", QString(entry.value("sha256").toString() + "\n"));
+             }));
+         }, 6},
         {"fractional seconds", [](Scenario& s) {
              QVERIFY(s.prepare({}, {}, [](QJsonObject& p) { p.insert("expires_at", "2099-01-01T00:00:00.5Z"); }));
          }, 6},
@@ -411,6 +417,38 @@ private slots:
                                              .arg(qa ? "--qa " : ""));
         QVERIFY2(started.match(log).hasMatch(), qPrintable(log));
         QVERIFY(QFileInfo(s.apps + "/.sarvel-update.lock").isFile());
+    }
+
+    // A package that lists no folders installs under a umask that would make
+    // unzip's folders group-writable.
+    void installsWhateverTheUmask()
+    {
+        Scenario s;
+        QVERIFY(s.prepare(Behaviour::Confirm, [](QList<ZipEntry>& entries) {
+            entries.removeIf([](const ZipEntry& e) { return e.name.endsWith('/'); });
+        }));
+        const mode_t previous = ::umask(002);
+        const int code = s.run(s.arguments(endedProcess()));
+        ::umask(previous);
+        QCOMPARE(code, 0);
+        QCOMPARE(FakeBundle::versionOf(s.bundle), newVersion);
+        QVERIFY(!(QFileInfo(s.bundle + "/Contents").permissions() & QFileDevice::WriteGroup));
+    }
+
+    // No bundle at the given path: a bundle refused (5), not a wrong command line.
+    void missingBundleIsRefused()
+    {
+        Scenario s;
+        QVERIFY(s.prepare());
+        QVERIFY(QDir(s.bundle).removeRecursively());
+        QCOMPARE(s.run(s.arguments(endedProcess())), 5);
+        QCOMPARE(s.result(), QByteArray("5"));
+        QCOMPARE(s.launches(), QString());
+        QVERIFY(!QFileInfo::exists(s.handOff + "/prepared"));
+        // A dangling link in its place is still refused as a command line.
+        QVERIFY(QFile::link(s.root.filePath("nowhere"), s.bundle));
+        QFile::remove(s.handOff + "/result");
+        QCOMPARE(s.run(s.arguments(endedProcess())), 2);
     }
 
     // The new version starts but does not confirm: it is stopped, the swap is

@@ -98,6 +98,21 @@ private slots:
         QTest::addRow("fractional seconds") << edited([](QJsonObject& p) {
             p.insert("published_at", "2020-01-01T00:00:00.000Z");
         }) << "1.8.4.4" << false;
+        for (const char* end : {"\n", "\r\n"}) {
+            const QString version = QStringLiteral("1.9.0") + QLatin1String(end);
+            QTest::addRow("version ending in %s", end[0] == '\n' ? "LF" : "CR LF")
+                << TestSupport::signedFeed(TestSupport::offerPayload(version, host, "package"), signingKey()) << "1.8.4.4"
+                << false;
+            QTest::addRow("digest ending in %s", end[0] == '\n' ? "LF" : "CR LF") << edited([end](QJsonObject& p) {
+                QJsonObject platforms = p.value("platforms").toObject();
+                QJsonObject entry = platforms.value("macos-arm64").toObject();
+                entry.insert("sha256", QString(entry.value("sha256").toString() + QLatin1String(end)));
+                platforms.insert("macos-arm64", entry);
+                p.insert("platforms", platforms);
+            }) << "1.8.4.4" << false;
+            QTest::addRow("installed version ending in %s", end[0] == '\n' ? "LF" : "CR LF")
+                << TestSupport::signedFeed(valid, signingKey()) << QStringLiteral("1.8.4.4") + QLatin1String(end) << false;
+        }
         QTest::addRow("other key")
             << TestSupport::signedFeed(valid, TestSupport::SigningKey::generate()) << "1.8.4.4" << false;
     }

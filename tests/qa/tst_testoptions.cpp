@@ -54,6 +54,7 @@ private slots:
     void screenshotWaitsForTheSlowestFixture_data();
     void screenshotWaitsForTheSlowestFixture();
     void stateFileHoldsTwentySortedValuesBesideThePicture();
+    void stateFileCountsTheImageTranslation();
     void quickShotWithoutQuickWindowStillWritesTheState();
     void pasteFixtureNotesWhereTheWindowWas();
     void windowFunctionsAreCalledByNameAfterTheirDelays();
@@ -184,6 +185,34 @@ void TestOptionsTest::stateFileHoldsTwentySortedValuesBesideThePicture()
     QCOMPARE(state.value(QStringLiteral("pasteKeptGeometry")).toBool(), false);
     QCOMPARE(state.value(QStringLiteral("pasteKeptState")).toBool(), true);
     QCOMPARE(state.value(QStringLiteral("imageBlocks")).toInt(), 0);
+}
+
+// The image figures come from the document's own members: a translated
+// "Hallo Welt" picture has 10 characters and one request.
+void TestOptionsTest::stateFileCountsTheImageTranslation()
+{
+    auto window = createWindow();
+    QVERIFY(window);
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    m_images->begin(picture, false);
+    ImageRecognition recognition;
+    recognition.blocks.append({QStringLiteral("Hallo Welt"), QRectF(10, 10, 120, 20), false, {}, false});
+    m_images->recognized(recognition);
+    QCOMPARE(m_images->state(), QStringLiteral("review"));
+    m_images->translate();
+    QTRY_COMPARE_WITH_TIMEOUT(m_images->state(), QStringLiteral("complete"), 30000);
+
+    const QString path = m_dir.filePath(QStringLiteral("image.png"));
+    Qa::saveScreenshot(path, window.get(), {"Sarvel", "--qa"}, m_session.get(), m_desktop, m_images);
+    QFile file(path + QStringLiteral(".json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(state.value(QStringLiteral("imageState")).toString(), QStringLiteral("complete"));
+    QCOMPARE(state.value(QStringLiteral("imageBlocks")).toInt(), 1);
+    QCOMPARE(state.value(QStringLiteral("imageCharacters")).toInt(), 10);
+    QCOMPARE(state.value(QStringLiteral("imageRequests")).toInt(), 1);
+    m_images->close();
 }
 
 void TestOptionsTest::quickShotWithoutQuickWindowStillWritesTheState()

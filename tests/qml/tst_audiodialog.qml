@@ -83,6 +83,19 @@ TestCase {
         compare(audio.callsTo("clear").length, 1)
     }
 
+    // A build that cannot check the model offers no download and says why.
+    function test_uncheckableModelIsNotOffered() {
+        offlineSpeech.downloadable = false
+        const dialog = importInto("selected", { name: "talk.wav", hasAudio: true, localFormat: true })
+        compare(shownButtons(dialog), ["audioCancelButton", "audioUploadButton"])
+        const note = part(dialog, "audioNoDownload")
+        verify(note.visible)
+        verify(note.text.indexOf("can't verify the speech model") > 0)
+        offlineSpeech.installed = true
+        verify(!note.visible)
+        compare(part(dialog, "audioLocalButton").text, "Transcribe on this device")
+    }
+
     function test_modelErrorOffersTheDownloadAgain() {
         offlineSpeech.installed = true
         offlineSpeech.error = "speechModel"

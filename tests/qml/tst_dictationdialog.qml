@@ -71,6 +71,26 @@ TestCase {
         compare(shownButtons(dialog), data.buttons)
     }
 
+    // A build that cannot check the model offers no download and says why.
+    function test_uncheckableModelIsNotOffered_data() {
+        return [
+            { tag: "no model", installed: false, error: "", note: true },
+            { tag: "damaged model", installed: true, error: "speechModel", note: true },
+            { tag: "ready", installed: true, error: "", note: false }
+        ]
+    }
+
+    function test_uncheckableModelIsNotOffered(data) {
+        offlineSpeech.downloadable = false
+        offlineSpeech.installed = data.installed
+        offlineSpeech.error = data.error
+        const dialog = openDialog()
+        verify(shownButtons(dialog).indexOf("dictationDownloadButton") < 0)
+        compare(part(dialog, "dictationNoDownload").visible, data.note)
+        if (data.note)
+            verify(part(dialog, "dictationNoDownload").text.indexOf("doesn't download them") > 0)
+    }
+
     function test_statusTellsWhatTheRecorderDoes_data() {
         return [
             { tag: "idle", state: "idle", text: "Your audio stays on this device. You can edit the transcript before translating." },

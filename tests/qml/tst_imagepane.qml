@@ -313,6 +313,41 @@ TestCase {
         compare(part(pane, "imageSourceLanguage").text, data.label)
     }
 
+    // However the page came to its width (shown later, or sized after it was
+    // made), the languages, the arrows and the pair button sit side by side.
+    function test_directionRowNeverOverlaps_data() {
+        return [
+            { tag: "made without width", width: 0, visible: true, rtl: false },
+            { tag: "made hidden", width: 960, visible: false, rtl: false },
+            { tag: "made hidden without width", width: 0, visible: false, rtl: false },
+            { tag: "right to left, made hidden", width: 960, visible: false, rtl: true }
+        ]
+    }
+
+    function test_directionRowNeverOverlaps(data) {
+        if (data.rtl)
+            app.interfaceLocale = "ar"
+        images.sourceLanguage = "auto"
+        const pane = createTemporaryObject(paneComponent, testCase, { width: data.width, visible: data.visible })
+        wait(50)
+        reviewDocument()
+        pane.width = 960
+        pane.visible = true
+        waitForRendering(pane)
+        const names = ["imageSourceLanguage", "imageDirectionIcon", "imageTargetLanguage", "imagePairButton"]
+        tryVerify(() => part(pane, "imagePairButton").width > 0)
+        const boxes = names.map(name => {
+            const item = part(pane, name)
+            const p = item.mapToItem(pane, 0, 0)
+            return { name: name, left: p.x, right: p.x + item.width, item: item }
+        }).sort((a, b) => a.left - b.left)
+        for (let i = 1; i < boxes.length; ++i)
+            verify(boxes[i].left >= boxes[i - 1].right, boxes[i - 1].name + " runs under " + boxes[i].name)
+        for (const name of ["imageSourceLanguage", "imageTargetLanguage"])
+            compare(part(pane, name).width, part(pane, name).implicitWidth, name + " is cut short")
+        compare(boxes[0].name, data.rtl ? "imagePairButton" : "imageSourceLanguage")
+    }
+
     function test_narrowPageDropsThePairButtonAndTexts() {
         reviewDocument()
         images.pinned = true

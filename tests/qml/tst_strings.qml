@@ -138,7 +138,7 @@ TestCase {
 
     function test_everyTableCodeHasBothTexts() {
         const codes = Object.keys(Strings.notices)
-        compare(codes.length, 72)
+        compare(codes.length, 73)
         app.interfaceLocale = "de"
         for (const code of codes) {
             if (code === "historyRead")

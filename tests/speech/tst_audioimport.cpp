@@ -6,8 +6,10 @@
 #include "support/testserver.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QSettings>
 #include <QSignalSpy>
@@ -150,6 +152,58 @@ private slots:
 
         QGuiApplication::clipboard()->setText(QStringLiteral("just words"));
         QVERIFY(!m_audio->pasteClipboard());
+    }
+
+    // The payload's kind decides: audio riding along with text or a picture
+    // leaves the paste to them.
+    void pastesOnlyAudioKinds_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("formats");
+        QTest::addColumn<bool>("taken");
+        QTest::addRow("text with an audio format") << QStringList() << "Guten Morgen" << QStringList{"audio/wav"} << false;
+        QTest::addRow("mp3 and png together") << QStringList{"LOUD.MP3", "picture.png"} << "" << QStringList() << false;
+        QTest::addRow("mp3 with its file name as text") << QStringList{"LOUD.MP3"} << "LOUD.MP3" << QStringList() << false;
+        QTest::addRow("image data with an audio format") << QStringList() << "" << QStringList{"image/png", "audio/wav"} << false;
+        QTest::addRow("mp3 with its path as text") << QStringList{"LOUD.MP3"} << "@LOUD.MP3" << QStringList() << true;
+        QTest::addRow("audio data with a link as text") << QStringList() << "https://example.com/a.wav" << QStringList{"audio/wav"} << true;
+        QTest::addRow("audio data alone") << QStringList() << "" << QStringList{"audio/wav"} << true;
+    }
+
+    void pastesOnlyAudioKinds()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, text);
+        QFETCH(QStringList, formats);
+        QFETCH(bool, taken);
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& name : files)
+            urls << QUrl(local(name));
+        if (!urls.isEmpty())
+            data.setUrls(urls);
+        for (const QString& format : formats) {
+            QByteArray bytes = wavBytes;
+            if (format.startsWith(QLatin1String("image/"))) {
+                QImage picture(4, 4, QImage::Format_RGB32);
+                picture.fill(Qt::red);
+                QBuffer buffer(&bytes);
+                bytes.clear();
+                buffer.open(QIODevice::WriteOnly);
+                picture.save(&buffer, "PNG");
+            }
+            data.setData(format, bytes);
+        }
+        if (!text.isEmpty())
+            data.setText(text.startsWith(QLatin1Char('@')) ? m_dir.filePath(text.mid(1)) : text);
+        QSignalSpy opened(m_audio.get(), &AudioImport::opened);
+        QCOMPARE(m_audio->paste(data), taken);
+        QCOMPARE(opened.count(), taken ? 1 : 0);
+        if (taken)
+            QTRY_COMPARE(m_audio->state(), QStringLiteral("selected"));
+        else
+            QCOMPARE(m_audio->state(), QStringLiteral("empty"));
     }
 
     void uploadsOneFormDataPart()

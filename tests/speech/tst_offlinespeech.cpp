@@ -121,6 +121,30 @@ private slots:
         QVERIFY(!m_speech->installed());
     }
 
+    // Without a digest for every file the build offers no download and makes
+    // no request, and it says so instead of blaming the connection.
+    void uncheckableModelIsNeverDownloaded()
+    {
+        QVERIFY(m_speech->downloadable());
+        SpeechModel::Source source;
+        source.base = m_server->url(QStringLiteral("/language-packs/speech/v1/"));
+        m_speech->setModelSource(QJsonObject{{QStringLiteral("files"),
+                                     QJsonObject{{QStringLiteral("a.onnx"), entry(modelA)},
+                                         {QStringLiteral("b.onnx"), QJsonObject{{QStringLiteral("bytes"), modelB.size()}}}}}},
+            source);
+        QVERIFY(!m_speech->downloadable());
+        m_server->enqueue(Response().piece(modelA));
+        m_speech->download();
+        QCOMPARE(m_speech->state(), QStringLiteral("idle"));
+        QCOMPARE(m_speech->error(), QStringLiteral("speechUnverified"));
+        QTest::qWait(100);
+        QCOMPARE(m_server->requests().size(), 0);
+        // Nor without a service address to fetch from.
+        m_speech->setModelSource(QJsonObject{{QStringLiteral("files"), QJsonObject{{QStringLiteral("a.onnx"), entry(modelA)}}}},
+            SpeechModel::Source());
+        QVERIFY(!m_speech->downloadable());
+    }
+
     void damagedModelFailsBeforeTheRuntime()
     {
         installDamagedModel();
@@ -197,6 +221,28 @@ private slots:
         // The recording reached the task, whose model check refused the damaged files.
         QCOMPARE(m_speech->error(), QStringLiteral("speechModel"));
         QCOMPARE(recorded.count(), 0);
+    }
+
+    // At the size cap the recording ends by itself, after the source's own
+    // readyRead has returned, and what was captured reaches the task.
+    void recordingStopsAtItsCap()
+    {
+        installDamagedModel();
+        m_speech->setRecordingLimit(3200);
+        QStringList states;
+        QObject watch;
+        connect(m_speech.get(), &OfflineSpeech::changed, &watch, [&] {
+            if (states.isEmpty() || states.last() != m_speech->state())
+                states << m_speech->state();
+        });
+        m_speech->startRecording();
+        QCOMPARE(m_speech->state(), QStringLiteral("recording"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_speech->state() != QLatin1String("recording"), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_speech->busy(), 30000);
+        QCOMPARE(states, (QStringList{QStringLiteral("recording"), QStringLiteral("transcribing"), QStringLiteral("idle")}));
+        // The damaged model refused the task: the audio got that far.
+        QCOMPARE(m_speech->error(), QStringLiteral("speechModel"));
+        QCOMPARE(m_speech->recordedBytes(), 0);
     }
 
     void cancelledTaskEndsQuietly()

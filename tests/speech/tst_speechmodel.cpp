@@ -1,12 +1,14 @@
 // Downloading and verifying the recognition model against the local test
 // server: progress, digests, time-outs and cancelling, and that a file is
 // committed only whole and verified while an older complete one survives.
+#include "buildsettings.h"
 #include "speech/speechmodel.h"
 #include "support/testserver.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFuture>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -193,6 +195,65 @@ private slots:
         for (bool download : {false, true})
             QVERIFY(!SpeechModel::prepare(m_folder, download, m_cancel, {}, empty, m_source));
         QCOMPARE(m_server->requests().size(), 0);
+    }
+
+    // A file without a usable digest could never verify: the download is
+    // refused before any request instead of after the whole transfer.
+    void uncheckableEntryFetchesNothing_data()
+    {
+        QTest::addColumn<QJsonValue>("digest");
+        const QString good = entry(QByteArrayLiteral("ddddd")).value(QStringLiteral("sha256")).toString();
+        QTest::addRow("missing") << QJsonValue(QJsonValue::Undefined);
+        QTest::addRow("empty") << QJsonValue(QString());
+        QTest::addRow("upper case") << QJsonValue(good.toUpper());
+        QTest::addRow("63 digits") << QJsonValue(good.left(63));
+        QTest::addRow("line feed") << QJsonValue(good + QLatin1Char('\n'));
+        QTest::addRow("CR LF") << QJsonValue(good + QStringLiteral("\r\n"));
+        QTest::addRow("number") << QJsonValue(5);
+    }
+
+    void uncheckableEntryFetchesNothing()
+    {
+        QFETCH(QJsonValue, digest);
+        QJsonObject files = m_manifest.value(QStringLiteral("files")).toObject();
+        QJsonObject last = files.value(QStringLiteral("d.onnx")).toObject();
+        if (digest.isUndefined())
+            last.remove(QStringLiteral("sha256"));
+        else
+            last.insert(QStringLiteral("sha256"), digest);
+        files.insert(QStringLiteral("d.onnx"), last);
+        m_manifest.insert(QStringLiteral("files"), files);
+        QVERIFY(!SpeechModel::checkable(m_manifest));
+        for (int i = 0; i < 4; ++i)
+            m_server->enqueue(body(m_a));
+        QVERIFY(!prepare(true));
+        QCOMPARE(m_server->requests().size(), 0);
+        QVERIFY(!QFileInfo::exists(m_folder));
+    }
+
+    // The build setting's "file=digest" pairs fill the digests the manifest lacks.
+    void digestsComeFromTheBuildSetting()
+    {
+        const QString a = entry(m_a).value(QStringLiteral("sha256")).toString();
+        QJsonObject bare = m_manifest;
+        QJsonObject files = bare.value(QStringLiteral("files")).toObject();
+        for (const QString& name : files.keys())
+            files.insert(name, QJsonObject{{QStringLiteral("bytes"), files.value(name).toObject().value(QStringLiteral("bytes"))},
+                                   {QStringLiteral("sha256"), QString()}});
+        bare.insert(QStringLiteral("files"), files);
+        QVERIFY(!SpeechModel::checkable(bare));
+        QString setting = QStringLiteral(" a.onnx=%1 ,b.onnx=%2,c.txt=%3, d.onnx=%4,unknown.bin=%1")
+                              .arg(a.toUpper(), entry(m_b).value(QStringLiteral("sha256")).toString(),
+                                  entry(m_c).value(QStringLiteral("sha256")).toString(),
+                                  entry(m_d).value(QStringLiteral("sha256")).toString());
+        const QJsonObject filled = SpeechModel::withDigests(bare, setting);
+        QCOMPARE(filled, m_manifest);
+        QVERIFY(SpeechModel::checkable(filled));
+        // One pair missing leaves that file uncheckable.
+        setting = setting.section(QLatin1Char(','), 0, 2);
+        QVERIFY(!SpeechModel::checkable(SpeechModel::withDigests(bare, setting)));
+        // This build sets none: the built-in manifest offers no download.
+        QCOMPARE(SpeechModel::checkable(SpeechModel::manifest()), !QStringLiteral(SARVEL_SPEECH_MODEL_DIGESTS).isEmpty());
     }
 
     void builtInManifestListsTheFourFiles()

@@ -155,6 +155,15 @@ const QList<PayloadCase>& payloadCases()
         {"size negative", [](QJsonObject& p) { setEntry(p, "size", -7); }, Outcome::Invalid},
         {"digest upper case", [](QJsonObject& p) { setEntry(p, "sha256", entryOf(p).value("sha256").toString().toUpper()); }, Outcome::Invalid},
         {"digest of 63", [](QJsonObject& p) { setEntry(p, "sha256", entryOf(p).value("sha256").toString().left(63)); }, Outcome::Invalid},
+        {"digest with line feed", [](QJsonObject& p) { setEntry(p, "sha256", QString(entryOf(p).value("sha256").toString() + "\n")); }, Outcome::Invalid},
+        {"digest with CR LF", [](QJsonObject& p) { setEntry(p, "sha256", QString(entryOf(p).value("sha256").toString() + "\r\n")); }, Outcome::Invalid},
+        {"version with line feed", [](QJsonObject& p) {
+             p = TestSupport::offerPayload("1.9.0\n", host, "package", now);
+         }, Outcome::Invalid},
+        {"version with CR LF", [](QJsonObject& p) {
+             p = TestSupport::offerPayload("1.9.0\r\n", host, "package", now);
+         }, Outcome::Invalid},
+        {"date with line feed", [](QJsonObject& p) { p.insert("published_at", QString(time(-60) + "\n")); }, Outcome::Invalid},
         {"url with port 443 written out", [](QJsonObject& p) {
              setEntry(p, "url", url("https://updates.example:443/downloads/macos/Sarvel-1.8.5-macos-arm64.zip"));
          }, Outcome::Invalid},
@@ -206,6 +215,9 @@ private slots:
         QTest::addRow("largest part") << "65535.0.0" << true << QList<uint> {65535, 0, 0, 0};
         for (const char* bad : {"1.2", "01.2.3", "1.2.3.4.5", "1.2.3-beta", "70000.0.0", " 1.2.3", "1..2.3", "+1.2.3", "123456.1.1"})
             QTest::addRow("%s", bad) << bad << false << QList<uint> {0, 0, 0, 0};
+        // "$" alone would also match before a final line break.
+        QTest::addRow("line feed") << "1.2.3\n" << false << QList<uint> {0, 0, 0, 0};
+        QTest::addRow("carriage return line feed") << "1.2.3\r\n" << false << QList<uint> {0, 0, 0, 0};
     }
 
     void versions()

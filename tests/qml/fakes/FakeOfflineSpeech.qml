@@ -5,6 +5,7 @@ QtObject {
     property string state: "idle"
     property var calls: []
     property bool installed: false
+    property bool downloadable: true
     property string error: ""
     property int progress: 0
     property int seconds: 0
@@ -27,6 +28,7 @@ QtObject {
         state = "idle"
         calls = []
         installed = false
+        downloadable = true
         error = ""
         progress = 0
         seconds = 0

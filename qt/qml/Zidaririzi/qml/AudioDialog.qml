@@ -15,6 +15,7 @@ AppDialog {
     readonly property bool working: audioState === "reading" || audioState === "transcribing" || audioState === "transcribingLocal"
                                     || offlineSpeech.state === "downloading"
     readonly property int count: app.count(transcript.text)
+    readonly property bool needsModel: offlineSpeech.installed !== true || offlineSpeech.error === "speechModel"
 
     // The transcript to use; `truncate` keeps only the first 5000 characters.
     signal useText(string text, bool truncate)
@@ -139,6 +140,16 @@ AppDialog {
                     text: visible ? Strings.error(offlineSpeech.error) : ""
                     Layout.fillWidth: true
                 }
+
+                // Said in place of a download this build cannot check.
+                AppLabel {
+                    objectName: "audioNoDownload"
+                    visible: dialog.offering && audio.localFormat === true && dialog.needsModel
+                             && offlineSpeech.downloadable !== true
+                    color: Theme.secondaryText
+                    text: visible ? Strings.error("speechUnverified") : ""
+                    Layout.fillWidth: true
+                }
             }
         }
 
@@ -214,11 +225,11 @@ AppDialog {
             }
 
             AppButton {
-                readonly property bool needsModel: offlineSpeech.installed !== true || offlineSpeech.error === "speechModel"
+                readonly property bool needsModel: dialog.needsModel
 
                 objectName: "audioLocalButton"
                 primary: true
-                visible: dialog.offering && audio.localFormat === true
+                visible: dialog.offering && audio.localFormat === true && (!needsModel || offlineSpeech.downloadable === true)
                 enabled: offlineSpeech.state === "idle"
                 text: needsModel ? Strings.t("Download model (162 MB)", "Modell laden (162 MB)")
                                  : Strings.t("Transcribe on this device", "Auf diesem Gerät transkribieren")

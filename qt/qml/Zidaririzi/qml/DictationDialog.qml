@@ -14,6 +14,7 @@ AppDialog {
     property var hostWindow: parent ? parent.Window.window : null
     readonly property string recorderState: String(offlineSpeech.state || "")
     readonly property bool installed: offlineSpeech.installed === true
+    readonly property bool needsModel: recorderState === "idle" && (!installed || offlineSpeech.error === "speechModel")
     readonly property bool recording: recorderState === "recording"
 
     function statusText() {
@@ -95,9 +96,18 @@ AppDialog {
 
         AppLabel {
             objectName: "dictationError"
-            visible: String(offlineSpeech.error || "").length > 0
+            visible: String(offlineSpeech.error || "").length > 0 && offlineSpeech.error !== "speechUnverified"
             color: Theme.error
             text: visible ? dictation.errorText(offlineSpeech.error) : ""
+            Layout.fillWidth: true
+        }
+
+        // Said in place of a download this build cannot check.
+        AppLabel {
+            objectName: "dictationNoDownload"
+            visible: dictation.needsModel && offlineSpeech.downloadable !== true
+            color: Theme.secondaryText
+            text: visible ? Strings.error("speechUnverified") : ""
             Layout.fillWidth: true
         }
 
@@ -114,7 +124,7 @@ AppDialog {
             AppButton {
                 objectName: "dictationDownloadButton"
                 primary: true
-                visible: dictation.recorderState === "idle" && (!dictation.installed || offlineSpeech.error === "speechModel")
+                visible: dictation.needsModel && offlineSpeech.downloadable === true
                 text: Strings.t("Download speech model (162 MB)", "Sprachmodell laden (162 MB)")
                 onClicked: offlineSpeech.download()
             }

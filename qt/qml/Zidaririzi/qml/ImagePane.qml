@@ -160,69 +160,80 @@ ColumnLayout {
         }
     }
 
-    // The document's own direction.
-    RowLayout {
-        spacing: 8
+    // The document's own direction. A positioner rather than a row layout:
+    // the layout missed size changes made while the page was hidden or had
+    // no width yet, and left a language button at no width under the arrows
+    // and the buttons beside it until its text changed.
+    Item {
+        implicitHeight: Math.max(direction.implicitHeight, reviewToggle.implicitHeight)
         Layout.fillWidth: true
 
-        AppButton {
-            id: sourceLanguage
-            objectName: "imageSourceLanguage"
-            quiet: true
-            iconName: "chevron-down"
-            text: pane.sourceLabel
-            enabled: !images.busy
-            Layout.maximumWidth: pane.width * 0.42
-            onClicked: picker.openFor(sourceLanguage, true)
-        }
+        Row {
+            id: direction
+            spacing: 8
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
 
-        AppIcon {
-            name: "arrow-right-arrow-left"
-            tint: Theme.muted
-        }
+            AppButton {
+                id: sourceLanguage
+                objectName: "imageSourceLanguage"
+                quiet: true
+                iconName: "chevron-down"
+                text: pane.sourceLabel
+                enabled: !images.busy
+                width: Math.min(implicitWidth, pane.width * 0.42)
+                onClicked: picker.openFor(sourceLanguage, true)
+            }
 
-        AppButton {
-            id: targetLanguage
-            objectName: "imageTargetLanguage"
-            quiet: true
-            iconName: "chevron-down"
-            text: Strings.language(images.target)
-            enabled: !images.busy
-            Layout.maximumWidth: pane.width * 0.28
-            onClicked: picker.openFor(targetLanguage, false)
-        }
+            AppIcon {
+                objectName: "imageDirectionIcon"
+                name: "arrow-right-arrow-left"
+                tint: Theme.muted
+                anchors.verticalCenter: parent.verticalCenter
+            }
 
-        // Folded to no width rather than hidden, and only after the row's own
-        // pass over a new width: this row left a button that showed later
-        // unplaced at its start, over the languages.
-        AppButton {
-            property bool shown: false
+            AppButton {
+                id: targetLanguage
+                objectName: "imageTargetLanguage"
+                quiet: true
+                iconName: "chevron-down"
+                text: Strings.language(images.target)
+                enabled: !images.busy
+                width: Math.min(implicitWidth, pane.width * 0.28)
+                onClicked: picker.openFor(targetLanguage, false)
+            }
 
-            objectName: "imagePairButton"
-            quiet: true
-            text: images.pinned ? Strings.t("Fixed target", "Festes Ziel") : Strings.t("Automatic pair", "Automatisches Sprachpaar")
-            hint: Strings.t("Follow preferred pair", "Bevorzugtem Sprachpaar folgen")
-            enabled: shown && images.pinned && !images.busy
-            opacity: shown ? 1 : 0
-            focusPolicy: shown ? Qt.StrongFocus : Qt.NoFocus
-            Accessible.ignored: !shown
-            Layout.maximumWidth: shown ? Number.POSITIVE_INFINITY : 0
-            onClicked: images.followPair()
+            // Folded to no width on a narrow page (a positioner skips it then).
+            AppButton {
+                property bool shown: false
 
-            Binding on shown {
-                value: pane.width >= 850
-                delayed: true
+                objectName: "imagePairButton"
+                quiet: true
+                text: images.pinned ? Strings.t("Fixed target", "Festes Ziel") : Strings.t("Automatic pair", "Automatisches Sprachpaar")
+                hint: Strings.t("Follow preferred pair", "Bevorzugtem Sprachpaar folgen")
+                enabled: shown && images.pinned && !images.busy
+                opacity: shown ? 1 : 0
+                focusPolicy: shown ? Qt.StrongFocus : Qt.NoFocus
+                Accessible.ignored: !shown
+                width: shown ? implicitWidth : 0
+                onClicked: images.followPair()
+
+                Binding on shown {
+                    value: pane.width >= 850
+                    delayed: true
+                }
             }
         }
 
-        Item { Layout.fillWidth: true }
-
         AppButton {
+            id: reviewToggle
             objectName: "reviewToggle"
             quiet: true
             iconName: "pen-to-square"
             checked: pane.reviewVisible
             hint: Strings.t("Review recognized text", "Erkannten Text prüfen")
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             onClicked: pane.reviewVisible = !pane.reviewVisible
         }
     }

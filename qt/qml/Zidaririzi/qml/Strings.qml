@@ -67,6 +67,7 @@ QtObject {
         microphone: ["The microphone could not be opened. Check your device and microphone permission.", "Das Mikrofon konnte nicht geöffnet werden. Prüfe dein Gerät und die Mikrofonberechtigung."],
         speechModel: ["The local speech model is missing or damaged. Download it to continue.", "Das lokale Sprachmodell fehlt oder ist beschädigt. Lade es herunter, um fortzufahren."],
         speechDownload: ["The speech model could not be downloaded. Check your connection and available storage, then try again.", "Das Sprachmodell konnte nicht geladen werden. Prüfe Verbindung und Speicherplatz und versuche es erneut."],
+        speechUnverified: ["This version of Sarvel can't verify the speech model's files, so it doesn't download them. Transcription on this device isn't available.", "Diese Version von Sarvel kann die Dateien des Sprachmodells nicht prüfen und lädt sie deshalb nicht herunter. Die Transkription auf diesem Gerät ist nicht verfügbar."],
         speechRuntime: ["On-device transcription could not start or finish. Try again or reinstall Sarvel if the problem persists.", "Die Transkription auf diesem Gerät ist fehlgeschlagen. Versuche es erneut oder installiere Sarvel neu, falls der Fehler bestehen bleibt."],
         speechWav: ["Choose a 16-bit mono or stereo PCM WAV file for on-device transcription.", "Wähle für die Transkription auf diesem Gerät eine 16-Bit-PCM-WAV-Datei in Mono oder Stereo."],
         speechLength: ["Choose audio shorter than five minutes.", "Wähle eine Audiodatei unter fünf Minuten."],
