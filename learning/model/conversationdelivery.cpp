@@ -108,6 +108,12 @@ void ConversationDelivery::splitLines()
             else if (m_buffer.at(end) == '\n')
                 ++end;
         }
+        // The same bound as for an unterminated line, so the outcome never
+        // depends on where the chunks were cut.
+        if (at - start > kLineLimit) {
+            reject(kLesson);
+            return;
+        }
         line(m_buffer.mid(start, at - start));
         if (done())
             return;

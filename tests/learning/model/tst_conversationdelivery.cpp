@@ -280,6 +280,12 @@ private slots:
         QVERIFY(whole(comment + completedEvent()).completed);
         QCOMPARE(whole(":c" + comment + completedEvent()).error, "lesson");
 
+        // The byte-order mark counts toward the line, however the body is cut.
+        const QByteArray marked = "\xEF\xBB\xBF:" + QByteArray(32767, 'c') + "\n\n" + completedEvent();
+        QCOMPARE(whole(marked).error, "lesson");
+        QCOMPARE(deliver(marked, {32770}).error, "lesson");
+        QVERIFY(whole(marked.mid(3)).completed);
+
         // The whole stream may hold 65536 bytes.
         QByteArray padding;
         while (padding.size() < 65536 - completedEvent().size() - 1000)
