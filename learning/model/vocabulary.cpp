@@ -85,7 +85,7 @@ bool validWordRecord(const QJsonObject &record)
 }
 
 // Trimmed not empty, at most limit code units, no NUL.
-bool validField(const QString &text, int limit)
+bool validField(QStringView text, int limit)
 {
     return !text.trimmed().isEmpty() && text.size() <= limit && !text.contains(QChar(0));
 }
@@ -330,31 +330,42 @@ VocabularyTsv parseVocabularyTsv(QString text)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
 
-    QJsonArray rows;
-    const QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'));
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        const QStringView line = lines.at(index);
+    // Fields are kept as views of the text until the whole list has passed.
+    QList<std::pair<QStringView, QStringView>> pairs;
+    const QStringView all(text);
+    int lineNumber = 0;
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = all.size();
+        const QStringView line = all.sliced(start, end - start);
+        start = end + 1;
+        ++lineNumber;
         if (line.trimmed().isEmpty())
             continue;
-        const QList<QStringView> fields = line.split(QLatin1Char('\t'));
-        if (fields.size() != 2 || !validField(fields.at(0).toString(), kWordSideLimit)
-            || !validField(fields.at(1).toString(), kWordSideLimit)) {
-            result.line = int(index + 1);
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        const QStringView source = tab < 0 ? line : line.first(tab);
+        const QStringView target = tab < 0 ? QStringView() : line.sliced(tab + 1);
+        if (tab < 0 || target.contains(QLatin1Char('\t')) || !validField(source, kWordSideLimit)
+            || !validField(target, kWordSideLimit)) {
+            result.line = lineNumber;
             result.error = QStringLiteral("format");
             return result;
         }
-        if (rows.size() >= kMaxWords) {
+        if (pairs.size() >= kMaxWords) {
             result.error = QStringLiteral("limit");
             return result;
         }
-        rows.append(QJsonObject{{QStringLiteral("source"), fields.at(0).trimmed().toString()},
-                                {QStringLiteral("target"), fields.at(1).trimmed().toString()}});
+        pairs.append({source.trimmed(), target.trimmed()});
     }
-    if (rows.isEmpty()) {
+    if (pairs.isEmpty()) {
         result.error = QStringLiteral("empty");
         return result;
     }
-    result.rows = rows;
+    for (const auto &[source, target] : pairs) {
+        result.rows.append(QJsonObject{{QStringLiteral("source"), source.toString()},
+                                       {QStringLiteral("target"), target.toString()}});
+    }
     return result;
 }
 
