@@ -77,4 +77,29 @@ bool validDate(const QString &text)
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
+QDateTime readDateTime(const QString &text)
+{
+    // "yyyy-MM-ddTHH:mm:ssZ" or "yyyy-MM-ddTHH:mm:ss.zzzZ"; anything else goes to Qt.
+    const qsizetype size = text.size();
+    const auto digits = [&text](qsizetype at, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const auto at = [&text](qsizetype i, char16_t c) { return text.at(i).unicode() == c; };
+    if ((size == 20 || (size == 24 && at(19, u'.'))) && at(4, u'-') && at(7, u'-') && at(10, u'T') && at(13, u':')
+        && at(16, u':') && at(size - 1, u'Z')) {
+        const QDate date(digits(0, 4), digits(5, 2), digits(8, 2));
+        const QTime time(digits(11, 2), digits(14, 2), digits(17, 2), size == 24 ? digits(20, 3) : 0);
+        if (digits(0, 4) > 0 && date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return QDateTime::fromString(text, Qt::ISODateWithMs);
+}
+
 } // namespace Learning

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -31,5 +32,10 @@ bool validText(const QJsonValue &value, int maxUnits);
 
 // A local calendar day written "yyyy-MM-dd" that exists.
 bool validDate(const QString &text);
+
+// An ISO 8601 date-time, as QDateTime::fromString(text, Qt::ISODateWithMs)
+// reads it; the UTC forms the model writes skip the general parser, which
+// dominates checking a store of thousands of stamped records.
+QDateTime readDateTime(const QString &text);
 
 } // namespace Learning
