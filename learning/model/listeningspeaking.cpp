@@ -80,7 +80,7 @@ bool validRecords(const QJsonObject &profile, const QString &section, std::initi
             if (!storedCounter(record.value(QLatin1String(key))))
                 return false;
         }
-        if (!validDate(record.value(QStringLiteral("last")).toString()))
+        if (!validDate(record.value(QLatin1String("last")).toString()))
             return false;
     }
     return true;

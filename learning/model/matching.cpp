@@ -17,11 +17,6 @@ namespace {
 constexpr int kMaxPairs = 40;
 constexpr int kRecognitionCap = 100000;
 
-QDateTime readDateTime(const QJsonValue &value)
-{
-    return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
-}
-
 template <typename List>
 void shuffle(List &list)
 {
@@ -78,9 +73,8 @@ QList<QJsonObject> objects(const QJsonArray &array)
     return list;
 }
 
-bool recognitionCounter(const QJsonObject &record, const QString &key)
+bool recognitionCounter(const QJsonValue &value)
 {
-    const QJsonValue value = record.value(key);
     if (!value.isDouble())
         return false;
     const double number = value.toDouble();
@@ -122,7 +116,7 @@ QJsonArray matchingSelection(const QJsonArray &words, const QDateTime &now)
     const auto notYetDue = [&now](const QJsonObject &pair) {
         if (readInteger(pair, QStringLiteral("strength"), 0, -kCounterCap, kCounterCap) == 0)
             return false;
-        const QDateTime due = readDateTime(pair.value(QStringLiteral("due")));
+        const QDateTime due = readDateTime(pair.value(QStringLiteral("due")).toString());
         return due.isValid() && now.isValid() && due > now;
     };
     const auto missed = [](const QJsonObject &pair) {
@@ -172,28 +166,30 @@ bool validRecognition(const QJsonValue &value)
 {
     if (!value.isObject())
         return false;
+    // Latin-1 keys and one look-up per key: a full store holds thousands of these.
     const QJsonObject record = value.toObject();
-    for (const char *key : {"attempts", "clean", "mistakes", "lastMistakes"}) {
-        if (!recognitionCounter(record, QLatin1String(key)))
-            return false;
-    }
-    if (record.value(QStringLiteral("clean")).toDouble() > record.value(QStringLiteral("attempts")).toDouble())
+    const QJsonValue attempts = record.value(QLatin1String("attempts"));
+    const QJsonValue clean = record.value(QLatin1String("clean"));
+    if (!recognitionCounter(attempts) || !recognitionCounter(clean) || clean.toDouble() > attempts.toDouble())
         return false;
-    const QJsonValue last = record.value(QStringLiteral("last"));
-    return last.isString() && readDateTime(last).isValid();
+    if (!recognitionCounter(record.value(QLatin1String("mistakes")))
+        || !recognitionCounter(record.value(QLatin1String("lastMistakes"))))
+        return false;
+    const QJsonValue last = record.value(QLatin1String("last"));
+    return last.isString() && readDateTime(last.toString()).isValid();
 }
 
 bool validMatchingState(const QJsonObject &profile)
 {
-    for (const QJsonValue &word : profile.value(QStringLiteral("words")).toArray()) {
+    for (const QJsonValue &word : profile.value(QLatin1String("words")).toArray()) {
         const QJsonObject record = word.toObject();
-        if (record.contains(QStringLiteral("recognition")) && !validRecognition(record.value(QStringLiteral("recognition"))))
+        const auto recognition = record.constFind(QLatin1String("recognition"));
+        if (recognition != record.constEnd() && !validRecognition(recognition.value()))
             return false;
     }
-    const QJsonObject course = profile.value(QStringLiteral("course")).toObject();
-    if (!course.contains(QStringLiteral("recognition")))
-        return true;
-    return validCourseRecognition(course.value(QStringLiteral("recognition")));
+    const QJsonObject course = profile.value(QLatin1String("course")).toObject();
+    const auto recognition = course.constFind(QLatin1String("recognition"));
+    return recognition == course.constEnd() || validCourseRecognition(recognition.value());
 }
 
 bool MatchingGame::start(const QJsonArray &pairs, bool reverse)

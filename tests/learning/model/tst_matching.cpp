@@ -1,5 +1,7 @@
 #include "learning/model/matching.h"
 
+#include "learning/model/lenientjson.h"
+
 #include <QJsonArray>
 #include <QTest>
 #include <QTimeZone>
@@ -307,6 +309,22 @@ private slots:
         const QDateTime local = kNow.toTimeZone(QTimeZone(3600));
         QCOMPARE(Learning::recordRecognition(before, mistakes, local), after);
         QCOMPARE(Learning::recordRecognition(before, 0, QDateTime()), before);
+    }
+
+    void stampsReadAsTheGeneralParserReadsThem()
+    {
+        const QStringList stamps{"2026-03-01T08:30:00.000Z", "2024-02-29T23:59:59.999Z", "2026-03-01T08:30:00Z",
+                                 "2024-02-30T08:30:00Z", "2023-02-29T08:30:00.000Z", "0000-01-01T00:00:00Z",
+                                 "2026-01-01T24:00:00Z", "2026-01-01T08:00:60Z", "2026-13-01T08:00:00Z",
+                                 "2026-01-01t08:00:00z", "2026-01-01T08:00:00+01:00", "2026-01-01T08:00:00.5Z",
+                                 "2026-01-01", "2026-01-01T08:00Z", "+026-01-01T08:00:00Z", "2026-01-01T08:00:00.00Z",
+                                 QString::fromUtf8("\u0662026-01-01T08:00:00Z"), "", "garbage that is 20ch"};
+        for (const QString &stamp : stamps) {
+            const QDateTime general = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+            const QDateTime read = Learning::readDateTime(stamp);
+            QVERIFY2(read == general && read.isValid() == general.isValid() && read.timeSpec() == general.timeSpec(),
+                     qPrintable(stamp));
+        }
     }
 
     void matchingStateChecks_data()
