@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     Learning::ConversationDelivery bytes(kUnit, turn, kName);
     for (qsizetype i = 0; i < body.size(); ++i)
-        bytes.push(body.mid(i, 1), type);
+        bytes.push(QByteArray::fromRawData(body.constData() + i, 1), type);
     bytes.finish(type);
     Fuzz::check(check(bytes, turn) == expected, "bytes differ from whole");
 

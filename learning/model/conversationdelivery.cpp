@@ -51,6 +51,9 @@ ConversationDelivery::ConversationDelivery(const QString &unit, int turn, const 
 
 bool ConversationDelivery::media(const QByteArray &contentType)
 {
+    // Every chunk of a reply carries the same header: read it once.
+    if (m_kind != Unknown && contentType == m_contentType)
+        return true;
     const qsizetype end = contentType.indexOf(';');
     const QByteArray type = (end < 0 ? contentType : contentType.left(end)).trimmed().toLower();
     Kind kind = Unknown;
@@ -63,6 +66,7 @@ bool ConversationDelivery::media(const QByteArray &contentType)
         return false;
     }
     m_kind = kind;
+    m_contentType = contentType;
     return true;
 }
 

@@ -40,6 +40,7 @@ private:
     void splitLines();
 
     Kind m_kind = Unknown;
+    QByteArray m_contentType; // the header the kind was taken from
     QString m_unit;
     QString m_name;
     int m_turn = 0;
