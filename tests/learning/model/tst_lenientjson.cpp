@@ -27,7 +27,7 @@ private slots:
     {
         QVERIFY(Learning::validText(QStringLiteral("Hund"), 10));
         QVERIFY(!Learning::validText(QStringLiteral("   "), 10));
-        QVERIFY(!Learning::validText(QString(QStringLiteral("a")) + QChar(0), 10));
+        QVERIFY(!Learning::validText(QString(QStringLiteral("a") + QChar(0)), 10));
         QVERIFY(!Learning::validText(QStringLiteral("elevenchars"), 10));
         QVERIFY(!Learning::validText(QJsonValue(3), 10));
         QVERIFY(Learning::validDate(QStringLiteral("2024-02-29")));
