@@ -394,6 +394,20 @@ private slots:
         QCOMPARE(german[0]["prompt"].toString(), QStringLiteral("Übersetze ins Deutsche: I am ready."));
     }
 
+    void malformedProfilesStillGiveARequest()
+    {
+        const QJsonObject profile{{"target", "de"}, {"explanation", 1}, {"level", -5}, {"interests", "music"},
+                                  {"course", QJsonObject{{"concepts", QJsonObject{{"greetings", QJsonObject{{"recent", "2"}}}}},
+                                                         {"units", QJsonArray()}, {"generations", QJsonObject{{"greetings-hello", 33.7}}}}},
+                                  {"writingPractice", "x"}, {"completed", QJsonObject()}};
+        const QJsonObject request = courseRequest(profile, QStringLiteral("greetings-hello"));
+        QCOMPARE(request.value(QLatin1String("explanation")).toString(), QStringLiteral("de"));
+        QCOMPARE(request.value(QLatin1String("round")).toInt(), 1);
+        QCOMPARE(request.value(QLatin1String("level")).toString(), QStringLiteral("A1"));
+        QCOMPARE(json(request)["context"]["focus"].toArray(), QJsonArray({"greetings", "courtesy"}));
+        QCOMPARE(json(request)["context"]["support"].toString(), QStringLiteral("guided"));
+    }
+
     void startersExistOnlyForEnglishAndGerman()
     {
         for (const char *target : {"fr", "sco", "en", "en-GB", "DE", ""})

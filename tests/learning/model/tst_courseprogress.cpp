@@ -121,6 +121,30 @@ private slots:
         QVERIFY(!courseRows(profile, kToday.addDays(-1)).at(0)["reviewDue"].toBool());
     }
 
+    void malformedSectionsReadAsEmpty_data()
+    {
+        QTest::addColumn<QJsonObject>("profile");
+        QTest::addRow("wrong types") << QJsonObject{{"target", 3}, {"explanation", QJsonArray()}, {"level", "high"}, {"completed", "all"},
+                                                    {"course", "none"}, {"lessons", 5}, {"skills", QJsonArray()}, {"interests", "music"}};
+        QTest::addRow("wrong inner types") << QJsonObject{{"target", "de"}, {"level", 1e300}, {"completed", QJsonArray{1, QJsonObject()}},
+                                                          {"course", QJsonObject{{"units", QJsonObject{{"greetings-hello", QJsonObject{{"band", -1e300}, {"completed", 1}, {"due", 20260101}}}}},
+                                                                                 {"concepts", QJsonArray()}, {"generations", QJsonObject{{"greetings-hello", 33.7}}}}},
+                                                          {"lessons", QJsonObject{{"greetings-hello", QJsonArray()}, {"things-objects", QJsonObject{{"request", 1}}}}}};
+    }
+    void malformedSectionsReadAsEmpty()
+    {
+        QFETCH(QJsonObject, profile);
+        const QJsonArray rows = courseRows(profile, kToday);
+        QCOMPARE(rows.size(), 24);
+        QVERIFY(rows.at(0)["unlocked"].toBool());
+        QVERIFY(!rows.at(0)["done"].toBool());
+        QVERIFY(!courseRecommendation(profile, kToday).isEmpty());
+        const QJsonObject answered = recordCourseAnswer(profile, QStringLiteral("greetings"), true, false, kToday);
+        QCOMPARE(json(answered)["course"]["concepts"]["greetings"]["recent"].toArray(), QJsonArray{2});
+        const QJsonObject completed = recordCourseCompletion(profile, QStringLiteral("greetings-hello"), rows.at(0)["level"].toString(), 4, 0, 0, kToday);
+        QVERIFY(json(completed)["course"]["units"]["greetings-hello"]["completed"].toBool());
+    }
+
     void courseSectionIsChecked_data()
     {
         QTest::addColumn<QJsonValue>("course");
