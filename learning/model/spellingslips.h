@@ -15,6 +15,13 @@ namespace Learning {
 // answers and options) and no added grammatical ending.
 bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises);
 
+// The same test with the lesson's words (lessonWords) gathered once by a caller
+// that asks about many word pairs of one lesson.
+bool possibleSpellingSlipAmong(const QString &answer, const QString &expected, const QSet<QString> &lessonWords);
+
+// The words of a lesson's answers and options, which count as real words there.
+QSet<QString> lessonWords(const QJsonArray &exercises);
+
 // The normalised words of a text: letters, marks and apostrophes; all else separates.
 QStringList answerWords(const QString &text);
 
