@@ -154,14 +154,14 @@ const QSet<QString> &knownWords()
 
 bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises)
 {
-    QString slip;
-    return slipWord(answer, expected, &slip) && !lessonWords(exercises).contains(slip);
+    const QString slip = spellingSlip(answer, expected);
+    return !slip.isEmpty() && !lessonWords(exercises).contains(slip);
 }
 
-bool possibleSpellingSlipAmong(const QString &answer, const QString &expected, const QSet<QString> &lessonWords)
+QString spellingSlip(const QString &answer, const QString &expected)
 {
     QString slip;
-    return slipWord(answer, expected, &slip) && !lessonWords.contains(slip);
+    return slipWord(answer, expected, &slip) ? slip : QString();
 }
 
 } // namespace Learning

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -141,11 +142,29 @@ void addSameWordIssues(Candidate &result, const QString &a, const QString &e, bo
     }
 }
 
+// The lesson's own words, gathered once per analysis and only when a slip shows.
+class LessonWords
+{
+public:
+    explicit LessonWords(const QJsonArray &exercises) : m_exercises(exercises) { }
+    bool contains(const QString &word)
+    {
+        if (!m_words)
+            m_words = lessonWords(m_exercises);
+        return m_words->contains(word);
+    }
+
+private:
+    const QJsonArray &m_exercises;
+    std::optional<QSet<QString>> m_words;
+};
+
 void addDifferentWordIssues(Candidate &result, const QString &a, const QString &e, bool german, bool knownLanguage,
-                            const QSet<QString> &lessonWords)
+                            LessonWords &lessonWords)
 {
     QString kind = kWordChoice;
-    if (knownLanguage && possibleSpellingSlipAmong(a, e, lessonWords))
+    const QString slip = knownLanguage ? spellingSlip(a, e) : QString();
+    if (!slip.isEmpty() && !lessonWords.contains(slip))
         kind = kSpelling;
     else if (isNegationWord(a) != isNegationWord(e))
         kind = kNegation;
@@ -177,7 +196,7 @@ QList<int> tokenIds(const QStringList &tokens, QHash<QString, int> &ids)
 }
 
 Candidate classifyWritingIssues(const QString &answer, const AnswerTokens &answerTokens, const QString &variant,
-                                bool german, bool knownLanguage, const QSet<QString> &lessonWords,
+                                bool german, bool knownLanguage, LessonWords &lessonWords,
                                 QHash<QString, int> &ids)
 {
     const QStringList &actual = answerTokens.tokens;
@@ -323,7 +342,7 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
     const bool english = language == QLatin1String("en");
     const bool knownLanguage = english || language == QLatin1String("de");
     const QString comparable = comparableAnswer(answer);
-    const QSet<QString> ownWords = knownLanguage ? lessonWords(exercises) : QSet<QString>();
+    LessonWords ownWords(exercises);
     QHash<QString, int> ids;
     AnswerTokens answerTokens{writingTokens(answer), {}};
     // An over-long answer is never aligned, so its tokens need no numbers.
