@@ -221,7 +221,7 @@ bool validateLesson(const QJsonObject &lesson)
 
 QJsonObject scheduleReview(QJsonObject word, bool correct, bool assisted, const QDateTime &now)
 {
-    const QDateTime due = QDateTime::fromString(readString(word, QStringLiteral("due")), Qt::ISODate);
+    const QDateTime due = readDateTime(readString(word, QStringLiteral("due")));
     word.insert(QStringLiteral("attempts"), readInteger(word, QStringLiteral("attempts"), 0, 0, kReviewCap - 1) + 1);
     word.insert(QStringLiteral("last"), utcText(now));
 
@@ -250,7 +250,7 @@ QJsonObject practiceSummary(const QJsonArray &words, const QDateTime &now)
     qint64 mistakes = 0;
     for (const QJsonValue &value : words) {
         const QJsonObject word = value.toObject();
-        const QDateTime wordDue = QDateTime::fromString(readString(word, QStringLiteral("due")), Qt::ISODate);
+        const QDateTime wordDue = readDateTime(readString(word, QStringLiteral("due")));
         if (!wordDue.isValid() || wordDue <= now)
             ++due;
         if (readInteger(word, QStringLiteral("strength"), 0, 0, kCounterCap) > 2)

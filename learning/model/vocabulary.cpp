@@ -1,5 +1,6 @@
 #include "learning/model/vocabulary.h"
 
+#include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
 
 #include <QDate>
@@ -39,7 +40,7 @@ const std::array<QString, 5> &reviewKeys()
 
 QDateTime readTime(const QJsonObject &object, const QString &key)
 {
-    return QDateTime::fromString(object.value(key).toString(), Qt::ISODate);
+    return readDateTime(object.value(key).toString());
 }
 
 // An unreadable time orders before every real one, so it is always reached.
@@ -81,7 +82,7 @@ bool validWordRecord(const QJsonObject &record)
     }
     const QJsonValue due = record.value(kDue);
     return record.contains(kStrength) && integralIn(record.value(kStrength), 0, 6) && due.isString()
-        && QDateTime::fromString(due.toString(), Qt::ISODate).isValid();
+        && readDateTime(due.toString()).isValid();
 }
 
 // Trimmed not empty, at most limit code units, no NUL.
@@ -308,8 +309,9 @@ bool validWordList(const QJsonValue &words)
             return false;
         ids.insert(id);
         for (const QLatin1String side : {QLatin1String("source"), QLatin1String("target")}) {
-            const QJsonValue text = word.value(side);
-            if (!text.isString() || text.toString().trimmed().isEmpty() || text.toString().size() > kWordSideLimit)
+            const QJsonValue value = word.value(side);
+            const QString text = value.toString();
+            if (!value.isString() || QStringView(text).trimmed().isEmpty() || text.size() > kWordSideLimit)
                 return false;
         }
         if (!integralIn(word.value(kStrength), 0, 6) || !readTime(word, kDue).isValid())
