@@ -1,7 +1,7 @@
 #include "desktop/desktop.h"
 #include "desktop/platform/platform.h"
 #include "desktop/shortcuts.h"
-#include "tests/app/tst_sessionfixture.h"
+#include "tests/session/tst_sessionfixture.h"
 #include "tests/desktop/x11environment.h"
 
 #include <QApplication>
