@@ -61,7 +61,7 @@ ColumnLayout {
         text: settings.mode === "online"
               ? Strings.t("Online playback uses a synthetic voice and sends the text to the voice service. It starts only when you press Read aloud. Audio is not saved by Sarvel. Offline playback never switches online automatically.",
                           "Online wird eine künstlich erzeugte Stimme verwendet und der Text an den Sprachdienst gesendet. Dies beginnt erst beim Vorlesen. Sarvel speichert die Audiodaten nicht. Offline-Vorlesen wechselt niemals automatisch ins Internet.")
-              : settings.mode === "offline" && settings.previewLanguages.length === 0
+              : settings.mode === "offline" && settings.offlineLanguages.length === 0
               ? Strings.t("No offline voices come with this build of Sarvel, so offline playback is not available here. Choose device voices or online voices.",
                           "Dieser Build von Sarvel enthält keine Offline-Stimmen, daher ist Offline-Vorlesen hier nicht verfügbar. Wähle Gerätestimmen oder Online-Stimmen.")
               : settings.mode === "offline"
