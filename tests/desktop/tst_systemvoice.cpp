@@ -50,13 +50,15 @@ private slots:
         m_session.reset();
     }
 
-    // Read aloud before the start has made the engine: it is made then, and
-    // no "unavailable" is reported for a voice the system has.
-    void speakingBeforeTheEngineMakesIt()
+    // The engine waits for the first read-aloud, even past the start: it is
+    // made then, and no "unavailable" is reported for a voice the system has.
+    void firstReadAloudMakesTheEngine()
     {
-        QVERIFY(m_desktop->voices().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(!m_desktop->findChild<QTextToSpeech*>());
         m_desktop->speakText(QStringLiteral("Hello"), QStringLiteral("en"));
         QCOMPARE(m_desktop->capabilityMessage(), QString());
+        QCOMPARE(m_desktop->findChildren<QTextToSpeech*>().size(), 1);
         QVERIFY(!m_desktop->voices().isEmpty());
         // flite finishes its utterance before the engine may go.
         auto* engine = m_desktop->findChild<QTextToSpeech*>();
@@ -64,10 +66,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 60000);
     }
 
+    // The first look at the list makes the engine and lists its voices at once.
     void listsTheSystemVoices()
     {
-        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        QVERIFY(!m_desktop->findChild<QTextToSpeech*>());
         const QVariantList voices = m_desktop->voices();
+        QVERIFY(!voices.isEmpty());
         for (qsizetype i = 0; i < voices.size(); ++i) {
             const QVariantMap voice = voices.at(i).toMap();
             QCOMPARE(voice.keys(), (QStringList{QStringLiteral("id"), QStringLiteral("label"), QStringLiteral("language")}));
