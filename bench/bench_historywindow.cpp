@@ -36,7 +36,7 @@ namespace {
 struct Round
 {
     double longestGapMs = 0;
-    // Around the result: from 50 ms before it completed to 300 ms after.
+    // Around the result: from asking for the translation to 300 ms after it completed.
     double resultGapMs = 0;
     double recordMs = 0;
 };
@@ -110,14 +110,14 @@ public:
             QTest::keyClick(m_window, character.toLatin1());
             QTest::qWait(40);
         }
+        const qint64 asked = m_clock.nsecsElapsed();
         QTest::keyClick(m_window, Qt::Key_Return, Qt::ControlModifier);
         QTest::qWaitFor([this] { return m_session->state() == QLatin1String("complete"); }, 10000);
-        const qint64 completed = m_clock.nsecsElapsed();
         QTest::qWait(300);
         const qint64 end = m_clock.nsecsElapsed();
         Round round;
         round.longestGapMs = longestGap(start, end);
-        round.resultGapMs = longestGap(completed - 50'000'000, end);
+        round.resultGapMs = longestGap(asked, end);
         round.recordMs = m_recorded < 0 ? -1 : double(m_recorded - start) / 1e6;
         hide();
         return round;
