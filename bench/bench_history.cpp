@@ -2,8 +2,13 @@
 // 8 MiB file limit): the time the GUI thread is blocked per recording, against
 // the whole work of a recording (which the writer's thread now does), and the
 // steps that work is made of: limits and JSON, sealing, and writing the file.
+// The first recording after a start is given on its own: once the loaded
+// history's JSON is built in the background (as it is long before a user's
+// first translation completes), and at once after the load, where the GUI
+// thread must wait for that work.
 #include "session/session.h"
 #include "core/historystore.h"
+#include "historyfixture.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -24,45 +29,13 @@
 
 namespace {
 
-constexpr int kEntries = 200;
-
-// Mixed German text, so the JSON carries multi-byte characters as real entries do.
-QString filler(int length, int seed)
-{
-    static const QString words = QStringLiteral("Können wir unser Treffen über die Brücke auf morgen verschieben? ");
-    QString text;
-    text.reserve(length);
-    while (text.size() < length)
-        text += words;
-    text.truncate(length);
-    text.replace(0, 8, QString::number(seed).rightJustified(8, QLatin1Char('0')));
-    return text;
-}
-
-QVariantMap entry(int seed, qint64 time)
-{
-    return {{QStringLiteral("source"), filler(4000, seed)},
-            {QStringLiteral("output"), filler(35800, seed + 1)},
-            {QStringLiteral("sourceLanguage"), QStringLiteral("auto")},
-            {QStringLiteral("detected"), QStringLiteral("de")},
-            {QStringLiteral("sourceVariety"), QVariantMap()},
-            {QStringLiteral("target"), QStringLiteral("en-US")},
-            {QStringLiteral("time"),
-             QDateTime::fromMSecsSinceEpoch(time, Qt::UTC).toString(Qt::ISODate)}};
-}
-
-QVariantList fullHistory()
-{
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    QVariantList list;
-    for (int i = 0; i < kEntries; ++i)
-        list.append(entry(i, now - i * 1000));
-    return list;
-}
+constexpr int kEntries = HistoryFixture::entries;
+using HistoryFixture::entry;
+using HistoryFixture::fullHistory;
 
 QByteArray historyJson(const QVariantList &list)
 {
-    return QJsonDocument(QJsonArray::fromVariantList(list)).toJson(QJsonDocument::Compact);
+    return HistoryFixture::json(list);
 }
 
 // The store on the working disk, or on tmpfs where fsync costs nothing.
@@ -140,6 +113,38 @@ void recordAndWriteOnTmpfs(benchmark::State &state)
     recordTranslation(state, true, false);
 }
 
+// The first recording of a freshly started session; each iteration starts one.
+void firstRecording(benchmark::State &state, bool settled)
+{
+    const QString folder = storeDir(false);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = fullSession(folder);
+        if (session->history().size() != kEntries) {
+            state.SkipWithError("history did not load");
+            return;
+        }
+        if (settled)
+            session->waitForHistoryWrite();
+        state.ResumeTiming();
+        session->recordTextHistory();
+        state.PauseTiming();
+        session->waitForHistoryWrite();
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+
+void firstRecordingGuiThread(benchmark::State &state)
+{
+    firstRecording(state, true);
+}
+
+void firstRecordingRightAfterLoad(benchmark::State &state)
+{
+    firstRecording(state, false);
+}
+
 // What the store step does before sealing: the limits (time, image size)
 // and the compact JSON of every entry.
 void limitsAndJson(benchmark::State &state)
@@ -210,6 +215,8 @@ void sealAndWriteOnTmpfs(benchmark::State &state)
 
 BENCHMARK(recordGuiThreadOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(recordGuiThreadOnTmpfs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(firstRecordingGuiThread)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(firstRecordingRightAfterLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(recordAndWriteOnDisk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(recordAndWriteOnTmpfs)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(limitsAndJson)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,13 @@
 // scene graph's frame log to see the first frame. The translate workspace is
 // built over the frames after the first: a second figure runs to the first
 // frame drawn after the application logs it built.
+//
+// The cases are interleaved: every round starts each program once, in an
+// order that rotates from round to round, so drift on a busy machine falls on
+// all of them alike. The rounds are measured first and then reported through
+// the benchmark library; "xMinimal" is the median of each round's ratio to the
+// minimal window of the same round. SARVEL_BENCH_ROUNDS sets the rounds (10),
+// SARVEL_BENCH_PLATFORM the platform plugin ("offscreen"; "xcb" under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -14,6 +21,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include <unistd.h>
 
@@ -83,7 +94,8 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments, 
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString platform = qEnvironmentVariable("SARVEL_BENCH_PLATFORM", QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"),
         QStringLiteral("qt.scenegraph.time.renderloop=true\nsarvel.startup.info=true"));
 
@@ -103,7 +115,8 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments, 
             continue;
         log += process.readAllStandardError();
         const qsizetype start = after.isEmpty() ? 0 : log.indexOf(after);
-        if (start >= 0 && log.indexOf("Frame rendered", start) >= 0) {
+        // "Frame rendered" (basic and software loops) or "frame rendered" (threaded).
+        if (start >= 0 && log.indexOf("rame rendered", start) >= 0) {
             result.nanoseconds = clock.nsecsElapsed();
             result.peakKiB = peakMemoryKiB(process.processId());
             result.cpuMs = cpuMilliseconds(process.processId());
@@ -115,50 +128,97 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments, 
     return result;
 }
 
-void measure(benchmark::State& state, const QString& path, const QStringList& arguments,
-    const QByteArray& after = {})
+struct Case
 {
-    if (!QFileInfo(path).isExecutable()) {
-        state.SkipWithError("program not built");
-        return;
+    const char* name;
+    QString path;
+    QStringList arguments;
+    QByteArray after;
+    std::vector<FirstFrame> frames;
+};
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Every round starts each case once; the first case of a round moves on by
+// one each round. A case that draws no frame ends the measuring.
+bool measureRounds(std::vector<Case>& cases, int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t n = 0; n < cases.size(); ++n) {
+            Case& item = cases[(size_t(round) + n) % cases.size()];
+            const FirstFrame frame = startToFirstFrame(item.path, item.arguments, item.after);
+            if (frame.nanoseconds < 0) {
+                fprintf(stderr, "%s: no frame within 30 s\n", item.name);
+                return false;
+            }
+            item.frames.push_back(frame);
+        }
     }
+    return true;
+}
+
+// Reports the measured rounds of one case; the minimal window's rounds give
+// the same-round ratios.
+void report(benchmark::State& state, const Case& item, const Case& minimal)
+{
+    size_t index = 0;
     qint64 peak = 0;
     double cpu = 0;
     for (auto _ : state) {
-        const FirstFrame frame = startToFirstFrame(path, arguments, after);
-        if (frame.nanoseconds < 0) {
-            state.SkipWithError("no frame within 30 s");
-            return;
-        }
+        const FirstFrame& frame = item.frames.at(index++ % item.frames.size());
         state.SetIterationTime(double(frame.nanoseconds) / 1e9);
         peak = std::max(peak, frame.peakKiB);
         cpu += frame.cpuMs;
     }
+    std::vector<double> ratios;
+    std::vector<double> memoryRatios;
+    for (size_t i = 0; i < item.frames.size() && i < minimal.frames.size(); ++i) {
+        ratios.push_back(double(item.frames[i].nanoseconds) / double(minimal.frames[i].nanoseconds));
+        if (minimal.frames[i].peakKiB > 0)
+            memoryRatios.push_back(double(item.frames[i].peakKiB) / double(minimal.frames[i].peakKiB));
+    }
     state.counters["peakMiB"] = double(peak) / 1024.0;
     state.counters["cpuMs"] = cpu / double(state.iterations());
-}
-
-void SarvelFirstFrame(benchmark::State& state)
-{
-    measure(state, program("SARVEL_EXECUTABLE", QStringLiteral("/Sarvel.app/Contents/MacOS/Sarvel")),
-        {QStringLiteral("--qa")});
-}
-
-void SarvelWorkspaceShown(benchmark::State& state)
-{
-    measure(state, program("SARVEL_EXECUTABLE", QStringLiteral("/Sarvel.app/Contents/MacOS/Sarvel")),
-        {QStringLiteral("--qa")}, QByteArrayLiteral("workspace built"));
-}
-
-void MinimalQuickWindowFirstFrame(benchmark::State& state)
-{
-    measure(state, program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")), {});
+    state.counters["xMinimal"] = median(ratios);
+    state.counters["memXMinimal"] = median(memoryRatios);
 }
 
 } // namespace
 
-BENCHMARK(MinimalQuickWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(SarvelFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(SarvelWorkspaceShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const QString sarvel = program("SARVEL_EXECUTABLE", QStringLiteral("/Sarvel.app/Contents/MacOS/Sarvel"));
+    std::vector<Case> cases {
+        { "MinimalQuickWindowFirstFrame", program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")),
+            {}, {}, {} },
+        { "SarvelFirstFrame", sarvel, { QStringLiteral("--qa") }, {}, {} },
+        { "SarvelWorkspaceShown", sarvel, { QStringLiteral("--qa") }, QByteArrayLiteral("workspace built"), {} },
+    };
+    for (const Case& item : cases) {
+        if (!QFileInfo(item.path).isExecutable()) {
+            fprintf(stderr, "%s: program not built (%s)\n", item.name, qPrintable(item.path));
+            return 1;
+        }
+    }
+    const int rounds = std::max(1, qEnvironmentVariableIntValue("SARVEL_BENCH_ROUNDS"));
+    if (!measureRounds(cases, qEnvironmentVariableIsSet("SARVEL_BENCH_ROUNDS") ? rounds : 10))
+        return 1;
+    for (const Case& item : cases) {
+        benchmark::RegisterBenchmark(item.name, [&item, &cases](benchmark::State& state) {
+            report(state, item, cases.front());
+        })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(int64_t(item.frames.size()));
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

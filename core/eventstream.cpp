@@ -76,8 +76,10 @@ void EventStream::compact()
 
 std::optional<QJsonObject> eventData(QByteArrayView event)
 {
+    // The usual event has one data line: it is read where it lies, uncopied.
+    QByteArrayView single;
     QByteArray data;
-    bool first = true;
+    int lines = 0;
     qsizetype from = 0;
     while (from <= event.size()) {
         qsizetype end = event.indexOf('\n', from);
@@ -85,13 +87,20 @@ std::optional<QJsonObject> eventData(QByteArrayView event)
             end = event.size();
         const QByteArrayView line = event.sliced(from, end - from);
         if (line.startsWith("data:")) {
-            if (!first)
+            const QByteArrayView value = line.sliced(5).trimmed();
+            if (++lines == 1) {
+                single = value;
+            } else {
+                if (lines == 2)
+                    data.append(single);
                 data.append('\n');
-            data.append(line.sliced(5).trimmed());
-            first = false;
+                data.append(value);
+            }
         }
         from = end + 1;
     }
+    if (lines == 1)
+        data = QByteArray::fromRawData(single.data(), single.size());
     if (data.isEmpty() || data == "[DONE]")
         return std::nullopt;
     QJsonParseError error;

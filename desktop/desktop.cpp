@@ -104,7 +104,6 @@ void Desktop::finishStart()
     m_started = true;
     disconnect(m_startFrames);
     buildTrayMenu();
-    loadSystemVoices();
 }
 
 void Desktop::setVoiceService(VoiceService* voice)

@@ -154,7 +154,7 @@ public:
     Q_INVOKABLE void stop();
 
     // System voice and read-aloud routing (systemvoice.cpp).
-    QVariantList voices() const;
+    QVariantList voices();
     Q_INVOKABLE QString voiceSample(const QString& language) const;
     Q_INVOKABLE void previewVoice(const QString& language);
 
@@ -229,9 +229,9 @@ private:
     QPointer<QObject> m_activeCapture;
     bool m_imageInputConnected = false;
 
-    // The tray menu (the application's first widget) and the system voice take
-    // tens of milliseconds to make, so they wait until the main window has
-    // drawn itself whole: its first two frames.
+    // The tray menu (the application's first widget) takes tens of
+    // milliseconds to make, so it waits until the main window has drawn
+    // itself whole: its first two frames.
     void finishStartAfterFirstFrame();
     void finishStart();
     int m_framesShown = 0;
@@ -242,9 +242,12 @@ private:
     int m_anchorChecks = 0;
     QRect m_placedAnchor;
 
-    // System voice (systemvoice.cpp).
+    // System voice (systemvoice.cpp). The engine is made on its first use, a
+    // read-aloud or a first look at the voices: making it costs the GUI thread
+    // tens of milliseconds.
     void loadSystemVoices();
     QTextToSpeech* m_systemSpeech = nullptr;
+    bool m_systemVoiceTried = false;
     QList<QVoice> m_systemVoices;
     QVariantList m_voices;
     // Follows the engine's own state: true until it is really silent.

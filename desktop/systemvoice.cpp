@@ -35,10 +35,12 @@ QString baseOf(const QString& code)
 
 } // namespace
 
+// Makes the engine once; no signal, so a property read may call it.
 void Desktop::loadSystemVoices()
 {
-    if (m_systemSpeech)
+    if (m_systemSpeech || m_systemVoiceTried)
         return;
+    m_systemVoiceTried = true;
     const QString engine = systemEngine();
     if (engine.isEmpty())
         return;
@@ -55,7 +57,6 @@ void Desktop::loadSystemVoices()
         m_voices.append(QVariantMap{{QStringLiteral("id"), QString::number(i)},
             {QStringLiteral("label"), voice.name()}, {QStringLiteral("language"), voice.locale().bcp47Name()}});
     }
-    emit capabilityChanged();
 }
 
 bool Desktop::speaking() const
@@ -63,8 +64,9 @@ bool Desktop::speaking() const
     return m_systemSpeaking || (m_voice && m_voice->speaking());
 }
 
-QVariantList Desktop::voices() const
+QVariantList Desktop::voices()
 {
+    loadSystemVoices();
     return m_voices;
 }
 
@@ -108,9 +110,7 @@ void Desktop::speakText(const QString& text, const QString& language)
         setMessage(QStringLiteral("voiceLanguage"));
         return;
     }
-    // Asked before the start made the engine: it is made now.
-    if (!m_systemSpeech)
-        loadSystemVoices();
+    loadSystemVoices();
     if (!m_systemSpeech) {
         setMessage(QStringLiteral("voiceUnavailable"));
         return;

@@ -10,19 +10,32 @@
 #include "core/replystream.h"
 #include "core/streamreaders.h"
 
+#include <algorithm>
+#include <vector>
 
 namespace {
 
+// One signal as seen: its kind and the texts it carries, shared with the
+// signal rather than joined into new strings.
+struct Seen
+{
+    Core::StreamSignal::Kind kind;
+    QString text;
+    QString detail;
+    QStringList translations;
+    bool operator==(const Seen &) const = default;
+};
+
 // Runs a reply through a stream the way the Provider does and writes down the
 // signals, checking the invariants on the way.
-QStringList run(const Request &request, const QByteArray &bytes, const QByteArray &cuts)
+std::vector<Seen> run(const Request &request, const QByteArray &bytes, const QByteArray &cuts)
 {
     // Comparing with the reference reader costs the whole output each time: do it
     // at a bounded number of chunks so a long reply stays linear.
     const qsizetype stride = 1 + bytes.size() / 256;
     qsizetype chunks = 0;
     Core::ReplyStream stream(request);
-    QStringList signalsSeen;
+    std::vector<Seen> signalsSeen;
     int finals = 0;
     bool routed = false;
     qsizetype at = 0;
@@ -33,43 +46,44 @@ QStringList run(const Request &request, const QByteArray &bytes, const QByteArra
             Fuzz::check(finals == 0, "signal after the final one");
             switch (signal->kind) {
             case Kind::Abort:
-                signalsSeen.append(QStringLiteral("abort"));
+                signalsSeen.push_back({Kind::Abort, {}, {}, {}});
                 return;
             case Kind::Routing:
                 Fuzz::check(!routed, "routing twice");
                 routed = true;
-                signalsSeen.append(QStringLiteral("routing ") + signal->detected + ' ' + signal->target);
+                signalsSeen.push_back({Kind::Routing, signal->detected, signal->target, {}});
                 break;
             case Kind::Chunk:
                 Fuzz::check(routed, "chunk before routing");
                 if (chunks++ % stride == 0)
                     Fuzz::check(signal->text == Core::partialTranslation(stream.output()), "chunk differs from the reader");
-                signalsSeen.append(QStringLiteral("chunk ") + signal->text);
+                signalsSeen.push_back({Kind::Chunk, signal->text, {}, {}});
                 break;
             case Kind::Complete:
             case Kind::ImageComplete:
                 Fuzz::check(routed, "result before routing");
                 ++finals;
-                signalsSeen.append(QStringLiteral("final ") + signal->text + signal->translations.join('|'));
+                signalsSeen.push_back({signal->kind, signal->text, {}, signal->translations});
                 break;
             case Kind::InsightComplete:
                 ++finals;
-                signalsSeen.append(QStringLiteral("insight"));
+                signalsSeen.push_back({Kind::InsightComplete, {}, {}, {}});
                 break;
             case Kind::Failed:
                 ++finals;
                 Fuzz::check(signal->failure.retryAfter >= 0 && signal->failure.retryAfter <= 86400, "retry range");
-                signalsSeen.append(QStringLiteral("failed ") + signal->failure.code);
+                signalsSeen.push_back({Kind::Failed, signal->failure.code, {}, {}});
                 break;
             case Kind::Variety:
-                signalsSeen.append(QStringLiteral("variety"));
+                signalsSeen.push_back({Kind::Variety, {}, {}, {}});
                 break;
             }
         }
     };
     while (at < bytes.size()) {
         const qsizetype size = cuts.isEmpty() ? bytes.size() : 1 + uint8_t(cuts.at(cut++ % cuts.size())) % 24;
-        stream.append(bytes.mid(at, size));
+        // A view of the reply, not a copy: the stream copies what it keeps.
+        stream.append(QByteArray::fromRawData(bytes.constData() + at, qMin(size, bytes.size() - at)));
         at += size;
         if (stream.size() <= Core::ReplyStream::sizeLimit)
             drain();
@@ -82,36 +96,53 @@ QStringList run(const Request &request, const QByteArray &bytes, const QByteArra
 
 // The JSON string of a delta, escaped as a JSON writer would; QJsonDocument
 // would do the same at many times the cost per event.
-QByteArray jsonString(const QByteArray &piece)
+void appendJsonString(QByteArray &events, const QByteArray &piece)
 {
-    QByteArray quoted("\"");
-    for (const char c : QString::fromUtf8(piece).toUtf8()) {
+    static const char hex[] = "0123456789abcdef";
+    events += '"';
+    // Bytes that are not UTF-8 are replaced as the writer would replace them;
+    // plain ASCII needs no round trip.
+    const bool ascii = std::all_of(piece.begin(), piece.end(), [](char c) { return uchar(c) < 0x80; });
+    const QByteArray text = ascii ? piece : QString::fromUtf8(piece).toUtf8();
+    for (const char c : text) {
         if (c == '"' || c == '\\') {
-            quoted += '\\';
-            quoted += c;
+            events += '\\';
+            events += c;
         } else if (uchar(c) < 0x20) {
-            quoted += "\\u00";
-            quoted += QByteArray::number(uchar(c), 16).rightJustified(2, '0');
+            events += "\\u00";
+            events += hex[uchar(c) >> 4];
+            events += hex[uchar(c) & 15];
         } else {
-            quoted += c;
+            events += c;
         }
     }
-    return quoted + '"';
+    events += '"';
 }
 
+// Written into one buffer: a temporary string per event was most of the
+// target's allocations.
 QByteArray deltaEvents(const QByteArray &output, const QByteArray &cuts)
 {
     QByteArray events;
+    events.reserve(output.size() * 4 + 128);
     qsizetype at = 0;
     int cut = 0;
     while (at < output.size()) {
         const qsizetype size = 1 + uint8_t(cuts.isEmpty() ? 3 : cuts.at(cut++ % cuts.size())) % 7;
-        events += "data: {\"type\":\"response.output_text.delta\",\"delta\":" + jsonString(output.mid(at, size))
-            + "}\r\n\r\n";
+        events += "data: {\"type\":\"response.output_text.delta\",\"delta\":";
+        appendJsonString(events, QByteArray::fromRawData(output.constData() + at, qMin(size, output.size() - at)));
+        events += "}\r\n\r\n";
         at += size;
     }
     events += "data: {\"type\":\"response.completed\",\"response\":{\"status\":\"completed\"}}\n\n";
     return events;
+}
+
+// Whether cutting changes how the stream is fed at all: with no cuts, or a
+// first cut that takes the whole reply, the second run would repeat the first.
+bool cutsMatter(const QByteArray &bytes, const QByteArray &cuts)
+{
+    return !cuts.isEmpty() && 1 + uint8_t(cuts.at(0)) % 24 < bytes.size();
 }
 
 } // namespace
@@ -123,9 +154,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const Request request = Fuzz::requestOf(input->mode >> 2);
     const QByteArray bytes = (input->mode & 1) ? deltaEvents(input->body, input->cuts) : input->body;
-    const QStringList whole = run(request, bytes, QByteArray());
+    const std::vector<Seen> whole = run(request, bytes, QByteArray());
+    if (!cutsMatter(bytes, input->cuts))
+        return 0;
     // An abort ends a raw reply wherever the cut put the offending bytes.
-    if (!whole.contains(QStringLiteral("abort")) || (input->mode & 1))
+    const bool aborted = !whole.empty() && whole.back().kind == Core::StreamSignal::Kind::Abort;
+    if (!aborted || (input->mode & 1))
         Fuzz::check(run(request, bytes, input->cuts) == whole, "signals depend on how the reply is cut");
     return 0;
+}
+
+// The allocator keeps no stack per allocation and no quarantine: the stream
+// makes many short-lived strings, and that bookkeeping was most of the time
+// of a run. A fault found is rerun with full reports; ASAN_OPTIONS (for
+// example quarantine_size_mb=256:malloc_context_size=30) overrides these.
+extern "C" const char *__asan_default_options()
+{
+    return "malloc_context_size=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0:max_malloc_fill_size=0";
 }

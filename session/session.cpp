@@ -66,6 +66,9 @@ Session::Session(QObject *parent, const QUrl &endpoint, const QByteArray &token,
     connect(&m_insightProvider, &Provider::insightComplete, this, &Session::onInsightComplete);
     connect(&m_insightProvider, &Provider::failed, this, &Session::onInsightFailed);
 
+    // The page's rows follow every change of the list.
+    m_historyModel.setParent(this);
+    connect(this, &Session::historyChanged, &m_historyModel, [this] { m_historyModel.setEntries(m_history); });
     loadHistory();
     m_constructed = true;
 }

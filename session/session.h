@@ -1,11 +1,13 @@
 #pragma once
 
+#include "session/historymodel.h"
 #include "core/direction.h"
 #include "core/historystore.h"
 #include "core/provider.h"
 #include "core/translationtools.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -58,6 +60,8 @@ class Session : public QObject
     Q_PROPERTY(QVariantMap preferences READ preferences NOTIFY preferencesChanged)
     Q_PROPERTY(bool guidePending READ guidePending NOTIFY preferencesChanged)
     Q_PROPERTY(QVariantList history READ history NOTIFY historyChanged)
+    // The same entries as rows that change one at a time, for the history page.
+    Q_PROPERTY(QAbstractListModel *historyModel READ historyModel CONSTANT)
     Q_PROPERTY(QString captureText READ captureText WRITE setCaptureText NOTIFY captureChanged)
     Q_PROPERTY(bool canUndoSwap READ canUndoSwap NOTIFY changed)
     Q_PROPERTY(QString undoKind READ undoKind NOTIFY changed)
@@ -150,6 +154,7 @@ public:
     QVariantMap preferences() const { return m_preferences; }
     bool guidePending() const;
     QVariantList history() const { return m_history; }
+    QAbstractListModel *historyModel() { return &m_historyModel; }
     QString captureText() const { return m_captureText; }
     void setCaptureText(const QString &value);
     bool canUndoSwap() const { return m_swapSaved.has_value(); }
@@ -221,7 +226,8 @@ public:
     // the writer's thread, and a failure comes back as toast("historyWrite").
     void storeHistory();
     void loadHistory();
-    // Returns once the history file holds the last stored list (tests, benches).
+    // Returns once the history file holds the last stored list and the loaded
+    // entries' JSON is ready (tests, benches).
     void waitForHistoryWrite();
     // Adds an image entry at once; encode runs later, once, on a pool thread, so
     // it must own copies of what it encodes. Empty bytes mean it failed.
@@ -349,6 +355,10 @@ private:
     // The compact JSON of each entry last stored, so an unchanged entry is not
     // serialised again on every write.
     QList<std::pair<QVariantMap, QByteArray>> m_historyJson;
+    // The JSON of the loaded entries, built on the thread pool after a load so
+    // that the first recording does not serialise the whole history.
+    QFuture<QList<std::pair<QVariantMap, QByteArray>>> m_historyJsonLoading;
+    HistoryModel m_historyModel;
     // Last member: it is destroyed first and finishes its write while the rest stands.
     std::unique_ptr<HistoryStore::Writer> m_historyWriter;
 };

@@ -113,6 +113,8 @@ HistoryStore::Writer &Session::historyWriter()
 
 void Session::waitForHistoryWrite()
 {
+    if (m_historyJsonLoading.isValid())
+        m_historyJsonLoading.waitForFinished();
     if (m_historyWriter)
         m_historyWriter->wait();
 }
@@ -122,6 +124,7 @@ void Session::waitForHistoryWrite()
 bool Session::removeHistoryFile()
 {
     m_historyJson.clear();
+    m_historyJsonLoading = {};
     return historyWriter().remove();
 }
 
@@ -130,6 +133,13 @@ void Session::storeHistory()
     if (!m_preferences.value(QStringLiteral("history")).toBool()) {
         removeHistoryFile();
         return;
+    }
+
+    // Waits only when the first store comes before the loaded entries' JSON is built.
+    if (m_historyJsonLoading.isValid()) {
+        if (m_historyJson.isEmpty())
+            m_historyJson = m_historyJsonLoading.result();
+        m_historyJsonLoading = {};
     }
 
     const qint64 cutoff = historyCutoff();
@@ -262,6 +272,16 @@ void Session::loadHistory()
         }
         m_history.append(entry);
     }
+    m_historyJson.clear();
+    m_historyJsonLoading = QtConcurrent::run([entries = m_history] {
+        QList<std::pair<QVariantMap, QByteArray>> json;
+        json.reserve(entries.size());
+        for (const QVariant &value : entries) {
+            const QVariantMap entry = value.toMap();
+            json.append({entry, compact(entry)});
+        }
+        return json;
+    });
     emit historyChanged();
 }
 

@@ -56,20 +56,24 @@ private slots:
         m_session.reset();
     }
 
-    // Read aloud before the start has made the engine: it is made then, and
-    // no "unavailable" is reported for a voice the system has.
-    void speakingBeforeTheEngineMakesIt()
+    // The engine waits for the first read-aloud, even past the start: it is
+    // made then, and no "unavailable" is reported for a voice the system has.
+    void firstReadAloudMakesTheEngine()
     {
-        QVERIFY(m_desktop->voices().isEmpty());
+        QTest::qWait(50);
+        QVERIFY(!m_desktop->findChild<QTextToSpeech*>());
         m_desktop->speakText(QStringLiteral("Hello"), QStringLiteral("en"));
         QCOMPARE(m_desktop->capabilityMessage(), QString());
+        QCOMPARE(m_desktop->findChildren<QTextToSpeech*>().size(), 1);
         QVERIFY(!m_desktop->voices().isEmpty());
     }
 
+    // The first look at the list makes the engine and lists its voices at once.
     void listsTheSystemVoices()
     {
-        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        QVERIFY(!m_desktop->findChild<QTextToSpeech*>());
         const QVariantList voices = m_desktop->voices();
+        QVERIFY(!voices.isEmpty());
         for (qsizetype i = 0; i < voices.size(); ++i) {
             const QVariantMap voice = voices.at(i).toMap();
             QCOMPARE(voice.keys(), (QStringList{QStringLiteral("id"), QStringLiteral("label"), QStringLiteral("language")}));

@@ -461,6 +461,51 @@ private slots:
         QCOMPARE(readHistory(*session).size(), 2);
     }
 
+    // The page's rows change by the entry: a recording into a full list inserts
+    // one row and removes the oldest, a finished picture changes its row, a
+    // delete removes one; the rows always equal the list.
+    void historyRowsChangeByTheEntry()
+    {
+        QJsonArray entries;
+        for (int i = 0; i < 200; ++i)
+            entries.append(textEntry(QString::number(i), stamp(m_fixture->now - i * 1000)));
+        writeHistory(entries);
+        const auto session = this->session();
+        QAbstractItemModel *rows = session->historyModel();
+        QCOMPARE(rows->rowCount(), 200);
+        QSignalSpy inserted(rows, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+        const auto rowSources = [rows] {
+            QStringList list;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                list.append(rows->index(row, 0).data(HistoryModel::EntryRole).toMap().value("source").toString());
+            return list;
+        };
+
+        record(*session, "newest");
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().mid(1), (QVariantList{0, 0}));
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().mid(1), (QVariantList{200, 200}));
+        QCOMPARE(rowSources(), sources(session->history()));
+
+        session->recordImageHistory({{"source", "Bild"}, {"output", "Picture"}, {"detected", "de"}, {"target", "en-US"}},
+                                    [] { return QByteArray("SVI3 picture"); });
+        QVERIFY(waitForWrites(*session));
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 0);
+        QCOMPARE(rows->index(0, 0).data(HistoryModel::EntryRole).toMap().value("imageAvailable").toBool(), true);
+
+        session->deleteHistory(1);
+        QCOMPARE(removed.count(), 3);
+        QCOMPARE(removed.last().mid(1), (QVariantList{1, 1}));
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(rowSources(), sources(session->history()));
+    }
+
     void clearDeletesEntriesPicturesAndFiles()
     {
         const QString id = newId();

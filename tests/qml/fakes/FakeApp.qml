@@ -70,6 +70,7 @@ QtObject {
 
     // History: the entries, newest first, and what reopenHistory answers.
     property var history: []
+    readonly property var historyModel: history
     property bool reopenAnswer: true
 
     // preferencesChanged and insightChanged come with their properties.

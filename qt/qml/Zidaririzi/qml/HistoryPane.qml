@@ -9,7 +9,10 @@ ColumnLayout {
     id: historyPane
 
     readonly property bool historyOn: app.preferences && app.preferences.history === true
-    readonly property var entries: app.history || []
+    // Rows that change one entry at a time; while the page is hidden the list
+    // lets go of them, so a recording costs it nothing.
+    readonly property var entries: historyPane.visible && historyOn ? app.historyModel : null
+    readonly property int count: list.count
 
     // An entry has been placed into the translation workspace.
     signal reopened()
@@ -65,7 +68,7 @@ ColumnLayout {
 
         AppButton {
             objectName: "clearHistoryButton"
-            visible: historyPane.entries.length > 0
+            visible: historyPane.count > 0
             iconName: "trash-can"
             text: Strings.t("Clear all", "Alles löschen")
             onClicked: confirmClear.open()
@@ -232,7 +235,7 @@ ColumnLayout {
 
         AppLabel {
             objectName: "historyEmpty"
-            visible: historyPane.entries.length === 0
+            visible: historyPane.count === 0
             anchors.centerIn: parent
             width: Math.min(implicitWidth, parent.width - 32)
             horizontalAlignment: Text.AlignHCenter
