@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// Whether a written answer is the requested one with a single typing slip in
+// a single word, so that the learner is told to check the spelling.
+namespace Learning {
+
+// True when answer is expected with one letter left out, added, changed or two
+// letters swapped in one longer word, and the slip is no real word the learner
+// could have meant (curriculum samples, confusable pairs, the lesson's own
+// answers and options) and no added grammatical ending.
+bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises);
+
+// The normalised words of a text: letters, marks and apostrophes; all else separates.
+QStringList answerWords(const QString &text);
+
+// The words of every curriculum sample plus the confusable pairs, built once.
+const QSet<QString> &knownWords();
+
+} // namespace Learning

@@ -1,0 +1,441 @@
+#include "learning/model/writinganalysis.h"
+
+#include "learning/model/lenientjson.h"
+#include "learning/model/lessonrecords.h"
+#include "learning/model/spellingslips.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace Learning {
+
+namespace {
+
+constexpr qsizetype kMaxTokens = 80;
+constexpr int kUnalignedScore = 1000;
+constexpr qsizetype kRecentOutcomes = 12;
+constexpr int kMissedOutcome = 0;
+constexpr int kCleanOutcome = 2;
+
+const QString kNegation = QStringLiteral("negation");
+const QString kCapitalization = QStringLiteral("capitalization");
+const QString kSpelling = QStringLiteral("spelling");
+const QString kOmission = QStringLiteral("omission");
+const QString kAddition = QStringLiteral("addition");
+const QString kWordChoice = QStringLiteral("word_choice");
+const QString kWordOrder = QStringLiteral("word_order");
+const QString kWritingPractice = QStringLiteral("writingPractice");
+
+const QSet<QString> &negationWords()
+{
+    static const QSet<QString> words{
+        QStringLiteral("nicht"),    QStringLiteral("nie"),      QStringLiteral("niemals"),  QStringLiteral("nichts"),
+        QStringLiteral("niemand"),  QStringLiteral("kein"),     QStringLiteral("keine"),    QStringLiteral("keinen"),
+        QStringLiteral("keinem"),   QStringLiteral("keiner"),   QStringLiteral("keines"),   QStringLiteral("not"),
+        QStringLiteral("no"),       QStringLiteral("never"),    QStringLiteral("nothing"),  QStringLiteral("nobody"),
+        QStringLiteral("neither"),  QStringLiteral("nor"),      QStringLiteral("cannot"),   QStringLiteral("can't"),
+        QStringLiteral("don't"),    QStringLiteral("doesn't"),  QStringLiteral("didn't"),   QStringLiteral("isn't"),
+        QStringLiteral("aren't"),   QStringLiteral("wasn't"),   QStringLiteral("weren't"),  QStringLiteral("won't"),
+        QStringLiteral("wouldn't"), QStringLiteral("shouldn't"), QStringLiteral("couldn't")};
+    return words;
+}
+
+QString plainApostrophes(QString text)
+{
+    return text.replace(QChar(0x2019), QLatin1Char('\''));
+}
+
+QStringList writingTokens(const QString &text)
+{
+    static const QRegularExpression token(QStringLiteral("[\\p{L}\\p{M}\\p{N}]+(?:['\u2019][\\p{L}\\p{M}]+)*"));
+    const QString prepared = plainApostrophes(text.normalized(QString::NormalizationForm_C));
+    QStringList tokens;
+    for (auto it = token.globalMatch(prepared); it.hasNext();)
+        tokens.append(it.next().captured());
+    return tokens;
+}
+
+QString comparableAnswer(const QString &text)
+{
+    static const QRegularExpression separator(QStringLiteral("\\s*([,;])\\s*"));
+    return normalizeAnswer(text).replace(separator, QStringLiteral("\\1 ")).trimmed();
+}
+
+bool isThanksPhrase(const QString &text)
+{
+    const QString normal = normalizeAnswer(text);
+    return normal == QLatin1String("thanks") || normal == QLatin1String("thank you");
+}
+
+bool isNegationWord(const QString &word)
+{
+    return negationWords().contains(plainApostrophes(word.toCaseFolded()));
+}
+
+char32_t firstCodePoint(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    if (text.size() > 1 && text.at(0).isHighSurrogate() && text.at(1).isLowSurrogate())
+        return QChar::surrogateToUcs4(text.at(0), text.at(1));
+    return text.at(0).unicode();
+}
+
+bool startsUpper(const QString &text)
+{
+    const char32_t c = firstCodePoint(text);
+    if (c >= U'A' && c <= U'Z')
+        return true;
+    return c >= 0x80 && QChar::category(c) == QChar::Letter_Uppercase;
+}
+
+QString capitalized(const QString &text)
+{
+    if (text.isEmpty())
+        return text;
+    const char32_t first = firstCodePoint(text);
+    const qsizetype width = QChar::requiresSurrogates(first) ? 2 : 1;
+    return QString::fromUcs4(std::array<char32_t, 1>{QChar::toUpper(first)}.data(), 1) + text.mid(width);
+}
+
+QString languagePart(const QString &language)
+{
+    return language.section(QLatin1Char('-'), 0, 0);
+}
+
+struct Candidate
+{
+    int score = 0;
+    QList<QJsonObject> issues; // in reading order once the walk is done
+    QSet<QString> kinds;
+};
+
+void addWritingIssue(Candidate &candidate, const QString &kind, const QString &actual, const QString &expected,
+                     const QString &rule = {})
+{
+    QJsonObject issue{{QStringLiteral("kind"), kind}, {QStringLiteral("actual"), actual},
+                      {QStringLiteral("expected"), expected}};
+    if (!rule.isEmpty())
+        issue.insert(QStringLiteral("rule"), rule);
+    // The alignment is walked backwards, so each issue goes in front.
+    candidate.issues.prepend(issue);
+    candidate.kinds.insert(kind);
+}
+
+QStringList folded(const QStringList &tokens)
+{
+    QStringList result;
+    result.reserve(tokens.size());
+    for (const QString &token : tokens)
+        result.append(token.toCaseFolded());
+    return result;
+}
+
+void addSameWordIssues(Candidate &result, const QString &a, const QString &e, bool german, bool knownLanguage)
+{
+    if (german) {
+        if (startsUpper(e) || a != e)
+            result.kinds.insert(kCapitalization);
+        if (a != e)
+            addWritingIssue(result, kCapitalization, a, e);
+    } else if (knownLanguage && e.startsWith(QLatin1Char('I'))
+               && (a == QLatin1String("i") || a.startsWith(QLatin1String("i'")))) {
+        addWritingIssue(result, kCapitalization, a, e, QStringLiteral("english_i"));
+    }
+}
+
+void addDifferentWordIssues(Candidate &result, const QString &a, const QString &e, bool german, bool knownLanguage,
+                            const QJsonArray &exercises)
+{
+    QString kind = kWordChoice;
+    if (knownLanguage && possibleSpellingSlip(a, e, exercises))
+        kind = kSpelling;
+    else if (isNegationWord(a) != isNegationWord(e))
+        kind = kNegation;
+    addWritingIssue(result, kind, a, e);
+    if (german && !a.isEmpty() && !e.isEmpty() && startsUpper(a) != startsUpper(e))
+        addWritingIssue(result, kCapitalization, a, e);
+}
+
+Candidate classifyWritingIssues(const QString &answer, const QString &variant, bool german, bool knownLanguage,
+                                const QJsonArray &exercises)
+{
+    const QStringList actual = writingTokens(answer);
+    const QStringList expected = writingTokens(variant);
+    const qsizetype m = actual.size();
+    const qsizetype n = expected.size();
+    Candidate result;
+    if (m > kMaxTokens || n > kMaxTokens) {
+        result.score = kUnalignedScore;
+        return result;
+    }
+
+    const QStringList actualFolded = folded(actual);
+    const QStringList expectedFolded = folded(expected);
+    const auto cost = [&](qsizetype i, qsizetype j) { return actualFolded.at(i) == expectedFolded.at(j) ? 0 : 4; };
+    const qsizetype width = n + 1;
+    std::vector<int> d(size_t((m + 1) * width));
+    const auto cell = [&](qsizetype i, qsizetype j) -> int & { return d[size_t(i * width + j)]; };
+    for (qsizetype i = 0; i <= m; ++i)
+        cell(i, 0) = int(3 * i);
+    for (qsizetype j = 0; j <= n; ++j)
+        cell(0, j) = int(3 * j);
+    for (qsizetype i = 1; i <= m; ++i) {
+        for (qsizetype j = 1; j <= n; ++j)
+            cell(i, j) = std::min({cell(i - 1, j - 1) + cost(i - 1, j - 1), cell(i, j - 1) + 3, cell(i - 1, j) + 3});
+    }
+    result.score = cell(m, n);
+
+    result.kinds.insert(kSpelling);
+    if (n >= 2)
+        result.kinds.unite({kOmission, kAddition, kWordChoice, kWordOrder});
+    if (std::any_of(expected.begin(), expected.end(), isNegationWord)
+        || std::any_of(actual.begin(), actual.end(), isNegationWord))
+        result.kinds.insert(kNegation);
+
+    qsizetype i = m;
+    qsizetype j = n;
+    while (i > 0 || j > 0) {
+        if (i > 0 && j > 0 && cell(i, j) == cell(i - 1, j - 1) + cost(i - 1, j - 1)) {
+            const QString &a = actual.at(i - 1);
+            const QString &e = expected.at(j - 1);
+            if (cost(i - 1, j - 1) == 0)
+                addSameWordIssues(result, a, e, german, knownLanguage);
+            else
+                addDifferentWordIssues(result, a, e, german, knownLanguage, exercises);
+            --i;
+            --j;
+        } else if (j > 0 && cell(i, j) == cell(i, j - 1) + 3) {
+            const QString &e = expected.at(j - 1);
+            addWritingIssue(result, isNegationWord(e) ? kNegation : kOmission, QString(), e);
+            --j;
+        } else {
+            const QString &a = actual.at(i - 1);
+            addWritingIssue(result, isNegationWord(a) ? kNegation : kAddition, a, QString());
+            --i;
+        }
+    }
+
+    if (m >= 2 && actualFolded != expectedFolded) {
+        QStringList sortedActual = actualFolded;
+        QStringList sortedExpected = expectedFolded;
+        std::sort(sortedActual.begin(), sortedActual.end());
+        std::sort(sortedExpected.begin(), sortedExpected.end());
+        if (sortedActual == sortedExpected) {
+            result.issues.removeIf([](const QJsonObject &issue) {
+                return issue.value(QLatin1String("kind")).toString() != kCapitalization;
+            });
+            addWritingIssue(result, kWordOrder, answer, variant);
+        }
+    }
+    return result;
+}
+
+QStringList answerVariants(const QJsonObject &exercise, bool english)
+{
+    QStringList variants{exercise.value(QLatin1String("answer")).toString()};
+    for (const QJsonValue &accepted : exercise.value(QLatin1String("accepted")).toArray()) {
+        if (!variants.contains(accepted.toString()))
+            variants.append(accepted.toString());
+    }
+    static const QRegularExpression contraction(QStringLiteral("\\bI['\u2019]m\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression longForm(QStringLiteral("\\bI am\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (english && variants.indexOf(contraction) >= 0) {
+        const QStringList present = variants;
+        for (QString variant : present) {
+            variant.replace(longForm, QStringLiteral("I'm"));
+            if (!variants.contains(variant))
+                variants.append(variant);
+        }
+    }
+    return variants;
+}
+
+QString withoutEndMarks(QString piece)
+{
+    piece = piece.trimmed();
+    while (piece.endsWith(QLatin1Char('.')) || piece.endsWith(QLatin1Char('!')) || piece.endsWith(QLatin1Char('?')))
+        piece.chop(1);
+    return piece;
+}
+
+// "Thanks, goodbye." may as well be answered "Goodbye, thanks."
+QStringList thanksReorderings(const QString &variant)
+{
+    static const QRegularExpression split(QStringLiteral("\\s*[,;]\\s*|[.!?]\\s+(?=[\\p{L}])"));
+    const QStringList pieces = variant.split(split, Qt::SkipEmptyParts);
+    if (pieces.size() != 2)
+        return {};
+    const QString first = withoutEndMarks(pieces.at(0));
+    const QString second = withoutEndMarks(pieces.at(1));
+    if (isThanksPhrase(first) == isThanksPhrase(second))
+        return {};
+    return {capitalized(second) + QLatin1String(", ") + first,
+            capitalized(first) + QLatin1String(", ") + second,
+            capitalized(second) + QLatin1String("; ") + first,
+            capitalized(first) + QLatin1String("; ") + second,
+            capitalized(second) + QLatin1String(". ") + capitalized(first),
+            capitalized(first) + QLatin1String(". ") + capitalized(second)};
+}
+
+QJsonArray toArray(const QList<QJsonObject> &issues)
+{
+    QJsonArray array;
+    for (const QJsonObject &issue : issues)
+        array.append(issue);
+    return array;
+}
+
+} // namespace
+
+const QStringList &writingSkills()
+{
+    static const QStringList kinds{kNegation, kCapitalization, kSpelling, kOmission, kAddition, kWordChoice, kWordOrder};
+    return kinds;
+}
+
+QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, const QString &answerLanguage,
+                          const QJsonArray &exercises)
+{
+    const bool german = answerLanguage == QLatin1String("de");
+    const QString language = languagePart(answerLanguage);
+    const bool english = language == QLatin1String("en");
+    const bool knownLanguage = english || language == QLatin1String("de");
+    const QString comparable = comparableAnswer(answer);
+
+    QString bestText;
+    Candidate best;
+    best.score = 10000;
+    bool bestMatches = false;
+    for (const QString &variant : answerVariants(exercise, english)) {
+        QStringList candidates{variant};
+        if (english)
+            candidates += thanksReorderings(variant);
+        for (const QString &text : candidates) {
+            Candidate candidate = classifyWritingIssues(answer, text, german, knownLanguage, exercises);
+            const bool matches = comparableAnswer(text) == comparable;
+            if (candidate.score < best.score || (candidate.score == best.score && matches && !bestMatches)) {
+                best = std::move(candidate);
+                bestText = text;
+                bestMatches = matches;
+            }
+        }
+    }
+
+    QJsonArray opportunities;
+    for (const QString &kind : writingSkills()) {
+        if (best.kinds.contains(kind))
+            opportunities.append(kind);
+    }
+    const bool writingOnly = !best.issues.isEmpty()
+        && std::all_of(best.issues.begin(), best.issues.end(), [](const QJsonObject &issue) {
+               const QString kind = issue.value(QLatin1String("kind")).toString();
+               return kind == kSpelling || kind == kCapitalization;
+           });
+    return QJsonObject{{QStringLiteral("expected"), bestText},
+                       {QStringLiteral("issues"), toArray(best.issues)},
+                       {QStringLiteral("opportunities"), opportunities},
+                       {QStringLiteral("meaningMatch"), bestMatches},
+                       {QStringLiteral("writingOnly"), writingOnly}};
+}
+
+QJsonObject recordWritingPractice(QJsonObject profile, const QJsonObject &feedback)
+{
+    QJsonObject practice = readObject(profile, kWritingPractice);
+    QSet<QString> missedKinds;
+    for (const QJsonValue &issue : readArray(feedback, QStringLiteral("issues")))
+        missedKinds.insert(issue.toObject().value(QLatin1String("kind")).toString());
+    const bool assisted = readBool(feedback, QStringLiteral("assisted"));
+
+    for (const QJsonValue &value : readArray(feedback, QStringLiteral("opportunities"))) {
+        const QString kind = value.toString();
+        const bool missed = missedKinds.contains(kind);
+        // An answer given with help only records what still went wrong.
+        if (!writingSkills().contains(kind) || (assisted && !missed))
+            continue;
+        QJsonObject record = readObject(practice, kind);
+        const QJsonArray stored = readArray(record, QStringLiteral("recent"));
+        QJsonArray recent;
+        for (qsizetype index = std::max<qsizetype>(0, stored.size() + 1 - kRecentOutcomes); index < stored.size(); ++index)
+            recent.append(stored.at(index));
+        recent.append(missed ? kMissedOutcome : kCleanOutcome);
+        record.insert(QStringLiteral("seen"), std::min(readCounter(record, QStringLiteral("seen")) + 1, kCounterCap));
+        record.insert(QStringLiteral("missed"),
+                      std::min(readCounter(record, QStringLiteral("missed")) + (missed ? 1 : 0), kCounterCap));
+        record.insert(QStringLiteral("recent"), recent);
+        practice.insert(kind, record);
+    }
+    profile.insert(kWritingPractice, practice);
+    return profile;
+}
+
+QJsonArray writingFocus(const QJsonObject &profile)
+{
+    const QJsonObject practice = readObject(profile, kWritingPractice);
+    QList<std::pair<double, QString>> kept;
+    for (const QString &kind : writingSkills()) {
+        const QJsonArray recent = readArray(readObject(practice, kind), QStringLiteral("recent"));
+        const qsizetype size = recent.size();
+        double total = 0;
+        double missedWeight = 0;
+        for (qsizetype index = 0; index < size; ++index) {
+            const double weight = double(index + 1);
+            total += weight;
+            if (readInteger(recent.at(index), 0, -kCounterCap, kCounterCap) == 0)
+                missedWeight += weight;
+        }
+        const bool mastered = size > 2 && std::all_of(recent.end() - 3, recent.end(), [](const QJsonValue &value) {
+                                  return readInteger(value, 0, -kCounterCap, kCounterCap) == kCleanOutcome;
+                              });
+        if (missedWeight == 0 || mastered)
+            continue;
+        kept.append({missedWeight / std::max(total, 1.0), kind});
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QJsonArray focus;
+    for (qsizetype index = 0; index < std::min<qsizetype>(3, kept.size()); ++index)
+        focus.append(kept.at(index).second);
+    return focus;
+}
+
+bool validWritingPractice(const QJsonObject &profile)
+{
+    if (!profile.contains(kWritingPractice))
+        return true;
+    const QJsonValue section = profile.value(kWritingPractice);
+    if (!section.isObject())
+        return false;
+    const QJsonObject practice = section.toObject();
+    const auto validCount = [](const QJsonValue &value) {
+        const double number = value.toDouble(-1);
+        return value.isDouble() && number >= 0 && number <= double(kCounterCap) && number == std::trunc(number);
+    };
+    for (auto it = practice.begin(); it != practice.end(); ++it) {
+        if (!writingSkills().contains(it.key()) || !it.value().isObject())
+            return false;
+        const QJsonObject record = it.value().toObject();
+        if (record.size() != 3)
+            return false;
+        const QJsonValue recent = record.value(QLatin1String("recent"));
+        const QJsonValue seen = record.value(QLatin1String("seen"));
+        const QJsonValue missed = record.value(QLatin1String("missed"));
+        if (!recent.isArray() || recent.toArray().size() > kRecentOutcomes)
+            return false;
+        const QJsonArray outcomes = recent.toArray();
+        if (!std::all_of(outcomes.begin(), outcomes.end(), [](const QJsonValue &value) {
+                return value.isDouble() && (value.toDouble() == kMissedOutcome || value.toDouble() == kCleanOutcome);
+            }))
+            return false;
+        if (!validCount(seen) || !validCount(missed) || missed.toDouble() > seen.toDouble())
+            return false;
+    }
+    return true;
+}
+
+} // namespace Learning

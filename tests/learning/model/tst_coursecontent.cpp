@@ -1,0 +1,413 @@
+// The shipped course as a whole: every file complete, every lesson it yields
+// valid, and the texts typeset for the language they are written in.
+#include "learning/model/coursedata.h"
+#include "learning/model/courselessons.h"
+#include "learning/model/grammar.h"
+#include "learning/model/lenientjson.h"
+#include "learning/model/lessonrecords.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <QTest>
+
+using namespace Learning;
+
+namespace {
+
+const QStringList kConcepts{"greetings", "pronouns", "courtesy", "introductions", "nouns", "articles",
+                            "plurals", "adjectives", "questions", "question-words", "locations", "negation",
+                            "verbs", "routines", "time", "plans", "sequences", "past",
+                            "reasons", "storytelling", "dialogue", "comparisons", "possibilities", "transfer"};
+
+struct UnitRow {
+    const char *id;
+    const char *skill;
+    const char *level;
+    const char *scene;
+    QStringList concepts;
+};
+
+const QList<UnitRow> kUnits{
+    {"greetings-hello", "greetings", "A1", "animals", {"greetings", "courtesy", "introductions"}},
+    {"greetings-people", "greetings", "A1", "space", {"pronouns", "introductions", "greetings"}},
+    {"greetings-kindness", "greetings", "A1", "nature", {"courtesy", "questions", "greetings"}},
+    {"greetings-introductions", "greetings", "A1", "travel", {"introductions", "pronouns", "courtesy"}},
+    {"things-objects", "things", "A1", "animals", {"nouns", "articles", "adjectives"}},
+    {"things-articles", "things", "A1", "food", {"articles", "nouns", "pronouns"}},
+    {"things-plurals", "things", "A1", "nature", {"plurals", "nouns", "articles"}},
+    {"things-descriptions", "things", "A1", "sport", {"adjectives", "nouns", "plurals"}},
+    {"questions-asking", "questions", "A1", "music", {"questions", "pronouns", "verbs"}},
+    {"questions-words", "questions", "A1", "technology", {"question-words", "questions", "time"}},
+    {"questions-where", "questions", "A1", "travel", {"locations", "questions", "question-words"}},
+    {"questions-negation", "questions", "A1", "space", {"negation", "questions", "verbs"}},
+    {"everyday-actions", "everyday", "A1", "sport", {"verbs", "pronouns", "nouns"}},
+    {"everyday-routines", "everyday", "A1", "food", {"routines", "verbs", "time"}},
+    {"everyday-time", "everyday", "A1", "technology", {"time", "questions", "routines"}},
+    {"everyday-plans", "everyday", "A2", "travel", {"plans", "time", "questions"}},
+    {"stories-sequences", "stories", "A2", "nature", {"sequences", "verbs", "time"}},
+    {"stories-past", "stories", "A2", "space", {"past", "sequences", "verbs"}},
+    {"stories-reasons", "stories", "A2", "music", {"reasons", "verbs", "negation"}},
+    {"stories-telling", "stories", "A2", "animals", {"storytelling", "past", "sequences"}},
+    {"challenge-dialogue", "challenge", "A2", "food", {"dialogue", "courtesy", "questions"}},
+    {"challenge-comparisons", "challenge", "A2", "sport", {"comparisons", "adjectives", "nouns"}},
+    {"challenge-possibilities", "challenge", "B1", "technology", {"possibilities", "plans", "reasons"}},
+    {"challenge-together", "challenge", "B1", "travel", {"transfer", "dialogue", "storytelling"}},
+};
+
+QJsonObject document(const QString &name)
+{
+    return readCourseDocument(QStringLiteral(":/learning/") + name);
+}
+
+bool textPair(const QJsonValue &value, int limit)
+{
+    const QJsonObject pair = value.toObject();
+    return pair.size() == 2 && validText(pair.value(QLatin1String("en")), limit)
+        && validText(pair.value(QLatin1String("de")), limit);
+}
+
+QStringList strings(const QJsonArray &array)
+{
+    QStringList result;
+    for (const QJsonValue &value : array)
+        result.append(value.toString());
+    return result;
+}
+
+QSet<QString> toSet(const QStringList &list)
+{
+    return QSet<QString>(list.begin(), list.end());
+}
+
+bool distinctWhenNormalised(const QStringList &texts)
+{
+    QSet<QString> seen;
+    for (const QString &text : texts)
+        seen.insert(normalizeAnswer(text));
+    return seen.size() == texts.size();
+}
+
+// Every text of the course with the language it is written in ("en" or "de").
+struct Texts {
+    QList<std::pair<QString, QString>> items;
+    void add(const QString &language, const QJsonValue &value) { items.append({language, value.toString()}); }
+    void addPair(const QJsonValue &pair)
+    {
+        add(QStringLiteral("en"), pair[QLatin1String("en")]);
+        add(QStringLiteral("de"), pair[QLatin1String("de")]);
+    }
+};
+
+} // namespace
+
+class TestCourseContent : public QObject {
+    Q_OBJECT
+private slots:
+    void curriculumHoldsTheConceptsAndUnits()
+    {
+        const QJsonObject curriculum = document(QStringLiteral("curriculum.json"));
+        QCOMPARE(curriculum.value(QLatin1String("version")).toInt(), 1);
+        const QJsonObject concepts = curriculum.value(QLatin1String("concepts")).toObject();
+        QCOMPARE(toSet(concepts.keys()),
+                 toSet(kConcepts));
+        // The file keeps the concepts in their teaching order for readers of the file.
+        QByteArray bytes;
+        {
+            QFile file(QStringLiteral(":/learning/curriculum.json"));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            bytes = file.readAll();
+        }
+        qsizetype last = -1;
+        for (const QString &id : kConcepts) {
+            const qsizetype at = bytes.indexOf(QByteArray(QByteArray("\n    \"") + id.toUtf8() + "\": {"));
+            QVERIFY2(at > last, qPrintable(id));
+            last = at;
+            const QJsonObject entry = concepts.value(id).toObject();
+            QVERIFY2(textPair(entry.value(QLatin1String("title")), 60), qPrintable(id));
+            QVERIFY2(validText(entry.value(QLatin1String("objective")), 200), qPrintable(id));
+            // Notes close every starter explanation, which must stay within 700 characters.
+            QVERIFY2(textPair(entry.value(QLatin1String("notes")), 400), qPrintable(id));
+        }
+
+        const QJsonArray units = curriculum.value(QLatin1String("units")).toArray();
+        QCOMPARE(units.size(), kUnits.size());
+        for (qsizetype i = 0; i < units.size(); ++i) {
+            const QJsonObject unit = units[i].toObject();
+            const UnitRow &row = kUnits[i];
+            QCOMPARE(unit.value(QLatin1String("id")).toString(), QLatin1String(row.id));
+            QCOMPARE(unit.value(QLatin1String("skill")).toString(), QLatin1String(row.skill));
+            QCOMPARE(unit.value(QLatin1String("seedLevel")).toString(), QLatin1String(row.level));
+            QCOMPARE(unit.value(QLatin1String("scene")).toString(), QLatin1String(row.scene));
+            QCOMPARE(strings(unit.value(QLatin1String("concepts")).toArray()), row.concepts);
+            QVERIFY2(textPair(unit.value(QLatin1String("title")), 60), row.id);
+            QVERIFY2(textPair(unit.value(QLatin1String("roleplayGoal")), 200), row.id);
+
+            const QJsonArray samples = unit.value(QLatin1String("samples")).toArray();
+            QCOMPARE(samples.size(), 6);
+            QStringList english;
+            QStringList german;
+            for (const QJsonValue &value : samples) {
+                const QJsonObject sample = value.toObject();
+                // Samples become choice options, which hold at most 100 characters.
+                QVERIFY2(validText(sample.value(QLatin1String("en")), 100), row.id);
+                QVERIFY2(validText(sample.value(QLatin1String("de")), 100), row.id);
+                QCOMPARE(sample.value(QLatin1String("concept")).toString(), row.concepts.first());
+                english.append(sample.value(QLatin1String("en")).toString());
+                german.append(sample.value(QLatin1String("de")).toString());
+                const bool pictured = sample.contains(QLatin1String("picture"));
+                QCOMPARE(pictured, QLatin1String(row.id) == QLatin1String("things-objects"));
+                if (pictured) {
+                    QCOMPARE(sample.value(QLatin1String("picture")), sample.value(QLatin1String("en")));
+                    QVERIFY(pictureNames().contains(sample.value(QLatin1String("picture")).toString()));
+                }
+            }
+            // Other samples serve as distractors and matching cards: no two may read alike.
+            QVERIFY2(distinctWhenNormalised(english), row.id);
+            QVERIFY2(distinctWhenNormalised(german), row.id);
+        }
+        QCOMPARE(strings(QJsonArray{units[4]["samples"][0]["picture"], units[4]["samples"][1]["picture"], units[4]["samples"][2]["picture"],
+                                    units[4]["samples"][3]["picture"], units[4]["samples"][4]["picture"], units[4]["samples"][5]["picture"]}),
+                 QStringList({"dog", "cat", "bird", "fish", "book", "apple"}));
+    }
+
+    void coursePathsCoverEveryLevelTrackAndUnit()
+    {
+        const QJsonObject paths = document(QStringLiteral("course-paths.json"));
+        QCOMPARE(paths.value(QLatin1String("version")).toInt(), 1);
+        const QJsonObject levels = paths.value(QLatin1String("levels")).toObject();
+        QCOMPARE(levels.keys(), cefrLevels());
+        const QStringList tracks{"foundation", "developing", "developing", "advanced", "advanced", "advanced"};
+        for (int band = 0; band < 6; ++band) {
+            const QJsonObject level = levels.value(cefrLevels()[band]).toObject();
+            QCOMPARE(level.value(QLatin1String("track")).toString(), tracks[band]);
+            QVERIFY(validText(level.value(QLatin1String("guidance")), 400));
+            QVERIFY(validText(level.value(QLatin1String("conversationGuidance")), 400));
+        }
+
+        QStringList unitIds;
+        for (const UnitRow &row : kUnits)
+            unitIds.append(QLatin1String(row.id));
+        std::sort(unitIds.begin(), unitIds.end());
+        const QJsonObject trackObjects = paths.value(QLatin1String("tracks")).toObject();
+        QCOMPARE(trackObjects.keys(), QStringList({"advanced", "developing", "foundation"}));
+        for (const QString &id : trackObjects.keys()) {
+            const QJsonObject track = trackObjects.value(id).toObject();
+            const QJsonArray chapters = track.value(QLatin1String("chapters")).toArray();
+            QCOMPARE(chapters.size(), 6);
+            for (const QJsonValue &chapter : chapters) {
+                QVERIFY2(textPair(chapter[QLatin1String("title")], 60), qPrintable(id));
+                QVERIFY2(textPair(chapter[QLatin1String("goal")], 200), qPrintable(id));
+            }
+            const QJsonObject units = track.value(QLatin1String("units")).toObject();
+            QCOMPARE(units.keys(), id == QLatin1String("foundation") ? QStringList() : unitIds);
+            for (const QJsonValue &unit : units) {
+                QVERIFY2(textPair(unit[QLatin1String("title")], 60), qPrintable(id));
+                QVERIFY2(validText(unit[QLatin1String("objective")], 200), qPrintable(id));
+            }
+        }
+        const QJsonObject advanced = paths.value(QLatin1String("advancedConcepts")).toObject();
+        QCOMPARE(toSet(advanced.keys()), toSet(kConcepts));
+        for (const QJsonValue &text : advanced)
+            QVERIFY(validText(text, 400));
+    }
+
+    void everyUnitDressesForEveryLevel()
+    {
+        for (const UnitRow &row : kUnits) {
+            for (const QString &level : cefrLevels()) {
+                const QJsonObject unit = courseUnitAtLevel(QLatin1String(row.id), level);
+                QVERIFY2(textPair(unit.value(QLatin1String("chapterTitle")), 60), row.id);
+                QVERIFY2(textPair(unit.value(QLatin1String("roleplayGoal")), 400), row.id);
+                QVERIFY2(textPair(unit.value(QLatin1String("title")), 60), row.id);
+                QCOMPARE(unit.contains(QLatin1String("objective")), level != QLatin1String("A1"));
+            }
+        }
+    }
+
+    void everyStarterOfEveryUnitPassesTheLessonAndCourseChecks()
+    {
+        for (const UnitRow &row : kUnits) {
+            const QJsonObject request{{"unit", row.id}, {"level", row.level}};
+            for (const char *target : {"en-US", "de"}) {
+                for (const char *explanation : {"en", "de"}) {
+                    const QJsonObject lesson = courseStarter(QLatin1String(row.id), QLatin1String(target), QLatin1String(explanation));
+                    const QByteArray where = QByteArray(row.id) + ' ' + target + ' ' + explanation;
+                    QVERIFY2(validateLesson(lesson), where);
+                    QVERIFY2(validateCourseLesson(lesson, request), where);
+                    QCOMPARE(lesson.value(QLatin1String("exercises")).toArray().size(), 6);
+                    for (const QJsonValue &exercise : lesson.value(QLatin1String("exercises")).toArray()) {
+                        const QString type = exercise[QLatin1String("type")].toString();
+                        if (type == QLatin1String("choice"))
+                            QVERIFY2(distinctWhenNormalised(strings(exercise[QLatin1String("options")].toArray())), where);
+                    }
+                }
+            }
+        }
+    }
+
+    void grammarCatalogueHasSixTopicsForBothTargets()
+    {
+        const QJsonObject catalog = document(QStringLiteral("grammar.json"));
+        QCOMPARE(catalog.value(QLatin1String("version")).toInt(), 1);
+        struct TopicRow {
+            const char *id, *level, *concept_, *title;
+        };
+        const QList<TopicRow> rows{{"present", "A1", "verbs", "Present tense"}, {"articles", "A1", "articles", "Articles"},
+                                   {"pronouns", "A1", "pronouns", "Pronouns"},  {"plurals", "A1", "plurals", "More than one"},
+                                   {"past", "A2", "past", "Past forms"},        {"order", "A2", "questions", "Sentence order"}};
+        const QJsonArray topics = catalog.value(QLatin1String("topics")).toArray();
+        QCOMPARE(topics.size(), rows.size());
+        for (qsizetype i = 0; i < topics.size(); ++i) {
+            const QJsonObject topic = topics[i].toObject();
+            QCOMPARE(topic.value(QLatin1String("id")).toString(), QLatin1String(rows[i].id));
+            QCOMPARE(topic.value(QLatin1String("level")).toString(), QLatin1String(rows[i].level));
+            QCOMPARE(topic.value(QLatin1String("concept")).toString(), QLatin1String(rows[i].concept_));
+            QCOMPARE(topic["title"]["en"].toString(), QLatin1String(rows[i].title));
+            QVERIFY2(textPair(topic.value(QLatin1String("title")), 60), rows[i].id);
+            QVERIFY2(textPair(topic.value(QLatin1String("notes")), 120), rows[i].id);
+            const QJsonObject questions = topic.value(QLatin1String("questions")).toObject();
+            QCOMPARE(questions.keys(), QStringList({"de", "en-US"}));
+            for (const QJsonValue &list : questions) {
+                QCOMPARE(list.toArray().size(), 6);
+                for (const QJsonValue &question : list.toArray()) {
+                    const QString sentence = question[QLatin1String("sentence")].toString();
+                    const QStringList options = strings(question[QLatin1String("options")].toArray());
+                    QVERIFY2(sentence.count(QStringLiteral("____")) == 1 && !sentence.contains(QStringLiteral("_____")), qPrintable(sentence));
+                    QCOMPARE(options.size(), 4);
+                    QVERIFY2(distinctWhenNormalised(options), qPrintable(sentence));
+                    QVERIFY2(options.contains(question[QLatin1String("answer")].toString()), qPrintable(sentence));
+                }
+            }
+            for (const char *target : {"en-US", "de"}) {
+                for (const char *explanation : {"en", "de"}) {
+                    const QJsonObject profile{{"target", target}, {"explanation", explanation}};
+                    QVERIFY2(!grammarLesson(profile, QLatin1String(rows[i].id)).isEmpty(), rows[i].id);
+                }
+            }
+        }
+    }
+
+    void startersHaveTheirTypeOrders()
+    {
+        const QJsonObject starter = document(QStringLiteral("starter.json"));
+        QCOMPARE(starter.keys(), QStringList({"de", "en-US"}));
+        const QStringList six{"choice", "tiles", "write", "choice", "tiles", "write"};
+        const QStringList eight{"picture", "choice", "tiles", "picture", "write", "choice", "tiles", "write"};
+        const QStringList exerciseKeys{"accepted", "answer", "explanation", "hint", "options", "prompt", "type"};
+        for (const QString &target : starter.keys()) {
+            const QJsonObject lessons = starter.value(target).toObject();
+            QCOMPARE(toSet(lessons.keys()),
+                     toSet(curriculumSkills()));
+            for (const QString &skill : curriculumSkills()) {
+                const QJsonObject lesson = lessons.value(skill).toObject();
+                const QByteArray where = (target + QLatin1Char('/') + skill).toUtf8();
+                QCOMPARE(lesson.keys(), QStringList({"exercises", "origin", "title"}));
+                QCOMPARE(lesson.value(QLatin1String("origin")).toString(), QStringLiteral("starter"));
+                QVERIFY2(validateLesson(lesson), where);
+                QStringList types;
+                for (const QJsonValue &value : lesson.value(QLatin1String("exercises")).toArray()) {
+                    const QJsonObject exercise = value.toObject();
+                    types.append(exercise.value(QLatin1String("type")).toString());
+                    QCOMPARE(exercise.keys(), exerciseKeys);
+                    const QString answer = normalizeAnswer(exercise.value(QLatin1String("answer")).toString());
+                    QStringList options = strings(exercise.value(QLatin1String("options")).toArray());
+                    QVERIFY2(distinctWhenNormalised(options), where);
+                    for (const QString &accepted : strings(exercise.value(QLatin1String("accepted")).toArray()))
+                        QVERIFY2(normalizeAnswer(accepted) != answer, where);
+                    // A hint helps; it never spells out the whole answer.
+                    QVERIFY2(!normalizeAnswer(exercise.value(QLatin1String("hint")).toString()).contains(answer)
+                                 || exercise.value(QLatin1String("type")).toString() == QLatin1String("picture"),
+                             where);
+                }
+                QCOMPARE(types, skill == QLatin1String("things") ? eight : six);
+            }
+        }
+        QCOMPARE(starter["en-US"]["greetings"]["title"].toString(), QStringLiteral("Ein freundliches Hallo"));
+        QCOMPARE(starter["en-US"]["greetings"]["exercises"][0].toObject(),
+                 QJsonObject({{"type", "choice"}, {"prompt", "Übersetze ins Englische: Guten Morgen!"}, {"answer", "Good morning!"},
+                              {"options", QJsonArray{"Hello!", "Thank you!", "See you soon!", "Good morning!"}},
+                              {"accepted", QJsonArray()}, {"hint", "Der erste Buchstabe ist „G“."},
+                              {"explanation", "Eine Begrüßung am Morgen."}}));
+    }
+
+    void textsAreTypesetForTheirLanguage()
+    {
+        Texts texts;
+        const QJsonObject curriculum = document(QStringLiteral("curriculum.json"));
+        for (const QJsonValue &entry : curriculum.value(QLatin1String("concepts")).toObject()) {
+            texts.addPair(entry[QLatin1String("title")]);
+            texts.addPair(entry[QLatin1String("notes")]);
+            texts.add(QStringLiteral("en"), entry[QLatin1String("objective")]);
+        }
+        for (const QJsonValue &unit : curriculum.value(QLatin1String("units")).toArray()) {
+            texts.addPair(unit[QLatin1String("title")]);
+            texts.addPair(unit[QLatin1String("roleplayGoal")]);
+            for (const QJsonValue &sample : unit[QLatin1String("samples")].toArray()) {
+                texts.add(QStringLiteral("en"), sample[QLatin1String("en")]);
+                texts.add(QStringLiteral("de"), sample[QLatin1String("de")]);
+            }
+        }
+        const QJsonObject paths = document(QStringLiteral("course-paths.json"));
+        for (const QJsonValue &level : paths.value(QLatin1String("levels")).toObject()) {
+            texts.add(QStringLiteral("en"), level[QLatin1String("guidance")]);
+            texts.add(QStringLiteral("en"), level[QLatin1String("conversationGuidance")]);
+        }
+        for (const QJsonValue &track : paths.value(QLatin1String("tracks")).toObject()) {
+            for (const QJsonValue &chapter : track[QLatin1String("chapters")].toArray()) {
+                texts.addPair(chapter[QLatin1String("title")]);
+                texts.addPair(chapter[QLatin1String("goal")]);
+            }
+            for (const QJsonValue &unit : track[QLatin1String("units")].toObject()) {
+                texts.addPair(unit[QLatin1String("title")]);
+                texts.add(QStringLiteral("en"), unit[QLatin1String("objective")]);
+            }
+        }
+        for (const QJsonValue &text : paths.value(QLatin1String("advancedConcepts")).toObject())
+            texts.add(QStringLiteral("en"), text);
+        for (const QJsonValue &topic : document(QStringLiteral("grammar.json")).value(QLatin1String("topics")).toArray()) {
+            texts.addPair(topic[QLatin1String("title")]);
+            texts.addPair(topic[QLatin1String("notes")]);
+            for (const char *target : {"en-US", "de"}) {
+                for (const QJsonValue &question : topic[QLatin1String("questions")][QLatin1String(target)].toArray())
+                    texts.add(QLatin1String(target).left(2), question[QLatin1String("sentence")]);
+            }
+        }
+        const QJsonObject starter = document(QStringLiteral("starter.json"));
+        for (const char *target : {"en-US", "de"}) {
+            // Lessons for learners of English are explained in German, and the other way round.
+            const QString explained = QLatin1String(target) == QLatin1String("de") ? QStringLiteral("en") : QStringLiteral("de");
+            const QString learnt = QLatin1String(target).left(2);
+            for (const QJsonValue &lesson : starter.value(QLatin1String(target)).toObject()) {
+                texts.add(explained, lesson[QLatin1String("title")]);
+                for (const QJsonValue &exercise : lesson[QLatin1String("exercises")].toArray()) {
+                    for (const char *key : {"prompt", "hint", "explanation"})
+                        texts.add(explained, exercise[QLatin1String(key)]);
+                    if (exercise[QLatin1String("type")].toString() != QLatin1String("picture"))
+                        texts.add(learnt, exercise[QLatin1String("answer")]);
+                }
+            }
+        }
+
+        QVERIFY(texts.items.size() > 900);
+        for (const auto &[language, text] : std::as_const(texts.items)) {
+            QVERIFY2(!text.trimmed().isEmpty(), qPrintable(language));
+            QVERIFY2(text == text.trimmed() && !text.contains(QStringLiteral("  ")), qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1Char('"')), qPrintable(text));
+            // German quotes open low („…“), English ones high (“…”).
+            const QChar forbidden = language == QLatin1String("de") ? QChar(0x201D) : QChar(0x201E);
+            QVERIFY2(!text.contains(forbidden), qPrintable(text));
+            QVERIFY2(text.count(QChar(0x201E)) == text.count(QChar(0x201C)) || language == QLatin1String("en"), qPrintable(text));
+            QVERIFY2(text.count(QChar(0x201C)) == text.count(QChar(0x201D)) || language == QLatin1String("de"), qPrintable(text));
+            if (language == QLatin1String("en")) {
+                // The course writes American English.
+                for (const char *british : {"colour", "favourite", "centre", "travelled", "practise", "apologise", "analyse", "organise", "realise"})
+                    QVERIFY2(!text.contains(QLatin1String(british), Qt::CaseInsensitive), qPrintable(text));
+            }
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCourseContent)
+#include "tst_coursecontent.moc"

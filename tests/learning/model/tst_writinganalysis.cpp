@@ -1,0 +1,222 @@
+#include "learning/model/writinganalysis.h"
+
+#include <QTest>
+
+namespace {
+
+QJsonObject issue(const QString &kind, const QString &actual, const QString &expected, const QString &rule = {})
+{
+    QJsonObject result{{QStringLiteral("kind"), kind}, {QStringLiteral("actual"), actual},
+                       {QStringLiteral("expected"), expected}};
+    if (!rule.isEmpty())
+        result.insert(QStringLiteral("rule"), rule);
+    return result;
+}
+
+QJsonObject writeExercise(const QString &answer, const QStringList &accepted = {})
+{
+    return QJsonObject{{QStringLiteral("type"), QStringLiteral("write")},
+                       {QStringLiteral("answer"), answer},
+                       {QStringLiteral("accepted"), QJsonArray::fromStringList(accepted)}};
+}
+
+QJsonArray kinds(const QStringList &list)
+{
+    return QJsonArray::fromStringList(list);
+}
+
+const QStringList kAllButNegation{QStringLiteral("capitalization"), QStringLiteral("spelling"), QStringLiteral("omission"),
+                                  QStringLiteral("addition"), QStringLiteral("word_choice"), QStringLiteral("word_order")};
+
+QJsonObject practiceRecord(int seen, int missed, const QJsonArray &recent)
+{
+    return QJsonObject{{QStringLiteral("seen"), seen}, {QStringLiteral("missed"), missed}, {QStringLiteral("recent"), recent}};
+}
+
+} // namespace
+
+class TestWritingAnalysis : public QObject {
+    Q_OBJECT
+private slots:
+    void describesEveryDifference_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QJsonObject>("exercise");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QJsonObject>("expected");
+        auto result = [](const QString &expected, const QList<QJsonObject> &issues, const QJsonArray &opportunities,
+                         bool meaningMatch, bool writingOnly) {
+            QJsonArray issueArray;
+            for (const QJsonObject &item : issues)
+                issueArray.append(item);
+            return QJsonObject{{QStringLiteral("expected"), expected}, {QStringLiteral("issues"), issueArray},
+                               {QStringLiteral("opportunities"), opportunities},
+                               {QStringLiteral("meaningMatch"), meaningMatch}, {QStringLiteral("writingOnly"), writingOnly}};
+        };
+        QTest::addRow("english capital I")
+            << QStringLiteral("en-US") << writeExercise(QStringLiteral("I like apples")) << QStringLiteral("i like apples")
+            << result(QStringLiteral("I like apples"),
+                      {issue(QStringLiteral("capitalization"), QStringLiteral("i"), QStringLiteral("I"), QStringLiteral("english_i"))},
+                      kinds(kAllButNegation), true, true);
+        QTest::addRow("german nouns and sentence start")
+            << QStringLiteral("de") << writeExercise(QStringLiteral("Ich habe einen Hund")) << QStringLiteral("ich habe einen hund")
+            << result(QStringLiteral("Ich habe einen Hund"),
+                      {issue(QStringLiteral("capitalization"), QStringLiteral("ich"), QStringLiteral("Ich")),
+                       issue(QStringLiteral("capitalization"), QStringLiteral("hund"), QStringLiteral("Hund"))},
+                      kinds(kAllButNegation), true, true);
+        QTest::addRow("lost negation")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("I don't like cats")) << QStringLiteral("I like cats")
+            << result(QStringLiteral("I don't like cats"), {issue(QStringLiteral("negation"), QString(), QStringLiteral("don't"))},
+                      kinds(QStringList{QStringLiteral("negation")} + kAllButNegation.mid(1)), false, false);
+        QTest::addRow("changed negation word")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("We never swim")) << QStringLiteral("We always swim")
+            << result(QStringLiteral("We never swim"), {issue(QStringLiteral("negation"), QStringLiteral("always"), QStringLiteral("never"))},
+                      kinds(QStringList{QStringLiteral("negation")} + kAllButNegation.mid(1)), false, false);
+        QTest::addRow("word order")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("she is happy")) << QStringLiteral("is she happy")
+            << result(QStringLiteral("she is happy"),
+                      {issue(QStringLiteral("word_order"), QStringLiteral("is she happy"), QStringLiteral("she is happy"))},
+                      kinds(kAllButNegation.mid(1)), false, false);
+        QTest::addRow("word order keeps capital issues")
+            << QStringLiteral("de") << writeExercise(QStringLiteral("Heute kommt er")) << QStringLiteral("er kommt heute")
+            << result(QStringLiteral("Heute kommt er"),
+                      {issue(QStringLiteral("word_order"), QStringLiteral("er kommt heute"), QStringLiteral("Heute kommt er")),
+                       issue(QStringLiteral("capitalization"), QStringLiteral("er"), QStringLiteral("Heute"))},
+                      kinds(kAllButNegation), false, false);
+        QTest::addRow("one word")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("dog")) << QStringLiteral("cat")
+            << result(QStringLiteral("dog"), {issue(QStringLiteral("word_choice"), QStringLiteral("cat"), QStringLiteral("dog"))},
+                      kinds({QStringLiteral("spelling"), QStringLiteral("word_choice")}), false, false);
+        QTest::addRow("typing slip")
+            << QStringLiteral("en-GB") << writeExercise(QStringLiteral("The window is open.")) << QStringLiteral("The wondow is open")
+            << result(QStringLiteral("The window is open."), {issue(QStringLiteral("spelling"), QStringLiteral("wondow"), QStringLiteral("window"))},
+                      kinds(kAllButNegation.mid(1)), false, true);
+        QTest::addRow("no slips in other languages")
+            << QStringLiteral("fr") << writeExercise(QStringLiteral("la fenetre")) << QStringLiteral("la fenetra")
+            << result(QStringLiteral("la fenetre"), {issue(QStringLiteral("word_choice"), QStringLiteral("fenetra"), QStringLiteral("fenetre"))},
+                      kinds(kAllButNegation.mid(1)), false, false);
+        QTest::addRow("german wrong word with capital")
+            << QStringLiteral("de") << writeExercise(QStringLiteral("Der Hund")) << QStringLiteral("der hand")
+            << result(QStringLiteral("Der Hund"),
+                      {issue(QStringLiteral("capitalization"), QStringLiteral("der"), QStringLiteral("Der")),
+                       issue(QStringLiteral("capitalization"), QStringLiteral("hand"), QStringLiteral("Hund")),
+                       issue(QStringLiteral("word_choice"), QStringLiteral("hand"), QStringLiteral("Hund"))},
+                      kinds(kAllButNegation), false, false);
+        QTest::addRow("missing and extra words")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("I see a big dog")) << QStringLiteral("I see dog today")
+            << result(QStringLiteral("I see a big dog"),
+                      {issue(QStringLiteral("omission"), QString(), QStringLiteral("a")),
+                       issue(QStringLiteral("omission"), QString(), QStringLiteral("big")),
+                       issue(QStringLiteral("addition"), QStringLiteral("today"), QString())},
+                      kinds(kAllButNegation.mid(1)), false, false);
+        QTest::addRow("thanks moved to the end")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("Thanks, goodbye.")) << QStringLiteral("Goodbye, thanks")
+            << result(QStringLiteral("Goodbye, Thanks"), {}, kinds(kAllButNegation.mid(1)), true, false);
+        QTest::addRow("contraction variant")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("I am ready."), {QStringLiteral("I\u2019m ready.")}) << QStringLiteral("I'm ready")
+            << result(QStringLiteral("I\u2019m ready."), {}, kinds(kAllButNegation.mid(1)), true, false);
+        QTest::addRow("equal scores prefer the matching variant")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("Hi, Anna"), {QStringLiteral("Hi; Anna")}) << QStringLiteral("hi; anna")
+            << result(QStringLiteral("Hi; Anna"), {}, kinds(kAllButNegation.mid(1)), true, false);
+        QTest::addRow("equal scores without a match keep the first")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("red car"), {QStringLiteral("blue car")}) << QStringLiteral("green car")
+            << result(QStringLiteral("red car"), {issue(QStringLiteral("word_choice"), QStringLiteral("green"), QStringLiteral("red"))},
+                      kinds(kAllButNegation.mid(1)), false, false);
+    }
+    void describesEveryDifference()
+    {
+        QFETCH(QString, language);
+        QFETCH(QJsonObject, exercise);
+        QFETCH(QString, answer);
+        QFETCH(QJsonObject, expected);
+        QCOMPARE(Learning::analyseAnswer(answer, exercise, language, {}), expected);
+    }
+
+    void overLongAnswersAreNotAligned()
+    {
+        const QString longAnswer = QStringLiteral("word ").repeated(81);
+        const QJsonObject result = Learning::analyseAnswer(longAnswer, writeExercise(QStringLiteral("a word")),
+                                                           QStringLiteral("en"), {});
+        QCOMPARE(result.value(QStringLiteral("opportunities")).toArray(), QJsonArray());
+        QCOMPARE(result.value(QStringLiteral("issues")).toArray(), QJsonArray());
+        QCOMPARE(result.value(QStringLiteral("writingOnly")).toBool(), false);
+        // A missing answer reads as empty text and still gives all five keys.
+        QCOMPARE(Learning::analyseAnswer(QStringLiteral("x"), {}, QString(), {}).size(), 5);
+    }
+
+    void recordsPracticePerKind()
+    {
+        const QJsonObject feedback{
+            {QStringLiteral("opportunities"), kinds({QStringLiteral("spelling"), QStringLiteral("word_choice"), QStringLiteral("grammar")})},
+            {QStringLiteral("issues"), QJsonArray{issue(QStringLiteral("word_choice"), QStringLiteral("a"), QStringLiteral("b"))}},
+            {QStringLiteral("assisted"), false}};
+        QJsonArray twelve;
+        for (int i = 0; i < 12; ++i)
+            twelve.append(i == 0 ? 0 : 2);
+        const QJsonObject profile{{QStringLiteral("writingPractice"),
+                                   QJsonObject{{QStringLiteral("spelling"), practiceRecord(12, 1, twelve)}}}};
+        const QJsonObject practice = Learning::recordWritingPractice(profile, feedback).value(QStringLiteral("writingPractice")).toObject();
+        QJsonArray shifted = twelve;
+        shifted.removeFirst();
+        shifted.append(2);
+        QCOMPARE(practice, (QJsonObject{{QStringLiteral("spelling"), practiceRecord(13, 1, shifted)},
+                                        {QStringLiteral("word_choice"), practiceRecord(1, 1, QJsonArray{0})}}));
+        QVERIFY(Learning::validWritingPractice(QJsonObject{{QStringLiteral("writingPractice"), practice}}));
+
+        QJsonObject assisted = feedback;
+        assisted.insert(QStringLiteral("assisted"), true);
+        QCOMPARE(Learning::recordWritingPractice({}, assisted).value(QStringLiteral("writingPractice")).toObject(),
+                 (QJsonObject{{QStringLiteral("word_choice"), practiceRecord(1, 1, QJsonArray{0})}}));
+        QCOMPARE(Learning::recordWritingPractice({}, {}).value(QStringLiteral("writingPractice")).toObject(), QJsonObject());
+    }
+
+    void focusesOnRecentMistakes()
+    {
+        const QJsonObject practice{
+            {QStringLiteral("negation"), practiceRecord(4, 1, QJsonArray{0, 2, 2, 2})},
+            {QStringLiteral("capitalization"), practiceRecord(2, 1, QJsonArray{2, 0})},
+            {QStringLiteral("spelling"), practiceRecord(1, 1, QJsonArray{0})},
+            {QStringLiteral("omission"), practiceRecord(2, 1, QJsonArray{0, 2})},
+            {QStringLiteral("addition"), practiceRecord(2, 1, QJsonArray{2, 0})},
+            {QStringLiteral("word_order"), practiceRecord(3, 0, QJsonArray{2, 2, 2})}};
+        QCOMPARE(Learning::writingFocus(QJsonObject{{QStringLiteral("writingPractice"), practice}}),
+                 kinds({QStringLiteral("spelling"), QStringLiteral("capitalization"), QStringLiteral("addition")}));
+        QCOMPARE(Learning::writingFocus({}), QJsonArray());
+    }
+
+    void checksTheStoredSection_data()
+    {
+        QTest::addColumn<QJsonValue>("section");
+        QTest::addColumn<bool>("valid");
+        QJsonObject fourKeys = practiceRecord(2, 1, {0});
+        fourKeys.insert(QStringLiteral("extra"), 1);
+        QTest::addRow("absent") << QJsonValue(QJsonValue::Undefined) << true;
+        QTest::addRow("empty") << QJsonValue(QJsonObject()) << true;
+        QTest::addRow("good") << QJsonValue(QJsonObject{{QStringLiteral("spelling"), practiceRecord(2, 1, {0, 2})}}) << true;
+        QTest::addRow("not an object") << QJsonValue(QJsonArray()) << false;
+        QTest::addRow("fourth key") << QJsonValue(QJsonObject{{QStringLiteral("spelling"), fourKeys}}) << false;
+        QTest::addRow("missed above seen") << QJsonValue(QJsonObject{{QStringLiteral("spelling"), practiceRecord(2, 3, {})}}) << false;
+        QTest::addRow("outcome 1") << QJsonValue(QJsonObject{{QStringLiteral("spelling"), practiceRecord(2, 1, {1})}}) << false;
+        QTest::addRow("fraction") << QJsonValue(QJsonObject{{QStringLiteral("spelling"),
+            QJsonObject{{QStringLiteral("seen"), 2.5}, {QStringLiteral("missed"), 0}, {QStringLiteral("recent"), QJsonArray()}}}}) << false;
+        QTest::addRow("unknown kind") << QJsonValue(QJsonObject{{QStringLiteral("grammar"), practiceRecord(1, 0, {2})}}) << false;
+        QJsonArray thirteen;
+        for (int i = 0; i < 13; ++i)
+            thirteen.append(2);
+        QTest::addRow("13 outcomes") << QJsonValue(QJsonObject{{QStringLiteral("spelling"), practiceRecord(13, 0, thirteen)}}) << false;
+        QTest::addRow("seen over the cap") << QJsonValue(QJsonObject{{QStringLiteral("spelling"),
+            QJsonObject{{QStringLiteral("seen"), 1e9}, {QStringLiteral("missed"), 0}, {QStringLiteral("recent"), QJsonArray()}}}}) << false;
+    }
+    void checksTheStoredSection()
+    {
+        QFETCH(QJsonValue, section);
+        QFETCH(bool, valid);
+        QJsonObject profile;
+        if (!section.isUndefined())
+            profile.insert(QStringLiteral("writingPractice"), section);
+        QCOMPARE(Learning::validWritingPractice(profile), valid);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestWritingAnalysis)
+#include "tst_writinganalysis.moc"
