@@ -278,15 +278,25 @@ private slots:
         seed(profile(QStringLiteral("a"), QStringLiteral("de")));
         LearningController learning(nullptr, m_path, server.url(QStringLiteral("/api/learn")), token);
         const QString unit = learning.course().first().toMap().value(QStringLiteral("id")).toString();
-        QJsonObject lesson = Learning::savedCourseLesson(QJsonObject::fromVariantMap(learning.profile()), unit);
+        const QJsonObject request = Learning::courseRequest(QJsonObject::fromVariantMap(learning.profile()), unit);
+        const QJsonArray focus = request.value(QStringLiteral("context")).toObject().value(QStringLiteral("focus")).toArray();
+        QVERIFY(!focus.isEmpty());
+        QJsonArray exercises;
+        for (int i = 0; i < 8; ++i) {
+            const bool choice = i % 2 == 0;
+            exercises.append(QJsonObject{{QStringLiteral("type"), choice ? QStringLiteral("choice") : QStringLiteral("write")},
+                {QStringLiteral("concept"), focus.at(i % focus.size())}, {QStringLiteral("prompt"), QStringLiteral("Was passt %1?").arg(i)},
+                {QStringLiteral("answer"), QStringLiteral("Hallo %1").arg(i)}, {QStringLiteral("hint"), QStringLiteral("H")},
+                {QStringLiteral("explanation"), QStringLiteral("A greeting.")}, {QStringLiteral("accepted"), QJsonArray()},
+                {QStringLiteral("options"), choice ? QJsonArray{QStringLiteral("Hallo %1").arg(i), QStringLiteral("Tschüss")} : QJsonArray()}});
+        }
+        QJsonObject lesson{{QStringLiteral("title"), QStringLiteral("Hallo")}, {QStringLiteral("exercises"), exercises}};
         QJsonArray pairs;
         for (int i = 0; i < 4; ++i)
             pairs.append(QJsonObject{{QStringLiteral("source"), QStringLiteral("word %1").arg(i)},
                                      {QStringLiteral("target"), QStringLiteral("Wort %1").arg(i)}});
         lesson.insert(QStringLiteral("matchingPairs"), pairs);
-        const QJsonObject request = Learning::courseRequest(QJsonObject::fromVariantMap(learning.profile()), unit);
-        if (!Learning::validateCourseLesson(lesson, request))
-            QSKIP("the built-in starter does not answer a course request");
+        QVERIFY(Learning::validateCourseLesson(lesson, request));
         server.enqueue(Response::json(200, lessonBody(lesson)));
         learning.startCourseUnit(unit, true);
         QVERIFY(waitIdle(learning));
