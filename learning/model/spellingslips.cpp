@@ -47,20 +47,6 @@ void insertWords(QSet<QString> &words, const QJsonValue &value)
         words.insert(word);
 }
 
-// The lesson's own answers and options: real words in this lesson.
-QSet<QString> lessonWords(const QJsonArray &exercises)
-{
-    QSet<QString> words;
-    for (const QJsonValue &value : exercises) {
-        const QJsonObject exercise = value.toObject();
-        insertWords(words, exercise.value(QLatin1String("answer")));
-        const QJsonArray options = exercise.value(QLatin1String("options")).toArray();
-        for (const QJsonValue &option : options)
-            insertWords(words, option);
-    }
-    return words;
-}
-
 // One insertion, deletion, substitution or adjacent swap apart, by code points.
 bool oneEditApart(const QString &first, const QString &second)
 {
@@ -106,7 +92,53 @@ bool addedEnding(const QString &actual, const QString &expected)
     return QStringView(kSlipEndings).contains(last) && last != expected.back();
 }
 
+// Every test but the lesson's own words; the misspelt word goes to slip.
+bool slipWord(const QString &answer, const QString &expected, QString *slip)
+{
+    const QStringList actualWords = answerWords(answer);
+    const QStringList expectedWords = answerWords(expected);
+    if (actualWords.isEmpty() || actualWords.size() != expectedWords.size())
+        return false;
+    if (containsAsciiDigit(answer) || containsAsciiDigit(expected))
+        return false;
+
+    qsizetype slipAt = -1;
+    for (qsizetype i = 0; i < actualWords.size(); ++i) {
+        if (actualWords.at(i) == expectedWords.at(i))
+            continue;
+        if (slipAt >= 0)
+            return false;
+        slipAt = i;
+    }
+    if (slipAt < 0)
+        return false;
+
+    const QString &actual = actualWords.at(slipAt);
+    const QString &wanted = expectedWords.at(slipAt);
+    if (actual.size() < 4 || wanted.size() < 5 || wanted.size() > 40)
+        return false;
+    if (actual.contains(QLatin1Char('\'')) || wanted.contains(QLatin1Char('\'')))
+        return false;
+    if (!oneEditApart(actual, wanted) || addedEnding(actual, wanted) || knownWords().contains(actual))
+        return false;
+    *slip = actual;
+    return true;
+}
+
 } // namespace
+
+QSet<QString> lessonWords(const QJsonArray &exercises)
+{
+    QSet<QString> words;
+    for (const QJsonValue &value : exercises) {
+        const QJsonObject exercise = value.toObject();
+        insertWords(words, exercise.value(QLatin1String("answer")));
+        const QJsonArray options = exercise.value(QLatin1String("options")).toArray();
+        for (const QJsonValue &option : options)
+            insertWords(words, option);
+    }
+    return words;
+}
 
 QStringList answerWords(const QString &text)
 {
@@ -122,34 +154,14 @@ const QSet<QString> &knownWords()
 
 bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises)
 {
-    const QStringList actualWords = answerWords(answer);
-    const QStringList expectedWords = answerWords(expected);
-    if (actualWords.isEmpty() || actualWords.size() != expectedWords.size())
-        return false;
-    if (containsAsciiDigit(answer) || containsAsciiDigit(expected))
-        return false;
+    const QString slip = spellingSlip(answer, expected);
+    return !slip.isEmpty() && !lessonWords(exercises).contains(slip);
+}
 
-    const QSet<QString> &known = knownWords();
-    const QSet<QString> ownWords = lessonWords(exercises);
-    bool slipFound = false;
-    for (qsizetype i = 0; i < actualWords.size(); ++i) {
-        const QString &actual = actualWords.at(i);
-        const QString &wanted = expectedWords.at(i);
-        if (actual == wanted)
-            continue;
-        if (slipFound)
-            return false;
-        if (actual.size() < 4 || wanted.size() < 5 || wanted.size() > 40)
-            return false;
-        if (known.contains(actual) || ownWords.contains(actual))
-            return false;
-        if (actual.contains(QLatin1Char('\'')) || wanted.contains(QLatin1Char('\'')))
-            return false;
-        if (!oneEditApart(actual, wanted) || addedEnding(actual, wanted))
-            return false;
-        slipFound = true;
-    }
-    return slipFound;
+QString spellingSlip(const QString &answer, const QString &expected)
+{
+    QString slip;
+    return slipWord(answer, expected, &slip) ? slip : QString();
 }
 
 } // namespace Learning

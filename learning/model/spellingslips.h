@@ -15,6 +15,14 @@ namespace Learning {
 // answers and options) and no added grammatical ending.
 bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises);
 
+// The misspelt word when answer is expected with one slip by every test but the
+// lesson's own words, else empty: a caller asking about many word pairs of one
+// lesson gathers the lesson's words only when a slip shows.
+QString spellingSlip(const QString &answer, const QString &expected);
+
+// The words of a lesson's answers and options, which count as real words there.
+QSet<QString> lessonWords(const QJsonArray &exercises);
+
 // The normalised words of a text: letters, marks and apostrophes; all else separates.
 QStringList answerWords(const QString &text);
 

@@ -4,10 +4,12 @@
 #include "learning/model/lessonrecords.h"
 #include "learning/model/spellingslips.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -127,15 +129,6 @@ void addWritingIssue(Candidate &candidate, const QString &kind, const QString &a
     candidate.kinds.insert(kind);
 }
 
-QStringList folded(const QStringList &tokens)
-{
-    QStringList result;
-    result.reserve(tokens.size());
-    for (const QString &token : tokens)
-        result.append(token.toCaseFolded());
-    return result;
-}
-
 void addSameWordIssues(Candidate &result, const QString &a, const QString &e, bool german, bool knownLanguage)
 {
     if (german) {
@@ -149,11 +142,29 @@ void addSameWordIssues(Candidate &result, const QString &a, const QString &e, bo
     }
 }
 
+// The lesson's own words, gathered once per analysis and only when a slip shows.
+class LessonWords
+{
+public:
+    explicit LessonWords(const QJsonArray &exercises) : m_exercises(exercises) { }
+    bool contains(const QString &word)
+    {
+        if (!m_words)
+            m_words = lessonWords(m_exercises);
+        return m_words->contains(word);
+    }
+
+private:
+    const QJsonArray &m_exercises;
+    std::optional<QSet<QString>> m_words;
+};
+
 void addDifferentWordIssues(Candidate &result, const QString &a, const QString &e, bool german, bool knownLanguage,
-                            const QJsonArray &exercises)
+                            LessonWords &lessonWords)
 {
     QString kind = kWordChoice;
-    if (knownLanguage && possibleSpellingSlip(a, e, exercises))
+    const QString slip = knownLanguage ? spellingSlip(a, e) : QString();
+    if (!slip.isEmpty() && !lessonWords.contains(slip))
         kind = kSpelling;
     else if (isNegationWord(a) != isNegationWord(e))
         kind = kNegation;
@@ -162,10 +173,33 @@ void addDifferentWordIssues(Candidate &result, const QString &a, const QString &
         addWritingIssue(result, kCapitalization, a, e);
 }
 
-Candidate classifyWritingIssues(const QString &answer, const QString &variant, bool german, bool knownLanguage,
-                                const QJsonArray &exercises)
+// Tokens of the answer, read once per analysis; case-folded tokens become small
+// numbers so the alignment compares integers.
+struct AnswerTokens
 {
-    const QStringList actual = writingTokens(answer);
+    QStringList tokens;
+    QList<int> ids;
+};
+
+QList<int> tokenIds(const QStringList &tokens, QHash<QString, int> &ids)
+{
+    QList<int> result;
+    result.reserve(tokens.size());
+    for (const QString &token : tokens) {
+        const QString key = token.toCaseFolded();
+        auto found = ids.constFind(key);
+        if (found == ids.constEnd())
+            found = ids.insert(key, int(ids.size()));
+        result.append(found.value());
+    }
+    return result;
+}
+
+Candidate classifyWritingIssues(const QString &answer, const AnswerTokens &answerTokens, const QString &variant,
+                                bool german, bool knownLanguage, LessonWords &lessonWords,
+                                QHash<QString, int> &ids)
+{
+    const QStringList &actual = answerTokens.tokens;
     const QStringList expected = writingTokens(variant);
     const qsizetype m = actual.size();
     const qsizetype n = expected.size();
@@ -175,9 +209,9 @@ Candidate classifyWritingIssues(const QString &answer, const QString &variant, b
         return result;
     }
 
-    const QStringList actualFolded = folded(actual);
-    const QStringList expectedFolded = folded(expected);
-    const auto cost = [&](qsizetype i, qsizetype j) { return actualFolded.at(i) == expectedFolded.at(j) ? 0 : 4; };
+    const QList<int> &actualIds = answerTokens.ids;
+    const QList<int> expectedIds = tokenIds(expected, ids);
+    const auto cost = [&](qsizetype i, qsizetype j) { return actualIds.at(i) == expectedIds.at(j) ? 0 : 4; };
     const qsizetype width = n + 1;
     std::vector<int> d(size_t((m + 1) * width));
     const auto cell = [&](qsizetype i, qsizetype j) -> int & { return d[size_t(i * width + j)]; };
@@ -207,7 +241,7 @@ Candidate classifyWritingIssues(const QString &answer, const QString &variant, b
             if (cost(i - 1, j - 1) == 0)
                 addSameWordIssues(result, a, e, german, knownLanguage);
             else
-                addDifferentWordIssues(result, a, e, german, knownLanguage, exercises);
+                addDifferentWordIssues(result, a, e, german, knownLanguage, lessonWords);
             --i;
             --j;
         } else if (j > 0 && cell(i, j) == cell(i, j - 1) + 3) {
@@ -221,9 +255,9 @@ Candidate classifyWritingIssues(const QString &answer, const QString &variant, b
         }
     }
 
-    if (m >= 2 && actualFolded != expectedFolded) {
-        QStringList sortedActual = actualFolded;
-        QStringList sortedExpected = expectedFolded;
+    if (m >= 2 && actualIds != expectedIds) {
+        QList<int> sortedActual = actualIds;
+        QList<int> sortedExpected = expectedIds;
         std::sort(sortedActual.begin(), sortedActual.end());
         std::sort(sortedExpected.begin(), sortedExpected.end());
         if (sortedActual == sortedExpected) {
@@ -308,6 +342,12 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
     const bool english = language == QLatin1String("en");
     const bool knownLanguage = english || language == QLatin1String("de");
     const QString comparable = comparableAnswer(answer);
+    LessonWords ownWords(exercises);
+    QHash<QString, int> ids;
+    AnswerTokens answerTokens{writingTokens(answer), {}};
+    // An over-long answer is never aligned, so its tokens need no numbers.
+    if (answerTokens.tokens.size() <= kMaxTokens)
+        answerTokens.ids = tokenIds(answerTokens.tokens, ids);
 
     QString bestText;
     Candidate best;
@@ -318,7 +358,7 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
         if (english)
             candidates += thanksReorderings(variant);
         for (const QString &text : candidates) {
-            Candidate candidate = classifyWritingIssues(answer, text, german, knownLanguage, exercises);
+            Candidate candidate = classifyWritingIssues(answer, answerTokens, text, german, knownLanguage, ownWords, ids);
             const bool matches = comparableAnswer(text) == comparable;
             if (candidate.score < best.score || (candidate.score == best.score && matches && !bestMatches)) {
                 best = std::move(candidate);

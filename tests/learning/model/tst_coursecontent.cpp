@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -121,7 +122,8 @@ private slots:
         }
         qsizetype last = -1;
         for (const QString &id : kConcepts) {
-            const qsizetype at = bytes.indexOf(QByteArray(QByteArray("\n    \"") + id.toUtf8() + "\": {"));
+            const qsizetype at = QString::fromUtf8(bytes).indexOf(
+                QRegularExpression(QLatin1Char('"') + QRegularExpression::escape(id) + QStringLiteral("\"\\s*:\\s*\\{")));
             QVERIFY2(at > last, qPrintable(id));
             last = at;
             const QJsonObject entry = concepts.value(id).toObject();

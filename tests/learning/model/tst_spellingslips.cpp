@@ -1,5 +1,7 @@
 #include "learning/model/spellingslips.h"
 
+#include "learning/model/coursedata.h"
+
 #include <QJsonObject>
 #include <QTest>
 
@@ -55,6 +57,26 @@ private slots:
         QVERIFY(Learning::possibleSpellingSlip(QStringLiteral("whisker"), QStringLiteral("whisper"), {}));
         // The lesson's words never reach the shared set.
         QVERIFY(!Learning::knownWords().contains(QStringLiteral("whisker")));
+    }
+
+    void wordsOfTheCourseSamplesAreRealWords()
+    {
+        // A long German word of the first unit's samples, as the course ships it.
+        QString sampleWord;
+        const QJsonArray samples = Learning::curriculum().value(QStringLiteral("units")).toArray().first()
+                                       .toObject().value(QStringLiteral("samples")).toArray();
+        for (const QJsonValue &sample : samples) {
+            for (const QString &word : Learning::answerWords(sample.toObject().value(QStringLiteral("de")).toString())) {
+                if (word.size() >= 5 && !word.contains(QLatin1Char('\'')))
+                    sampleWord = word;
+            }
+        }
+        QVERIFY(!sampleWord.isEmpty());
+        QVERIFY(Learning::knownWords().contains(sampleWord));
+        // Written for the same word with one more letter, it is still a real word, not a slip.
+        const QString longer = sampleWord + QStringLiteral("q");
+        QVERIFY(!Learning::possibleSpellingSlip(sampleWord, longer, {}));
+        QVERIFY(Learning::possibleSpellingSlip(sampleWord.chopped(1) + QStringLiteral("qq"), sampleWord.chopped(1) + QStringLiteral("q"), {}));
     }
 
     void splitsWordsAtEverythingButLettersAndApostrophes()

@@ -132,6 +132,15 @@ private slots:
         QCOMPARE(Learning::analyseAnswer(answer, exercise, language, {}), expected);
     }
 
+    void wordsOfTheLessonAreNoSlips()
+    {
+        const QJsonArray exercises{QJsonObject{{QStringLiteral("options"), QJsonArray{QStringLiteral("Wondow")}}}};
+        const QJsonObject result = Learning::analyseAnswer(QStringLiteral("the wondow"), writeExercise(QStringLiteral("the window")),
+                                                           QStringLiteral("en"), exercises);
+        QCOMPARE(result.value(QStringLiteral("issues")).toArray(),
+                 (QJsonArray{issue(QStringLiteral("word_choice"), QStringLiteral("wondow"), QStringLiteral("window"))}));
+    }
+
     void overLongAnswersAreNotAligned()
     {
         const QString longAnswer = QStringLiteral("word ").repeated(81);
