@@ -33,10 +33,22 @@ QString wrongAnswer()
     return QStringLiteral("zzz qqq xxx");
 }
 
-void playMatching(LearningController &learning)
+void playMatching(LearningController &learning, bool slip = false)
 {
     for (int round = 0; round < 20 && learning.stage() == QLatin1String("matching"); ++round) {
         const QVariantList cards = learning.matching().value(QStringLiteral("cards")).toList();
+        if (slip && round == 0 && cards.size() >= 4) {
+            // One wrong pair in the first round.
+            learning.selectMatchingCard(false, cards.at(0).toMap().value(QStringLiteral("id")).toString());
+            for (const QVariant &card : cards) {
+                const QVariantMap map = card.toMap();
+                if (map.value(QStringLiteral("side")).toInt() == 1
+                    && map.value(QStringLiteral("id")) != cards.at(0).toMap().value(QStringLiteral("id"))) {
+                    learning.selectMatchingCard(true, map.value(QStringLiteral("id")).toString());
+                    break;
+                }
+            }
+        }
         for (const QVariant &card : cards) {
             const QVariantMap map = card.toMap();
             if (map.value(QStringLiteral("side")).toInt() != 0)
@@ -378,6 +390,25 @@ private slots:
         QVERIFY(!learning.referenceAvailable());
     }
 
+    // A large game with a mistake still counts as one session, scaled to the
+    // answers a session may hold.
+    void largeMixedGameIsRecorded()
+    {
+        LearningController learning(nullptr, seed(profile(QStringLiteral("a"))));
+        QString list;
+        for (int i = 0; i < 21; ++i)
+            list += QStringLiteral("Wort %1\tword %1\n").arg(i);
+        QVERIFY(learning.importVocabulary(list));
+        learning.startMatching();
+        playMatching(learning, true);
+        QCOMPARE(learning.stage(), QStringLiteral("matching-complete"));
+        const QVariantMap view = learning.matching();
+        QVERIFY(view.value(QStringLiteral("clean")).toInt() < view.value(QStringLiteral("total")).toInt());
+        const QVariantList recent = learning.profile().value(QStringLiteral("memory")).toMap().value(QStringLiteral("recent")).toList();
+        QCOMPARE(recent.size(), 1);
+        QCOMPARE(recent.first().toMap().value(QStringLiteral("skill")).toString(), QStringLiteral("matching"));
+    }
+
     // One learner's road through the companion.
     void learnerRoad()
     {
@@ -408,8 +439,12 @@ private slots:
         QCOMPARE(learning.matching().value(QStringLiteral("uniquePairs")).toInt(), 21);
         playMatching(learning);
         QCOMPARE(learning.stage(), QStringLiteral("matching-complete"));
-        // A large clean game still counts as a practice day.
-        QVERIFY(learning.weekly().value(QStringLiteral("completed")).toInt() >= 1);
+        // A game of any size is recorded as one practice session.
+        bool recorded = false;
+        const QVariantList recent = learning.profile().value(QStringLiteral("memory")).toMap().value(QStringLiteral("recent")).toList();
+        for (const QVariant &entry : recent)
+            recorded = recorded || entry.toMap().value(QStringLiteral("skill")) == QLatin1String("matching");
+        QVERIFY(recorded);
         const QVariantMap progress = learning.profile();
 
         const QUrl backup = QUrl::fromLocalFile(dir.filePath(QStringLiteral("backup.json")));
