@@ -146,6 +146,33 @@ private slots:
         QVERIFY(LearnerFixtures::readFile(m_path).contains("\"conversations\""));
     }
 
+    void longTurnsDropTheOldestRecentTurnsToFit()
+    {
+        TestServer server;
+        QVERIFY(server.listen());
+        LearningController learning(nullptr, m_path);
+        LearningConversation conversation(&learning, server.url("/api/conversation"), kToken);
+        open(server, conversation);
+        // Three bytes a character: four full turns no longer fit beside a full reply.
+        for (int i = 0; i < 5; ++i) {
+            QJsonObject next = result(i % 2 ? "practice" : "understood", QString(400, QChar(0x65E5 + i)));
+            next.insert("recap", QString(800, QChar(0x6C34 + i)));
+            next.insert("translation", "A long line.");
+            server.enqueue(json(next));
+            conversation.write(QString(500, QChar(0x6708 + i)));
+            QVERIFY(waitIdle(conversation));
+            QCOMPARE(conversation.error(), QString());
+        }
+        QCOMPARE(conversation.turns(), 5);
+        const QByteArray last = server.requests().last().body;
+        QVERIFY(last.size() <= 14000);
+        const QJsonArray recent = QJsonDocument::fromJson(last).object().value("context").toObject().value("recent").toArray();
+        QVERIFY(recent.size() < 4);
+        QVERIFY(!recent.isEmpty());
+        // Newest kept, oldest dropped.
+        QCOMPARE(recent.last().toObject().value("reply").toString(), QString(500, QChar(0x6708 + 3)));
+    }
+
     void refusedRepliesNeverReachTheService()
     {
         TestServer server;
