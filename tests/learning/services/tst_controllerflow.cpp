@@ -390,6 +390,45 @@ private slots:
         QVERIFY(!learning.referenceAvailable());
     }
 
+    void referenceResults()
+    {
+        TestServer server;
+        QVERIFY(server.listen());
+        LearningController learning(nullptr, seed(profile(QStringLiteral("a"), QStringLiteral("en-US"))),
+                                    server.url(QStringLiteral("/api/learn")), "svl_test");
+        learning.begin(lessonOf(exercise(QStringLiteral("write"), QStringLiteral("Ich mag Äpfel."), QStringLiteral("I like pears"))));
+        learning.answer(QStringLiteral("I like pears"));
+        const auto insight = [](const QString &explanation) {
+            const auto event = [](const QJsonObject &object) -> QByteArray {
+                return "data: " + QJsonDocument(object).toJson(QJsonDocument::Compact) + "\n\n";
+            };
+            const QString text = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("explanation"), explanation},
+                {QStringLiteral("alternatives"), QJsonArray()}}).toJson(QJsonDocument::Compact));
+            return Response().header("Content-Type", "text/event-stream")
+                .piece(event({{"type", "response.output_text.delta"}, {"delta", text}})
+                       + event({{"type", "response.completed"}, {"response", QJsonObject{{"status", "completed"}}}}));
+        };
+        const auto settled = [&] {
+            return QTest::qWaitFor([&] { return learning.reference().value(QStringLiteral("state")) != QLatin1String("loading"); }, 10000);
+        };
+        // A web address anywhere refuses the whole answer, and the same kind may be asked again.
+        server.enqueue(insight(QStringLiteral("See WWW.example.com")));
+        learning.requestReference(QStringLiteral("alternatives"));
+        QVERIFY(settled());
+        QCOMPARE(learning.reference(), (QVariantMap{{QStringLiteral("state"), QStringLiteral("error")},
+                                                    {QStringLiteral("error"), QStringLiteral("reference")}}));
+
+        server.enqueue(insight(QStringLiteral("Pears are fruit.")));
+        learning.requestReference(QStringLiteral("alternatives"));
+        QVERIFY(settled());
+        QCOMPARE(learning.reference().value(QStringLiteral("state")).toString(), QStringLiteral("complete"));
+        QCOMPARE(learning.reference().value(QStringLiteral("kind")).toString(), QStringLiteral("alternatives"));
+        QCOMPARE(learning.reference().value(QStringLiteral("data")).toMap().value(QStringLiteral("explanation")).toString(),
+                 QStringLiteral("Pears are fruit."));
+        learning.requestReference(QStringLiteral("alternatives"));
+        QCOMPARE(server.requests().size(), 2);
+    }
+
     // A large game with a mistake still counts as one session, scaled to the
     // answers a session may hold.
     void largeMixedGameIsRecorded()
