@@ -313,6 +313,26 @@ private slots:
         learning.startCourseMatching(unit);
         QCOMPARE(learning.stage(), QStringLiteral("matching"));
         QCOMPARE(learning.matching().value(QStringLiteral("scope")).toString(), QStringLiteral("course"));
+
+        // The unit's grammar lesson is stored apart and started again offline.
+        server.enqueue(Response::json(200, lessonBody(lesson)));
+        learning.startCourseGrammar(unit);
+        QVERIFY(waitIdle(learning));
+        QCOMPARE(learning.stage(), QStringLiteral("exercise"));
+        const QJsonObject grammar = QJsonObject::fromVariantMap(learning.profile())
+                                        .value(QStringLiteral("lessons")).toObject()
+                                        .value(QStringLiteral("grammar:") + unit).toObject();
+        QCOMPARE(grammar.value(QStringLiteral("origin")).toString(), QStringLiteral("grammar"));
+        QCOMPARE(grammar.value(QStringLiteral("grammarTopic")).toString(), QStringLiteral("course:") + unit);
+        QCOMPARE(grammar.value(QStringLiteral("request")).toObject().value(QStringLiteral("version")).toInt(), 4);
+        bool listed = false;
+        for (const QVariant &topic : learning.grammarTopics())
+            listed = listed || topic.toMap().value(QStringLiteral("id")) == QString(QStringLiteral("course:") + unit);
+        QVERIFY(listed);
+        learning.leaveLesson();
+        learning.startGrammar(QStringLiteral("course:") + unit);
+        QCOMPARE(learning.contentOrigin(), QStringLiteral("grammar"));
+        QCOMPARE(server.requests().size(), 2);
     }
 };
 
