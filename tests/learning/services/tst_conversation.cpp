@@ -3,6 +3,7 @@
 #include "learning/model/courselessons.h"
 #include "learning/services/learningconversation.h"
 #include "learning/services/learningcontroller.h"
+#include "learning/services/learningaudio.h"
 #include "learning/services/learningspeech.h"
 #include "support/testserver.h"
 
@@ -335,6 +336,49 @@ private slots:
         QVERIFY(!conversation.keepPhrase(0, "other"));
         QVERIFY(!conversation.keepPhrase(phrases.size(), "default"));
         QCOMPARE(conversation.review().value("kept").toInt(), 1);
+    }
+
+    void messagesAreReadAloudUntilTheConversationMovesOn()
+    {
+        TestServer server;
+        QVERIFY(server.listen());
+        LearningController learning(nullptr, m_path);
+        LearningConversation conversation(&learning, server.url("/api/conversation"), kToken);
+        QStringList spoken;
+        int stops = 0;
+        bool speaking = false;
+        LearningAudio::Backend backend;
+        backend.speak = [&](const QString& text, const QString&, bool) {
+            spoken.append(text);
+            speaking = true;
+        };
+        backend.stop = [&] {
+            ++stops;
+            speaking = false;
+        };
+        backend.speaking = [&] { return speaking; };
+        backend.learningRequest = [] { return true; };
+        LearningAudio audio(&learning, backend);
+        audio.setConversation(&conversation);
+        open(server, conversation);
+
+        audio.playConversation(-1);
+        audio.playConversation(int(conversation.messages().size()));
+        QVERIFY(spoken.isEmpty());
+        audio.playConversation(0);
+        QCOMPARE(spoken, QStringList{"Hallo! Wie geht es dir?"});
+        QVERIFY(audio.busy());
+
+        // The next turn changes the key: the old line stops.
+        const int before = stops;
+        server.enqueue(json(result("understood", "Gut.")));
+        conversation.choose(0);
+        QVERIFY(stops > before);
+        audio.playConversation(0); // busy fetching: nothing
+        QCOMPARE(spoken.size(), 1);
+        QVERIFY(waitIdle(conversation));
+        audio.playConversation(2);
+        QCOMPARE(spoken.last(), "Gut.");
     }
 
     void spokenRepliesAreBoundedBeforeTheyReachTheConversation()
