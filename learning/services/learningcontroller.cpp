@@ -1,26 +1,62 @@
 #include "learning/services/learningcontroller.h"
 
-// The learner store is not built yet: with no profile every operation is
-// refused and the area stays on its home page.
+#include "core/clientidentity.h"
+#include "core/languages.h"
+#include "learning/services/lessonservice.h"
+
+#include <QJsonDocument>
+#include <QNetworkReply>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
 LearningController::LearningController(QObject* parent, const QString& storagePath, const QUrl& endpoint,
     const QByteArray& token)
     : QObject(parent)
     , m_storagePath(storagePath)
-    , m_endpoint(endpoint)
-    , m_token(token)
+    , m_provider(this, endpoint, token)
 {
+    if (m_storagePath.isEmpty())
+        m_storagePath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            + QStringLiteral("/learning-v1.json");
+    connect(&m_provider, &Provider::insightComplete, this, &LearningController::referenceCompleted);
+    connect(&m_provider, &Provider::failed, this, &LearningController::referenceFailed);
+    m_endpoint = endpoint.isEmpty() ? LessonService::defaultEndpoint() : endpoint;
+    m_token = token.isEmpty() ? clientToken() : token;
+    // The bearer token never travels in clear except to this machine.
+    if (!tokenTransportAllowed(m_endpoint))
+        m_token.clear();
+    readStore();
 }
 
-LearningController::~LearningController() = default;
+LearningController::~LearningController()
+{
+    ++m_activityGeneration;
+    abandonReply();
+}
+
+QVariantList LearningController::targetLanguages() const
+{
+    QVariantList result;
+    const QVariantList table = Core::languages();
+    for (const QVariant& entry : table) {
+        const QVariantMap row = entry.toMap();
+        if (row.value(QStringLiteral("sourceOnly")).toBool() || row.value(QStringLiteral("code")) == QLatin1String("en"))
+            continue;
+        result.append(row);
+    }
+    result.append(QVariantMap{{QStringLiteral("code"), QStringLiteral("sco")}, {QStringLiteral("en"), QStringLiteral("Scots")},
+        {QStringLiteral("de"), QStringLiteral("Scots")}, {QStringLiteral("nativeName"), QStringLiteral("Scots")}});
+    return result;
+}
+
+QVariantList LearningController::profiles() const
+{
+    return m_profiles.toVariantList();
+}
 
 QVariantMap LearningController::profile() const
 {
-    return {};
-}
-
-QVariantMap LearningController::exercise() const
-{
-    return {};
+    return current().toVariantMap();
 }
 
 QString LearningController::stage() const
@@ -28,9 +64,54 @@ QString LearningController::stage() const
     return m_stage;
 }
 
+QString LearningController::feedback() const
+{
+    return m_feedback;
+}
+
+QVariantMap LearningController::answerFeedback() const
+{
+    return m_answerFeedback.toVariantMap();
+}
+
 QString LearningController::error() const
 {
     return m_error;
+}
+
+QString LearningController::lessonTitle() const
+{
+    return m_lesson.value(QStringLiteral("title")).toString();
+}
+
+QString LearningController::contentOrigin() const
+{
+    return m_lesson.value(QStringLiteral("origin")).toString();
+}
+
+int LearningController::position() const
+{
+    return m_position;
+}
+
+int LearningController::correctCount() const
+{
+    return m_correctCount;
+}
+
+bool LearningController::busy() const
+{
+    return !m_reply.isNull();
+}
+
+QString LearningController::loadingUnit() const
+{
+    return busy() ? m_loadingUnit : QString();
+}
+
+bool LearningController::onlineAvailable() const
+{
+    return !m_token.isEmpty();
 }
 
 QString LearningController::storagePath() const
@@ -38,52 +119,109 @@ QString LearningController::storagePath() const
     return m_storagePath;
 }
 
-bool LearningController::createProfile(const QString&, int, const QString&, int, const QStringList&, const QString&)
+void LearningController::setLessonTimeout(int milliseconds)
 {
-    m_error = QStringLiteral("storage");
+    m_lessonTimeout = milliseconds;
+}
+
+QString LearningController::audioKey() const
+{
+    const bool online = current().value(QStringLiteral("listeningOnline")).toBool();
+    const QString round = m_stage == QLatin1String("matching") ? QString::number(m_matchingGame.roundNumber) : QString();
+    return QStringList{QString::number(m_activityGeneration), m_stage, QString::number(m_position), m_feedback,
+        online ? QStringLiteral("online") : QStringLiteral("offline"), round}
+        .join(QLatin1Char(':'));
+}
+
+void LearningController::refresh()
+{
     emit changed();
-    return false;
 }
 
-bool LearningController::addWord(const QString&, const QString&)
+void LearningController::cancelReference()
 {
-    return false;
+    ++m_referenceGeneration;
+    m_provider.cancel();
+    m_reference = {};
 }
 
-void LearningController::startLesson(const QString&, bool)
+void LearningController::abandonReply()
 {
+    if (QNetworkReply* reply = m_reply.data()) {
+        m_reply.clear();
+        reply->abort();
+        reply->deleteLater();
+    }
 }
 
-void LearningController::answer(const QString&)
+void LearningController::cancelRequest()
 {
+    ++m_activityGeneration;
+    abandonReply();
 }
 
-void LearningController::next()
+void LearningController::leaveLesson()
 {
+    cancelReference();
+    m_answerFeedback = {};
+    ++m_activityGeneration;
+    abandonReply();
+    m_lesson = {};
+    m_courseUnit.clear();
+    m_feedback.clear();
+    m_error.clear();
+    m_stage = QStringLiteral("home");
+    m_importResult = {};
+    m_hintShown = false;
+    m_test = false;
+    m_position = 0;
+    m_correctCount = 0;
+    m_assistedCount = 0;
+    m_incorrectCount = 0;
+    m_matchingGame = Learning::MatchingGame();
+    m_matchingKey.clear();
+    m_mistakes = {};
+    m_reviewKey.clear();
+    m_spellingCount = 0;
+    m_listeningKey.clear();
+    m_speakingKey.clear();
+    m_spokenText.clear();
+    m_speakingAttempts = 0;
+    m_spokenMatch = false;
+    m_heard = false;
+    m_transcriptShown = false;
+    emit changed();
 }
 
-void LearningController::startVocabulary(bool)
+void LearningController::begin(const QJsonObject& lesson)
 {
-}
-
-void LearningController::startMatching()
-{
-}
-
-void LearningController::startListening(const QString&)
-{
-}
-
-void LearningController::startSpeaking(const QString&)
-{
-}
-
-QString LearningController::createVocabularySet(const QString&, const QString&)
-{
-    return {};
-}
-
-bool LearningController::importVocabulary(const QString&)
-{
-    return false;
+    m_mistakes = {};
+    m_spellingCount = 0;
+    QJsonObject record = lesson;
+    QJsonArray exercises = record.value(QStringLiteral("exercises")).toArray();
+    for (qsizetype index = 0; index < exercises.size(); ++index) {
+        QJsonObject exercise = exercises.at(index).toObject();
+        QJsonArray options = exercise.value(QStringLiteral("options")).toArray();
+        for (qsizetype i = 0; i + 1 < options.size(); ++i) {
+            const qsizetype j = i + qsizetype(QRandomGenerator::global()->bounded(quint64(options.size() - i)));
+            const QJsonValue kept = options.at(i);
+            options[i] = options.at(j);
+            options[j] = kept;
+        }
+        exercise.insert(QStringLiteral("options"), options);
+        exercises[index] = exercise;
+    }
+    if (record.contains(QStringLiteral("exercises")))
+        record.insert(QStringLiteral("exercises"), exercises);
+    cancelReference();
+    m_answerFeedback = {};
+    m_lesson = record;
+    m_position = 0;
+    m_correctCount = 0;
+    m_assistedCount = 0;
+    m_incorrectCount = 0;
+    m_hintShown = false;
+    m_feedback.clear();
+    m_stage = QStringLiteral("exercise");
+    emit changed();
 }

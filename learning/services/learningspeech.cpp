@@ -1,12 +1,13 @@
 #include "learning/services/learningspeech.h"
 
+#include "learning/services/learningcontroller.h"
 #include "learning/services/learningconversation.h"
 
 #include <utility>
 
 namespace {
 
-constexpr int transcriptLimit = 500;
+constexpr int conversationLimit = 500;
 
 } // namespace
 
@@ -15,6 +16,7 @@ LearningSpeech::LearningSpeech(LearningController* controller, Backend backend, 
     , m_controller(controller)
     , m_backend(std::move(backend))
 {
+    connect(m_controller, &LearningController::changed, this, &LearningSpeech::keyCheck);
 }
 
 LearningSpeech::~LearningSpeech()
@@ -22,9 +24,13 @@ LearningSpeech::~LearningSpeech()
     stop();
 }
 
+// Outside a followed recording, "finishing" keeps a new one from starting on
+// top of work the recogniser is still winding down.
 QString LearningSpeech::state() const
 {
-    return m_backend.state ? m_backend.state() : QStringLiteral("idle");
+    if (m_following && m_backend.state)
+        return m_backend.state();
+    return m_backend.busy && m_backend.busy() ? QStringLiteral("finishing") : QStringLiteral("idle");
 }
 
 QString LearningSpeech::error() const
@@ -37,71 +43,152 @@ bool LearningSpeech::installed() const
     return m_backend.installed && m_backend.installed();
 }
 
-bool LearningSpeech::busy() const
-{
-    return m_backend.busy && m_backend.busy();
-}
-
 int LearningSpeech::seconds() const
 {
-    return m_backend.seconds ? m_backend.seconds() : 0;
+    return m_following && m_backend.seconds ? m_backend.seconds() : 0;
 }
 
 int LearningSpeech::progress() const
 {
-    return m_backend.progress ? m_backend.progress() : 0;
+    return m_following && m_backend.progress ? m_backend.progress() : 0;
 }
 
 void LearningSpeech::setConversation(LearningConversation* conversation)
 {
+    if (m_conversation)
+        disconnect(m_conversation, nullptr, this, nullptr);
+    stop();
     m_conversation = conversation;
+    if (m_conversation)
+        connect(m_conversation, &LearningConversation::changed, this, &LearningSpeech::keyCheck);
+}
+
+QString LearningSpeech::currentKey() const
+{
+    if (m_conversationMode)
+        return m_conversation ? m_conversation->audioKey() : QString();
+    return m_controller->audioKey();
+}
+
+bool LearningSpeech::exerciseOpen() const
+{
+    return m_controller->contentOrigin() == QLatin1String("speaking")
+        && m_controller->stage() == QLatin1String("exercise") && m_controller->feedback().isEmpty();
+}
+
+bool LearningSpeech::conversationWritable() const
+{
+    return m_conversation && m_conversation->canWrite() && !m_conversation->reviewing()
+        && !m_conversation->audioKey().isEmpty();
+}
+
+void LearningSpeech::refreshError()
+{
+    if (m_following && m_backend.error)
+        m_error = m_backend.error();
+    if (!m_error.isEmpty())
+        m_awaitingTranscript = false;
 }
 
 void LearningSpeech::start()
 {
-    if (!m_backend.start)
+    if (!exerciseOpen() || state() != QLatin1String("idle") || !m_backend.start)
         return;
-    m_active = true;
+    // A new recording replaces the exercise's previous transcript.
+    m_controller->retrySpeaking();
+    m_conversationMode = false;
+    m_requestKey = m_controller->audioKey();
+    m_following = true;
+    m_awaitingTranscript = true;
     m_error.clear();
     m_backend.start();
-    backendChanged();
+    refreshError();
+    emit changed();
+}
+
+void LearningSpeech::startConversation()
+{
+    if (!conversationWritable())
+        return;
+    const QVariantMap response = m_conversation->response();
+    if (response.isEmpty() || response.value(QStringLiteral("finished")).toBool()
+        || state() != QLatin1String("idle") || !m_backend.start)
+        return;
+    m_conversationMode = true;
+    m_requestKey = m_conversation->audioKey();
+    m_following = true;
+    m_awaitingTranscript = true;
+    m_error.clear();
+    m_backend.start();
+    refreshError();
+    emit changed();
 }
 
 void LearningSpeech::finish()
 {
-    if (m_active && m_backend.finish)
+    if (m_following && state() == QLatin1String("recording") && m_backend.finish)
         m_backend.finish();
-}
-
-void LearningSpeech::download()
-{
-    if (!m_backend.download)
-        return;
-    m_active = true;
-    m_backend.download();
-    backendChanged();
 }
 
 void LearningSpeech::stop()
 {
-    if (state() == QLatin1String("recording") && m_backend.stop)
-        m_backend.stop();
-    m_active = false;
+    const bool was = m_following;
+    m_following = false;
+    m_awaitingTranscript = false;
+    m_requestKey.clear();
     m_error.clear();
+    if (was && m_backend.stop)
+        m_backend.stop();
+    emit changed();
+}
+
+void LearningSpeech::download()
+{
+    bool conversation = false;
+    if (conversationWritable())
+        conversation = true;
+    else if (m_controller->contentOrigin() != QLatin1String("speaking"))
+        return;
+    if (state() != QLatin1String("idle") || !m_backend.download)
+        return;
+    m_conversationMode = conversation;
+    m_requestKey = conversation ? m_conversation->audioKey() : m_controller->audioKey();
+    m_following = true;
+    m_awaitingTranscript = false;
+    m_error.clear();
+    m_backend.download();
+    refreshError();
     emit changed();
 }
 
 void LearningSpeech::backendChanged()
 {
-    if (m_active && m_backend.error)
-        m_error = m_backend.error();
+    refreshError();
     emit changed();
 }
 
 void LearningSpeech::recorded(const QString& text)
 {
-    if (!m_active)
+    if (!m_following || !m_awaitingTranscript)
         return;
-    m_transcript = text.left(transcriptLimit);
+    // A transcript for an activity that moved on, or after an error, is dropped.
+    if (currentKey() != m_requestKey || !m_error.isEmpty() || (m_backend.error && !m_backend.error().isEmpty()))
+        return;
+    m_awaitingTranscript = false;
+    if (!m_conversationMode) {
+        m_controller->receiveSpeech(m_requestKey, text);
+        return;
+    }
+    if (!text.trimmed().isEmpty() && text.size() <= conversationLimit) {
+        emit conversationTranscript(text);
+        return;
+    }
+    m_error = text.trimmed().isEmpty() ? QStringLiteral("speech") : QStringLiteral("limit");
     emit changed();
+}
+
+void LearningSpeech::keyCheck()
+{
+    if (m_following && currentKey() != m_requestKey)
+        stop();
 }

@@ -10,14 +10,14 @@ class LearningController;
 class LearningConversation;
 
 // The learner's spoken answers behind the context object "learningSpeech";
-// records through callbacks over a recogniser of its own.
+// records through callbacks over a recogniser of its own and hands each
+// transcript to the speaking exercise or the conversation it was recorded for.
 class LearningSpeech : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QString state READ state NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(bool installed READ installed NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(int seconds READ seconds NOTIFY changed)
     Q_PROPERTY(int progress READ progress NOTIFY changed)
 
@@ -45,17 +45,19 @@ public:
     QString state() const;
     QString error() const;
     bool installed() const;
-    bool busy() const;
     int seconds() const;
     int progress() const;
 
-    // The conversation that takes recognised speech while it runs.
+    // The conversation that takes spoken replies.
     void setConversation(LearningConversation* conversation);
+    // The activity key the current recording is measured against.
+    QString currentKey() const;
 
     Q_INVOKABLE void start();
+    Q_INVOKABLE void startConversation();
     Q_INVOKABLE void finish();
-    Q_INVOKABLE void download();
     Q_INVOKABLE void stop();
+    Q_INVOKABLE void download();
     // The recogniser changed its state.
     void backendChanged();
     // The transcript of the learner's answer.
@@ -63,12 +65,20 @@ public:
 
 signals:
     void changed();
+    void conversationTranscript(const QString& text);
 
 private:
+    bool exerciseOpen() const;
+    bool conversationWritable() const;
+    void refreshError();
+    void keyCheck();
+
     LearningController* m_controller;
     Backend m_backend;
     QPointer<LearningConversation> m_conversation;
-    bool m_active = false;
+    QString m_requestKey;
     QString m_error;
-    QString m_transcript;
+    bool m_following = false;
+    bool m_awaitingTranscript = false;
+    bool m_conversationMode = false;
 };

@@ -1,0 +1,315 @@
+#include "learnerfixtures.h"
+#include "learning/services/learnerstore.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+using namespace LearnerFixtures;
+
+class ControllerStoreTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString storeIn(const QTemporaryDir &dir) { return dir.filePath(QStringLiteral("nested/learning-v1.json")); }
+
+private slots:
+    void missingStoreIsCreatedOwnerOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = storeIn(dir);
+        LearningController learning(nullptr, path);
+        QVERIFY(learning.profiles().isEmpty());
+        QVERIFY(learning.profile().isEmpty());
+        QVERIFY(learning.error().isEmpty());
+        QVERIFY(learning.createProfile(QStringLiteral("  Mira "), 16, QStringLiteral("en-US"), 0,
+                                       {QStringLiteral("music"), QStringLiteral("Music"), QStringLiteral("music"),
+                                        QStringLiteral("cooking")},
+                                       QStringLiteral("EN")));
+        QCOMPARE(int(QFileInfo(path).permissions() & 0x7777), 0x6600);
+        const QVariantMap profile = learning.profile();
+        QCOMPARE(profile.value(QStringLiteral("name")).toString(), QStringLiteral("Mira"));
+        QCOMPARE(profile.value(QStringLiteral("interests")).toStringList(), QStringList{QStringLiteral("music")});
+        QCOMPARE(profile.value(QStringLiteral("explanation")).toString(), QStringLiteral("de"));
+        QCOMPARE(profile.value(QStringLiteral("id")).toString().size(), 36);
+        QCOMPARE(profile.size(), 15);
+        QCOMPARE(learning.stage(), QStringLiteral("home"));
+
+        // Compact and complete on disk; a second controller reads the same profile.
+        QVERIFY(!readFile(path).contains('\n'));
+        LearningController again(nullptr, path);
+        QCOMPARE(again.profile(), profile);
+    }
+
+    void unreadableStoreIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QJsonArray nine;
+        for (int i = 0; i < 9; ++i)
+            nine.append(profile(QStringLiteral("p%1").arg(i)));
+        QTest::addRow("version 2") << QByteArray(R"({"version":2,"profiles":[],"active":""})");
+        QTest::addRow("profiles object") << QByteArray(R"({"version":1,"profiles":{},"active":""})");
+        QTest::addRow("nine profiles") << store(nine, QStringLiteral("p0"));
+        QTest::addRow("age 4") << store({profile(QStringLiteral("a"), QStringLiteral("de"), 4)}, QStringLiteral("a"));
+        QTest::addRow("bad target") << store({profile(QStringLiteral("a"), QStringLiteral("xx"))}, QStringLiteral("a"));
+        QTest::addRow("truncated") << store({profile(QStringLiteral("a"))}, QStringLiteral("a")).chopped(3);
+        QTest::addRow("array") << QByteArray("[]");
+    }
+
+    void unreadableStoreIsNeverOverwritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("learning-v1.json"));
+        QVERIFY(writeFile(path, bytes));
+        LearningController learning(nullptr, path);
+        QCOMPARE(learning.error(), QStringLiteral("storage"));
+        QVERIFY(learning.profiles().isEmpty());
+        QVERIFY(!learning.createProfile(QStringLiteral("Mira"), 16, QStringLiteral("de"), 0, {}));
+        QCOMPARE(learning.error(), QStringLiteral("storage"));
+        QCOMPARE(readFile(path), bytes);
+    }
+
+    void symbolicLinkIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("elsewhere.json"));
+        const QByteArray bytes = store({profile(QStringLiteral("a"))}, QStringLiteral("a"));
+        QVERIFY(writeFile(real, bytes));
+        const QString path = dir.filePath(QStringLiteral("learning-v1.json"));
+        QVERIFY(QFile::link(real, path));
+        LearningController learning(nullptr, path);
+        QCOMPARE(learning.error(), QStringLiteral("storage"));
+        QVERIFY(learning.profiles().isEmpty());
+        QCOMPARE(readFile(real), bytes);
+    }
+
+    void sizeLimit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("learning-v1.json"));
+        QByteArray bytes = store({profile(QStringLiteral("a"))}, QStringLiteral("a"));
+        bytes.append(QByteArray(LearnerStore::kLimit - bytes.size(), ' '));
+        QVERIFY(writeFile(path, bytes));
+        {
+            LearningController learning(nullptr, path);
+            QVERIFY(learning.error().isEmpty());
+            QCOMPARE(learning.profiles().size(), 1);
+        }
+        QVERIFY(writeFile(path, bytes + ' '));
+        LearningController learning(nullptr, path);
+        QCOMPARE(learning.error(), QStringLiteral("storage"));
+    }
+
+    void unknownActiveFallsBackToFirst()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("learning-v1.json"));
+        QVERIFY(writeFile(path, store({profile(QStringLiteral("a")), profile(QStringLiteral("b"))}, QStringLiteral("z"))));
+        LearningController learning(nullptr, path);
+        QCOMPARE(learning.profile().value(QStringLiteral("id")).toString(), QStringLiteral("a"));
+    }
+
+    void createProfileRefuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("level");
+        QTest::addRow("blank name") << QStringLiteral("   ") << 20 << QStringLiteral("de") << 0;
+        QTest::addRow("age 121") << QStringLiteral("Mira") << 121 << QStringLiteral("de") << 0;
+        QTest::addRow("level 11") << QStringLiteral("Mira") << 20 << QStringLiteral("de") << 11;
+        QTest::addRow("target") << QStringLiteral("Mira") << 20 << QStringLiteral("la") << 0;
+        QTest::addRow("61 characters") << QString(61, QLatin1Char('m')) << 20 << QStringLiteral("de") << 0;
+    }
+
+    void createProfileRefuses()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, age);
+        QFETCH(QString, target);
+        QFETCH(int, level);
+        QTemporaryDir dir;
+        LearningController learning(nullptr, storeIn(dir));
+        QVERIFY(!learning.createProfile(name, age, target, level, {}));
+        QCOMPARE(learning.error(), QStringLiteral("profile"));
+        QVERIFY(learning.profiles().isEmpty());
+        QVERIFY(!QFile::exists(storeIn(dir)));
+    }
+
+    void eightProfilesAtMost()
+    {
+        QTemporaryDir dir;
+        LearningController learning(nullptr, storeIn(dir));
+        QVERIFY(learning.createProfile(QString(60, QLatin1Char('n')), 20, QStringLiteral("sco"), 10, {}));
+        for (int i = 1; i < 8; ++i)
+            QVERIFY(learning.createProfile(QStringLiteral("L%1").arg(i), 20, QStringLiteral("fr"), 0, {}));
+        QVERIFY(!learning.createProfile(QStringLiteral("Ninth"), 20, QStringLiteral("fr"), 0, {}));
+        QCOMPARE(learning.error(), QStringLiteral("profile"));
+        QCOMPARE(learning.profiles().size(), 8);
+    }
+
+    void selectAndDelete()
+    {
+        QTemporaryDir dir;
+        const QString path = storeIn(dir);
+        LearningController learning(nullptr, path);
+        QVERIFY(learning.createProfile(QStringLiteral("A"), 20, QStringLiteral("de"), 0, {}));
+        const QString first = learning.profile().value(QStringLiteral("id")).toString();
+        QVERIFY(learning.createProfile(QStringLiteral("B"), 20, QStringLiteral("de"), 0, {}));
+        const QString second = learning.profile().value(QStringLiteral("id")).toString();
+
+        QSignalSpy spy(&learning, &LearningController::changed);
+        QVERIFY(learning.selectProfile(second));
+        QVERIFY(!learning.selectProfile(QStringLiteral("nobody")));
+        QCOMPARE(spy.count(), 0);
+
+        // A failed save leaves the previous learner active and says so once.
+        blockStore(path);
+        QVERIFY(!learning.selectProfile(first));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(learning.error(), QStringLiteral("storage"));
+        QCOMPARE(learning.profile().value(QStringLiteral("id")).toString(), second);
+        unblockStore(path);
+
+        // Deleting another learner keeps the running activity.
+        learning.startLesson(QStringLiteral("greetings"));
+        QCOMPARE(learning.stage(), QStringLiteral("exercise"));
+        QVERIFY(learning.deleteProfile(first));
+        QCOMPARE(learning.stage(), QStringLiteral("exercise"));
+        QVERIFY(learning.deleteProfile(second));
+        QVERIFY(learning.profile().isEmpty());
+        QCOMPARE(learning.stage(), QStringLiteral("home"));
+        QVERIFY(!learning.deleteProfile(second));
+        LearningController again(nullptr, path);
+        QVERIFY(again.profiles().isEmpty());
+    }
+
+    void targetLanguages()
+    {
+        QTemporaryDir dir;
+        LearningController learning(nullptr, storeIn(dir));
+        QStringList codes;
+        for (const QVariant &entry : learning.targetLanguages())
+            codes.append(entry.toMap().value(QStringLiteral("code")).toString());
+        QCOMPARE(codes.size(), 32);
+        QVERIFY(!codes.contains(QStringLiteral("en")) && !codes.contains(QStringLiteral("la")));
+        QVERIFY(codes.contains(QStringLiteral("en-US")) && codes.contains(QStringLiteral("en-GB")));
+        QCOMPARE(codes.last(), QStringLiteral("sco"));
+    }
+
+    void backupRoundTrip()
+    {
+        QTemporaryDir dir;
+        LearningController learning(nullptr, storeIn(dir));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(learning.createProfile(QStringLiteral("L%1").arg(i), 20, QStringLiteral("de"), 0, {}));
+        const QUrl backup = QUrl::fromLocalFile(dir.filePath(QStringLiteral("backup/sarvel.json")));
+        QVERIFY(learning.exportProgress(backup));
+        // Every learner's data: owner-only like the store.
+        QCOMPARE(int(QFileInfo(backup.toLocalFile()).permissions() & 0x7777), 0x6600);
+        QVERIFY(readFile(backup.toLocalFile()).contains("\n    "));
+        QVERIFY(learning.importProgress(backup));
+        QCOMPARE(learning.profiles().size(), 8);
+        QSet<QString> ids;
+        for (const QVariant &entry : learning.profiles())
+            ids.insert(entry.toMap().value(QStringLiteral("id")).toString());
+        QCOMPARE(ids.size(), 8);
+        QCOMPARE(learning.profile().value(QStringLiteral("name")).toString(), QStringLiteral("L3"));
+        QVERIFY(!learning.importProgress(backup));
+        QCOMPARE(learning.error(), QStringLiteral("backup"));
+        QCOMPARE(learning.profiles().size(), 8);
+    }
+
+    void backupRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addRow("version 2") << QByteArray(R"({"version":2,"profiles":[]})");
+        QTest::addRow("empty") << store({}, QString());
+        QTest::addRow("object") << QByteArray(R"({"version":1,"profiles":{}})");
+        QTest::addRow("one invalid")
+            << store({profile(QStringLiteral("a")), profile(QStringLiteral("b"), QStringLiteral("de"), 4)}, QString());
+        QTest::addRow("empty id") << store({profile(QString())}, QString());
+        QTest::addRow("too large") << store({profile(QStringLiteral("a"))}, QString())
+                                              .append(QByteArray(LearnerStore::kLimit, ' '));
+    }
+
+    void backupRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        LearningController learning(nullptr, storeIn(dir));
+        QVERIFY(learning.createProfile(QStringLiteral("Mira"), 20, QStringLiteral("de"), 0, {}));
+        const QVariantList before = learning.profiles();
+        const QString path = dir.filePath(QStringLiteral("backup.json"));
+        QVERIFY(writeFile(path, bytes));
+        QVERIFY(!learning.importProgress(QUrl::fromLocalFile(path)));
+        QCOMPARE(learning.error(), QStringLiteral("backup"));
+        QCOMPARE(learning.profiles(), before);
+    }
+
+    void backupKeepsOtherIdsAndErrors()
+    {
+        QTemporaryDir dir;
+        LearningController learning(nullptr, storeIn(dir));
+        const QString path = dir.filePath(QStringLiteral("backup.json"));
+        QVERIFY(writeFile(path, store({profile(QString(64, QLatin1Char('x'))), profile(QString(64, QLatin1Char('x')))},
+                                      QString(64, QLatin1Char('x')))));
+        QVERIFY(learning.importProgress(QUrl::fromLocalFile(path)));
+        QCOMPARE(learning.profiles().size(), 2);
+        QCOMPARE(learning.profile().value(QStringLiteral("id")).toString().size(), 36);
+        QVERIFY(learning.profiles().at(0).toMap().value(QStringLiteral("id"))
+                != learning.profiles().at(1).toMap().value(QStringLiteral("id")));
+
+        QVERIFY(!learning.exportProgress(QUrl(QStringLiteral("https://example.com/backup.json"))));
+        QCOMPARE(learning.error(), QStringLiteral("backup"));
+        QVERIFY(learning.exportProgress(QUrl::fromLocalFile(path)));
+        QCOMPARE(learning.error(), QStringLiteral("backup"));
+    }
+
+    // A writer killed at any moment leaves the old or the new complete store.
+    void killDuringWrites()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("learning-v1.json"));
+        QJsonArray many;
+        for (int i = 0; i < 8; ++i) {
+            QJsonObject learner = profile(QStringLiteral("p%1").arg(i));
+            learner.insert(QStringLiteral("name"), QString(60, QLatin1Char('a' + i)));
+            QJsonObject lessons;
+            for (int j = 0; j < 200; ++j)
+                lessons.insert(QStringLiteral("l%1").arg(j), QString(200, QLatin1Char('x')));
+            learner.insert(QStringLiteral("lessons"), lessons);
+            many.append(learner);
+        }
+        const QByteArray first = store(many, QStringLiteral("p0"));
+        const QByteArray second = store(many, QStringLiteral("p7"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("first")), first));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("second")), second));
+        QVERIFY(writeFile(path, first));
+        for (int round = 0; round < 300; ++round) {
+            QProcess writer;
+            writer.start(QStringLiteral(STORE_WRITER),
+                         {path, dir.filePath(QStringLiteral("first")), dir.filePath(QStringLiteral("second"))});
+            QVERIFY(writer.waitForStarted());
+            QThread::usleep(QRandomGenerator::global()->bounded(20000));
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished());
+            const QByteArray now = readFile(path);
+            QVERIFY2(now == first || now == second, qPrintable(QStringLiteral("round %1: %2 bytes").arg(round).arg(now.size())));
+        }
+        LearningController learning(nullptr, path);
+        QVERIFY(learning.error().isEmpty());
+        QCOMPARE(learning.profiles().size(), 8);
+    }
+};
+
+QTEST_GUILESS_MAIN(ControllerStoreTest)
+#include "tst_controllerstore.moc"
