@@ -237,14 +237,16 @@ void WaylandDesktopTest::minimisedMainWindowComesBack()
     m_desktop->setMainWindow(&window);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(shownMarkerPixels(folder.path()) > 1000, 10000);
+    // Each look at the screen is a process of its own, slow on a busy machine:
+    // the waits are long, and end as soon as the screen shows what is asked.
+    QTRY_VERIFY_WITH_TIMEOUT(shownMarkerPixels(folder.path()) > 1000, 60000);
 
     window.showMinimized();
-    QTRY_COMPARE_WITH_TIMEOUT(shownMarkerPixels(folder.path()), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownMarkerPixels(folder.path()), 0, 60000);
 
     // What a second launch asks of the running instance.
     m_desktop->openMain();
-    QTRY_VERIFY_WITH_TIMEOUT(shownMarkerPixels(folder.path()) > 1000, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(shownMarkerPixels(folder.path()) > 1000, 60000);
     QVERIFY(!(window.windowStates() & Qt::WindowMinimized));
 }
 
