@@ -225,16 +225,20 @@ private:
             if (!child->inherits("QQuickAccessibleAttached"))
                 continue;
             const int index = child->metaObject()->indexOfSignal(signal.constData());
-            if (index >= 0 && static_cast<const Receivers *>(child)->count(child->metaObject()->method(index)))
+            if (index >= 0 && Receivers::connected(child, child->metaObject()->method(index)))
                 return true;
         }
         return false;
     }
 
-    // Reads whether a signal has a receiver, which QObject keeps to itself.
+    // Reads whether a signal has a receiver, which QObject keeps to itself: a
+    // member pointer named through a subclass reaches it without a false downcast.
     struct Receivers : QObject
     {
-        int count(const QMetaMethod &signal) const { return isSignalConnected(signal) ? 1 : 0; }
+        static bool connected(const QObject *object, const QMetaMethod &signal)
+        {
+            return (object->*(&Receivers::isSignalConnected))(signal);
+        }
     };
 
     static QString describe(QAccessibleInterface *iface)
