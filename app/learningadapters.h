@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 // The callbacks through which the learning services reach the translator's
 // voice and a learning-only recogniser, and the connections that complete them.
 // Templates over the objects they wrap: the application library sits below the
@@ -16,19 +18,41 @@
 // outlive the learning services.
 namespace LearningAdapters {
 
-// Lesson read-aloud over the voice service.
-template <typename Voice>
-LearningAudio::Backend audioBackend(Voice *voice)
+// Lesson read-aloud over the voice service, or over the system voice when an
+// offline request finds no offline voice for its language (the translator's
+// read-aloud falls back the same way). The voice holding the current request
+// answers for it until the next one.
+template <typename Voice, typename SystemVoice>
+LearningAudio::Backend audioBackend(Voice *voice, SystemVoice *system)
 {
+    const auto onSystem = std::make_shared<bool>(false);
     LearningAudio::Backend backend;
-    backend.speak = [voice](const QString &text, const QString &language, bool online) {
+    backend.speak = [voice, system, onSystem](const QString &text, const QString &language, bool online) {
+        if (!online && !voice->offlineVoiceInstalled(language)) {
+            *onSystem = true;
+            if (system->speakLearning(text, language)) {
+                voice->stop();
+                return;
+            }
+        }
+        // Unspoken by the system too: the voice service reports why.
+        *onSystem = false;
         voice->speakLearning(text, language, online);
     };
-    backend.stop = [voice] { voice->stop(); };
-    backend.speaking = [voice] { return voice->speaking(); };
-    backend.error = [voice] { return voice->error(); };
-    backend.learningRequest = [voice] { return voice->learningRequest(); };
-    backend.playbackState = [voice] { return voice->playbackState(); };
+    backend.stop = [voice, system, onSystem] {
+        if (*onSystem)
+            system->stopLearning();
+        else
+            voice->stop();
+    };
+    backend.speaking = [voice, system, onSystem] { return *onSystem ? system->learningSpeaking() : voice->speaking(); };
+    backend.error = [voice, system, onSystem] { return *onSystem ? system->learningError() : voice->error(); };
+    backend.learningRequest = [voice, system, onSystem] {
+        return *onSystem ? system->learningRequest() : voice->learningRequest();
+    };
+    backend.playbackState = [voice, system, onSystem] {
+        return *onSystem ? system->learningPlaybackState() : voice->playbackState();
+    };
     return backend;
 }
 
@@ -63,6 +87,14 @@ void connectAudio(Voice *voice, PreferenceSource *session, Audio *audio)
     QObject::connect(voice, &Voice::changed, audio, [audio] { audio->playbackChanged(); });
     QObject::connect(voice, &Voice::playbackCompleted, audio, [audio] { audio->playbackCompleted(); });
     QObject::connect(session, &PreferenceSource::preferencesChanged, audio, [audio] { audio->stop(); });
+}
+
+// The same for lesson read-aloud on the system voice.
+template <typename SystemVoice, typename Audio>
+void connectSystemAudio(SystemVoice *system, Audio *audio)
+{
+    QObject::connect(system, &SystemVoice::learningSpeechChanged, audio, [audio] { audio->playbackChanged(); });
+    QObject::connect(system, &SystemVoice::learningSpeechFinished, audio, [audio] { audio->playbackCompleted(); });
 }
 
 // Recogniser changes and transcripts go to the spoken answers; leaving the

@@ -170,9 +170,6 @@ int main(int argc, char** argv)
     LanguagePacks languagePacks;
     VoiceService voice(&session, &languagePacks);
 
-    LearningAudio learningAudio(&learning, LearningAdapters::audioBackend(&voice));
-    LearningAdapters::connectAudio(&voice, &session, &learningAudio);
-
     Updater updater(&application, !qa);
     if (qa) {
         session.finishGuide();
@@ -185,6 +182,11 @@ int main(int argc, char** argv)
     ImageDocument images(&session);
     Desktop desktop(&session, &images);
     desktop.setVoiceService(&voice);
+
+    // After the desktop, whose system voice it may read with, so it is gone first.
+    LearningAudio learningAudio(&learning, LearningAdapters::audioBackend(&voice, &desktop));
+    LearningAdapters::connectAudio(&voice, &session, &learningAudio);
+    LearningAdapters::connectSystemAudio(&desktop, &learningAudio);
 
     OfflineSpeech dictation;
     AudioImport audio(&session, QUrl(), QByteArray(), 100000);

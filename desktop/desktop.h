@@ -157,9 +157,24 @@ public:
     QVariantList voices();
     Q_INVOKABLE QString voiceSample(const QString& language) const;
     Q_INVOKABLE void previewVoice(const QString& language);
+    // Lesson read-aloud with the system voice, for languages the voice service
+    // has no offline voice for. False, with nothing changed, when no system
+    // voice speaks the language; failures show in learningError, never as a notice.
+    bool speakLearning(const QString& text, const QString& language);
+    // Stops the system voice if it reads for a lesson.
+    void stopLearning();
+    bool learningSpeaking() const;
+    // Whether the system voice's current or last request came from a lesson.
+    bool learningRequest() const;
+    QString learningError() const;
+    // "idle", "preparing", "playing" or "paused".
+    QString learningPlaybackState() const;
 
 signals:
     void capabilityChanged();
+    void learningSpeechChanged();
+    // The system voice read a lesson's text to its end, unstopped.
+    void learningSpeechFinished();
     void prepareQuickRequested();
     void mainRequested();
     void quickRequested();
@@ -246,10 +261,19 @@ private:
     // read-aloud or a first look at the voices: making it costs the GUI thread
     // tens of milliseconds.
     void loadSystemVoices();
+    qsizetype systemVoiceFor(const QString& language) const;
+    void stopSystemVoice();
+    void lessonState(int state);
     QTextToSpeech* m_systemSpeech = nullptr;
     bool m_systemVoiceTried = false;
     QList<QVoice> m_systemVoices;
     QVariantList m_voices;
     // Follows the engine's own state: true until it is really silent.
     bool m_systemSpeaking = false;
+    // The lesson's claim on the system voice: its request, still unfinished and
+    // unstopped, and whether the engine has started speaking it.
+    bool m_lessonSpeech = false;
+    bool m_lessonActive = false;
+    bool m_lessonStarted = false;
+    QString m_lessonError;
 };

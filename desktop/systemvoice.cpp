@@ -48,9 +48,17 @@ void Desktop::loadSystemVoices()
     connect(m_systemSpeech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
         m_systemSpeaking = state == QTextToSpeech::Speaking;
         emit capabilityChanged();
+        lessonState(state);
     });
-    connect(m_systemSpeech, &QTextToSpeech::errorOccurred, this,
-        [this] { setMessage(QStringLiteral("voiceUnavailable")); });
+    connect(m_systemSpeech, &QTextToSpeech::errorOccurred, this, [this] {
+        if (!m_lessonSpeech || !m_lessonActive) {
+            setMessage(QStringLiteral("voiceUnavailable"));
+            return;
+        }
+        m_lessonActive = false;
+        m_lessonError = QStringLiteral("voiceUnavailable");
+        emit learningSpeechChanged();
+    });
     m_systemVoices = m_systemSpeech->availableVoices();
     for (qsizetype i = 0; i < m_systemVoices.size(); ++i) {
         const QVoice& voice = m_systemVoices.at(i);
@@ -74,12 +82,36 @@ void Desktop::stop()
 {
     if (m_voice)
         m_voice->stop();
+    stopSystemVoice();
+    emit capabilityChanged();
+}
+
+void Desktop::stopSystemVoice()
+{
     if (m_systemSpeech) {
         m_systemSpeech->stop();
         // Some engines report their silence later, through stateChanged.
         m_systemSpeaking = m_systemSpeech->state() == QTextToSpeech::Speaking;
     }
-    emit capabilityChanged();
+    if (m_lessonActive) {
+        m_lessonActive = false;
+        emit learningSpeechChanged();
+    }
+}
+
+// A lesson's text ends when the engine falls silent after speaking it; a
+// silence reported before that belongs to the request it replaced.
+void Desktop::lessonState(int state)
+{
+    if (!m_lessonSpeech || !m_lessonActive)
+        return;
+    if (state == QTextToSpeech::Speaking) {
+        m_lessonStarted = true;
+    } else if (state == QTextToSpeech::Ready && m_lessonStarted) {
+        m_lessonActive = false;
+        emit learningSpeechFinished();
+    }
+    emit learningSpeechChanged();
 }
 
 void Desktop::speak(bool output)
@@ -95,6 +127,12 @@ void Desktop::speak(bool output)
 
 void Desktop::speakText(const QString& text, const QString& language)
 {
+    // The translator takes the system voice from a lesson.
+    if (m_lessonSpeech) {
+        stopSystemVoice();
+        m_lessonSpeech = false;
+        emit learningSpeechChanged();
+    }
     if (m_voice && m_voice->handlesPlayback(language)) {
         stop();
         m_voice->speak(text, language);
@@ -115,6 +153,21 @@ void Desktop::speakText(const QString& text, const QString& language)
         setMessage(QStringLiteral("voiceUnavailable"));
         return;
     }
+    const qsizetype chosen = systemVoiceFor(language);
+    // No voice of the language on this system: the system lacks it, not the
+    // offline voice data, so the code is the plain "unavailable" one.
+    if (chosen < 0) {
+        setMessage(QStringLiteral("voiceUnavailable"));
+        return;
+    }
+    m_systemSpeech->setVoice(m_systemVoices.at(chosen));
+    m_systemSpeech->setRate(m_session->preferences().value(QStringLiteral("speechRate")).toInt() / 10.0);
+    m_systemSpeech->say(text);
+}
+
+// The preferred voice when it speaks the language, else the first that does; -1 for none.
+qsizetype Desktop::systemVoiceFor(const QString& language) const
+{
     const QString base = baseOf(language);
     const QString preferred = m_session->preferences().value(QStringLiteral("voice")).toString();
     qsizetype chosen = -1;
@@ -128,15 +181,61 @@ void Desktop::speakText(const QString& text, const QString& language)
             break;
         }
     }
-    // No voice of the language on this system: the system lacks it, not the
-    // offline voice data, so the code is the plain "unavailable" one.
-    if (chosen < 0) {
-        setMessage(QStringLiteral("voiceUnavailable"));
-        return;
-    }
+    return chosen;
+}
+
+bool Desktop::speakLearning(const QString& text, const QString& language)
+{
+    if (text.trimmed().isEmpty() || text.size() > systemVoiceLimit || noLanguage(language))
+        return false;
+    loadSystemVoices();
+    const qsizetype chosen = m_systemSpeech ? systemVoiceFor(language) : -1;
+    if (chosen < 0)
+        return false;
+    // Claimed before the stop, so the lesson watching the voice keeps its request.
+    m_lessonSpeech = true;
+    stopSystemVoice();
+    m_lessonActive = true;
+    m_lessonStarted = false;
+    m_lessonError.clear();
     m_systemSpeech->setVoice(m_systemVoices.at(chosen));
     m_systemSpeech->setRate(m_session->preferences().value(QStringLiteral("speechRate")).toInt() / 10.0);
     m_systemSpeech->say(text);
+    emit learningSpeechChanged();
+    emit capabilityChanged();
+    return true;
+}
+
+void Desktop::stopLearning()
+{
+    if (!m_lessonSpeech || !m_lessonActive)
+        return;
+    stopSystemVoice();
+    emit capabilityChanged();
+}
+
+bool Desktop::learningSpeaking() const
+{
+    return m_lessonSpeech && m_lessonActive;
+}
+
+bool Desktop::learningRequest() const
+{
+    return m_lessonSpeech;
+}
+
+QString Desktop::learningError() const
+{
+    return m_lessonSpeech ? m_lessonError : QString();
+}
+
+QString Desktop::learningPlaybackState() const
+{
+    if (!learningSpeaking())
+        return QStringLiteral("idle");
+    if (m_systemSpeech->state() == QTextToSpeech::Paused)
+        return QStringLiteral("paused");
+    return m_lessonStarted ? QStringLiteral("playing") : QStringLiteral("preparing");
 }
 
 QString Desktop::voiceSample(const QString& language) const

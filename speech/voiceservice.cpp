@@ -72,7 +72,12 @@ bool VoiceService::handlesPlayback(const QString& language) const
     if (!handlesPlayback())
         return false;
     return m_session->preferences().value(QStringLiteral("speechMode")).toString() != QLatin1String("offline")
-        || (m_packs && m_packs->voiceInstalled(language));
+        || offlineVoiceInstalled(language);
+}
+
+bool VoiceService::offlineVoiceInstalled(const QString& language) const
+{
+    return m_packs && m_packs->voiceInstalled(language);
 }
 
 void VoiceService::speakLearning(const QString& text, const QString& language, bool online)

@@ -45,6 +45,8 @@ public:
     // has no voice for (every language, in a build without the voice model)
     // to the system voice rather than failing.
     bool handlesPlayback(const QString& language) const;
+    // Whether the offline voice can read the language (its voice pack is installed).
+    bool offlineVoiceInstalled(const QString& language) const;
 
     // Reads text aloud for a lesson; failures show in error only, never as a toast.
     void speakLearning(const QString& text, const QString& language, bool online);

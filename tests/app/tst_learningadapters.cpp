@@ -16,13 +16,43 @@ public:
         *m_log << QStringLiteral("speak %1 %2 %3").arg(text, language, online ? "online" : "offline");
     }
     void stop() { *m_log << QStringLiteral("voice stop"); }
+    bool offlineVoiceInstalled(const QString &language) const { return offlineVoices.contains(language); }
     bool speaking() const { return true; }
     QString error() const { return QStringLiteral("voiceUnavailable"); }
     bool learningRequest() const { return true; }
     QString playbackState() const { return QStringLiteral("paused"); }
+    QStringList offlineVoices;
 signals:
     void changed();
     void playbackCompleted();
+
+private:
+    QStringList *m_log;
+};
+
+class SystemVoice : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SystemVoice(QStringList *log) : m_log(log) {}
+    bool speakLearning(const QString &text, const QString &language)
+    {
+        if (!languages.contains(language)) {
+            *m_log << QStringLiteral("system lacks %1").arg(language);
+            return false;
+        }
+        *m_log << QStringLiteral("system speak %1 %2").arg(text, language);
+        return true;
+    }
+    void stopLearning() { *m_log << QStringLiteral("system stop"); }
+    bool learningSpeaking() const { return false; }
+    QString learningError() const { return QString(); }
+    bool learningRequest() const { return true; }
+    QString learningPlaybackState() const { return QStringLiteral("preparing"); }
+    QStringList languages;
+signals:
+    void learningSpeechChanged();
+    void learningSpeechFinished();
 
 private:
     QStringList *m_log;
@@ -97,19 +127,74 @@ class LearningAdaptersTest : public QObject
     Q_OBJECT
 
 private slots:
-    void audioBackendSpeaksAndReadsTheVoice()
+    void audioBackendRoutesEachRequest_data()
+    {
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("offlineVoice");
+        QTest::addColumn<bool>("systemVoice");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("onSystem");
+        QTest::addRow("online") << true << false << true << QStringList{"speak Hallo de online", "voice stop"} << false;
+        QTest::addRow("offline voice installed")
+            << false << true << true << QStringList{"speak Hallo de offline", "voice stop"} << false;
+        // The voice service is stopped after the system voice took the request.
+        QTest::addRow("no offline voice") << false << false << true
+                                          << QStringList{"system speak Hallo de", "voice stop", "system stop"} << true;
+        // Neither speaks it: the voice service is asked anyway and reports why.
+        QTest::addRow("no voice at all")
+            << false << false << false << QStringList{"system lacks de", "speak Hallo de offline", "voice stop"}
+            << false;
+    }
+
+    void audioBackendRoutesEachRequest()
+    {
+        QFETCH(bool, online);
+        QFETCH(bool, offlineVoice);
+        QFETCH(bool, systemVoice);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, onSystem);
+        QStringList log;
+        Voice voice(&log);
+        SystemVoice system(&log);
+        if (offlineVoice)
+            voice.offlineVoices << QStringLiteral("de");
+        if (systemVoice)
+            system.languages << QStringLiteral("de");
+        const LearningAudio::Backend backend = LearningAdapters::audioBackend(&voice, &system);
+        backend.speak(QStringLiteral("Hallo"), QStringLiteral("de"), online);
+        backend.stop();
+        QCOMPARE(log, calls);
+        // The voice holding the request answers for it.
+        QCOMPARE(backend.speaking(), !onSystem);
+        QCOMPARE(backend.error(), onSystem ? QString() : QStringLiteral("voiceUnavailable"));
+        QVERIFY(backend.learningRequest());
+        QCOMPARE(backend.playbackState(), onSystem ? QStringLiteral("preparing") : QStringLiteral("paused"));
+    }
+
+    void laterRequestsLeaveTheSystemVoice()
     {
         QStringList log;
         Voice voice(&log);
-        const LearningAudio::Backend backend = LearningAdapters::audioBackend(&voice);
+        SystemVoice system(&log);
+        system.languages << QStringLiteral("de");
+        const LearningAudio::Backend backend = LearningAdapters::audioBackend(&voice, &system);
+        backend.speak(QStringLiteral("Hallo"), QStringLiteral("de"), false);
+        QCOMPARE(backend.playbackState(), QStringLiteral("preparing"));
         backend.speak(QStringLiteral("Hallo"), QStringLiteral("de"), true);
-        backend.speak(QStringLiteral("Hi"), QStringLiteral("en-US"), false);
-        backend.stop();
-        QCOMPARE(log, (QStringList{"speak Hallo de online", "speak Hi en-US offline", "voice stop"}));
-        QVERIFY(backend.speaking());
-        QCOMPARE(backend.error(), QStringLiteral("voiceUnavailable"));
-        QVERIFY(backend.learningRequest());
         QCOMPARE(backend.playbackState(), QStringLiteral("paused"));
+        backend.stop();
+        QCOMPARE(log.last(), QStringLiteral("voice stop"));
+    }
+
+    void systemVoiceDrivesTheReadAloud()
+    {
+        QStringList log;
+        SystemVoice system(&log);
+        Audio audio(&log);
+        LearningAdapters::connectSystemAudio(&system, &audio);
+        emit system.learningSpeechChanged();
+        emit system.learningSpeechFinished();
+        QCOMPARE(log, (QStringList{"playback changed", "phrase finished"}));
     }
 
     void startingAnAnswerStopsReadingFirst()

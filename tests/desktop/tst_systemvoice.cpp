@@ -199,6 +199,47 @@ private slots:
         QCOMPARE(m_desktop->capabilityMessage(), QString());
     }
 
+    // Lessons read with the system voice: a text heard to its end reports it once;
+    // one stopped, or taken by the translator, does not; failures never reach the notice.
+    void readsLessonsAloud()
+    {
+        QTRY_VERIFY(!m_desktop->voices().isEmpty());
+        QSignalSpy finished(m_desktop.get(), &Desktop::learningSpeechFinished);
+        QVERIFY(!m_desktop->speakLearning(QStringLiteral("Hallo"), QStringLiteral("xx-YY")));
+        QVERIFY(!m_desktop->speakLearning(QStringLiteral("Hallo"), QStringLiteral("und")));
+        QVERIFY(!m_desktop->learningRequest());
+        QVERIFY(!m_desktop->learningSpeaking());
+
+        QVERIFY(m_desktop->speakLearning(QStringLiteral("Hello there."), QStringLiteral("en-US")));
+        QVERIFY(m_desktop->learningRequest());
+        QVERIFY(m_desktop->learningSpeaking());
+        QVERIFY(m_desktop->learningPlaybackState() != QLatin1String("idle"));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+        QVERIFY(!m_desktop->learningSpeaking());
+        QCOMPARE(m_desktop->learningPlaybackState(), QStringLiteral("idle"));
+        QCOMPARE(m_desktop->learningError(), QString());
+        QCOMPARE(m_desktop->capabilityMessage(), QString());
+
+        auto* engine = m_desktop->findChild<QTextToSpeech*>();
+        QVERIFY(engine);
+        const QString longText = QStringLiteral("Number one. Number two. Number three. Number four. Number five.");
+        QVERIFY(m_desktop->speakLearning(longText, QStringLiteral("en-US")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_desktop->learningPlaybackState(), QStringLiteral("playing"), 30000);
+        m_desktop->stopLearning();
+        QVERIFY(!m_desktop->learningSpeaking());
+        QTRY_COMPARE_WITH_TIMEOUT(engine->state(), QTextToSpeech::Ready, 30000);
+        QVERIFY(m_desktop->learningRequest());
+
+        // Qt 6.4's flite engine cannot be asked again mid-sentence: the translator
+        // takes the voice once it is silent.
+        m_desktop->speakText(QStringLiteral("Hello again."), QStringLiteral("en-US"));
+        QVERIFY(!m_desktop->learningRequest());
+        QVERIFY(!m_desktop->learningSpeaking());
+        QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->speaking(), 60000);
+        QCOMPARE(finished.size(), 1);
+    }
+
     // Gone mid-sentence (the application quitting while it reads aloud): the
     // engine is stopped and deleted once silent, never while it still speaks.
     void destroyedMidSentence()
