@@ -63,6 +63,8 @@ ColumnLayout {
             font.pixelSize: Theme.scaledSize(24)
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
+            // A heading is read, not tabbed to.
+            Accessible.focusable: false
             Layout.fillWidth: true
         }
 
@@ -87,6 +89,8 @@ ColumnLayout {
             font.pixelSize: Theme.scaledSize(20)
             font.weight: Font.DemiBold
             Accessible.role: Accessible.Heading
+            // A heading is read, not tabbed to.
+            Accessible.focusable: false
             Layout.fillWidth: true
         }
 

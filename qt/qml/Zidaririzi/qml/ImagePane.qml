@@ -362,6 +362,8 @@ ColumnLayout {
                         text: Strings.t("Recognized text", "Erkannter Text")
                         font.weight: Font.DemiBold
                         Accessible.role: Accessible.Heading
+                        // A heading is read, not tabbed to.
+                        Accessible.focusable: false
                         Layout.fillWidth: true
                     }
 
