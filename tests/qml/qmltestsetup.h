@@ -29,12 +29,12 @@ inline QString contextName(const QString &fileName)
     return name;
 }
 
-// Every qrc:/tests/fakes/Fake<Name>.qml becomes the context object <name>.
-inline void installFakes(QQmlEngine *engine)
+// Every Fake<Name>.qml of the folder becomes the context object <name>.
+inline void installFakes(QQmlEngine *engine, const QString &folder = QStringLiteral(":/tests/fakes"))
 {
-    const QDir fakes(QStringLiteral(":/tests/fakes"));
+    const QDir fakes(folder);
     for (const QString &file : fakes.entryList({QStringLiteral("Fake*.qml")}, QDir::Files)) {
-        QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/tests/fakes/") + file));
+        QQmlComponent component(engine, QUrl(QStringLiteral("qrc") + fakes.filePath(file)));
         QObject *fake = component.create();
         if (!fake) {
             qWarning("%s", qPrintable(component.errorString()));

@@ -1,0 +1,90 @@
+// Runs the learning screens' interface tests against the real learning
+// controller, each test file on a fresh learner store of its own.
+
+#include "../qmltestsetup.h"
+#include "app/imageproviders.h"
+#include "learning/services/learningcontroller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtQuickTest>
+
+namespace {
+
+// What a test needs beside the context objects: a fresh controller on a store
+// of its choice, and the folder of the stored fixtures.
+class LearningTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LearningTest(QQmlEngine *engine)
+        : QObject(engine)
+        , m_engine(engine)
+    {
+        resetLearning();
+    }
+
+    // A new controller on an empty store, or on the fixture store
+    // fixtures/<fixture>.json; every binding on `learning` follows it.
+    Q_INVOKABLE QObject *resetLearning(const QString &fixture = QString())
+    {
+        const QString path = m_folder.filePath(QStringLiteral("learning-%1.json").arg(++m_stores));
+        if (!fixture.isEmpty()) {
+            QFile::remove(path);
+            if (!QFile::copy(QStringLiteral(LEARNING_FIXTURES_DIR "/") + fixture + QStringLiteral(".json"), path))
+                qWarning("no learner fixture %s", qPrintable(fixture));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        QObject *previous = m_learning;
+        m_learning = new LearningController(this, path);
+        m_engine->rootContext()->setContextProperty(QStringLiteral("learning"), m_learning);
+        if (previous)
+            previous->deleteLater();
+        return m_learning;
+    }
+
+    Q_INVOKABLE QString storePath() const
+    {
+        return m_learning ? static_cast<LearningController *>(m_learning.data())->storagePath() : QString();
+    }
+
+private:
+    QQmlEngine *m_engine;
+    QTemporaryDir m_folder;
+    QPointer<QObject> m_learning;
+    int m_stores = 0;
+};
+
+} // namespace
+
+class Setup : public QObject
+{
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable()
+    {
+        QmlTestSetup::installFontsAndStyle();
+        qputenv("QML_XHR_ALLOW_FILE_READ", "1");
+    }
+
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
+        engine->addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
+        engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),
+                                                  qEnvironmentVariable("SARVEL_GALLERY_DIR"));
+        engine->rootContext()->setContextProperty(QStringLiteral("learningTest"), new LearningTest(engine));
+        QmlTestSetup::installFakes(engine);
+        QmlTestSetup::installFakes(engine, QStringLiteral(":/tests/learning/fakes"));
+    }
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(learning, Setup)
+
+#include "main.moc"
