@@ -1,0 +1,442 @@
+// The learning page as a learner in chapter 5 meets it: the real main window
+// on a real session and a real learning controller whose learner has finished
+// the first five chapters (so the path opens on the worlds of its scenery).
+// Three figures, each set against the translate page of the same window in
+// the same run:
+//
+// - showing a page: from switching the window's page to its first frame (the
+//   learning page is built anew each time, its loader being active only while
+//   shown; the translate workspace stays built), and for the learning page
+//   also to the first frame with its backdrop pictures decoded. The rounds
+//   alternate which page goes first, so drift falls on both alike.
+// - peak memory (VmHWM) of the process with the translate page shown, then
+//   after the learning page was shown and scrolled through both worlds.
+// - the longest stall while the path scrolls by wheel notches from its top to
+//   its end and back: the longest gap between frames (the window draws
+//   without pause) and the longest gap between ticks of a 1 ms timer on the
+//   GUI thread, against the same over an idle translate page.
+//
+// The other context objects are the interface tests' fakes.
+//
+//   bench_learningpage [rounds]     (QT_QPA_PLATFORM=offscreen unless set)
+#include "app/imageproviders.h"
+#include "learning/services/learningcontroller.h"
+#include "qml/qmltestsetup.h"
+#include "session/session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int finishedUnits = 20;
+
+// A learner of German whose first 20 units (chapters 0 to 4) are done, so the
+// next unit lies in chapter 5.
+QByteArray chapterFiveStore()
+{
+    QFile curriculum(QStringLiteral(":/learning/curriculum.json"));
+    if (!curriculum.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonArray units = QJsonDocument::fromJson(curriculum.readAll()).object().value(QLatin1String("units")).toArray();
+    QJsonObject records;
+    for (int i = 0; i < finishedUnits && i < units.size(); ++i) {
+        records.insert(units.at(i).toObject().value(QLatin1String("id")).toString(),
+                       QJsonObject{{QStringLiteral("completed"), true}, {QStringLiteral("last"), QStringLiteral("2026-01-10")},
+                                   {QStringLiteral("due"), QStringLiteral("2099-01-01")}});
+    }
+    const QString id = QStringLiteral("5a7e0b1c-0000-4000-8000-000000000005");
+    QJsonObject profile{{QStringLiteral("id"), id}, {QStringLiteral("name"), QStringLiteral("Mira")},
+                        {QStringLiteral("age"), 30}, {QStringLiteral("target"), QStringLiteral("de")},
+                        {QStringLiteral("level"), 0}, {QStringLiteral("interests"), QJsonArray{QStringLiteral("music")}},
+                        {QStringLiteral("explanation"), QStringLiteral("en")}, {QStringLiteral("words"), QJsonArray()},
+                        {QStringLiteral("completed"), QJsonArray()}, {QStringLiteral("lessons"), QJsonObject()},
+                        {QStringLiteral("xp"), 1200}, {QStringLiteral("streak"), 4}, {QStringLiteral("weeklyGoal"), 5},
+                        {QStringLiteral("restDays"), QJsonArray()}, {QStringLiteral("celebrations"), true},
+                        {QStringLiteral("course"), QJsonObject{{QStringLiteral("units"), records}}}};
+    return QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("profiles"), QJsonArray{profile}},
+                                     {QStringLiteral("active"), id}})
+        .toJson(QJsonDocument::Compact);
+}
+
+// A field of /proc/self/status in KiB ("VmHWM", "VmRSS").
+qint64 memoryKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double maximum(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Every item below `item` (itself included) for which `match` holds.
+void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match, std::vector<QQuickItem *> &found)
+{
+    if (!item)
+        return;
+    if (match(item))
+        found.push_back(item);
+    for (QQuickItem *child : item->childItems())
+        collect(child, match, found);
+}
+
+struct Shown
+{
+    double firstFrameMs = -1;
+    double artworkMs = -1;
+};
+
+struct Stall
+{
+    double frameGapMs = 0;
+    double tickGapMs = 0;
+    int frames = 0;
+};
+
+// The main window on its own engine, drawing frame after frame, with a 1 ms
+// timer that tells how long the GUI thread was kept from its event loop.
+class Window
+{
+public:
+    Window(Session *session, LearningController *learning)
+    {
+        m_engine = std::make_unique<QQmlApplicationEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        m_engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
+        m_engine->addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
+        m_engine->rootContext()->setContextProperty(QStringLiteral("app"), session);
+        m_engine->rootContext()->setContextProperty(QStringLiteral("learning"), learning);
+        QmlTestSetup::installFakes(m_engine.get());
+        QmlTestSetup::installFakes(m_engine.get(), QStringLiteral(":/tests/learning/fakes"));
+        m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Zidaririzi/Main.qml")));
+        m_window = m_engine->rootObjects().isEmpty() ? nullptr
+                                                     : qobject_cast<QQuickWindow *>(m_engine->rootObjects().constFirst());
+        if (!m_window)
+            return;
+        m_window->resize(1280, 800);
+        QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_swaps.push_back(now);
+            if (m_artworkSince >= 0 && m_artworkAt < 0 && artworkShown())
+                m_artworkAt = now;
+            QMetaObject::invokeMethod(m_window, &QQuickWindow::update, Qt::QueuedConnection);
+        });
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { m_ticks.push_back(m_clock.nsecsElapsed()); });
+        m_clock.start();
+        m_ticker.start();
+    }
+
+    bool valid() const { return m_window != nullptr; }
+
+    bool open()
+    {
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window))
+            return false;
+        QMetaObject::invokeMethod(m_window, "ensureWorkspace");
+        return showPage(QStringLiteral("translate")).firstFrameMs >= 0 && waitFrames(10);
+    }
+
+    // Switches the page and waits for its first frame and, on the learning
+    // page, for its backdrop pictures.
+    Shown showPage(const QString &page)
+    {
+        Shown shown;
+        const bool learn = page == QLatin1String("learn");
+        waitFrames(3);
+        const qint64 start = m_clock.nsecsElapsed();
+        m_artworkAt = -1;
+        m_artworkSince = learn ? start : -1;
+        m_window->setProperty("page", page);
+        const auto frameAfter = [this](qint64 from) {
+            for (const qint64 swap : m_swaps) {
+                if (swap > from)
+                    return swap;
+            }
+            return qint64(-1);
+        };
+        if (!QTest::qWaitFor([&] { return frameAfter(start) >= 0; }, 10000))
+            return shown;
+        shown.firstFrameMs = double(frameAfter(start) - start) / 1e6;
+        if (learn && learningPage() && QTest::qWaitFor([this] { return m_artworkAt >= 0; }, 10000))
+            shown.artworkMs = double(m_artworkAt - start) / 1e6;
+        m_artworkSince = -1;
+        return shown;
+    }
+
+    // The longest gaps while the path list is scrolled by wheel notches to
+    // its end and back to its top; without a list, the same time over an idle window.
+    Stall scroll(QQuickItem *list)
+    {
+        waitFrames(5);
+        const qint64 start = m_clock.nsecsElapsed();
+        if (!list) {
+            QTest::qWait(2000);
+        } else {
+            for (const int direction : {-1, 1}) {
+                const char *end = direction < 0 ? "atYEnd" : "atYBeginning";
+                for (int i = 0; i < 400 && !list->property(end).toBool(); ++i) {
+                    const QPointF centre = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+                    QWheelEvent wheel(centre, m_window->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, 120 * direction),
+                                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QCoreApplication::sendEvent(m_window, &wheel);
+                    QTest::qWait(45);
+                }
+                QTest::qWait(400);
+            }
+        }
+        const qint64 end = m_clock.nsecsElapsed();
+        Stall stall;
+        stall.frameGapMs = longestGap(m_swaps, start, end, &stall.frames);
+        stall.tickGapMs = longestGap(m_ticks, start, end, nullptr);
+        return stall;
+    }
+
+    QQuickItem *learningPage() const
+    {
+        QObject *loader = m_window->findChild<QObject *>(QStringLiteral("learningLoader"));
+        return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+    }
+
+    // The backdrops: every world image of the learning page, known by its decode scale.
+    std::vector<QQuickItem *> backdrops() const
+    {
+        std::vector<QQuickItem *> found;
+        collect(learningPage(), [](QQuickItem *item) {
+            return item->isVisible() && item->property("decodeScale").isValid() && item->property("front").isValid();
+        }, found);
+        return found;
+    }
+
+    QQuickItem *pathList() const
+    {
+        std::vector<QQuickItem *> found;
+        collect(learningPage(), [](QQuickItem *item) {
+            return item->objectName() == QLatin1String("learningCourseList");
+        }, found);
+        if (!found.empty())
+            return found.front();
+        // Without the named list, the tallest visible flickable of the page.
+        collect(learningPage(), [](QQuickItem *item) {
+            return item->isVisible() && item->inherits("QQuickFlickable");
+        }, found);
+        std::sort(found.begin(), found.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->property("contentHeight").toDouble() > b->property("contentHeight").toDouble();
+        });
+        return found.empty() ? nullptr : found.front();
+    }
+
+    bool waitFrames(size_t count)
+    {
+        const size_t target = m_swaps.size() + count;
+        m_window->update();
+        return QTest::qWaitFor([&] { return m_swaps.size() >= target; }, 10000);
+    }
+
+    void trimRecords()
+    {
+        m_swaps.clear();
+        m_ticks.clear();
+    }
+
+private:
+    bool artworkShown() const
+    {
+        const std::vector<QQuickItem *> images = backdrops();
+        if (!learningPage())
+            return false;
+        return std::all_of(images.begin(), images.end(), [](QQuickItem *image) {
+            return image->property("front").toInt() >= 0 && image->property("loading").toInt() < 0;
+        });
+    }
+
+    static double longestGap(const std::vector<qint64> &times, qint64 from, qint64 to, int *count)
+    {
+        qint64 longest = 0;
+        qint64 last = from;
+        int inside = 0;
+        for (const qint64 time : times) {
+            if (time < from)
+                continue;
+            if (time > to)
+                break;
+            longest = std::max(longest, time - last);
+            last = time;
+            ++inside;
+        }
+        longest = std::max(longest, to - last);
+        if (count)
+            *count = inside;
+        return double(longest) / 1e6;
+    }
+
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QQuickWindow *m_window = nullptr;
+    QElapsedTimer m_clock;
+    QTimer m_ticker;
+    std::vector<qint64> m_swaps;
+    std::vector<qint64> m_ticks;
+    qint64 m_artworkSince = -1;
+    qint64 m_artworkAt = -1;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication application(argc, argv);
+    QmlTestSetup::installFontsAndStyle();
+    const int rounds = std::max(2, argc > 1 ? QByteArray(argv[1]).toInt() : 8);
+
+    QTemporaryDir folder;
+    const QString settings = folder.filePath(QStringLiteral("settings.ini"));
+    {
+        QSettings ini(settings, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("history"), false);
+        ini.setValue(QStringLiteral("manual"), true);
+    }
+    const QString store = folder.filePath(QStringLiteral("learning.json"));
+    {
+        QFile file(store);
+        const QByteArray bytes = chapterFiveStore();
+        if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            fprintf(stderr, "could not write the learner store\n");
+            return 1;
+        }
+    }
+    Session session(nullptr, QUrl(), QByteArray(), settings);
+    session.finishGuide();
+    LearningController learning(nullptr, store);
+    int done = 0;
+    int lastChapter = 0;
+    for (const QVariant &row : learning.course()) {
+        done += row.toMap().value(QStringLiteral("done")).toBool() ? 1 : 0;
+        lastChapter = std::max(lastChapter, row.toMap().value(QStringLiteral("chapter")).toInt());
+    }
+    if (learning.profile().value(QStringLiteral("id")).toString().isEmpty() || done != finishedUnits) {
+        fprintf(stderr, "the learner did not load (%d units done)\n", done);
+        return 1;
+    }
+
+    Window window(&session, &learning);
+    if (!window.valid() || !window.open()) {
+        fprintf(stderr, "the window did not open\n");
+        return 1;
+    }
+    const Stall idle = window.scroll(nullptr);
+    const qint64 translatePeak = memoryKiB("VmHWM:");
+
+    std::vector<double> learnFirst;
+    std::vector<double> learnArtwork;
+    std::vector<double> translateFirst;
+    std::vector<double> ratios;
+    for (int i = 0; i < rounds; ++i) {
+        window.trimRecords();
+        Shown learn;
+        Shown translate;
+        if (i % 2 == 0) {
+            learn = window.showPage(QStringLiteral("learn"));
+            translate = window.showPage(QStringLiteral("translate"));
+        } else {
+            translate = window.showPage(QStringLiteral("translate"));
+            learn = window.showPage(QStringLiteral("learn"));
+        }
+        if (learn.firstFrameMs < 0 || translate.firstFrameMs < 0) {
+            fprintf(stderr, "round %d: a page drew no frame\n", i);
+            return 1;
+        }
+        printf("round %d: learning page %7.1f ms (artwork %7.1f ms) | translate page %7.1f ms\n", i, learn.firstFrameMs,
+               learn.artworkMs, translate.firstFrameMs);
+        learnFirst.push_back(learn.firstFrameMs);
+        learnArtwork.push_back(learn.artworkMs);
+        translateFirst.push_back(translate.firstFrameMs);
+        ratios.push_back(learn.firstFrameMs / std::max(0.001, translate.firstFrameMs));
+    }
+
+    // Scroll the path from its top through both worlds to its end and back.
+    window.trimRecords();
+    window.showPage(QStringLiteral("learn"));
+    QQuickItem *list = window.pathList();
+    std::set<QString> pictures;
+    Stall scrolled;
+    if (list) {
+        list->setProperty("contentY", list->property("originY"));
+        window.waitFrames(5);
+        const std::vector<QQuickItem *> images = window.backdrops();
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            for (QQuickItem *image : images)
+                pictures.insert(image->property("displayedSource").toUrl().toString());
+        });
+        sampler.start(20);
+        scrolled = window.scroll(list);
+        sampler.stop();
+    }
+    pictures.erase(QString());
+    const qint64 learningPeak = memoryKiB("VmHWM:");
+
+    printf("\nlearner: %d of %zu units done, last chapter %d; platform %s\n", done, size_t(learning.course().size()),
+           lastChapter, qPrintable(QGuiApplication::platformName()));
+    printf("show (median of %d rounds): learning page %.1f ms, with artwork %.1f ms | translate page %.1f ms\n", rounds,
+           median(learnFirst), median(learnArtwork), median(translateFirst));
+    printf("show ratio learning/translate: median of round ratios %.2f, max %.2f\n", median(ratios), maximum(ratios));
+    printf("peak memory: translate page %.1f MiB, after the learning page was shown and scrolled %.1f MiB (x%.2f)\n",
+           double(translatePeak) / 1024.0, double(learningPeak) / 1024.0,
+           double(learningPeak) / std::max(1.0, double(translatePeak)));
+    if (list) {
+        printf("path scroll: longest frame gap %.1f ms over %d frames, longest GUI-thread gap %.1f ms | idle translate "
+               "page: %.1f ms, %.1f ms\n",
+               scrolled.frameGapMs, scrolled.frames, scrolled.tickGapMs, idle.frameGapMs, idle.tickGapMs);
+    } else {
+        printf("path scroll: no path list on the learning page\n");
+    }
+    printf("backdrop pictures shown:");
+    for (const QString &picture : pictures)
+        printf(" %s", qPrintable(picture.section(QLatin1Char('/'), -1)));
+    printf("\n");
+    return 0;
+}
