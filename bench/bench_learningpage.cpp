@@ -16,7 +16,9 @@
 //   without pause) and the longest gap between ticks of a 1 ms timer on the
 //   GUI thread, against the same over an idle translate page.
 //
-// The other context objects are the interface tests' fakes.
+// The other context objects are the interface tests' fakes. Last, the whole
+// application in processes of its own: its peak memory with the learning
+// page open on the same learner, against the translate page.
 //
 //   bench_learningpage [rounds]     (QT_QPA_PLATFORM=offscreen unless set)
 #include "app/imageproviders.h"
@@ -27,6 +29,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,6 +47,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -81,10 +86,10 @@ QByteArray chapterFiveStore()
         .toJson(QJsonDocument::Compact);
 }
 
-// A field of /proc/self/status in KiB ("VmHWM", "VmRSS").
-qint64 memoryKiB(const char *field)
+// A field of a process's status in KiB ("VmHWM", "VmRSS"); 0 is this process.
+qint64 memoryKiB(const char *field, qint64 pid = 0)
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -117,6 +122,63 @@ void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match, s
         found.push_back(item);
     for (QQuickItem *child : item->childItems())
         collect(child, match, found);
+}
+
+// The whole application, started as a user would with its own home folders,
+// on the page given: the peak resident memory once its first frame is drawn
+// and the page had `settleMs` to load its pictures. The learning page opens
+// on the chapter-5 learner (a preview store the program reads in QA mode).
+qint64 applicationPeakKiB(const QString &program, bool learn, int settleMs)
+{
+    QTemporaryDir home;
+    for (const char *folder : {"runtime", "tmp", "data", "config", "cache"})
+        QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString data = home.filePath(QStringLiteral("data/ZidorirezoVuzividadaz/Sarvel"));
+    QDir().mkpath(data);
+    QFile store(data + QStringLiteral("/learning-preview.json"));
+    const QByteArray bytes = chapterFiveStore();
+    if (!store.open(QIODevice::WriteOnly) || store.write(bytes) != bytes.size())
+        return 0;
+    store.close();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+    environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardError);
+    QStringList arguments{QStringLiteral("--qa"), QStringLiteral("--width"), QStringLiteral("1280"),
+                          QStringLiteral("--height"), QStringLiteral("800"), QStringLiteral("--page")};
+    arguments << (learn ? QStringLiteral("learn") : QStringLiteral("translate"));
+    if (learn)
+        arguments << QStringLiteral("--learning-preview");
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return 0;
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray log;
+    qint64 framed = -1;
+    while (clock.elapsed() < 30000 && process.state() == QProcess::Running) {
+        process.waitForReadyRead(50);
+        log += process.readAllStandardError();
+        // "Frame rendered" (basic and software loops) or "frame rendered" (threaded).
+        if (framed < 0 && log.contains("rame rendered"))
+            framed = clock.elapsed();
+        if (framed >= 0 && clock.elapsed() - framed >= settleMs)
+            break;
+    }
+    const qint64 peak = framed >= 0 ? memoryKiB("VmHWM:", process.processId()) : 0;
+    process.kill();
+    process.waitForFinished();
+    return peak;
 }
 
 struct Shown
@@ -153,13 +215,15 @@ public:
         if (!m_window)
             return;
         m_window->resize(1280, 800);
+        // With the threaded render loop a frame is drawn and swapped on the
+        // render thread: each swap carries the time of its own sync, so a frame
+        // that was already under way when the page changed is not counted.
+        QObject::connect(m_window, &QQuickWindow::afterSynchronizing, m_window,
+                         [this] { m_synced.store(m_clock.nsecsElapsed()); }, Qt::DirectConnection);
         QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_swaps.push_back(now);
-            if (m_artworkSince >= 0 && m_artworkAt < 0 && artworkShown())
-                m_artworkAt = now;
-            QMetaObject::invokeMethod(m_window, &QQuickWindow::update, Qt::QueuedConnection);
-        });
+            const Swap swap{m_clock.nsecsElapsed(), m_synced.load()};
+            QMetaObject::invokeMethod(m_window, [this, swap] { swapped(swap); }, Qt::QueuedConnection);
+        }, Qt::DirectConnection);
         m_ticker.setTimerType(Qt::PreciseTimer);
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] { m_ticks.push_back(m_clock.nsecsElapsed()); });
@@ -187,18 +251,12 @@ public:
         waitFrames(3);
         const qint64 start = m_clock.nsecsElapsed();
         m_artworkAt = -1;
+        m_artworkReady = -1;
         m_artworkSince = learn ? start : -1;
         m_window->setProperty("page", page);
-        const auto frameAfter = [this](qint64 from) {
-            for (const qint64 swap : m_swaps) {
-                if (swap > from)
-                    return swap;
-            }
-            return qint64(-1);
-        };
-        if (!QTest::qWaitFor([&] { return frameAfter(start) >= 0; }, 10000))
+        if (!QTest::qWaitFor([&] { return frameSyncedAfter(start) >= 0; }, 10000))
             return shown;
-        shown.firstFrameMs = double(frameAfter(start) - start) / 1e6;
+        shown.firstFrameMs = double(frameSyncedAfter(start) - start) / 1e6;
         if (learn && learningPage() && QTest::qWaitFor([this] { return m_artworkAt >= 0; }, 10000))
             shown.artworkMs = double(m_artworkAt - start) / 1e6;
         m_artworkSince = -1;
@@ -228,7 +286,10 @@ public:
         }
         const qint64 end = m_clock.nsecsElapsed();
         Stall stall;
-        stall.frameGapMs = longestGap(m_swaps, start, end, &stall.frames);
+        std::vector<qint64> swaps;
+        for (const Swap &swap : m_swaps)
+            swaps.push_back(swap.at);
+        stall.frameGapMs = longestGap(swaps, start, end, &stall.frames);
         stall.tickGapMs = longestGap(m_ticks, start, end, nullptr);
         return stall;
     }
@@ -281,6 +342,32 @@ public:
     }
 
 private:
+    struct Swap
+    {
+        qint64 at = 0;
+        qint64 synced = 0;
+    };
+
+    void swapped(const Swap &swap)
+    {
+        m_swaps.push_back(swap);
+        if (m_artworkSince >= 0 && m_artworkReady < 0 && artworkShown())
+            m_artworkReady = m_clock.nsecsElapsed();
+        // The first frame synced once the pictures were there.
+        if (m_artworkReady >= 0 && m_artworkAt < 0 && swap.synced >= m_artworkReady)
+            m_artworkAt = swap.at;
+        m_window->update();
+    }
+
+    qint64 frameSyncedAfter(qint64 from) const
+    {
+        for (const Swap &swap : m_swaps) {
+            if (swap.synced > from)
+                return swap.at;
+        }
+        return -1;
+    }
+
     bool artworkShown() const
     {
         const std::vector<QQuickItem *> images = backdrops();
@@ -315,9 +402,11 @@ private:
     QQuickWindow *m_window = nullptr;
     QElapsedTimer m_clock;
     QTimer m_ticker;
-    std::vector<qint64> m_swaps;
+    std::vector<Swap> m_swaps;
+    std::atomic<qint64> m_synced{0};
     std::vector<qint64> m_ticks;
     qint64 m_artworkSince = -1;
+    qint64 m_artworkReady = -1;
     qint64 m_artworkAt = -1;
 };
 
@@ -438,5 +527,39 @@ int main(int argc, char **argv)
     for (const QString &picture : pictures)
         printf(" %s", qPrintable(picture.section(QLatin1Char('/'), -1)));
     printf("\n");
+
+    // The whole application in its own processes, alternating the pages.
+    const QString program = qEnvironmentVariableIsEmpty("SARVEL_EXECUTABLE")
+        ? QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3)
+              + QStringLiteral("/Sarvel.app/Contents/MacOS/Sarvel")
+        : qEnvironmentVariable("SARVEL_EXECUTABLE");
+    if (!QFileInfo(program).isExecutable()) {
+        printf("application peak memory: program not built (%s)\n", qPrintable(program));
+        return 0;
+    }
+    std::vector<double> learnPeaks;
+    std::vector<double> translatePeaks;
+    std::vector<double> peakRatios;
+    for (int i = 0; i < std::min(rounds, 4); ++i) {
+        qint64 learnPeak = 0;
+        qint64 translatePeakKiB = 0;
+        if (i % 2 == 0) {
+            learnPeak = applicationPeakKiB(program, true, 3000);
+            translatePeakKiB = applicationPeakKiB(program, false, 3000);
+        } else {
+            translatePeakKiB = applicationPeakKiB(program, false, 3000);
+            learnPeak = applicationPeakKiB(program, true, 3000);
+        }
+        if (learnPeak <= 0 || translatePeakKiB <= 0) {
+            printf("application peak memory: the program drew no frame\n");
+            return 1;
+        }
+        learnPeaks.push_back(double(learnPeak) / 1024.0);
+        translatePeaks.push_back(double(translatePeakKiB) / 1024.0);
+        peakRatios.push_back(double(learnPeak) / double(translatePeakKiB));
+    }
+    printf("application peak memory (median of %zu runs each): learning page %.1f MiB (max %.1f) | translate page "
+           "%.1f MiB (x%.2f)\n",
+           learnPeaks.size(), median(learnPeaks), maximum(learnPeaks), median(translatePeaks), median(peakRatios));
     return 0;
 }
