@@ -324,6 +324,11 @@ TestCase {
         mouseClick(chest)
         compare(requested("milestone"), [0])
 
+        desktop.highContrast = true
+        verify(!artwork.visible)
+        verify(findChild(chest, "learningChestDisc_0").visible)
+        compare(findChild(chest, "learningChestIcon_0").name, data.reached ? "star" : "lock")
+
         app.interfaceLocale = "de"
         compare(chest.Accessible.name, "Meilenstein für Abschnitt 1 · " + (data.reached ? "erreicht" : "noch nicht erreicht"))
     }

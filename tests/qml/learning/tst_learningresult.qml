@@ -236,6 +236,14 @@ TestCase {
             verify(next.y >= card.y + card.height)
         const back = part("returnFromLearningResult")
         compare(Math.abs(back.width - back.parent.width) < 1, data.fill)
+        // The three counters stand side by side.
+        for (let i = 1; i < 3; ++i) {
+            const left = part("learningResultCounter_" + (i - 1))
+            const right = part("learningResultCounter_" + i)
+            compare(right.y, left.y)
+            verify(right.x >= left.x + left.width, "counter " + i)
+            verify(left.width > 40)
+        }
     }
 
     function test_focusedButtonsStayInView() {

@@ -512,22 +512,50 @@ Item {
 
             spacing: 4
 
-            Image {
+            // In high contrast a plain disc and icon tell open from closed.
+            Item {
                 id: chestArtwork
 
-                objectName: "learningChestArtwork_" + unit.chapterIndex
                 readonly property real side: unit.wide ? 128 : 88
 
-                source: milestone.visible
-                        ? "qrc:/learning/rewards/learn-reward-chest-" + (milestone.reached ? "open" : "closed") + ".png" : ""
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
-                sourceSize.width: Math.ceil(side * Math.max(1, Screen.devicePixelRatio))
-                sourceSize.height: Math.ceil(side * Math.max(1, Screen.devicePixelRatio))
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: side
                 Layout.preferredHeight: side
-                Accessible.ignored: true
+
+                Image {
+                    objectName: "learningChestArtwork_" + unit.chapterIndex
+                    anchors.fill: parent
+                    visible: !Theme.highContrast
+                    source: milestone.visible && visible
+                            ? "qrc:/learning/rewards/learn-reward-chest-" + (milestone.reached ? "open" : "closed") + ".png" : ""
+                    fillMode: Image.PreserveAspectFit
+                    asynchronous: true
+                    sourceSize.width: Math.ceil(chestArtwork.side * Math.max(1, Screen.devicePixelRatio))
+                    sourceSize.height: Math.ceil(chestArtwork.side * Math.max(1, Screen.devicePixelRatio))
+                    Accessible.ignored: true
+                }
+
+                Rectangle {
+                    objectName: "learningChestDisc_" + unit.chapterIndex
+                    visible: Theme.highContrast
+                    width: parent.width * 0.75
+                    height: width
+                    radius: width / 2
+                    anchors.centerIn: parent
+                    color: milestone.down ? Theme.pressedSurface : milestone.reached ? Theme.selection : Theme.surface
+                    border.color: Theme.control
+
+                    AppIcon {
+                        objectName: "learningChestIcon_" + unit.chapterIndex
+                        name: milestone.reached ? "star" : "lock"
+                        tint: milestone.reached ? Theme.selectionText : Theme.ink
+                        width: 28
+                        height: 28
+                        sourceSize.width: 56
+                        sourceSize.height: 56
+                        anchors.centerIn: parent
+                    }
+                }
             }
 
             AppLabel {

@@ -268,47 +268,25 @@ Item {
                             rowSpacing: 16
                             Layout.fillWidth: true
 
-                            Repeater {
-                                model: [
-                                    { count: root.score.independent || 0,
-                                      label: root.speaking ? Strings.t("Recognized", "Erkannt")
-                                                           : Strings.t("Independent", "Selbstständig") },
-                                    { count: root.score.assisted || 0,
-                                      label: root.speaking ? Strings.t("Skipped", "Übersprungen")
-                                                           : Strings.t("With help", "Mit Hilfe") },
-                                    { count: root.score.incorrect || 0,
-                                      label: root.speaking ? Strings.t("Different words", "Abweichende Wörter")
-                                                           : Strings.t("Practise again", "Noch üben") }
-                                ]
+                            Counter {
+                                index: 0
+                                count: root.score.independent || 0
+                                label: root.speaking ? Strings.t("Recognized", "Erkannt")
+                                                     : Strings.t("Independent", "Selbstständig")
+                            }
 
-                                delegate: ColumnLayout {
-                                    id: counter
+                            Counter {
+                                index: 1
+                                count: root.score.assisted || 0
+                                label: root.speaking ? Strings.t("Skipped", "Übersprungen")
+                                                     : Strings.t("With help", "Mit Hilfe")
+                            }
 
-                                    required property var modelData
-                                    required property int index
-
-                                    objectName: "learningResultCounter_" + index
-                                    visible: modelData.label.length > 0
-                                    spacing: 4
-                                    Layout.fillWidth: true
-                                    Layout.preferredWidth: 1
-
-                                    AppLabel {
-                                        objectName: "learningResultCount_" + counter.index
-                                        text: String(counter.modelData.count)
-                                        font.pixelSize: Theme.scaledSize(25)
-                                        font.weight: Font.DemiBold
-                                        Layout.fillWidth: true
-                                    }
-
-                                    AppLabel {
-                                        objectName: "learningResultCountLabel_" + counter.index
-                                        text: counter.modelData.label
-                                        color: Theme.secondaryText
-                                        font.pixelSize: Theme.scaledSize(16)
-                                        Layout.fillWidth: true
-                                    }
-                                }
+                            Counter {
+                                index: 2
+                                count: root.score.incorrect || 0
+                                label: root.speaking ? Strings.t("Different words", "Abweichende Wörter")
+                                                     : Strings.t("Practise again", "Noch üben")
                             }
                         }
 
@@ -445,6 +423,36 @@ Item {
             Item {
                 Layout.preferredHeight: 8
             }
+        }
+    }
+
+    component Counter: ColumnLayout {
+        id: counter
+
+        property int index: 0
+        property int count: 0
+        property string label: ""
+
+        objectName: "learningResultCounter_" + index
+        visible: label.length > 0
+        spacing: 4
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+
+        AppLabel {
+            objectName: "learningResultCount_" + counter.index
+            text: String(counter.count)
+            font.pixelSize: Theme.scaledSize(25)
+            font.weight: Font.DemiBold
+            Layout.fillWidth: true
+        }
+
+        AppLabel {
+            objectName: "learningResultCountLabel_" + counter.index
+            text: counter.label
+            color: Theme.secondaryText
+            font.pixelSize: Theme.scaledSize(16)
+            Layout.fillWidth: true
         }
     }
 }
