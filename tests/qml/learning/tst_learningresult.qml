@@ -44,8 +44,9 @@ TestCase {
     }
 
     // Plays the running round to its end: answers right, except the
-    // exercises whose position is listed in `wrong`.
-    function finishRound(wrong) {
+    // exercises whose position is listed in `wrong`; with `slips`, written
+    // answers lose one letter.
+    function finishRound(wrong, slips) {
         let guard = 0
         while (learning.stage === "exercise" && guard++ < 100) {
             if (learning.contentOrigin === "speaking") {
@@ -54,16 +55,15 @@ TestCase {
                 if (learning.contentOrigin === "listening" && !learning.exercise.heard)
                     learning.revealListeningText()
                 const exercise = learning.exercise
-                learning.answer(wrong.indexOf(learning.position) >= 0 ? "qqqq zzzz" : correctAnswer(exercise))
+                let answer = wrong.indexOf(learning.position) >= 0 ? "qqqq zzzz" : exercise.answer
+                if (slips && exercise.type === "write" && answer.length > 5)
+                    answer = answer.slice(0, 3) + answer.slice(4)
+                learning.answer(answer)
             }
             verify(learning.feedback.length > 0, "feedback at " + learning.position + " " + JSON.stringify(learning.exercise))
             learning.next()
         }
         compare(learning.stage, "complete")
-    }
-
-    function correctAnswer(exercise) {
-        return exercise.answer
     }
 
     function courseRound(unit, wrong) {
@@ -211,6 +211,42 @@ TestCase {
         compare(part("learningResultProgress").Accessible.name,
                 "Written without a transcript: " + score.independent + " of " + score.total)
         compare(counters().map(entry => entry[1]), ["Independent", "With help", "Practise again"])
+    }
+
+    function test_adviceFollowsTheRound_data() {
+        return [
+            { tag: "writing tips", grammar: false, wrong: [], slips: true, tips: true,
+              advice: "Answers with writing tips keep their credit. You can practise their spelling at your own pace." },
+            { tag: "one question", grammar: true, wrong: [0], slips: false, tips: false, button: "Practise this question",
+              advice: "Revisit the questions you found difficult or used help with." },
+            { tag: "two questions", grammar: true, wrong: [0, 1], slips: false, tips: false,
+              button: "Practise these 2 questions", advice: "Revisit the questions you found difficult or used help with." }
+        ]
+    }
+
+    function test_adviceFollowsTheRound(data) {
+        freshLearner("Ada")
+        if (data.grammar)
+            learning.startGrammar(learning.grammarTopics[0].id)
+        else
+            learning.startCourseUnit(learning.course[0].id, false)
+        compare(learning.stage, "exercise", "error " + learning.error)
+        finishRound(data.wrong, data.slips)
+        const score = learning.result
+        compare(score.grammar, data.grammar)
+        compare(part("learningResultAdvice").text, data.advice)
+        const tips = part("learningResultSpelling")
+        compare(tips.visible, data.tips)
+        if (data.tips)
+            compare(tips.text, "Writing tips: " + score.spelling + ". These answers do not count as wrong.")
+        // Outside the course neither unit line shows.
+        compare(part("learningResultUnitTarget").visible, !data.grammar && !score.unitComplete)
+        compare(part("learningResultUnitReached").visible, !data.grammar && score.unitComplete)
+        const mistakes = part("reviewLearningMistakes")
+        compare(mistakes.visible, score.reviewCount > 0)
+        compare(part("returnFromLearningResult").primary, score.reviewCount === 0)
+        if (data.button)
+            compare(mistakes.text, data.button)
     }
 
     function test_layoutFollowsWidth_data() {
