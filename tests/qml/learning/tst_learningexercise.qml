@@ -18,6 +18,18 @@ TestCase {
         LearningExerciseView {}
     }
 
+    Component {
+        id: screenComponent
+        Rectangle {
+            property alias view: screenView
+            color: Theme.canvas
+            LearningExerciseView {
+                id: screenView
+                anchors.fill: parent
+            }
+        }
+    }
+
     SignalSpy {
         id: leaveSpy
         signalName: "leaveRequested"
@@ -278,6 +290,7 @@ TestCase {
             verify(!part(view, "readLearningAnswer").visible)
         }
         tryVerify(() => part(view, "nextLearningExercise").activeFocus, 1000, "Continue takes the keyboard")
+        compare(part(view, "nextLearningExercise").Accessible.description, data.title)
     }
 
     function test_continueShowsTheNextExerciseUntilTheResult() {
@@ -384,5 +397,96 @@ TestCase {
         const second = part(view, "learningChoice_1").parent
         compare(first.parent.columns, data.columns)
         compare(first.y === second.y, data.columns === 2)
+    }
+
+    function catalog(code) {
+        const merged = {}
+        for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/lexercise/" + code + ".json"]) {
+            const request = new XMLHttpRequest()
+            request.open("GET", address, false)
+            request.send()
+            if (request.responseText.length > 0)
+                Object.assign(merged, JSON.parse(request.responseText))
+        }
+        return merged
+    }
+
+    // Every text stays inside the card: nothing sticks out sideways and no
+    // one-line text is cut, whatever the language, scheme and width.
+    function overflowing(card) {
+        const found = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (!child.visible || child.width <= 0)
+                    continue
+                const at = child.mapToItem(card, 0, 0)
+                if (at.x < -1 || at.x + child.width > card.width + 1)
+                    found.push(child.objectName || String(child))
+                else if (child.wrapMode === Text.NoWrap && child.contentWidth > child.width + 1 && child.elide === Text.ElideNone)
+                    found.push((child.objectName || String(child)) + " cut: " + child.text)
+                visit(child)
+            }
+        }
+        visit(card)
+        return found
+    }
+
+    function test_screens_data() {
+        const rows = []
+        const types = ["choice", "tiles", "write", "picture", "listen", "speak", "gap"]
+        for (const type of types)
+            rows.push({ tag: type + " light en wide", type: type, theme: "light", locale: "en", width: 980 })
+        for (const type of ["choice", "tiles", "write", "picture"]) {
+            rows.push({ tag: type + " right dark de wide", type: type, verdict: "right", theme: "dark", locale: "de", width: 980 })
+            rows.push({ tag: type + " wrong light de narrow", type: type, verdict: "wrong", theme: "light", locale: "de", width: 420, narrow: true })
+            rows.push({ tag: type + " wrong contrast en wide", type: type, verdict: "wrong", theme: "light", contrast: true, locale: "en", width: 980 })
+        }
+        rows.push({ tag: "write spelling dark en narrow", type: "write", verdict: "i am Anna.", theme: "dark", locale: "en", width: 420, narrow: true })
+        rows.push({ tag: "choice hint contrast de narrow", type: "choice", hint: true, theme: "dark", contrast: true, locale: "de", width: 420, narrow: true })
+        rows.push({ tag: "tiles wrong light ar wide", type: "tiles", verdict: "wrong", theme: "light", locale: "ar", width: 980 })
+        rows.push({ tag: "choice wrong dark ja narrow", type: "choice", verdict: "wrong", theme: "dark", locale: "ja", width: 420, narrow: true })
+        rows.push({ tag: "speak skipped light de wide", type: "speak", verdict: "skip", theme: "light", locale: "de", width: 980 })
+        return rows
+    }
+
+    function test_screens(data) {
+        app.preferences = { theme: data.theme, editorSize: 20, reducedMotion: true }
+        desktop.highContrast = data.contrast === true
+        if (data.locale !== "en" && data.locale !== "de")
+            app.catalogs = { [data.locale]: catalog(data.locale) }
+        app.interfaceLocale = data.locale
+        startExercise(data.type)
+        if (data.type === "listen")
+            learning.revealListeningText()
+        const screen = createTemporaryObject(screenComponent, testCase,
+                                             { width: data.width, height: data.narrow ? 900 : 1000 })
+        const view = screen.view
+        view.narrow = data.narrow === true
+        view.LayoutMirroring.enabled = Strings.rtl
+        view.LayoutMirroring.childrenInherit = true
+        waitForRendering(screen)
+        if (data.hint)
+            learning.revealHint()
+        if (data.verdict === "skip") {
+            learning.skipSpeaking()
+        } else if (data.verdict === "right" || data.verdict === "wrong") {
+            answerBy(view, data.type, data.verdict === "right")
+            tryVerify(() => learning.feedback !== "")
+        } else if (data.verdict) {
+            part(view, "learningWrittenAnswer").text = data.verdict
+            view.submitAnswer()
+            tryVerify(() => learning.feedback !== "")
+        }
+        waitForRendering(screen)
+        const card = part(view, "learningExerciseCard")
+        compare(overflowing(card), [])
+        if (galleryFolder.length > 0) {
+            const scroll = part(view, "learningLessonScroll")
+            scroll.contentItem.contentY = 0
+            screen.height = scroll.contentHeight + part(view, "learningExerciseActions").height + 40
+            waitForRendering(screen)
+            grabImage(screen).save(galleryFolder + "/learning-exercise-" + data.tag.replace(/ /g, "-") + ".png")
+        }
     }
 }

@@ -596,6 +596,9 @@ ColumnLayout {
                                     objectName: "learningTile_" + index
                                     text: String(modelData)
                                     checked: view.selectedTiles.indexOf(index) >= 0
+                                    // The fill of a checked button is the plain one in high
+                                    // contrast: the mark tells a chosen piece apart there too.
+                                    iconName: checked ? "check" : ""
                                     enabled: !view.answered
                                     Accessible.checkable: true
                                     Accessible.checked: checked
@@ -791,6 +794,8 @@ ColumnLayout {
                 visible: view.answered
                 text: Strings.t("Continue", "Weiter")
                 primary: true
+                // It takes the focus when the verdict comes, so a screen reader reads the verdict with it.
+                Accessible.description: view.answered ? view.feedbackTitle() : ""
                 onClicked: learning.next()
             }
         }
