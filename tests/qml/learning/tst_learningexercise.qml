@@ -291,6 +291,12 @@ TestCase {
         }
         tryVerify(() => part(view, "nextLearningExercise").activeFocus, 1000, "Continue takes the keyboard")
         compare(part(view, "nextLearningExercise").Accessible.description, data.title)
+        // Moving on through the verdict's own controls is not undone by a refresh.
+        const leave = part(view, "leaveLearningExercise")
+        leave.forceActiveFocus(Qt.TabFocusReason)
+        learning.refresh()
+        wait(0)
+        verify(leave.activeFocus)
     }
 
     function test_continueShowsTheNextExerciseUntilTheResult() {

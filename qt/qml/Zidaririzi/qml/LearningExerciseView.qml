@@ -125,18 +125,19 @@ ColumnLayout {
     }
 
     // The verdict hides "Check" and disables the answer controls; a keyboard
-    // user who answered from here goes on from "Continue".
+    // user who answered from here goes on from "Continue". Focus elsewhere on
+    // the page, or in a dialog, stays where it is.
     function focusContinue() {
         if (!visible || !nextButton.visible)
             return
         const current = Window.activeFocusItem
-        if (!current || !current.visible || !current.enabled || view.isAncestorOf(current))
+        if (!current || !current.visible || !current.enabled || contains(view, current) || contains(current, view))
             nextButton.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    function isAncestorOf(item) {
+    function contains(outer, item) {
         for (let at = item; at; at = at.parent) {
-            if (at === view)
+            if (at === outer)
                 return true
         }
         return false
@@ -245,15 +246,11 @@ ColumnLayout {
         function onPhraseFinished() { Qt.callLater(view.focusAfterPhrase, view.exerciseKey) }
     }
 
-    Connections {
-        target: learning
-        function onChanged() {
-            if (learning.feedback !== "")
-                Qt.callLater(view.focusContinue)
-        }
-    }
-
     Component.onCompleted: exerciseChanged()
+    onAnsweredChanged: {
+        if (answered)
+            Qt.callLater(focusContinue)
+    }
 
     AppScrollView {
         id: lessonScroll
