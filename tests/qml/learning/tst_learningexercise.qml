@@ -318,6 +318,30 @@ TestCase {
         compare(returnSpy.count, 1)
     }
 
+    // Keyboard only: Tab reaches every control of the card and the action bar,
+    // and Space on an option chooses it.
+    function test_tabReachesEveryControl() {
+        startExercise("choice")
+        const view = createView()
+        part(view, "readLearningPrompt").forceActiveFocus(Qt.TabFocusReason)
+        const reached = []
+        for (let step = 0; step < 20; ++step) {
+            const item = testCase.Window.activeFocusItem
+            if (item && item.objectName)
+                reached.push(item.objectName)
+            keyClick(Qt.Key_Tab)
+        }
+        for (const name of ["learningChoice_0", "learningChoice_3", "revealLearningHint", "leaveLearningExercise"])
+            verify(reached.indexOf(name) >= 0, name + " in " + reached)
+        part(view, "learningChoice_2").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(view.selectedAnswer, learning.exercise.options[2])
+        verify(reached.indexOf("checkLearningAnswer") < 0, "Check is left out while nothing is chosen")
+        part(view, "leaveLearningExercise").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        verify(part(view, "checkLearningAnswer").activeFocus)
+    }
+
     function test_leaveAsksThePage() {
         learning.startLesson("greetings", false)
         const view = createView()
