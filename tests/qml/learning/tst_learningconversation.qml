@@ -360,12 +360,15 @@ TestCase {
             { tag: "narrow, short", w: 400, text: "Ja.", min: 180, max: 180 },
             { tag: "narrow, long", w: 400, text: "Das ist eine sehr lange Antwort, die bestimmt umbrechen muss.", min: 352, max: 352 },
             { tag: "wide, short", w: 1000, text: "Ja.", min: 260, max: 260 },
-            { tag: "wide, long", w: 1000, text: "Das ist eine sehr lange Antwort, die bestimmt umbrechen muss, weil sie weit über die Zeile reicht.", min: 760, max: 760 }
+            { tag: "wide, long", w: 1000, text: "Das ist eine sehr lange Antwort, die bestimmt umbrechen muss, weil sie weit über die Zeile reicht.", min: 760, max: 760 },
+            { tag: "right to left", w: 1000, text: "Ja.", min: 260, max: 260, mirrored: true }
         ]
     }
 
     function test_bubblesKeepTheirBounds(data) {
         const pane = makePane()
+        pane.LayoutMirroring.enabled = data.mirrored === true
+        pane.LayoutMirroring.childrenInherit = true
         // The row is the scroll view's width: the screen less its margins, none when compact.
         pane.width = data.w < 600 ? data.w : data.w + 56
         learningConversation.active = true
@@ -376,7 +379,9 @@ TestCase {
         const mascot = item(pane, "conversationBubble_0")
         const own = item(pane, "conversationBubble_1")
         verify(mascot.width >= data.min && mascot.width <= data.max, mascot.width)
-        compare(mascot.x, 0)
-        compare(own.x + own.width, own.parent.width, "own lines sit on the right")
+        // Own lines sit where the reading direction ends, the mascot's where it starts.
+        const end = own.parent.width
+        compare(mascot.x, data.mirrored ? end - mascot.width : 0)
+        compare(own.x, data.mirrored ? 0 : end - own.width)
     }
 }

@@ -281,6 +281,8 @@ Item {
                         required property int index
                         readonly property bool own: modelData.speaker !== "sarvel"
                         readonly property bool pending: modelData.pending === true
+                        // Own lines sit on the side the reading direction ends on.
+                        readonly property bool onRight: own !== LayoutMirroring.enabled
                         readonly property color fill: own ? Theme.selection : Theme.soft
 
                         Layout.fillWidth: true
@@ -291,7 +293,7 @@ Item {
                             height: 12
                             rotation: 45
                             color: messageRow.fill
-                            x: messageRow.own ? bubbleFrame.x + bubbleFrame.width - 10 : -2
+                            x: messageRow.onRight ? bubbleFrame.x + bubbleFrame.width - 10 : bubbleFrame.x - 2
                             y: bubbleFrame.height - 24
                         }
 
@@ -301,7 +303,7 @@ Item {
                             width: Math.min(760, 0.88 * messageRow.width,
                                             Math.max(messageRow.width < 500 ? 180 : 260, bubbleText.implicitWidth + 40))
                             height: bubble.implicitHeight + 28
-                            x: messageRow.own ? messageRow.width - width : 0
+                            x: messageRow.onRight ? messageRow.width - width : 0
                             radius: 18
                             color: messageRow.fill
                             border.color: messageRow.own ? Theme.learningSkyBorder : Theme.border

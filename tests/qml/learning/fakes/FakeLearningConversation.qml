@@ -12,7 +12,7 @@ QtObject {
     property var phrases: []
     property bool canWrite: true
     property string error: ""
-    property string topic: ""
+    property string topic: "animals"
     property var goal: ({})
     property int turns: 0
     property int compactions: 0
@@ -42,7 +42,7 @@ QtObject {
         phrases = []
         canWrite = true
         error = ""
-        topic = ""
+        topic = "animals"
         goal = {}
         turns = 0
         compactions = 0
