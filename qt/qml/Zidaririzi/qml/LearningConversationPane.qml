@@ -325,6 +325,7 @@ Item {
                                         Layout.fillWidth: true
                                     }
                                     AppButton {
+                                        id: playButton
                                         objectName: "playConversationMessage_" + messageRow.index
                                         visible: !messageRow.pending
                                         enabled: !pane.busy && !pane.recording
@@ -337,6 +338,12 @@ Item {
                                                 learningAudio.stop()
                                             else
                                                 learningAudio.playConversation(messageRow.index)
+                                        }
+                                        // On an own line the icon takes the line's text colour (white on blue in high contrast).
+                                        contentItem: AppIcon {
+                                            name: playButton.iconName
+                                            tint: messageRow.own ? Theme.selectionText : Theme.ink
+                                            opacity: playButton.enabled ? 1 : 0.45
                                         }
                                     }
                                 }
