@@ -384,4 +384,35 @@ TestCase {
         compare(mascot.x, data.mirrored ? end - mascot.width : 0)
         compare(own.x, data.mirrored ? 0 : end - own.width)
     }
+
+    function test_theSpeechStatusFollowsTheRecogniser_data() {
+        return [
+            { tag: "recording", state: "recording", status: "Recording · 7 s · stop to review your words", microphone: true },
+            { tag: "permission", state: "permission", status: "Allow microphone access in the system dialog.", microphone: false },
+            { tag: "downloading", state: "downloading", status: "Downloading recognition · 40%", microphone: false },
+            { tag: "recognising", state: "transcribing", status: "Recognizing on this device…", microphone: false },
+            { tag: "German download", state: "downloading", status: "Erkennung wird geladen · 40 %", microphone: false, locale: "de" }
+        ]
+    }
+
+    function test_theSpeechStatusFollowsTheRecogniser(data) {
+        if (data.locale)
+            app.interfaceLocale = data.locale
+        const pane = makePane()
+        openTurn(pane)
+        learningSpeech.seconds = 7
+        learningSpeech.progress = 40
+        learningSpeech.state = data.state
+        compare(item(pane, "conversationSpeechStatus").text, data.status)
+        compare(item(pane, "recordConversationReply").visible, data.microphone)
+        verify(item(pane, "cancelConversationRecording").visible)
+        verify(!item(pane, "conversationDraft").enabled)
+        verify(!item(pane, "writeConversationReply").enabled)
+        mouseClick(item(pane, "cancelConversationRecording"))
+        compare(calls(learningSpeech, "stop").length, 1)
+
+        learningSpeech.state = "idle"
+        learningSpeech.error = "speech"
+        compare(item(pane, "conversationSpeechError").text, Strings.error("speech"))
+    }
 }

@@ -223,4 +223,39 @@ TestCase {
         compare(item(view, "keepConversationPhrase_0").text, "Wendung behalten")
         compare(item(view, "returnFromConversationReview").text, "Zurück zu meinem Lernpfad")
     }
+
+    function test_theLayoutFollowsTheWidth_data() {
+        return [
+            { tag: "narrow", w: 560, picture: 80, greeting: 23, content: 560 },
+            { tag: "wide", w: 1400, picture: 112, greeting: 30, content: 1040 }
+        ]
+    }
+
+    function test_theLayoutFollowsTheWidth(data) {
+        const view = openReview()
+        view.width = data.w
+        waitForRendering(view)
+        compare(item(view, "conversationReviewPicture").width, data.picture)
+        compare(item(view, "conversationReviewGreeting").font.pixelSize, Theme.scaledSize(data.greeting))
+        const content = item(view, "conversationReviewContent")
+        compare(content.width, data.content)
+        compare(content.x, (content.parent.width - content.width) / 2)
+    }
+
+    function test_aFocusedPhraseButtonStaysInViewWhenTheViewShrinks() {
+        const view = openReview()
+        const keep = item(view, "keepConversationPhrase_1")
+        keep.forceActiveFocus()
+        const flick = item(view, "conversationReviewScroll").contentItem
+        const shown = () => {
+            const y = keep.mapToItem(flick, 0, 0).y
+            return y >= 0 && y + keep.height <= flick.height
+        }
+        tryVerify(shown)
+        compare(view.focusedPhrase, 1)
+        view.height = 300
+        tryVerify(shown, 1000, "the focused button is brought back into view")
+        const y = keep.mapToItem(flick, 0, 0).y
+        verify(Math.abs(y + keep.height + 12 - flick.height) < 1 || Math.abs(y - 12) < 1, y)
+    }
 }

@@ -187,6 +187,7 @@ Item {
 
                 ColumnLayout {
                     id: content
+                    objectName: "conversationReviewContent"
                     width: Math.min(scroll.availableWidth, 1040)
                     x: (scroll.availableWidth - width) / 2
                     spacing: 20
