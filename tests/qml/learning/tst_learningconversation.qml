@@ -227,6 +227,7 @@ TestCase {
         learningConversation.changed()
         waitForRendering(pane)
         compare(item(pane, "conversationError").text, data.text)
+        compare(pane.announcement, data.text, "the error is announced")
         compare(item(pane, "conversationPendingStatus_1").text,
                 data.locale ? "Nicht abgeschlossen · unten erneut versuchen" : "Not completed · retry below")
         compare(item(pane, "conversationDraft").text, "Mein Entwurf")
@@ -306,6 +307,7 @@ TestCase {
         item(pane, "conversationDraft").text = "alt"
         learningSpeech.conversationTranscript("Ich habe heute frei.")
         verify(pane.writing)
+        compare(pane.announcement, "Ich habe heute frei.")
         compare(item(pane, "conversationDraft").text, "Ich habe heute frei.")
 
         // Not for a finished conversation.

@@ -164,7 +164,7 @@ TestCase {
         compare(item(view, "conversationReviewKeepError").text, data.text)
         verify(keep.enabled)
         compare(keep.text, "Keep phrase")
-        verify(view.announcement.indexOf("kept") < 0, "nothing was kept")
+        compare(view.announcement, data.text, "the problem is announced, nothing was kept")
         verify(keep.activeFocus, "the focus stays")
 
         // A later keep that works clears the message.

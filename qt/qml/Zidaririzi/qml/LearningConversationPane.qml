@@ -138,6 +138,8 @@ Item {
                 return
             pane.writing = true
             draft.text = text
+            // The recognised words appear without a move of the focus.
+            pane.announce(text)
             Qt.callLater(function() {
                 if (Qt.application.state !== Qt.ApplicationActive)
                     return
@@ -494,6 +496,7 @@ Item {
                     text: visible ? pane.errorText(learningConversation.error) : ""
                     color: Theme.warning
                     Layout.fillWidth: true
+                    onTextChanged: if (text.length > 0) pane.announce(text)
                 }
 
                 Flow {
@@ -648,6 +651,7 @@ Item {
                     text: Strings.error(learningSpeech.error.length > 0 ? learningSpeech.error : learningAudio.error)
                     color: Theme.warning
                     Layout.fillWidth: true
+                    onTextChanged: if (text.length > 0) pane.announce(text)
                 }
 
                 ColumnLayout {

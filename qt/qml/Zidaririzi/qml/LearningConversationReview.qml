@@ -525,6 +525,7 @@ Item {
                         text: Strings.error(learningAudio.error)
                         color: Theme.warning
                         Layout.fillWidth: true
+                        onTextChanged: if (text.length > 0) reviewRoot.announce(text)
                     }
                     AppLabel {
                         objectName: "conversationReviewOnlineVoice"
@@ -540,6 +541,7 @@ Item {
                         text: visible ? reviewRoot.keepProblem(learningConversation.error) : ""
                         color: Theme.warning
                         Layout.fillWidth: true
+                        onTextChanged: if (text.length > 0) reviewRoot.announce(text)
                     }
                     AppLabel {
                         text: Strings.t("Conversation hints can contain mistakes. Reply cards practise understanding; your own replies practise recalling and using phrases.",
