@@ -81,13 +81,15 @@ TestCase {
         verify(!item(pane, "conversationChoices").visible)
         verify(!item(pane, "conversationOwnReplyActions").visible)
 
-        // The first streamed text replaces the waiting bubble.
+        // The first streamed text replaces the waiting bubble; the bubbles above stay as they are.
+        const first = item(pane, "conversationBubble_0")
         learningConversation.replyPreparing = true
         learningConversation.messages = learningConversation.messages.concat([{ speaker: "sarvel", text: "Schö", pending: true }])
         learningConversation.changed()
         waitForRendering(pane)
         verify(!item(pane, "conversationWaitingBubble").visible)
         compare(item(pane, "conversationBubbleText_2").text, "Schö")
+        verify(item(pane, "conversationBubble_0") === first, "a streamed piece builds no bubble again")
         compare(item(pane, "conversationPendingStatus_2").text, "Your reply options are being prepared…")
 
         // Accepted: the draft empties, the help closes and the new line is announced.

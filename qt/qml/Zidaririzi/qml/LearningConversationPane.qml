@@ -96,6 +96,27 @@ Item {
         return Strings.t("Recognizing on this device…", "Erkennung auf diesem Gerät läuft …")
     }
 
+    // The transcript follows the conversation row by row: a streamed piece
+    // changes one bubble instead of building every bubble again.
+    function syncTranscript() {
+        const list = learningConversation.messages || []
+        for (let i = 0; i < list.length; ++i) {
+            const row = { speaker: String(list[i].speaker || ""), line: String(list[i].text || ""),
+                          pending: list[i].pending === true }
+            if (i >= transcript.count) {
+                transcript.append(row)
+                continue
+            }
+            const shown = transcript.get(i)
+            for (const key in row) {
+                if (shown[key] !== row[key])
+                    transcript.setProperty(i, key, row[key])
+            }
+        }
+        if (transcript.count > list.length)
+            transcript.remove(list.length, transcript.count - list.length)
+    }
+
     function clearDraft() {
         draft.text = ""
         writing = false
@@ -120,6 +141,7 @@ Item {
         }
 
         function onChanged() {
+            pane.syncTranscript()
             if (!learningConversation.active || learningConversation.reviewing)
                 pane.clearDraft()
             if (learningConversation.busy) {
@@ -147,6 +169,12 @@ Item {
                 pane.revealReply()
             })
         }
+    }
+
+    Component.onCompleted: syncTranscript()
+
+    ListModel {
+        id: transcript
     }
 
     LearningConversationReview {
@@ -274,15 +302,16 @@ Item {
 
                 // The transcript.
                 Repeater {
-                    model: pane.messages
+                    model: transcript
 
                     delegate: Item {
                         id: messageRow
 
-                        required property var modelData
+                        required property string speaker
+                        required property string line
+                        required property bool pending
                         required property int index
-                        readonly property bool own: modelData.speaker !== "sarvel"
-                        readonly property bool pending: modelData.pending === true
+                        readonly property bool own: speaker !== "sarvel"
                         // Own lines sit on the side the reading direction ends on.
                         readonly property bool onRight: own !== LayoutMirroring.enabled
                         readonly property color fill: own ? Theme.selection : Theme.soft
@@ -352,7 +381,7 @@ Item {
                                 AppLabel {
                                     id: bubbleText
                                     objectName: "conversationBubbleText_" + messageRow.index
-                                    text: messageRow.modelData.text || ""
+                                    text: messageRow.line
                                     font.pixelSize: Theme.scaledSize(fields.width < 500 ? 19 : 21)
                                     color: messageRow.own ? Theme.selectionText : Theme.ink
                                     Layout.fillWidth: true
