@@ -3,6 +3,7 @@
 // own controls, from the opening to the review.
 
 #include "learnerfixtures.h"
+#include "app/imageproviders.h"
 #include "learning/model/coursedata.h"
 #include "learning/services/learningaudio.h"
 #include "learning/services/learningcontroller.h"
@@ -155,6 +156,7 @@ private slots:
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
         QQmlComponent appComponent(&engine, QUrl::fromLocalFile(QStringLiteral(SARVEL_SOURCE_DIR "/tests/qml/fakes/FakeApp.qml")));
         QObject* app = appComponent.create();
         QVERIFY2(app, qPrintable(appComponent.errorString()));

@@ -520,12 +520,13 @@ Item {
                 }
 
                 AppLabel {
+                    id: errorLine
                     objectName: "conversationError"
                     visible: learningConversation.error.length > 0
                     text: visible ? pane.errorText(learningConversation.error) : ""
                     color: Theme.warning
                     Layout.fillWidth: true
-                    onTextChanged: if (text.length > 0) pane.announce(text)
+                    onTextChanged: () => { if (errorLine.text.length > 0) pane.announce(errorLine.text) }
                 }
 
                 Flow {
@@ -675,12 +676,13 @@ Item {
                 }
 
                 AppLabel {
+                    id: speechErrorLine
                     objectName: "conversationSpeechError"
                     visible: learningSpeech.error.length > 0 || learningAudio.error.length > 0
                     text: Strings.error(learningSpeech.error.length > 0 ? learningSpeech.error : learningAudio.error)
                     color: Theme.warning
                     Layout.fillWidth: true
-                    onTextChanged: if (text.length > 0) pane.announce(text)
+                    onTextChanged: () => { if (speechErrorLine.text.length > 0) pane.announce(speechErrorLine.text) }
                 }
 
                 ColumnLayout {

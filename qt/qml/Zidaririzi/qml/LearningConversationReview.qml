@@ -520,12 +520,13 @@ Item {
                     }
 
                     AppLabel {
+                        id: playbackErrorLine
                         objectName: "conversationReviewPlaybackError"
                         visible: learningAudio.error.length > 0
                         text: Strings.error(learningAudio.error)
                         color: Theme.warning
                         Layout.fillWidth: true
-                        onTextChanged: if (text.length > 0) reviewRoot.announce(text)
+                        onTextChanged: () => { if (playbackErrorLine.text.length > 0) reviewRoot.announce(playbackErrorLine.text) }
                     }
                     AppLabel {
                         objectName: "conversationReviewOnlineVoice"
@@ -536,12 +537,13 @@ Item {
                         Layout.fillWidth: true
                     }
                     AppLabel {
+                        id: keepErrorLine
                         objectName: "conversationReviewKeepError"
                         visible: learningConversation.error.length > 0
                         text: visible ? reviewRoot.keepProblem(learningConversation.error) : ""
                         color: Theme.warning
                         Layout.fillWidth: true
-                        onTextChanged: if (text.length > 0) reviewRoot.announce(text)
+                        onTextChanged: () => { if (keepErrorLine.text.length > 0) reviewRoot.announce(keepErrorLine.text) }
                     }
                     AppLabel {
                         text: Strings.t("Conversation hints can contain mistakes. Reply cards practise understanding; your own replies practise recalling and using phrases.",
