@@ -31,9 +31,7 @@ Item {
 
     function announce(text) {
         announcement = text
-        // Qt 6.4 has no announcements: the call exists from Qt 6.8 on.
-        if (typeof pane.Accessible.announce === "function")
-            pane.Accessible.announce(text)
+        Announcer.polite(pane, text)
     }
 
     function announceTurn() {

@@ -29,7 +29,7 @@ Item {
             const row = rows[i]
             if (!row || !row.id)
                 continue
-            choices.push({ id: row.id, title: row.id === "default" ? Strings.t("Unsorted words", "Unsortierte Wörter") : row.title })
+            choices.push({ id: row.id, title: row.id === "default" ? Strings.t("Unsorted words", "Unsortierte Vokabeln") : row.title })
         }
         return choices
     }
@@ -41,9 +41,7 @@ Item {
 
     function announce(text) {
         announcement = text
-        // Qt 6.4 has no announcements: the call exists from Qt 6.8 on.
-        if (typeof reviewRoot.Accessible.announce === "function")
-            reviewRoot.Accessible.announce(text)
+        Announcer.polite(reviewRoot, text)
     }
 
     function count(key) {
