@@ -377,4 +377,40 @@ TestCase {
         closeDialog(dialog)
         tryVerify(() => paste.activeFocus, 1000, "focus returns to the opener")
     }
+
+    function test_theViewKeepsItsPlaceWhileTheWordsAndTheHeaderChange() {
+        verify(learning.importVocabulary(pairs(30)))
+        const pane = makePane()
+        pane.width = 0
+        pane.height = 0
+        waitForRendering(pane)
+        pane.width = 420
+        pane.height = 500
+        waitForRendering(pane)
+        const list = part(pane, "vocabularyWordList")
+        compare(list.contentY, list.originY, "a header that settles after creation stays in view")
+        list.contentY = list.originY + 900
+        learning.removeWord(learning.vocabulary[20].id)
+        verify(learning.addWord("neu", "new"))
+        compare(list.contentY - list.originY, 900, "a change of the words keeps the reader's place")
+        pane.width = 800
+        compare(list.contentY - list.originY, 900)
+    }
+
+    function test_tabbingScrollsTheFocusedControlIntoView() {
+        verify(learning.importVocabulary(pairs(30)))
+        const pane = makePane()
+        pane.height = 300
+        waitForRendering(pane)
+        const list = part(pane, "vocabularyWordList")
+        const paste = part(pane, "pasteVocabularyList")
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active)
+        paste.forceActiveFocus()
+        tryVerify(() => list.contentY > list.originY)
+        const bottom = paste.mapToItem(list, 0, paste.height).y
+        fuzzyCompare(bottom, list.height - 8, 1, "the control ends 8 pixels inside the view")
+        part(pane, "vocabularySetPicker").forceActiveFocus()
+        tryVerify(() => part(pane, "vocabularySetPicker").mapToItem(list, 0, 0).y >= 7)
+    }
 }

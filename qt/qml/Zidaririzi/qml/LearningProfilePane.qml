@@ -217,12 +217,35 @@ Item {
         }
 
         ProgressBar {
+            id: progress
+
             objectName: "learningProfileProgress"
             from: 0
             to: 3
             value: root.step + 1
             Layout.fillWidth: true
             Accessible.name: Strings.t("Profile setup: step %1 of 3", "Profil einrichten: Schritt %1 von 3").arg(root.step + 1)
+
+            background: Rectangle {
+                implicitHeight: 6
+                radius: 3
+                color: Theme.soft
+                border.width: Theme.highContrast ? 1 : 0
+                border.color: Theme.control
+            }
+
+            contentItem: Item {
+                implicitHeight: 6
+
+                Rectangle {
+                    // Filled from the side the reading starts on.
+                    x: progress.mirrored ? parent.width - width : 0
+                    width: progress.position * parent.width
+                    height: parent.height
+                    radius: 3
+                    color: Theme.brand
+                }
+            }
         }
 
         ScrollView {
@@ -305,6 +328,63 @@ Item {
                                 font.pixelSize: Theme.uiSize
                                 Accessible.name: Strings.t("Age", "Alter")
                                 onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, ageField)
+
+                                contentItem: TextInput {
+                                    z: 2
+                                    text: ageField.textFromValue(ageField.value, ageField.locale)
+                                    font: ageField.font
+                                    color: Theme.ink
+                                    selectionColor: Theme.selection
+                                    selectedTextColor: Theme.selectionText
+                                    horizontalAlignment: Qt.AlignHCenter
+                                    verticalAlignment: Qt.AlignVCenter
+                                    readOnly: !ageField.editable
+                                    validator: ageField.validator
+                                    inputMethodHints: Qt.ImhDigitsOnly
+                                }
+
+                                background: Rectangle {
+                                    implicitWidth: 140
+                                    implicitHeight: 40
+                                    radius: 8
+                                    color: Theme.surface
+                                    border.width: ageField.activeFocus ? 2 : 1
+                                    border.color: ageField.activeFocus ? Theme.focus : Theme.control
+                                }
+
+                                up.indicator: Rectangle {
+                                    x: ageField.mirrored ? 0 : ageField.width - width
+                                    height: ageField.height
+                                    implicitWidth: 40
+                                    implicitHeight: 40
+                                    radius: 8
+                                    color: ageField.up.pressed ? Theme.pressedSurface : "transparent"
+
+                                    AppIcon {
+                                        anchors.centerIn: parent
+                                        width: 16
+                                        height: 16
+                                        name: "plus"
+                                        tint: ageField.value < ageField.to ? Theme.ink : Theme.muted
+                                    }
+                                }
+
+                                down.indicator: Rectangle {
+                                    x: ageField.mirrored ? ageField.width - width : 0
+                                    height: ageField.height
+                                    implicitWidth: 40
+                                    implicitHeight: 40
+                                    radius: 8
+                                    color: ageField.down.pressed ? Theme.pressedSurface : "transparent"
+
+                                    AppIcon {
+                                        anchors.centerIn: parent
+                                        width: 16
+                                        height: 16
+                                        name: "minus"
+                                        tint: ageField.value > ageField.from ? Theme.ink : Theme.muted
+                                    }
+                                }
                             }
                         }
 

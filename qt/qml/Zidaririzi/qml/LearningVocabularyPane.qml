@@ -15,6 +15,7 @@ Item {
         id: entry.id,
         title: setTitle(entry.id, entry.title) + " · " + entry.words
     }))
+    readonly property var words: learning.vocabulary || []
     property bool addingWords: false
     property bool inputPending: false
 
@@ -103,17 +104,62 @@ Item {
             attached.announce(text, assertive ? Accessible.Assertive : Accessible.Polite)
     }
 
+    // Keeps the control that has the keyboard focus 8 pixels inside the list's visible band.
+    function revealFocus() {
+
+        const item = root.Window.activeFocusItem
+        let inside = item
+        while (inside && inside !== list.contentItem)
+            inside = inside.parent
+        if (!inside)
+            return
+        const y = item.mapToItem(list.contentItem, 0, 0).y
+        const last = list.originY + Math.max(0, list.contentHeight - list.height)
+        if (y < list.contentY)
+            list.contentY = Math.max(list.originY, y - 8)
+        else if (y + item.height > list.contentY + list.height)
+            list.contentY = Math.min(last, y + item.height - list.height + 8)
+    }
+
     objectName: "learningVocabularyPane"
+
+    // The words arrive as a new list after every change; a new model would take
+    // the view back to its top, so the reader's place is carried over.
+    onWordsChanged: {
+        const offset = list.offset
+        list.model = words
+        list.forceLayout()
+        list.offset = offset
+        list.keepOffset()
+    }
+    Component.onCompleted: list.model = words
+    Window.onActiveFocusItemChanged: Qt.callLater(revealFocus)
+
 
     ListView {
         id: list
+
+        // How far the view's top lies below the top of the header.
+        property real offset: 0
+        property bool keeping: false
+
+        function keepOffset() {
+            keeping = true
+            contentY = originY + Math.max(0, Math.min(offset, contentHeight - height))
+            keeping = false
+        }
 
         objectName: "vocabularyWordList"
         anchors.fill: parent
         clip: true
         spacing: 16
-        model: learning.vocabulary
         boundsBehavior: Flickable.StopAtBounds
+        // The header's height follows the width and the forms; the view keeps its place.
+        onOriginYChanged: keepOffset()
+        onContentYChanged: {
+            if (!keeping)
+                offset = contentY - originY
+        }
 
         ScrollBar.vertical: ScrollBar {}
 
@@ -279,6 +325,8 @@ Item {
 
                         AppButton {
                             objectName: "startVocabularyTest"
+                            // The card's own fill would hide a resting button.
+                            outlined: true
                             text: Strings.t("Test myself · up to 10 words", "Mich testen · bis zu 10 Wörter")
                             enabled: learning.vocabulary.length > 0
                             onClicked: learning.startVocabulary(true)
@@ -286,6 +334,7 @@ Item {
 
                         AppButton {
                             objectName: "startMatchingGame"
+                            outlined: true
                             text: Strings.t("Play with word pairs", "Mit Wortpaaren spielen")
                             enabled: learning.matchingPairCount >= 2
                             onClicked: learning.startMatching()
