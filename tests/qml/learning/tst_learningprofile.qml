@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
 import Zidaririzi
+import "../layoutcheck.js" as LayoutCheck
 
 // The profile wizard against the real controller: its steps, what blocks them,
 // the choices it offers and the profile that finishing leaves behind.
@@ -12,6 +13,21 @@ TestCase {
     height: 760
     visible: true
     when: windowShown
+
+    // The pane as the page shows it: mirrored in a right-to-left interface.
+    Component {
+        id: sceneComponent
+        Rectangle {
+            property alias pane: scenePane
+            color: Theme.canvas
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            LearningProfilePane {
+                id: scenePane
+                anchors.fill: parent
+            }
+        }
+    }
 
     Component {
         id: paneComponent
@@ -335,5 +351,55 @@ TestCase {
         verify(reached.indexOf("profileSetupNext") >= 0, reached)
         compare(part(pane, "learnerName").Accessible.name, "Name, saved only on this device")
         compare(part(pane, "learningProfileProgress").Accessible.name, "Profile setup: step 1 of 3")
+    }
+
+    function catalog(code) {
+        const merged = {}
+        for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/lprofile/" + code + ".json"]) {
+            const request = new XMLHttpRequest()
+            request.open("GET", address, false)
+            request.send()
+            Object.assign(merged, JSON.parse(request.responseText))
+        }
+        return merged
+    }
+
+    function showIn(locale, theme) {
+        app.preferences = Object.assign(app.sessionPreferences(), { theme: theme })
+        app.catalogs = ({ [locale]: catalog(locale) })
+        app.interfaceLocale = locale
+    }
+
+    // Each picture is also saved when a gallery folder is given, to look at.
+    function checkFits(scene, what) {
+        waitForRendering(scene)
+        compare(LayoutCheck.problems(scene, scene), [], what)
+        if (Strings.rtl)
+            compare(LayoutCheck.leftAligned(scene), [], what + " reads from the right")
+        if (galleryFolder.length > 0)
+            grabImage(scene).save(galleryFolder + "/sarvel-" + what + ".png")
+    }
+
+    function test_fitsEveryLanguageAndWidth_data() {
+        const rows = []
+        for (const locale of ["en", "de", "ar", "ja", "fi", "hi"]) {
+            for (const width of [1000, 360])
+                rows.push({ tag: locale + "-" + width, locale: locale, width: width,
+                            theme: width === 360 ? "dark" : "light" })
+        }
+        return rows
+    }
+
+    function test_fitsEveryLanguageAndWidth(data) {
+        showIn(data.locale, data.theme)
+        const scene = createTemporaryObject(sceneComponent, testCase, { width: data.width, height: 760 })
+        scene.pane.step = 0
+        typeName(scene.pane, "Ada")
+        for (let step = 0; step < 3; ++step) {
+            scene.pane.step = step
+            if (step === 2)
+                scene.pane.toggleInterest("technology")
+            checkFits(scene, "learning-profile-" + step + "-" + data.tag)
+        }
     }
 }

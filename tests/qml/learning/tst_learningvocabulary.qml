@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
 import Zidaririzi
+import "../layoutcheck.js" as LayoutCheck
 
 // The word-sets screen against the real controller: sets and their dialog,
 // adding and pasting word pairs, the figures it shows and what starts practice.
@@ -12,6 +13,21 @@ TestCase {
     height: 800
     visible: true
     when: windowShown
+
+    // The pane as the page shows it: mirrored in a right-to-left interface.
+    Component {
+        id: sceneComponent
+        Rectangle {
+            property alias pane: scenePane
+            color: Theme.canvas
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            LearningVocabularyPane {
+                id: scenePane
+                anchors.fill: parent
+            }
+        }
+    }
 
     Component {
         id: paneComponent
@@ -412,5 +428,58 @@ TestCase {
         fuzzyCompare(bottom, list.height - 8, 1, "the control ends 8 pixels inside the view")
         part(pane, "vocabularySetPicker").forceActiveFocus()
         tryVerify(() => part(pane, "vocabularySetPicker").mapToItem(list, 0, 0).y >= 7)
+    }
+
+    function catalog(code) {
+        const merged = {}
+        for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/lprofile/" + code + ".json"]) {
+            const request = new XMLHttpRequest()
+            request.open("GET", address, false)
+            request.send()
+            Object.assign(merged, JSON.parse(request.responseText))
+        }
+        return merged
+    }
+
+    function showIn(locale, theme) {
+        app.preferences = Object.assign(app.sessionPreferences(), { theme: theme })
+        app.catalogs = ({ [locale]: catalog(locale) })
+        app.interfaceLocale = locale
+    }
+
+    // Each picture is also saved when a gallery folder is given, to look at.
+    function checkFits(scene, what) {
+        waitForRendering(scene)
+        compare(LayoutCheck.problems(scene, scene), [], what)
+        // The shared combo box draws its entry by the text's own direction, so a
+        // Latin set title hugs the left there; that belongs to the combo box.
+        const picker = findChild(scene, "vocabularySetPicker")
+        if (Strings.rtl)
+            compare(LayoutCheck.leftAligned(scene).filter(found => !picker || found.indexOf(picker.currentText) < 0), [],
+                    what + " reads from the right")
+        if (galleryFolder.length > 0)
+            grabImage(scene).save(galleryFolder + "/sarvel-" + what + ".png")
+    }
+
+    function test_fitsEveryLanguageAndWidth_data() {
+        const rows = []
+        for (const locale of ["en", "de", "ar", "ja", "fi", "hi"]) {
+            for (const width of [1000, 360])
+                rows.push({ tag: locale + "-" + width, locale: locale, width: width,
+                            theme: width === 360 ? "dark" : "light" })
+        }
+        return rows
+    }
+
+    function test_fitsEveryLanguageAndWidth(data) {
+        showIn(data.locale, data.theme)
+        verify(learning.createVocabularySet("Unit 4 · Animals", dateAfter(3)) !== "")
+        verify(learning.importVocabulary(pairs(3)))
+        const scene = createTemporaryObject(sceneComponent, testCase, { width: data.width, height: 760 })
+        checkFits(scene, "learning-vocabulary-" + data.tag)
+        const dialog = openDialog(scene.pane, "newVocabularySet", "vocabularySetDialog")
+        const window = testCase.Window.window.contentItem
+        compare(LayoutCheck.problems(dialog.contentItem, window), [], "the set dialog")
+        closeDialog(dialog)
     }
 }
