@@ -221,6 +221,7 @@ TestCase {
         choose(part(pane, "learnerVariety"), 1)
         press(part(pane, "learnerBand_B1"))
         const view = part(pane, "learningProfileForm").contentItem
+        tryVerify(() => view.contentY > 0, 1000, "a focused level card is scrolled into view")
         goForward(pane)
         const music = part(pane, "learnerInterest_music")
         music.forceActiveFocus()
@@ -382,7 +383,7 @@ TestCase {
 
     function test_fitsEveryLanguageAndWidth_data() {
         const rows = []
-        for (const locale of ["en", "de", "ar", "ja", "fi", "hi"]) {
+        for (const locale of ["en", "de", "ar", "ja", "fi", "el"]) {
             for (const width of [1000, 360])
                 rows.push({ tag: locale + "-" + width, locale: locale, width: width,
                             theme: width === 360 ? "dark" : "light" })

@@ -463,7 +463,7 @@ TestCase {
 
     function test_fitsEveryLanguageAndWidth_data() {
         const rows = []
-        for (const locale of ["en", "de", "ar", "ja", "fi", "hi"]) {
+        for (const locale of ["en", "de", "ar", "ja", "fi", "el"]) {
             for (const width of [1000, 360])
                 rows.push({ tag: locale + "-" + width, locale: locale, width: width,
                             theme: width === 360 ? "dark" : "light" })
