@@ -43,6 +43,7 @@ TestCase {
 
     function init() {
         app.reset()
+        desktop.reset()
         app.languages = app.languageTable()
         learningTest.resetLearning()
     }
@@ -210,6 +211,11 @@ TestCase {
         compare(bands[1].Accessible.role, Accessible.RadioButton)
         verify(bands[1].Accessible.checked)
         compare(part(pane, "learnerLevel").value, 2)
+        const marks = () => bands.filter(band => findChild(band, "learnerBandMark").visible).length
+        compare(marks(), 0, "the fill shows the choice")
+        desktop.highContrast = true
+        compare(marks(), 1, "in high contrast a mark shows it")
+        verify(findChild(bands[1], "learnerBandMark").visible)
     }
 
     function test_entriesSurviveGoingBackAndEveryStepStartsAtTheTop() {

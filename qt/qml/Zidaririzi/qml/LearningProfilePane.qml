@@ -512,6 +512,19 @@ Item {
                                     Accessible.role: Accessible.RadioButton
                                     Accessible.checkable: true
                                     Accessible.checked: checked
+                                    // High contrast draws every card alike, so the chosen one carries a mark.
+                                    AppIcon {
+                                        objectName: "learnerBandMark"
+                                        anchors.top: parent.top
+                                        anchors.right: parent.right
+                                        anchors.margins: 6
+                                        width: 16
+                                        height: 16
+                                        name: "check"
+                                        tint: Theme.focus
+                                        visible: band.checked && Theme.highContrast
+                                    }
+
                                     onClicked: {
                                         levelField.value = index * 2
                                         // A click on the chosen card toggles it off; the group keeps one chosen.
