@@ -430,6 +430,40 @@ TestCase {
         tryVerify(() => part(pane, "vocabularySetPicker").mapToItem(list, 0, 0).y >= 7)
     }
 
+    function test_tabReachesEveryWordAndScrollsToIt() {
+        verify(learning.importVocabulary(pairs(25)))
+        const pane = makePane()
+        pane.height = 500
+        waitForRendering(pane)
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active)
+        part(pane, "vocabularySetPicker").forceActiveFocus()
+        const list = part(pane, "vocabularyWordList")
+        const reached = []
+        for (let i = 0; i < 40 && reached.length < 25; ++i) {
+            keyClick(Qt.Key_Tab)
+            wait(0)
+            const item = testCase.Window.window.activeFocusItem
+            if (item.objectName !== "removeVocabularyWord")
+                continue
+            reached.push(item.parent.objectName)
+            const inView = () => {
+                const top = item.mapToItem(list, 0, 0).y
+                return top >= 0 && top + item.height <= list.height
+            }
+            tryVerify(inView, 1000, "the focused button is in view")
+            // A reader's next press finds the row below: the view makes it while they read.
+            const next = "vocabularyWord_" + reached.length
+            if (reached.length < 25)
+                tryVerify(() => findChild(list.contentItem, next) !== null, 2000, next)
+        }
+        compare(reached.length, 25)
+        compare(reached[24], "vocabularyWord_24")
+        const last = testCase.Window.window.activeFocusItem
+        compare(last.Accessible.name, "Remove vocabulary pair")
+        compare(last.Accessible.description, "Wort24 → word24")
+    }
+
     function catalog(code) {
         const merged = {}
         for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/lprofile/" + code + ".json"]) {

@@ -475,6 +475,8 @@ Item {
                 Layout.minimumWidth: 0
 
                 AppLabel {
+                    id: pairLabel
+
                     objectName: "vocabularyPair"
                     text: learning.vocabularyReverse ? row.modelData.target + " → " + row.modelData.source
                                                      : row.modelData.source + " → " + row.modelData.target
@@ -494,6 +496,8 @@ Item {
                 objectName: "removeVocabularyWord"
                 iconName: "trash-can"
                 hint: Strings.t("Remove vocabulary pair", "Vokabelpaar entfernen")
+                // Every row's button has the same name; the pair tells them apart.
+                Accessible.description: pairLabel.text
                 onClicked: learning.removeWord(row.modelData.id)
             }
         }
