@@ -96,9 +96,7 @@ Item {
 
     // Polite or assertive notice for a screen reader, where this Qt has it.
     function announce(text, assertive) {
-        const attached = root.Accessible
-        if (attached && typeof attached.announce === "function")
-            attached.announce(text, assertive ? Accessible.Assertive : Accessible.Polite)
+        Announcer.send(root, text, assertive)
     }
 
     function revealControl(item) {

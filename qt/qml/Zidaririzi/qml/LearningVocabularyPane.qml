@@ -99,9 +99,7 @@ Item {
 
     // Polite or assertive notice for a screen reader, where this Qt has it.
     function announce(text, assertive) {
-        const attached = root.Accessible
-        if (attached && typeof attached.announce === "function")
-            attached.announce(text, assertive ? Accessible.Assertive : Accessible.Polite)
+        Announcer.send(root, text, assertive)
     }
 
     // Keeps the control that has the keyboard focus 8 pixels inside the list's visible band.
