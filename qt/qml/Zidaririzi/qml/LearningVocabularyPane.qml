@@ -1,0 +1,6 @@
+import QtQuick
+
+// Stands in for the word sets until their own version lands.
+Item {
+    objectName: "learningVocabularyPane"
+}
