@@ -252,14 +252,17 @@ Item {
                 width: homeScroll.availableWidth
                 spacing: 20
 
-                RowLayout {
-                    spacing: 20
+                // Laid out by anchors: a row layout keeps the wrapped headline's first, taller height.
+                Item {
                     Layout.fillWidth: true
+                    implicitHeight: Math.max(112, headline.implicitHeight)
 
                     Item {
-                        Layout.preferredWidth: 112
-                        Layout.preferredHeight: 112
-                        Layout.minimumHeight: 112
+                        id: welcomeArea
+                        width: 112
+                        height: 112
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
 
                         Image {
                             objectName: "profileWelcomeArtwork"
@@ -273,11 +276,14 @@ Item {
                     }
 
                     AppLabel {
+                        id: headline
+                        anchors.left: welcomeArea.right
+                        anchors.leftMargin: 20
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
                         text: Strings.t("Your own pace. Your own adventure.", "Dein Tempo. Dein Abenteuer.")
                         font.pixelSize: Theme.scaledSize(24)
                         font.weight: Font.DemiBold
-                        Layout.fillWidth: true
-                        Layout.alignment: Qt.AlignVCenter
                     }
                 }
 
@@ -486,6 +492,8 @@ Item {
 
         ColumnLayout {
             width: parent.width
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
             spacing: 16
 
             AppLabel {
@@ -544,6 +552,8 @@ Item {
         AppScrollView {
             id: grammarScroll
             objectName: "learningGrammarScroll"
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
             width: parent.width
             contentWidth: availableWidth
             clip: true
@@ -591,6 +601,8 @@ Item {
 
         ColumnLayout {
             width: parent.width
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
             spacing: 16
 
             AppLabel {
@@ -622,6 +634,8 @@ Item {
 
         ColumnLayout {
             width: parent.width
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
             spacing: 16
 
             AppLabel {
@@ -675,6 +689,8 @@ Item {
         AppScrollView {
             id: deleteScroll
             objectName: "learningDeleteProfileScroll"
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
             width: parent.width
             contentWidth: availableWidth
             clip: true
@@ -742,6 +758,8 @@ Item {
         AppScrollView {
             id: weekScroll
             objectName: "learningWeekScroll"
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
             width: parent.width
             contentWidth: availableWidth
             clip: true
@@ -801,6 +819,8 @@ Item {
 
         ColumnLayout {
             width: parent.width
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
             spacing: 16
 
             AppLabel {
@@ -816,6 +836,17 @@ Item {
                 to: 7
                 value: 5
                 editable: false
+                wheelEnabled: true
+                font.family: Theme.family
+                font.pixelSize: Theme.uiSize
+                // The style draws from the palette; these follow the theme, dark and high contrast too.
+                palette.base: Theme.surface
+                palette.text: Theme.ink
+                palette.button: Theme.soft
+                palette.buttonText: Theme.ink
+                palette.mid: Theme.hoverSurface
+                palette.dark: Theme.border
+                palette.highlight: Theme.focus
                 Accessible.name: Strings.t("Practice days per week", "Übungstage pro Woche")
             }
 
@@ -837,6 +868,8 @@ Item {
                         required property string modelData
                         objectName: "learningRestDay_" + (index + 1)
                         text: modelData
+                        // Chosen days carry a mark as well as the fill, so the choice does not rest on colour.
+                        iconName: checked ? "check" : ""
                         checked: rhythmDialog.restDays.indexOf(index + 1) >= 0
                         Accessible.checkable: true
                         Accessible.checked: checked
