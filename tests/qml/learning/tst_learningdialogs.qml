@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
+import QtQuick.Window
 import Zidaririzi
 
 // The learning page's dialogs against the real controller: the weekly rhythm,
@@ -82,6 +83,33 @@ TestCase {
         compare(dayButton(pane, 1).text, "Mon")
         compare(dayButton(pane, 7).text, "Sun")
         compare(findChild(pane, "saveLearningRhythm").enabled, data.save)
+    }
+
+    // Tab reaches every control of the rhythm dialog; keys choose and save.
+    function test_rhythmDialogByKeyboard() {
+        const pane = makePane()
+        const dialog = openRhythm(pane)
+        const reached = []
+        for (let step = 0; step < 20; ++step) {
+            keyClick(Qt.Key_Tab)
+            const focused = testCase.Window.window.activeFocusItem
+            let item = focused
+            while (item && item.objectName === "")
+                item = item.parent
+            if (item && item.objectName === "learningRestDay_2" && reached.indexOf(item.objectName) < 0)
+                keyClick(Qt.Key_Space)
+            if (item && reached.indexOf(item.objectName) < 0)
+                reached.push(item.objectName)
+        }
+        for (const name of ["dialogCloseButton", "learningWeeklyGoal", "learningRestDay_1", "learningRestDay_7",
+                            "learningCelebrate", "saveLearningRhythm"])
+            verify(reached.indexOf(name) >= 0, name + " in " + reached)
+        compare(dialog.restDays, [2])
+        while (!findChild(pane, "saveLearningRhythm").activeFocus)
+            keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Return)
+        tryCompare(dialog, "visible", false)
+        compare(learning.profile.restDays, [2])
     }
 
     function test_savingStoresTheRhythmAndEditsAreDroppedOnClose() {
