@@ -398,6 +398,7 @@ TestCase {
         verify(shown(pane, "learningExerciseView"))
         compare(findChild(pane, "learningPageTitle").text, learning.lessonTitle)
         const progress = findChild(pane, "learningLessonProgress")
+        verify(shown(pane, "learningExerciseCard"))
         for (let step = 0; step < learning.total && learning.stage === "exercise"; ++step) {
             compare(progress.value, learning.position)
             learning.answer(learning.exercise.answer)
@@ -410,7 +411,12 @@ TestCase {
         compare(learning.result.courseUnit, "greetings-hello")
         verify(learning.result.unitComplete)
 
-        findChild(pane, "learningExerciseView").returnRequested()
+        // The result screen's own button leads home through the exercise view.
+        verify(shown(pane, "learningResultPane"))
+        const back = findChild(pane, "returnFromLearningResult")
+        waitForRendering(pane)
+        verify(back.visible)
+        mouseClick(back)
         compare(learning.stage, "home")
         compare(pane.view, "journey")
         verify(shown(pane, "learningPathPane"))
