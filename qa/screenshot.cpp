@@ -10,7 +10,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRect>
 #include <QTimer>
@@ -34,7 +38,39 @@ int number(const QObject* object, const char* name)
     return read(object, name).toInt();
 }
 
+// The learning page's screens, each by its object name.
+const char* const learningScreens[] = {"learningProfileSetup", "learningProfilesScroll", "learningPathPane",
+    "learningVocabularyPane", "learningMatchingPane", "learningConversationPane", "learningExerciseView"};
+
+void writeJson(const QString& path, const QJsonObject& object)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
 } // namespace
+
+QJsonObject learningState(QWindow* mainWindow)
+{
+    QJsonObject state;
+    state.insert(QStringLiteral("page"), mainWindow ? mainWindow->property("page").toString() : QString());
+    QObject* pane = mainWindow ? mainWindow->findChild<QObject*>(QStringLiteral("learningPane")) : nullptr;
+    QJsonArray shown;
+    if (pane) {
+        state.insert(QStringLiteral("view"), pane->property("view").toString());
+        const QQmlContext* context = qmlContext(pane);
+        const QObject* learning = context ? context->contextProperty(QStringLiteral("learning")).value<QObject*>() : nullptr;
+        state.insert(QStringLiteral("stage"), learning ? learning->property("stage").toString() : QString());
+        for (const char* name : learningScreens) {
+            const auto* item = pane->findChild<QQuickItem*>(QLatin1String(name));
+            if (item && item->isVisible())
+                shown.append(QLatin1String(name));
+        }
+    }
+    state.insert(QStringLiteral("shown"), shown);
+    return state;
+}
 
 QJsonObject screenshotState(QWindow* mainWindow, const Session* session, const Desktop* desktop,
     const ImageDocument* images)
@@ -80,11 +116,9 @@ void saveScreenshot(const QString& path, QWindow* mainWindow, const QStringList&
             picture.save(path);
     }
 
-    QFile file(path + QStringLiteral(".json"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    const QJsonObject state = screenshotState(mainWindow, session, desktop, images);
-    file.write(QJsonDocument(state).toJson(QJsonDocument::Indented));
+    writeJson(path + QStringLiteral(".json"), screenshotState(mainWindow, session, desktop, images));
+    if (present(arguments, QStringLiteral("--learning-fixture")))
+        writeJson(path + QStringLiteral(".learning.json"), learningState(mainWindow));
 }
 
 void scheduleScreenshot(int delayMs, const QString& path, const QPointer<QWindow>& mainWindow,

@@ -19,8 +19,12 @@ namespace Qa {
 QJsonObject screenshotState(QWindow* mainWindow, const Session* session, const Desktop* desktop,
     const ImageDocument* images);
 
+// What the learning page shows: the main window's page, the page's view, the
+// controller's stage and the object names of the visible learning screens.
+QJsonObject learningState(QWindow* mainWindow);
+
 // Renders the main window (with "--quick" the quick window) to path and writes
-// path + ".json" beside it. Failures are silent: a test reads what is there.
+// path + ".json" beside it, and with the learner fixture path + ".learning.json". Failures are silent: a test reads what is there.
 void saveScreenshot(const QString& path, QWindow* mainWindow, const QStringList& arguments,
     const Session* session, const Desktop* desktop, const ImageDocument* images);
 

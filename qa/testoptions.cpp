@@ -108,8 +108,9 @@ void applyOptions(const Targets& targets, const QStringList& arguments)
         session->preference(QStringLiteral("uiLanguage"), language);
     if (const QString state = valueOf("--state"); !state.isEmpty())
         session->inspectState(state);
+    // The learning page is "learn" in the window; its fixtures call it "learning" too.
     if (const QString page = valueOf("--page"); !page.isEmpty() && mainWindow)
-        mainWindow->setProperty("page", page);
+        mainWindow->setProperty("page", page == QLatin1String("learning") ? QStringLiteral("learn") : page);
     if (has("--learning-fixture"))
         applyLearnerFixture(targets.learning, targets.mainWindow, arguments);
     if (!valueOf("--width").isEmpty())

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -21,6 +22,8 @@ private slots:
     void quickShotPicturesTheQuickWindow();
     void testOptionsNeedTestMode();
     void liveExampleEndsWithTheMockTranslation();
+    void learnerFixtureShowsItsLearningScreen_data();
+    void learnerFixtureShowsItsLearningScreen();
 
 private:
     QProcessEnvironment environment(const QString& home) const;
@@ -152,6 +155,47 @@ void QaRunTest::testOptionsNeedTestMode()
     process.kill();
     process.waitForFinished();
 #endif
+}
+
+void QaRunTest::learnerFixtureShowsItsLearningScreen_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addRow("path") << QStringList {"--page", "learning"} << "home" << "journey"
+                          << QStringList {"learningPathPane"};
+    QTest::addRow("exercise") << QStringList {"--page", "learn", "--learning-exercise"} << "exercise" << "journey"
+                              << QStringList {"learningExerciseView"};
+    QTest::addRow("word sets") << QStringList {"--page", "learn", "--learning-wordsets"} << "home" << "vocabulary"
+                               << QStringList {"learningVocabularyPane"};
+}
+
+// The learner fixture's picture is of the learning page, on the screen the
+// fixture prepared.
+void QaRunTest::learnerFixtureShowsItsLearningScreen()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, stage);
+    QFETCH(QString, view);
+    QFETCH(QStringList, shown);
+    const QString name = QStringLiteral("learner-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-');
+    QImage picture;
+    const QJsonObject state = run(name, QStringList {"--learning-fixture", "--width", "1100", "--height", "760"} + options,
+        &picture);
+    QCOMPARE(state.size(), 20);
+    QCOMPARE(picture.size(), QSize(1100, 760));
+
+    QFile file(m_dir.filePath(name) + QStringLiteral("/shot.png.learning.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject learning = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(learning.value(QStringLiteral("page")).toString(), QStringLiteral("learn"));
+    QCOMPARE(learning.value(QStringLiteral("stage")).toString(), stage);
+    QCOMPARE(learning.value(QStringLiteral("view")).toString(), view);
+    QStringList visible;
+    for (const QJsonValue& screen : learning.value(QStringLiteral("shown")).toArray())
+        visible.append(screen.toString());
+    QCOMPARE(visible, shown);
 }
 
 QTEST_GUILESS_MAIN(QaRunTest)

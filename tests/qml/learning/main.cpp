@@ -47,6 +47,12 @@ public:
         return m_learning;
     }
 
+    // What a started conversation does to the controller, without the service.
+    Q_INVOKABLE bool enterConversation(const QString &unit)
+    {
+        return m_learning && static_cast<LearningController *>(m_learning.data())->enterConversation(unit);
+    }
+
     Q_INVOKABLE QString storePath() const
     {
         return m_learning ? static_cast<LearningController *>(m_learning.data())->storagePath() : QString();

@@ -1,0 +1,929 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Dialogs
+import QtQuick.Layouts
+
+// The learning page: a shell that shows the home views or the running activity,
+// with the header, the error banner and the page's dialogs.
+Item {
+    id: root
+    objectName: "learningPane"
+
+    property string view: "journey"
+    property bool creating: false
+    readonly property bool inMatching: learning.stage === "matching" || learning.stage === "matching-complete"
+    readonly property bool inConversation: learning.stage === "conversation"
+    readonly property bool inLesson: learning.stage === "exercise" || learning.stage === "complete"
+                                     || inMatching || inConversation
+    readonly property bool narrow: width < 720 || height < 500
+    readonly property var dayNames: [Strings.t("Mon", "Mo"), Strings.t("Tue", "Di"), Strings.t("Wed", "Mi"),
+        Strings.t("Thu", "Do"), Strings.t("Fri", "Fr"), Strings.t("Sat", "Sa"), Strings.t("Sun", "So")]
+    readonly property bool hasProfile: String(learning.profile.id || "").length > 0
+
+    function showHome() {
+        learning.leaveLesson()
+        view = "journey"
+        resetAnswer()
+    }
+
+    function returnFromActivity() {
+        // Leaving resets the matching game, so its origin is read first.
+        const target = inMatching ? (learning.matching.scope === "vocabulary" ? "vocabulary" : "journey") : view
+        learning.leaveLesson()
+        view = target
+        resetAnswer()
+    }
+
+    function resetAnswer() {
+        exerciseView.resetAnswer()
+    }
+
+    // Qt 6.4 has no Accessible.announce, and a bare call throws there.
+    function announce(item, text) {
+        if (item && typeof item.Accessible.announce === "function")
+            item.Accessible.announce(text)
+    }
+
+    function errorText(code) {
+        switch (code) {
+        case "storage":
+            return Strings.t("Your learning progress could not be read or saved. Keep your backup and check available storage.",
+                             "Dein Lernfortschritt konnte nicht gelesen oder gespeichert werden. Bewahre deine Sicherung auf und prüfe den freien Speicher.")
+        case "backup":
+            return Strings.t("That backup could not be saved or imported. Check the file, permissions and profile limit. Your existing profiles remain.",
+                             "Diese Sicherung konnte nicht gespeichert oder importiert werden. Prüfe Datei, Berechtigungen und die Profilgrenze. Deine bisherigen Profile bleiben erhalten.")
+        case "profile":
+            return Strings.t("Check your profile details. Up to eight local profiles are supported.",
+                             "Prüfe die Profilangaben. Bis zu acht lokale Profile sind möglich.")
+        case "duplicate":
+            return Strings.t("That word pair is already in this set. Your entries remain available to edit.",
+                             "Dieses Vokabelpaar ist bereits in diesem Set. Deine Eingaben bleiben zum Bearbeiten erhalten.")
+        case "word":
+            return Strings.t("Enter two words or phrases, up to 160 characters each.",
+                             "Trage zwei Wörter oder Wendungen mit jeweils höchstens 160 Zeichen ein.")
+        case "matching":
+            return Strings.t("This game needs at least two pairs with different words and meanings. Add more pairs or choose another set.",
+                             "Für dieses Spiel brauchst du mindestens zwei Paare mit unterschiedlichen Wörtern und Bedeutungen. Ergänze Paare oder wähle ein anderes Set.")
+        case "words":
+            return Strings.t("This profile already has 500 word pairs. Remove some before adding more.",
+                             "Dieses Profil enthält bereits 500 Vokabelpaare. Entferne einige, bevor du weitere hinzufügst.")
+        case "set":
+        case "sets":
+            return Strings.t("Check the word set name, date and set limit.",
+                             "Prüfe den Namen, das Datum und die Anzahl der Vokabelsets.")
+        case "lessonLevel":
+            return Strings.t("Create a lesson at your current level first. It will then be available offline.",
+                             "Erstelle zuerst eine Lektion auf deinem aktuellen Niveau. Danach ist sie auch offline verfügbar.")
+        case "matchingOffline":
+            return Strings.t("Connect to the internet once to prepare matching cards for this saved lesson. Your lesson and progress are still saved.",
+                             "Verbinde dich einmal mit dem Internet, um Zuordnungskarten für diese gespeicherte Lektion vorzubereiten. Deine Lektion und dein Fortschritt bleiben gespeichert.")
+        case "rate":
+            return Strings.t("Please wait before creating another lesson. Your saved chapters remain available.",
+                             "Bitte warte vor der nächsten Lektion. Deine gespeicherten Kapitel bleiben verfügbar.")
+        default:
+            return Strings.t("That lesson could not be loaded. Try again or practise a saved starter chapter.",
+                             "Diese Lektion konnte nicht geladen werden. Versuche es erneut oder übe ein gespeichertes Einstiegskapitel.")
+        }
+    }
+
+    function titleText() {
+        if (inConversation)
+            return Strings.t("A conversation with Sarvel", "Ein Gespräch mit Sarvel")
+        if (inMatching)
+            return Strings.t("Match the pairs", "Finde die Paare")
+        if (inLesson)
+            return learning.contentOrigin === "vocabulary" ? Strings.t("Vocabulary practice", "Vokabeltraining")
+                                                           : learning.lessonTitle
+        if (view === "journey" && hasProfile)
+            return Strings.t("Hi %1!", "Hallo %1!").replace("%1", () => learning.profile.name)
+        return Strings.t("Your learning space", "Dein Lernbereich")
+    }
+
+    function goBack() {
+        if (inConversation && learningConversation.reviewing)
+            returnFromActivity()
+        else if (inLesson)
+            leaveDialog.open()
+        else
+            showHome()
+    }
+
+    onVisibleChanged: {
+        if (visible) {
+            learning.refresh()
+            return
+        }
+        learningAudio.stop()
+        learningSpeech.stop()
+        learningConversation.cancel()
+    }
+
+    Component.onDestruction: {
+        if (typeof learningAudio !== "undefined" && learningAudio)
+            learningAudio.stop()
+        if (typeof learningSpeech !== "undefined" && learningSpeech)
+            learningSpeech.stop()
+    }
+
+    Shortcut {
+        sequence: "Escape"
+        context: Qt.WindowShortcut
+        enabled: root.visible && root.inLesson && !leaveDialog.visible && !exerciseView.settingsOpen
+                 && !conversationPane.popupOpen && !exerciseView.popupOpen
+        onActivated: {
+            if (root.inConversation && learningConversation.reviewing)
+                root.returnFromActivity()
+            else
+                leaveDialog.open()
+        }
+    }
+
+    Timer {
+        objectName: "learningRefreshTimer"
+        interval: 60000
+        repeat: true
+        running: root.visible && Qt.application.state === Qt.ApplicationActive
+        onTriggered: learning.refresh()
+    }
+
+    Rectangle {
+        objectName: "learningLessonWorld"
+        anchors.fill: parent
+        anchors.topMargin: pageHeader.height + 12
+        radius: 20
+        clip: true
+        color: Theme.learningSky
+        visible: learning.stage === "exercise" && !root.narrow && !Theme.highContrast
+
+        LearningWorldImage {
+            objectName: "learningLessonBackdrop"
+            anchors.fill: parent
+            chapter: Math.max(0, Math.min(5, (learning.result.chapterNumber || 1) - 1))
+            veilOpacity: Theme.dark ? 0.58 : 0.56
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        RowLayout {
+            id: pageHeader
+            objectName: "learningPageHeader"
+            Layout.fillWidth: true
+            spacing: 8
+
+            AppButton {
+                objectName: "learningBackButton"
+                iconName: "arrow-left"
+                hint: Strings.t("Back to learning", "Zurück zum Lernen")
+                visible: root.inLesson || root.view !== "journey"
+                onClicked: root.goBack()
+            }
+
+            AppLabel {
+                objectName: "learningPageTitle"
+                text: root.titleText()
+                maximumLineCount: 2
+                elide: Text.ElideRight
+                font.weight: Font.DemiBold
+                font.pixelSize: Theme.scaledSize(root.narrow ? 20 : 26)
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.alignment: Qt.AlignVCenter
+            }
+
+            AppButton {
+                objectName: "learningVocabularyButton"
+                iconName: "star"
+                text: root.narrow ? "" : Strings.t("Vocabulary", "Vokabeln")
+                hint: Strings.t("Your vocabulary practice", "Dein Vokabeltraining")
+                checked: root.view === "vocabulary"
+                visible: !root.inLesson && root.hasProfile
+                onClicked: root.view = "vocabulary"
+            }
+
+            AppButton {
+                objectName: "learningProfilesButton"
+                iconName: "gear"
+                hint: Strings.t("Learner profiles", "Lernprofile")
+                visible: !root.inLesson
+                onClicked: {
+                    root.view = "profiles"
+                    root.creating = false
+                }
+            }
+        }
+
+        Rectangle {
+            objectName: "learningErrorBanner"
+            Layout.fillWidth: true
+            implicitHeight: errorText.implicitHeight + 24
+            radius: 10
+            color: Theme.warningSurface
+            visible: String(learning.error || "").length > 0
+
+            AppLabel {
+                id: errorText
+                objectName: "learningErrorText"
+                anchors.fill: parent
+                anchors.margins: 12
+                color: Theme.warning
+                text: parent.visible ? root.errorText(learning.error) : ""
+                Accessible.role: Accessible.AlertMessage
+                onTextChanged: {
+                    if (errorText.text.length > 0)
+                        root.announce(errorText, errorText.text)
+                }
+            }
+        }
+
+        AppScrollView {
+            id: homeScroll
+            objectName: "learningProfilesScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: availableWidth
+            accessibleName: Strings.t("Learner profiles", "Lernprofile")
+            visible: !root.inLesson && root.view === "profiles" && !root.creating && learning.profiles.length > 0
+
+            ColumnLayout {
+                width: homeScroll.availableWidth
+                spacing: 20
+
+                // Laid out by anchors: a row layout keeps the wrapped headline's first, taller height.
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: Math.max(112, headline.implicitHeight)
+
+                    Item {
+                        id: welcomeArea
+                        width: 112
+                        height: 112
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+
+                        Image {
+                            objectName: "profileWelcomeArtwork"
+                            anchors.fill: parent
+                            anchors.margins: 8
+                            source: "qrc:/learning/sarvel/learn-sarvel-welcome@2x.png"
+                            fillMode: Image.PreserveAspectFit
+                            asynchronous: true
+                            Accessible.ignored: true
+                        }
+                    }
+
+                    AppLabel {
+                        id: headline
+                        anchors.left: welcomeArea.right
+                        anchors.leftMargin: 20
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: Strings.t("Your own pace. Your own adventure.", "Dein Tempo. Dein Abenteuer.")
+                        font.pixelSize: Theme.scaledSize(24)
+                        font.weight: Font.DemiBold
+                    }
+                }
+
+                AppLabel {
+                    text: Strings.t("Each person has their own progress. Profiles stay on this device. Your name is used only in the interface and is never sent to the language service.",
+                                    "Jeder Mensch hat seinen eigenen Lernfortschritt. Profile bleiben auf diesem Gerät. Dein Name erscheint nur in der Oberfläche und wird nie an den Sprachdienst gesendet.")
+                    color: Theme.secondaryText
+                    Layout.fillWidth: true
+                }
+
+                Repeater {
+                    model: learning.profiles
+
+                    RowLayout {
+                        required property var modelData
+                        spacing: 8
+                        Layout.fillWidth: true
+
+                        AppButton {
+                            objectName: "selectLearner_" + modelData.id
+                            text: modelData.name + " · " + Strings.language(modelData.target)
+                            checked: learning.profile.id === modelData.id
+                            Layout.fillWidth: true
+                            onClicked: {
+                                if (learning.selectProfile(modelData.id)) {
+                                    root.view = "journey"
+                                    root.creating = false
+                                }
+                            }
+                        }
+
+                        AppButton {
+                            objectName: "deleteLearner_" + modelData.id
+                            iconName: "trash-can"
+                            hint: Strings.t("Delete local profile", "Lokales Profil löschen")
+                            Accessible.description: modelData.name
+                            onClicked: {
+                                deleteDialog.profileId = modelData.id
+                                deleteDialog.open()
+                            }
+                        }
+                    }
+                }
+
+                AppButton {
+                    objectName: "createLearner"
+                    primary: true
+                    iconName: "plus"
+                    text: Strings.t("Create a learner profile", "Lernprofil anlegen")
+                    visible: !root.creating && learning.profiles.length < 8
+                    onClicked: {
+                        profileSetup.reset()
+                        root.creating = true
+                    }
+                }
+
+                Flow {
+                    spacing: 8
+                    Layout.fillWidth: true
+
+                    AppButton {
+                        objectName: "exportLearningProgress"
+                        iconName: "download"
+                        text: Strings.t("Export local progress", "Lokalen Fortschritt exportieren")
+                        visible: learning.profiles.length > 0
+                        onClicked: exportDialog.open()
+                    }
+
+                    AppButton {
+                        objectName: "importLearningProgress"
+                        text: Strings.t("Import backup", "Sicherung importieren")
+                        onClicked: importDialog.open()
+                    }
+                }
+
+                AppLabel {
+                    text: Strings.t("Backups contain your profiles and progress. Keep them private. Removing the app can remove local learning data.",
+                                    "Sicherungen enthalten deine Profile und Fortschritte. Bewahre sie privat auf. Beim Entfernen der App können lokale Lerndaten verloren gehen.")
+                    color: Theme.muted
+                    Layout.fillWidth: true
+                }
+            }
+        }
+
+        LearningProfilePane {
+            id: profileSetup
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !root.inLesson && (root.creating || learning.profiles.length === 0)
+            onCreated: {
+                root.creating = false
+                root.view = "journey"
+            }
+            onCancelled: {
+                root.creating = false
+                root.view = "profiles"
+            }
+            onImportRequested: importDialog.open()
+        }
+
+        LearningPathPane {
+            id: journey
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !root.inLesson && !root.creating && root.hasProfile && root.view === "journey"
+            onVocabularyRequested: root.view = "vocabulary"
+            onRhythmRequested: rhythmDialog.open()
+            onStreakRequested: streakDialog.open()
+            onActivitiesRequested: unit => {
+                activityDialog.unit = unit
+                activityDialog.open()
+            }
+            onOnlineRequested: unit => {
+                onlineDialog.grammar = false
+                onlineDialog.unit = unit
+                onlineDialog.open()
+            }
+        }
+
+        LearningVocabularyPane {
+            id: vocabularyPane
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !root.inLesson && root.hasProfile && root.view === "vocabulary"
+        }
+
+        LearningMatchingPane {
+            id: matchingPane
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.inMatching
+            onLeaveRequested: leaveDialog.open()
+            onReturnRequested: root.returnFromActivity()
+        }
+
+        LearningConversationPane {
+            id: conversationPane
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.inConversation
+            onLeaveRequested: leaveDialog.open()
+            onReturnRequested: root.returnFromActivity()
+            onVocabularyRequested: set => {
+                root.returnFromActivity()
+                learning.selectVocabularySet(set)
+                root.view = "vocabulary"
+            }
+        }
+
+        ProgressBar {
+            id: lessonProgress
+            objectName: "learningLessonProgress"
+            from: 0
+            to: Math.max(1, learning.total)
+            value: learning.position
+            visible: learning.stage === "exercise"
+            Layout.fillWidth: true
+            Layout.maximumWidth: 960
+            Layout.alignment: Qt.AlignHCenter
+            implicitHeight: 8
+            Accessible.name: Strings.t("Lesson progress", "Lektionsfortschritt")
+
+            background: Rectangle {
+                implicitHeight: 8
+                radius: 4
+                color: Theme.soft
+                border.width: Theme.highContrast ? 1 : 0
+                border.color: Theme.border
+            }
+
+            contentItem: Item {
+                implicitHeight: 8
+
+                Rectangle {
+                    width: lessonProgress.visualPosition * parent.width
+                    height: parent.height
+                    radius: 4
+                    color: Theme.brand
+                }
+            }
+        }
+
+        LearningExerciseView {
+            id: exerciseView
+            objectName: "learningExerciseView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: learning.stage === "exercise" || learning.stage === "complete"
+            narrow: root.narrow
+            onLeaveRequested: leaveDialog.open()
+            onReturnRequested: root.showHome()
+        }
+    }
+
+    // Dialogs
+
+    AppDialog {
+        id: leaveDialog
+        objectName: "learningLeaveDialog"
+        title: Strings.t("Leave this activity?", "Aktivität verlassen?")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onOpened: {
+            learningSpeech.stop()
+            learningAudio.stop()
+        }
+
+        ColumnLayout {
+            width: parent.width
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            spacing: 16
+
+            AppLabel {
+                text: Strings.t("Saved reviews and completed matching rounds remain. This unfinished activity will restart from the beginning.",
+                                "Gespeicherte Wiederholungen und abgeschlossene Zuordnungsrunden bleiben erhalten. Diese unvollständige Aktivität beginnt beim nächsten Mal von vorn.")
+                Layout.fillWidth: true
+            }
+
+            Flow {
+                spacing: 8
+                Layout.fillWidth: true
+
+                AppButton {
+                    objectName: "stayInLearningActivity"
+                    text: Strings.t("Stay", "Bleiben")
+                    onClicked: leaveDialog.close()
+                }
+
+                AppButton {
+                    objectName: "leaveLearningActivity"
+                    text: Strings.t("Leave activity", "Aktivität verlassen")
+                    onClicked: {
+                        leaveDialog.close()
+                        root.returnFromActivity()
+                    }
+                }
+            }
+        }
+    }
+
+    LearningActivityDialog {
+        id: activityDialog
+        onOnlineRequested: unit => {
+            onlineDialog.grammar = false
+            onlineDialog.unit = unit
+            onlineDialog.open()
+        }
+        onConversationRequested: unit => {
+            conversationDialog.unit = unit
+            conversationDialog.open()
+        }
+        onGrammarRequested: grammarDialog.open()
+        onCourseGrammarRequested: unit => {
+            onlineDialog.grammar = true
+            onlineDialog.unit = unit
+            onlineDialog.open()
+        }
+    }
+
+    AppDialog {
+        id: grammarDialog
+        objectName: "learningGrammarDialog"
+        title: Strings.t("Saved grammar practice", "Gespeicherte Grammatikübungen")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        AppScrollView {
+            id: grammarScroll
+            objectName: "learningGrammarScroll"
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            width: parent.width
+            contentWidth: availableWidth
+            clip: true
+            implicitHeight: Math.min(grammarColumn.implicitHeight, root.dialogBodyLimit(grammarDialog))
+
+            ColumnLayout {
+                id: grammarColumn
+                width: grammarScroll.availableWidth
+                spacing: 12
+
+                AppLabel {
+                    text: Strings.t("Choose a level and topic. Practise a form, see why it fits, then revisit the questions that need attention.",
+                                    "Wähle Niveau und Thema. Übe eine Form, erfahre, warum sie passt, und wiederhole gezielt schwierige Fragen.")
+                    color: Theme.secondaryText
+                    Layout.fillWidth: true
+                }
+
+                Repeater {
+                    model: learning.grammarTopics
+
+                    LearningActionRow {
+                        required property var modelData
+                        objectName: "grammarTopic_" + modelData.id
+                        text: Strings.localized(modelData.title)
+                        detail: modelData.level + " · " + Strings.t("%1 tasks", "%1 Aufgaben").replace("%1", modelData.count)
+                        scrollView: grammarScroll
+                        Layout.fillWidth: true
+                        onClicked: {
+                            const topic = modelData.id
+                            grammarDialog.close()
+                            learning.startGrammar(topic)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: conversationDialog
+        objectName: "conversationStartDialog"
+        property string unit: ""
+        title: Strings.t("Practise a conversation", "Ein Gespräch üben")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        ColumnLayout {
+            width: parent.width
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            spacing: 16
+
+            AppLabel {
+                text: Strings.t("Sarvel plays a fictional character. Your selected replies and a few recent turns go to the language service. Your profile name and age stay on this device. Conversation text is cleared when you leave; Finish saves only practice counts.",
+                                "Sarvel spielt eine erfundene Figur. Deine gewählten Antworten und einige letzte Gesprächsschritte werden an den Sprachdienst gesendet. Dein Profilname und dein Alter bleiben auf diesem Gerät. Beim Verlassen wird der Gesprächstext gelöscht; Abschließen speichert nur Übungszähler.")
+                Layout.fillWidth: true
+            }
+
+            AppButton {
+                objectName: "confirmConversationStart"
+                primary: true
+                text: Strings.t("Start roleplay", "Rollenspiel starten")
+                onClicked: {
+                    const unit = conversationDialog.unit
+                    conversationDialog.close()
+                    learningConversation.start(unit)
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: onlineDialog
+        objectName: "learningOnlineDialog"
+        property bool grammar: false
+        property string unit: ""
+        title: Strings.t("Create a new variation", "Neue Variante erstellen")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        ColumnLayout {
+            width: parent.width
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            spacing: 16
+
+            AppLabel {
+                text: Strings.t("This sends the selected language, topic, difficulty and practice focus to the learning service. Your name, exact age, vocabulary lists and answers stay on this device. Generated lessons can contain mistakes.",
+                                "Dabei werden Lernsprache, Thema, Schwierigkeit und Übungsschwerpunkte an den Lerndienst gesendet. Dein Name, genaues Alter, Vokabellisten und Antworten bleiben auf diesem Gerät. Generierte Lektionen können Fehler enthalten.")
+                Layout.fillWidth: true
+            }
+
+            Flow {
+                spacing: 8
+                Layout.fillWidth: true
+
+                AppButton {
+                    objectName: "cancelOnlineLesson"
+                    text: Strings.t("Cancel", "Abbrechen")
+                    onClicked: onlineDialog.close()
+                }
+
+                AppButton {
+                    objectName: "confirmOnlineLesson"
+                    primary: true
+                    text: Strings.t("Create lesson", "Lektion erstellen")
+                    onClicked: {
+                        const unit = onlineDialog.unit
+                        const grammar = onlineDialog.grammar
+                        onlineDialog.close()
+                        if (grammar)
+                            learning.startCourseGrammar(unit)
+                        else
+                            learning.startCourseUnit(unit, true)
+                    }
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: deleteDialog
+        objectName: "learningDeleteProfileDialog"
+        property string profileId: ""
+        property string failure: ""
+        title: Strings.t("Delete this profile?", "Dieses Profil löschen?")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onAboutToShow: failure = ""
+
+        function scrollToEnd() {
+            const flick = deleteScroll.contentItem
+            flick.contentY = Math.max(0, flick.contentHeight - flick.height)
+        }
+
+        AppScrollView {
+            id: deleteScroll
+            objectName: "learningDeleteProfileScroll"
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            width: parent.width
+            contentWidth: availableWidth
+            clip: true
+            implicitHeight: Math.min(deleteColumn.implicitHeight, root.dialogBodyLimit(deleteDialog))
+
+            ColumnLayout {
+                id: deleteColumn
+                width: deleteScroll.availableWidth
+                spacing: 16
+
+                AppLabel {
+                    text: Strings.t("This permanently removes the local profile, vocabulary, lessons and progress. Export a backup first if you want to keep them.",
+                                    "Dadurch werden das lokale Profil, Vokabeln, Lektionen und Fortschritte dauerhaft entfernt. Exportiere vorher eine Sicherung, wenn du sie behalten möchtest.")
+                    Layout.fillWidth: true
+                }
+
+                AppLabel {
+                    id: deleteError
+                    objectName: "learningDeleteProfileError"
+                    color: Theme.warning
+                    visible: deleteDialog.failure.length > 0
+                    text: deleteDialog.failure === "storage"
+                          ? Strings.t("The profile could not be deleted. Check available storage and file access, then try again.",
+                                      "Das Profil konnte nicht gelöscht werden. Prüfe den freien Speicher und die Dateiberechtigungen und versuche es erneut.")
+                          : Strings.t("That profile is no longer available. Close this dialog and choose a profile again.",
+                                      "Dieses Profil ist nicht mehr verfügbar. Schließe diesen Dialog und wähle erneut ein Profil.")
+                    Accessible.role: Accessible.AlertMessage
+                    Layout.fillWidth: true
+                }
+
+                Flow {
+                    spacing: 8
+                    Layout.fillWidth: true
+
+                    AppButton {
+                        objectName: "cancelDeleteLearner"
+                        text: Strings.t("Cancel", "Abbrechen")
+                        onClicked: deleteDialog.close()
+                    }
+
+                    AppButton {
+                        objectName: "confirmDeleteLearner"
+                        text: Strings.t("Delete local profile", "Lokales Profil löschen")
+                        onClicked: {
+                            if (learning.deleteProfile(deleteDialog.profileId)) {
+                                deleteDialog.close()
+                                return
+                            }
+                            deleteDialog.failure = learning.error === "storage" ? "storage" : "profile"
+                            root.announce(deleteError, deleteError.text)
+                            Qt.callLater(deleteDialog.scrollToEnd)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: streakDialog
+        objectName: "learningStreakDialog"
+        title: Strings.t("Your practice rhythm", "Dein Übungsrhythmus")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        AppScrollView {
+            id: weekScroll
+            objectName: "learningWeekScroll"
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            width: parent.width
+            contentWidth: availableWidth
+            clip: true
+            implicitHeight: Math.min(weekColumn.implicitHeight, root.dialogBodyLimit(streakDialog))
+
+            ColumnLayout {
+                id: weekColumn
+                width: weekScroll.availableWidth
+                spacing: 16
+
+                LearningWeekPane {
+                    objectName: "learningStreakWeek"
+                    Layout.fillWidth: true
+                    onRhythmRequested: {
+                        streakDialog.close()
+                        Qt.callLater(rhythmDialog.open)
+                    }
+                }
+
+                AppLabel {
+                    text: Strings.t("A completed activity with at least one independently correct answer counts for the day. Planned rest days preserve your streak. Practise offline too. Missing a day never removes your learning progress or rewards.",
+                                    "Eine abgeschlossene Aktivität mit mindestens einer selbstständig richtigen Antwort zählt für den Tag. Geplante Ruhetage erhalten deine Serie. Das geht auch offline. Ein ausgelassener Tag nimmt dir niemals Lernfortschritt oder Belohnungen.")
+                    Layout.fillWidth: true
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: rhythmDialog
+        objectName: "learningRhythmDialog"
+        property var restDays: []
+        title: Strings.t("A rhythm that suits you", "Ein Rhythmus, der zu dir passt")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        onAboutToShow: {
+            const stored = learning.profile.restDays
+            restDays = stored ? Array.from(stored, day => Number(day)) : []
+            weeklyGoal.value = learning.weekly.goal > 0 ? learning.weekly.goal : 5
+            celebrate.checked = learning.profile.celebrations !== false
+        }
+
+        function toggleDay(day) {
+            const days = restDays.slice()
+            const index = days.indexOf(day)
+            if (index >= 0)
+                days.splice(index, 1)
+            else if (days.length < 7 - weeklyGoal.value)
+                days.push(day)
+            restDays = days
+        }
+
+        function save() {
+            if (learning.setLearningPreferences(weeklyGoal.value, restDays, celebrate.checked))
+                close()
+        }
+
+        ColumnLayout {
+            width: parent.width
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            spacing: 16
+
+            AppLabel {
+                text: Strings.t("How many days would you like to practise each week? You can change this any time.",
+                                "An wie vielen Tagen möchtest du jede Woche üben? Das kannst du jederzeit ändern.")
+                Layout.fillWidth: true
+            }
+
+            SpinBox {
+                id: weeklyGoal
+                objectName: "learningWeeklyGoal"
+                from: 1
+                to: 7
+                value: 5
+                editable: false
+                wheelEnabled: true
+                font.family: Theme.family
+                font.pixelSize: Theme.uiSize
+                // The style draws from the palette; these follow the theme, dark and high contrast too.
+                palette.base: Theme.surface
+                palette.text: Theme.ink
+                palette.button: Theme.soft
+                palette.buttonText: Theme.ink
+                palette.mid: Theme.hoverSurface
+                palette.dark: Theme.border
+                palette.highlight: Theme.focus
+                Accessible.name: Strings.t("Practice days per week", "Übungstage pro Woche")
+            }
+
+            AppLabel {
+                text: Strings.t("Optional rest days", "Optionale Ruhetage")
+                font.weight: Font.DemiBold
+                Layout.fillWidth: true
+            }
+
+            Flow {
+                spacing: 8
+                Layout.fillWidth: true
+
+                Repeater {
+                    model: root.dayNames
+
+                    AppButton {
+                        required property int index
+                        required property string modelData
+                        objectName: "learningRestDay_" + (index + 1)
+                        text: modelData
+                        // Chosen days carry a mark as well as the fill, so the choice does not rest on colour.
+                        iconName: checked ? "check" : ""
+                        checked: rhythmDialog.restDays.indexOf(index + 1) >= 0
+                        Accessible.checkable: true
+                        Accessible.checked: checked
+                        onClicked: rhythmDialog.toggleDay(index + 1)
+                    }
+                }
+            }
+
+            AppLabel {
+                text: Strings.t("Rest days protect your streak. Leave enough days for your weekly goal.",
+                                "Ruhetage schützen deine Serie. Lass genug Tage für dein Wochenziel frei.")
+                color: Theme.secondaryText
+                Layout.fillWidth: true
+            }
+
+            AppCheckBox {
+                id: celebrate
+                objectName: "learningCelebrate"
+                text: Strings.t("Celebrate with an excited mascot", "Mit einem jubelnden Maskottchen feiern")
+                Layout.fillWidth: true
+            }
+
+            AppButton {
+                objectName: "saveLearningRhythm"
+                primary: true
+                text: Strings.t("Save rhythm", "Rhythmus speichern")
+                enabled: rhythmDialog.restDays.length <= 7 - weeklyGoal.value
+                onClicked: rhythmDialog.save()
+            }
+        }
+    }
+
+    FileDialog {
+        id: exportDialog
+        objectName: "learningExportDialog"
+        title: Strings.t("Export learning backup", "Lernsicherung exportieren")
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["Sarvel learning (*.json)"]
+        onAccepted: learning.exportProgress(selectedFile)
+    }
+
+    FileDialog {
+        id: importDialog
+        objectName: "learningImportDialog"
+        title: Strings.t("Import learning backup", "Lernsicherung importieren")
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Sarvel learning (*.json)"]
+        onAccepted: learning.importProgress(selectedFile)
+    }
+
+    // The height a dialog's scrolling body may take in the window.
+    function dialogBodyLimit(dialog) {
+        const overlayHeight = dialog.parent ? dialog.parent.height : 0
+        const headerHeight = dialog.header ? dialog.header.height : 0
+        return Math.max(100, overlayHeight - headerHeight - 64)
+    }
+}

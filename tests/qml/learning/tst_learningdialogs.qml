@@ -1,0 +1,285 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import QtQuick.Window
+import Zidaririzi
+
+// The learning page's dialogs against the real controller: the weekly rhythm,
+// the hand-overs between dialogs, online lessons, deletion and backups.
+TestCase {
+    id: testCase
+    name: "LearningDialogs"
+    width: 1000
+    height: 720
+    visible: true
+    when: windowShown
+
+    Component { id: paneComponent; LearningPane { width: testCase.width; height: testCase.height } }
+
+    function init() {
+        learningTest.resetLearning()
+        learningAudio.reset()
+        learningSpeech.reset()
+        learningConversation.reset()
+        verify(learning.createProfile("Ada", 30, "de", 0, ["animals"]))
+    }
+
+    function makePane() {
+        const pane = createTemporaryObject(paneComponent, testCase)
+        waitForRendering(pane)
+        return pane
+    }
+
+    function openRhythm(pane) {
+        const dialog = findChild(pane, "learningRhythmDialog")
+        findChild(pane, "learningPathPane").rhythmRequested()
+        tryCompare(dialog, "opened", true)
+        return dialog
+    }
+
+    // Repeated rows of a dialog are found through its content item.
+    function dayButton(pane, day) {
+        return findChild(findChild(pane, "learningRhythmDialog").contentItem, "learningRestDay_" + day)
+    }
+
+    function clickDay(pane, day) {
+        const button = dayButton(pane, day)
+        verify(button.visible)
+        mouseClick(button)
+    }
+
+    // Days are 1 = Monday ... 7 = Sunday, kept in the order chosen, and at most
+    // 7 - goal of them; a goal raised afterwards lets days only be removed.
+    function test_restDays_data() {
+        return [
+            { tag: "Friday then Monday", goal: 5, clicks: [5, 1], days: [5, 1], save: true },
+            { tag: "a second click removes", goal: 5, clicks: [3, 6, 3], days: [6], save: true },
+            { tag: "goal 5 allows two", goal: 5, clicks: [1, 2, 3], days: [1, 2], save: true },
+            { tag: "goal 7 allows none", goal: 7, clicks: [2, 7], days: [], save: true },
+            { tag: "goal 1 allows six", goal: 1, clicks: [7, 6, 5, 4, 3, 2, 1], days: [7, 6, 5, 4, 3, 2], save: true },
+            { tag: "goal raised after choosing", goal: 3, clicks: [1, 2, 3, 4], raise: 5, later: [5, 1],
+              days: [2, 3, 4], save: false },
+            { tag: "raised, then removed until it fits", goal: 3, clicks: [1, 2, 3, 4], raise: 5, later: [1, 2],
+              days: [3, 4], save: true }
+        ]
+    }
+
+    function test_restDays(data) {
+        const pane = makePane()
+        const dialog = openRhythm(pane)
+        const goal = findChild(pane, "learningWeeklyGoal")
+        compare(goal.value, 5)
+        goal.value = data.goal
+        for (const day of data.clicks)
+            clickDay(pane, day)
+        if (data.raise) {
+            goal.value = data.raise
+            for (const day of data.later)
+                clickDay(pane, day)
+        }
+        compare(dialog.restDays, data.days)
+        for (let day = 1; day <= 7; ++day)
+            compare(dayButton(pane, day).checked, data.days.indexOf(day) >= 0, "day " + day)
+        compare(dayButton(pane, 1).text, "Mon")
+        compare(dayButton(pane, 7).text, "Sun")
+        compare(findChild(pane, "saveLearningRhythm").enabled, data.save)
+    }
+
+    // Tab reaches every control of the rhythm dialog; keys choose and save.
+    function test_rhythmDialogByKeyboard() {
+        const pane = makePane()
+        const dialog = openRhythm(pane)
+        const reached = []
+        for (let step = 0; step < 20; ++step) {
+            keyClick(Qt.Key_Tab)
+            const focused = testCase.Window.window.activeFocusItem
+            let item = focused
+            while (item && item.objectName === "")
+                item = item.parent
+            if (item && item.objectName === "learningRestDay_2" && reached.indexOf(item.objectName) < 0)
+                keyClick(Qt.Key_Space)
+            if (item && reached.indexOf(item.objectName) < 0)
+                reached.push(item.objectName)
+        }
+        for (const name of ["dialogCloseButton", "learningWeeklyGoal", "learningRestDay_1", "learningRestDay_7",
+                            "learningCelebrate", "saveLearningRhythm"])
+            verify(reached.indexOf(name) >= 0, name + " in " + reached)
+        compare(dialog.restDays, [2])
+        while (!findChild(pane, "saveLearningRhythm").activeFocus)
+            keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Return)
+        tryCompare(dialog, "visible", false)
+        compare(learning.profile.restDays, [2])
+    }
+
+    function test_savingStoresTheRhythmAndEditsAreDroppedOnClose() {
+        const pane = makePane()
+        let dialog = openRhythm(pane)
+        verify(findChild(pane, "learningCelebrate").checked)
+        findChild(pane, "learningWeeklyGoal").value = 4
+        clickDay(pane, 5)
+        clickDay(pane, 1)
+        mouseClick(findChild(pane, "learningCelebrate"))
+        mouseClick(findChild(pane, "saveLearningRhythm"))
+        tryCompare(dialog, "visible", false)
+        compare(learning.weekly.goal, 4)
+        compare(learning.profile.restDays, [5, 1])
+        compare(learning.profile.celebrations, false)
+        compare(learning.weekly.days[4].rest, true)
+        compare(learning.weekly.days[0].rest, true)
+
+        // Unsaved edits are gone when it opens again.
+        openRhythm(pane)
+        verify(!findChild(pane, "learningCelebrate").checked)
+        compare(findChild(pane, "learningWeeklyGoal").value, 4)
+        clickDay(pane, 5)
+        clickDay(pane, 3)
+        compare(dialog.restDays, [1, 3])
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        compare(learning.profile.restDays, [5, 1])
+        openRhythm(pane)
+        compare(dialog.restDays, [5, 1])
+        compare(dayButton(pane, 3).checked, false)
+    }
+
+    function test_streakDialogHandsOverToTheRhythm() {
+        const pane = makePane()
+        const streak = findChild(pane, "learningStreakDialog")
+        const rhythm = findChild(pane, "learningRhythmDialog")
+        findChild(pane, "learningPathPane").streakRequested()
+        tryCompare(streak, "opened", true)
+        findChild(streak, "learningStreakWeek").rhythmRequested()
+        verify(!rhythm.visible)
+        tryCompare(rhythm, "opened", true)
+        verify(!streak.visible)
+    }
+
+    // Every opener sets whether grammar or a lesson is made, even when the
+    // dialog was last opened the other way; confirming calls the controller,
+    // which has no service here and says so.
+    function test_onlineDialog_data() {
+        return [
+            { tag: "path", open: pane => findChild(pane, "learningPathPane").onlineRequested("greetings-hello"), grammar: false },
+            { tag: "activity, new lesson", open: pane => findChild(pane, "learningActivityDialog").onlineRequested("greetings-hello"), grammar: false },
+            { tag: "activity, grammar", open: pane => findChild(pane, "learningActivityDialog").courseGrammarRequested("greetings-hello"), grammar: true }
+        ]
+    }
+
+    function test_onlineDialog(data) {
+        const pane = makePane()
+        const dialog = findChild(pane, "learningOnlineDialog")
+        dialog.grammar = !data.grammar
+        dialog.unit = "elsewhere"
+        data.open(pane)
+        tryCompare(dialog, "opened", true)
+        compare(dialog.grammar, data.grammar)
+        compare(dialog.unit, "greetings-hello")
+
+        mouseClick(findChild(dialog, "cancelOnlineLesson"))
+        tryCompare(dialog, "visible", false)
+        compare(learning.error, "")
+        compare(learning.stage, "home")
+
+        data.open(pane)
+        tryCompare(dialog, "opened", true)
+        mouseClick(findChild(dialog, "confirmOnlineLesson"))
+        tryCompare(dialog, "visible", false)
+        compare(learning.error, "unavailable")
+        verify(findChild(pane, "learningErrorBanner").visible)
+    }
+
+    function test_onlineDialogClosesOnEscapeWithoutACall() {
+        const pane = makePane()
+        const dialog = findChild(pane, "learningOnlineDialog")
+        findChild(pane, "learningPathPane").onlineRequested("greetings-hello")
+        tryCompare(dialog, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        compare(learning.error, "")
+    }
+
+    function test_conversationStartDialogStartsTheRoleplay() {
+        const pane = makePane()
+        const dialog = findChild(pane, "conversationStartDialog")
+        findChild(pane, "learningActivityDialog").conversationRequested("greetings-hello")
+        tryCompare(dialog, "opened", true)
+        mouseClick(findChild(dialog, "confirmConversationStart"))
+        tryCompare(dialog, "visible", false)
+        compare(learningConversation.calls, [{ name: "start", args: ["greetings-hello"] }])
+    }
+
+    function test_grammarDialogStartsASavedTopic() {
+        const pane = makePane()
+        const dialog = findChild(pane, "learningGrammarDialog")
+        verify(learning.grammarTopics.length > 0)
+        const topic = learning.grammarTopics[0]
+        findChild(pane, "learningActivityDialog").grammarRequested()
+        tryCompare(dialog, "opened", true)
+        const row = findChild(dialog.contentItem, "grammarTopic_" + topic.id)
+        verify(row.visible)
+        compare(row.detail, topic.level + " · " + topic.count + " tasks")
+        mouseClick(row)
+        tryCompare(dialog, "visible", false)
+        compare(learning.stage, "exercise")
+        compare(learning.contentOrigin, "grammar")
+    }
+
+    function test_deletionFailureStaysOpenUntilItWorks() {
+        const kept = learning.profile.id
+        const pane = makePane()
+        pane.view = "profiles"
+        waitForRendering(pane)
+        const dialog = findChild(pane, "learningDeleteProfileDialog")
+        dialog.profileId = "gone"
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        const failure = findChild(dialog, "learningDeleteProfileError")
+        verify(!failure.visible)
+        mouseClick(findChild(dialog, "confirmDeleteLearner"))
+        verify(dialog.visible)
+        compare(dialog.failure, "profile")
+        verify(failure.visible)
+        compare(failure.text, "That profile is no longer available. Close this dialog and choose a profile again.")
+        compare(learning.profiles.length, 1)
+
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        dialog.profileId = kept
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        compare(dialog.failure, "")
+        mouseClick(findChild(dialog, "confirmDeleteLearner"))
+        tryCompare(dialog, "visible", false)
+        compare(learning.profiles.length, 0)
+        verify(findChild(pane, "learningProfileSetup").visible)
+    }
+
+    function test_backupExportAndImport() {
+        const pane = makePane()
+        const store = learningTest.storePath()
+        const backup = "file://" + store.substring(0, store.lastIndexOf("/")) + "/backup-" + Date.now() + ".json"
+        const exporter = findChild(pane, "learningExportDialog")
+        const importer = findChild(pane, "learningImportDialog")
+        compare(exporter.nameFilters, ["Sarvel learning (*.json)"])
+        compare(importer.nameFilters, ["Sarvel learning (*.json)"])
+        exporter.selectedFile = backup
+        exporter.accepted()
+        compare(learning.error, "")
+
+        importer.selectedFile = backup
+        importer.accepted()
+        compare(learning.error, "")
+        compare(learning.profiles.length, 2)
+        verify(learning.profiles[0].id !== learning.profiles[1].id)
+        compare(learning.profile.name, "Ada")
+
+        // A backup that would pass eight profiles is refused and changes nothing.
+        for (let i = 0; i < 6; ++i)
+            verify(learning.createProfile("Learner " + i, 30, "de", 0, []))
+        importer.accepted()
+        compare(learning.error, "backup")
+        compare(learning.profiles.length, 8)
+        verify(findChild(pane, "learningErrorBanner").visible)
+    }
+}

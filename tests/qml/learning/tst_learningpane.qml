@@ -1,0 +1,425 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Zidaririzi
+
+// The learning page against the real controller: which screen shows, the
+// header, Escape, the leave dialog, clean-up, and a lesson taken to its result.
+TestCase {
+    id: testCase
+    name: "LearningPane"
+    width: 1000
+    height: 720
+    visible: true
+    when: windowShown
+
+    Component { id: paneComponent; LearningPane { width: testCase.width; height: testCase.height } }
+    Component { id: spyComponent; SignalSpy {} }
+
+    function init() {
+        learningTest.resetLearning()
+        learningAudio.reset()
+        learningSpeech.reset()
+        learningConversation.reset()
+    }
+
+    function makePane() {
+        const pane = createTemporaryObject(paneComponent, testCase)
+        waitForRendering(pane)
+        return pane
+    }
+
+    function addLearner(name, target) {
+        verify(learning.createProfile(name || "Ada", 30, target || "de", 0, ["animals"]))
+        return learning.profile.id
+    }
+
+    function finishLesson() {
+        for (let step = 0; step < 100 && learning.stage === "exercise"; ++step) {
+            learning.answer(learning.exercise.answer)
+            learning.next()
+        }
+        compare(learning.stage, "complete")
+    }
+
+    // Puts the controller in a stage, with a learner where one is needed.
+    function enter(stage) {
+        if (stage === "none")
+            return
+        addLearner()
+        if (stage === "exercise" || stage === "complete") {
+            learning.startLesson("greetings", false)
+            compare(learning.stage, "exercise")
+            if (stage === "complete")
+                finishLesson()
+        } else if (stage === "matching") {
+            learning.addWord("Hund", "dog")
+            learning.addWord("Katze", "cat")
+            learning.addWord("Baum", "tree")
+            learning.startMatching()
+        } else if (stage === "conversation") {
+            verify(learningTest.enterConversation("greetings-hello"))
+        }
+        compare(learning.stage, stage === "learner" ? "home" : stage)
+    }
+
+    function shown(pane, name) {
+        const item = findChild(pane, name)
+        verify(item, name)
+        return item.visible
+    }
+
+    readonly property var screens: ["learningProfileSetup", "learningProfilesScroll", "learningPathPane",
+        "learningVocabularyPane", "learningMatchingPane", "learningConversationPane", "learningLessonProgress",
+        "learningExerciseView", "learningLessonWorld"]
+
+    function test_screens_data() {
+        return [
+            { tag: "no learner", stage: "none", view: "journey", creating: false,
+              screens: ["learningProfileSetup"], title: "Your learning space",
+              back: false, words: false, profiles: true },
+            { tag: "no learner, profiles asked", stage: "none", view: "profiles", creating: false,
+              screens: ["learningProfileSetup"], title: "Your learning space",
+              back: true, words: false, profiles: true },
+            { tag: "path", stage: "learner", view: "journey", creating: false,
+              screens: ["learningPathPane"], title: "Hi Ada!", back: false, words: true, profiles: true },
+            { tag: "word sets", stage: "learner", view: "vocabulary", creating: false,
+              screens: ["learningVocabularyPane"], title: "Your learning space", back: true, words: true, profiles: true },
+            { tag: "profiles", stage: "learner", view: "profiles", creating: false,
+              screens: ["learningProfilesScroll"], title: "Your learning space", back: true, words: true, profiles: true },
+            { tag: "wizard beside the word sets", stage: "learner", view: "vocabulary", creating: true,
+              screens: ["learningProfileSetup", "learningVocabularyPane"], title: "Your learning space",
+              back: true, words: true, profiles: true },
+            { tag: "exercise", stage: "exercise", view: "profiles", creating: false,
+              screens: ["learningLessonProgress", "learningExerciseView", "learningLessonWorld"], title: "lesson",
+              back: true, words: false, profiles: false },
+            { tag: "result", stage: "complete", view: "journey", creating: false,
+              screens: ["learningExerciseView"], title: "lesson", back: true, words: false, profiles: false },
+            { tag: "matching", stage: "matching", view: "vocabulary", creating: false,
+              screens: ["learningMatchingPane"], title: "Match the pairs", back: true, words: false, profiles: false },
+            { tag: "conversation", stage: "conversation", view: "journey", creating: true,
+              screens: ["learningConversationPane"], title: "A conversation with Sarvel",
+              back: true, words: false, profiles: false }
+        ]
+    }
+
+    function test_screens(data) {
+        enter(data.stage)
+        const pane = makePane()
+        pane.view = data.view
+        pane.creating = data.creating
+        for (const name of screens)
+            compare(shown(pane, name), data.screens.indexOf(name) >= 0, name)
+        const title = findChild(pane, "learningPageTitle").text
+        compare(title, data.title === "lesson" ? learning.lessonTitle : data.title)
+        verify(title.length > 0)
+        compare(shown(pane, "learningBackButton"), data.back)
+        compare(shown(pane, "learningVocabularyButton"), data.words)
+        compare(shown(pane, "learningProfilesButton"), data.profiles)
+        compare(findChild(pane, "learningVocabularyButton").checked, data.view === "vocabulary")
+    }
+
+    function test_narrowPageDrawsNoBackdropAndAnIconOnlyWordSetButton() {
+        enter("learner")
+        const pane = makePane()
+        compare(findChild(pane, "learningVocabularyButton").text, "Vocabulary")
+        pane.width = 640
+        verify(pane.narrow)
+        const words = findChild(pane, "learningVocabularyButton")
+        compare(words.text, "")
+        compare(words.Accessible.name, "Your vocabulary practice")
+        learning.startLesson("greetings", false)
+        verify(!shown(pane, "learningLessonWorld"))
+        verify(shown(pane, "learningLessonProgress"))
+    }
+
+    function test_progressBarFollowsTheLesson() {
+        enter("exercise")
+        const pane = makePane()
+        const progress = findChild(pane, "learningLessonProgress")
+        compare(progress.to, learning.total)
+        compare(progress.value, 0)
+        learning.answer(learning.exercise.answer)
+        learning.next()
+        compare(progress.value, 1)
+        compare(progress.Accessible.name, "Lesson progress")
+    }
+
+    function test_errorBanner_data() {
+        return [
+            { tag: "word", act: () => learning.addWord("", "dog"),
+              text: "Enter two words or phrases, up to 160 characters each." },
+            { tag: "backup", act: () => learning.importProgress("file:///nonexistent/backup.json"),
+              text: "That backup could not be saved or imported. Check the file, permissions and profile limit. Your existing profiles remain." },
+            { tag: "lessonLevel", act: () => learning.startGrammar("no-such-topic"),
+              text: "Create a lesson at your current level first. It will then be available offline." },
+            { tag: "preferences has no text of its own", act: () => learning.setLearningPreferences(9, [], true),
+              text: "That lesson could not be loaded. Try again or practise a saved starter chapter." }
+        ]
+    }
+
+    function test_errorBanner(data) {
+        addLearner()
+        const pane = makePane()
+        verify(!shown(pane, "learningErrorBanner"))
+        data.act()
+        verify(learning.error.length > 0)
+        verify(shown(pane, "learningErrorBanner"))
+        compare(findChild(pane, "learningErrorText").text, data.text)
+        learning.leaveLesson()
+        verify(!shown(pane, "learningErrorBanner"))
+    }
+
+    // Escape asks before leaving an activity, returns at once from a finished
+    // conversation's review, and does nothing at home.
+    function test_escape_data() {
+        return [
+            { tag: "home", stage: "learner", reviewing: false, dialog: false, stageAfter: "home" },
+            { tag: "exercise", stage: "exercise", reviewing: false, dialog: true, stageAfter: "exercise" },
+            { tag: "result", stage: "complete", reviewing: false, dialog: true, stageAfter: "complete" },
+            { tag: "matching", stage: "matching", reviewing: false, dialog: true, stageAfter: "matching" },
+            { tag: "conversation", stage: "conversation", reviewing: false, dialog: true, stageAfter: "conversation" },
+            { tag: "conversation review", stage: "conversation", reviewing: true, dialog: false, stageAfter: "home" }
+        ]
+    }
+
+    function test_escape(data) {
+        enter(data.stage)
+        learningConversation.reviewing = data.reviewing
+        const pane = makePane()
+        pane.view = "vocabulary"
+        pane.forceActiveFocus()
+        const leave = findChild(pane, "learningLeaveDialog")
+        keyClick(Qt.Key_Escape)
+        tryCompare(leave, "opened", data.dialog)
+        compare(learning.stage, data.stageAfter)
+        compare(pane.view, "vocabulary")
+        if (!data.dialog)
+            return
+        // Escape closes the question and does not ask again.
+        keyClick(Qt.Key_Escape)
+        tryCompare(leave, "visible", false)
+        wait(50)
+        verify(!leave.visible)
+        compare(learning.stage, data.stageAfter)
+    }
+
+    function test_backButtonFollowsTheStage_data() {
+        return [
+            { tag: "word sets go home", stage: "learner", reviewing: false, dialog: false, stageAfter: "home", view: "journey" },
+            { tag: "exercise asks", stage: "exercise", reviewing: false, dialog: true, stageAfter: "exercise", view: "vocabulary" },
+            { tag: "review returns", stage: "conversation", reviewing: true, dialog: false, stageAfter: "home", view: "vocabulary" }
+        ]
+    }
+
+    function test_backButtonFollowsTheStage(data) {
+        enter(data.stage)
+        learningConversation.reviewing = data.reviewing
+        const pane = makePane()
+        pane.view = "vocabulary"
+        mouseClick(findChild(pane, "learningBackButton"))
+        const leave = findChild(pane, "learningLeaveDialog")
+        tryCompare(leave, "opened", data.dialog)
+        compare(learning.stage, data.stageAfter)
+        compare(pane.view, data.view)
+    }
+
+    function test_leaveDialogStopsVoicesAndStaysOrLeaves() {
+        enter("exercise")
+        learning.answer(learning.exercise.answer)
+        learning.next()
+        const pane = makePane()
+        pane.view = "profiles"
+        waitForRendering(pane)
+        const leave = findChild(pane, "learningLeaveDialog")
+        mouseClick(findChild(pane, "learningBackButton"))
+        tryCompare(leave, "opened", true)
+        compare(learningSpeech.calls.map(call => call.name), ["stop"])
+        compare(learningAudio.calls.map(call => call.name), ["stop"])
+
+        mouseClick(findChild(pane, "stayInLearningActivity"))
+        tryCompare(leave, "visible", false)
+        compare(learning.stage, "exercise")
+        compare(learning.position, 1)
+
+        mouseClick(findChild(pane, "learningBackButton"))
+        tryCompare(leave, "opened", true)
+        mouseClick(findChild(pane, "leaveLearningActivity"))
+        tryCompare(leave, "visible", false)
+        compare(learning.stage, "home")
+        compare(pane.view, "profiles")
+        verify(shown(pane, "learningProfilesScroll"))
+    }
+
+    // A game from the word sets returns there, one from the course to the path.
+    function test_matchingReturnsWhereItCameFrom_data() {
+        return [
+            { tag: "word sets", course: false, view: "profiles", back: "vocabulary" },
+            { tag: "course", course: true, view: "vocabulary", back: "journey" }
+        ]
+    }
+
+    function test_matchingReturnsWhereItCameFrom(data) {
+        enter("learner")
+        learning.addWord("Hund", "dog")
+        learning.addWord("Katze", "cat")
+        learning.addWord("Baum", "tree")
+        if (data.course)
+            learning.startCourseMatching("greetings-hello")
+        else
+            learning.startMatching()
+        verify(learning.stage === "matching", learning.error)
+        const pane = makePane()
+        pane.view = data.view
+        findChild(pane, "learningMatchingPane").returnRequested()
+        compare(learning.stage, "home")
+        compare(pane.view, data.back)
+    }
+
+    function test_conversationWordSetRequestOpensTheSet() {
+        enter("conversation")
+        const set = learning.createVocabularySet("Trip", "")
+        verify(set.length > 0)
+        verify(learning.selectVocabularySet("default"))
+        verify(learningTest.enterConversation("greetings-hello"))
+        const pane = makePane()
+        findChild(pane, "learningConversationPane").vocabularyRequested(set)
+        compare(learning.stage, "home")
+        compare(learning.activeVocabularySet, set)
+        compare(pane.view, "vocabulary")
+        verify(shown(pane, "learningVocabularyPane"))
+    }
+
+    function test_profilesScreenSelectsCreatesAndOffersBackups() {
+        const first = addLearner("Ada")
+        const second = addLearner("Ben", "en-US")
+        const pane = makePane()
+        pane.view = "profiles"
+        waitForRendering(pane)
+        const select = findChild(pane, "selectLearner_" + first)
+        compare(select.text, "Ada · " + Strings.language("de"))
+        verify(!select.checked)
+        verify(findChild(pane, "selectLearner_" + second).checked)
+        verify(shown(pane, "exportLearningProgress"))
+        verify(shown(pane, "importLearningProgress"))
+
+        mouseClick(select)
+        compare(learning.profile.id, first)
+        compare(pane.view, "journey")
+
+        pane.view = "profiles"
+        waitForRendering(pane)
+        mouseClick(findChild(pane, "createLearner"))
+        verify(pane.creating)
+        verify(shown(pane, "learningProfileSetup"))
+        verify(!shown(pane, "learningProfilesScroll"))
+        findChild(pane, "learningProfileSetup").cancelled()
+        verify(!pane.creating)
+        compare(pane.view, "profiles")
+
+        findChild(pane, "learningProfileSetup").created()
+        compare(pane.view, "journey")
+    }
+
+    function test_eightProfilesLeaveNoCreateButton() {
+        for (let i = 0; i < 8; ++i)
+            addLearner("Learner " + i)
+        const pane = makePane()
+        pane.view = "profiles"
+        waitForRendering(pane)
+        verify(!shown(pane, "createLearner"))
+        learning.deleteProfile(learning.profile.id)
+        verify(shown(pane, "createLearner"))
+    }
+
+    function test_profileDeletionAsksThenDeletes() {
+        const first = addLearner("Ada")
+        const second = addLearner("Ben")
+        const pane = makePane()
+        pane.view = "profiles"
+        waitForRendering(pane)
+        const dialog = findChild(pane, "learningDeleteProfileDialog")
+        mouseClick(findChild(pane, "deleteLearner_" + first))
+        tryCompare(dialog, "opened", true)
+        compare(dialog.profileId, first)
+        mouseClick(findChild(pane, "confirmDeleteLearner"))
+        tryCompare(dialog, "visible", false)
+        compare(learning.profiles.length, 1)
+        compare(learning.profiles[0].id, second)
+    }
+
+    function test_hidingStopsVoicesAndCancelsTheConversationButKeepsTheLesson() {
+        enter("exercise")
+        learning.answer(learning.exercise.answer)
+        learning.next()
+        const pane = makePane()
+        const timer = findChild(pane, "learningRefreshTimer")
+        compare(timer.running, Qt.application.state === Qt.ApplicationActive)
+        pane.visible = false
+        compare(learningAudio.calls.map(call => call.name), ["stop"])
+        compare(learningSpeech.calls.map(call => call.name), ["stop"])
+        compare(learningConversation.calls.map(call => call.name), ["cancel"])
+        verify(!timer.running)
+        compare(learning.stage, "exercise")
+        compare(learning.position, 1)
+
+        const refreshed = createTemporaryObject(spyComponent, testCase, { target: learning, signalName: "changed" })
+        pane.visible = true
+        compare(refreshed.count, 1)
+    }
+
+    function test_destructionStopsVoicesOnly() {
+        enter("exercise")
+        const pane = paneComponent.createObject(testCase)
+        waitForRendering(pane)
+        pane.destroy()
+        wait(0)
+        compare(learningAudio.calls.map(call => call.name), ["stop"])
+        compare(learningSpeech.calls.map(call => call.name), ["stop"])
+        compare(learningConversation.calls.length, 0)
+        compare(learning.stage, "exercise")
+    }
+
+    // From the path's unit through the activity choice to the result and home.
+    function test_starterLessonFromStartToResult() {
+        addLearner("Ada")
+        const pane = makePane()
+        const activities = findChild(pane, "learningActivityDialog")
+        findChild(pane, "learningPathPane").activitiesRequested("greetings-hello")
+        tryCompare(activities, "opened", true)
+        compare(activities.unit, "greetings-hello")
+        const start = findChild(activities, "chooseSavedPractice")
+        verify(start.enabled)
+        mouseClick(start)
+        tryCompare(activities, "visible", false)
+
+        compare(learning.stage, "exercise")
+        verify(learning.total > 0)
+        verify(shown(pane, "learningExerciseView"))
+        compare(findChild(pane, "learningPageTitle").text, learning.lessonTitle)
+        const progress = findChild(pane, "learningLessonProgress")
+        verify(shown(pane, "learningExerciseCard"))
+        for (let step = 0; step < learning.total && learning.stage === "exercise"; ++step) {
+            compare(progress.value, learning.position)
+            learning.answer(learning.exercise.answer)
+            verify(learning.feedback === "correct" || learning.feedback === "spelling", learning.feedback)
+            learning.next()
+        }
+        compare(learning.stage, "complete")
+        verify(!progress.visible)
+        verify(shown(pane, "learningExerciseView"))
+        compare(learning.result.courseUnit, "greetings-hello")
+        verify(learning.result.unitComplete)
+
+        // The result screen's own button leads home through the exercise view.
+        verify(shown(pane, "learningResultPane"))
+        const back = findChild(pane, "returnFromLearningResult")
+        waitForRendering(pane)
+        verify(back.visible)
+        mouseClick(back)
+        compare(learning.stage, "home")
+        compare(pane.view, "journey")
+        verify(shown(pane, "learningPathPane"))
+        verify(learning.course[0].done)
+    }
+}
