@@ -239,7 +239,9 @@ public:
         if (!QTest::qWaitForWindowExposed(m_window))
             return false;
         QMetaObject::invokeMethod(m_window, "ensureWorkspace");
-        return showPage(QStringLiteral("translate")).firstFrameMs >= 0 && waitFrames(10);
+        // The translate page, before the learning page was ever built.
+        m_window->setProperty("page", QStringLiteral("translate"));
+        return waitFrames(10);
     }
 
     // Switches the page and waits for its first frame and, on the learning
@@ -248,6 +250,11 @@ public:
     {
         Shown shown;
         const bool learn = page == QLatin1String("learn");
+        // Every measure is a real switch: from the other page.
+        if (m_window->property("page").toString() == page) {
+            m_window->setProperty("page", learn ? QStringLiteral("translate") : QStringLiteral("learn"));
+            waitFrames(3);
+        }
         waitFrames(3);
         const qint64 start = m_clock.nsecsElapsed();
         m_artworkAt = -1;
