@@ -140,6 +140,7 @@ ColumnLayout {
     }
 
     ProgressBar {
+        id: downloadProgress
         objectName: "learningRecognizerProgress"
         Layout.fillWidth: true
         visible: learningSpeech.state === "downloading"
@@ -147,6 +148,27 @@ ColumnLayout {
         to: 100
         value: learningSpeech.progress
         Accessible.name: Strings.t("Recognition download", "Download der Erkennung")
+
+        // The style's own bar keeps its light palette in the dark scheme.
+        background: Rectangle {
+            implicitHeight: 8
+            radius: 4
+            color: Theme.soft
+            border.width: Theme.highContrast ? 1 : 0
+            border.color: Theme.control
+        }
+
+        contentItem: Item {
+            implicitHeight: 8
+
+            Rectangle {
+                x: downloadProgress.mirrored ? parent.width - width : 0
+                width: parent.width * downloadProgress.visualPosition
+                height: parent.height
+                radius: 4
+                color: Theme.brand
+            }
+        }
     }
 
     AppLabel {
