@@ -248,6 +248,8 @@ TestCase {
 
         keyClick(Qt.Key_Escape)
         tryCompare(controls, "settingsOpen", false)
+        // The focus goes back to where the dialog was opened.
+        tryVerify(() => find(controls, "learningVoiceSettings").activeFocus)
     }
 
     function test_aChoiceThatCannotBeStoredIsShownAsItWas() {

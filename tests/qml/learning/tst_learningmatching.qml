@@ -307,6 +307,24 @@ TestCase {
         verify(right.x > left.x)
     }
 
+    function test_tabWalksTheBoardInReadingOrder() {
+        startGame(2)
+        const pane = makePane()
+        tryVerify(() => find(pane, "matchingBoardScroll").activeFocus)
+        const expected = ["learningVoiceSettings"]
+        for (const entry of pane.cards)
+            expected.push("matchingCard_" + entry.side + "_" + entry.id, "matchingRead_" + entry.side + "_" + entry.id)
+        // The next-round button waits for a complete round; Leave is next.
+        expected.push("leaveMatching")
+        const order = []
+        for (let i = 0; i < expected.length; ++i) {
+            keyClick(Qt.Key_Tab)
+            const focused = testCase.Window.activeFocusItem
+            order.push(focused ? focused.objectName : "")
+        }
+        compare(order, expected)
+    }
+
     function test_focusedCardIsKeptInView() {
         startGame(4)
         const pane = makePane()
