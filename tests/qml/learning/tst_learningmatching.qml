@@ -271,7 +271,7 @@ TestCase {
         verify(learning.exercise.test)
     }
 
-    function test_leaveButtonAsksThePage() {
+    function test_leaveButtonAndEscapeAreForThePage() {
         startGame(2)
         const pane = makePane()
         let asked = 0
@@ -279,6 +279,13 @@ TestCase {
         mouseClick(find(pane, "leaveMatching"))
         compare(asked, 1)
         compare(learning.stage, "matching")
+        // The board's voice dialog tells the page to keep its Escape key away.
+        verify(!pane.settingsOpen)
+        find(pane, "learningListeningControls").openSettings()
+        tryCompare(pane, "settingsOpen", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(pane, "settingsOpen", false)
+        compare(asked, 1)
     }
 
     function test_boardLayoutByWidth_data() {

@@ -14,6 +14,8 @@ Item {
     property var cards: []
     property string boardKey: ""
     readonly property bool vocabularyScope: game.scope === "vocabulary"
+    // The board's voice dialog is open: the page keeps its Escape key away meanwhile.
+    readonly property bool settingsOpen: voiceControls.settingsOpen
 
     signal leaveRequested()
     signal returnRequested()
@@ -186,6 +188,7 @@ Item {
                     }
 
                     LearningListeningControls {
+                        id: voiceControls
                         readingOnly: true
                         Layout.fillWidth: true
                         Layout.minimumWidth: 0
