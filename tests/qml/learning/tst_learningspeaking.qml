@@ -20,6 +20,15 @@ TestCase {
         }
     }
 
+    // Where it lives: inside the exercise view's layouts, in its scrolling card.
+    Component {
+        id: viewComponent
+        LearningExerciseView {
+            width: 1000
+            height: 880
+        }
+    }
+
     // Items, resources and popups alike, by objectName.
     function find(item, name) {
         if (!item)
@@ -38,12 +47,16 @@ TestCase {
         return item.contentItem ? find(item.contentItem, name) : null
     }
 
-    function makeControls() {
+    function startSpeaking() {
         learningTest.resetLearning()
         verify(learning.createProfile("Ada", 30, "de", 0, ["animals"], "en"))
         learning.startSpeaking("greetings-hello")
         compare(learning.stage, "exercise")
         compare(learning.exercise.type, "speak")
+    }
+
+    function makeControls() {
+        startSpeaking()
         const controls = createTemporaryObject(controlsComponent, testCase)
         verify(controls)
         return controls
@@ -233,6 +246,20 @@ TestCase {
             compare(line.text, Strings.error(data.speech || data.audio))
         // A playback error leaves recording possible.
         verify(buttons(controls).record.visible)
+    }
+
+    function test_wrappedTextsKeepTheirHeightInsideALayout() {
+        startSpeaking()
+        const view = createTemporaryObject(viewComponent, testCase)
+        waitForRendering(view)
+        const controls = find(view, "learningSpeakingControls")
+        const phrase = find(controls, "learningSpeakingPhrase")
+        const instruction = controls.children[1]
+        verify(instruction.lineCount > 1)
+        compare(instruction.height, instruction.implicitHeight)
+        const buttons = find(controls, "playSpeakingExample").parent
+        compare(buttons.y, instruction.y + instruction.height + controls.spacing)
+        verify(phrase.y + phrase.height <= instruction.y)
     }
 
     function test_voiceNoteFollowsTheChoice() {

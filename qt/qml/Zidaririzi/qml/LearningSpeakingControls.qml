@@ -4,8 +4,10 @@ import QtQuick.Layouts
 
 // The speaking exercise: the phrase to read aloud, an example to hear, a
 // recording recognised on this device, and the recognised words beside the
-// phrase. Keeping or judging the attempt belongs to the exercise view.
-ColumnLayout {
+// phrase. Keeping or judging the attempt belongs to the exercise view. A
+// positioner rather than a layout: nested in the view's layout, a layout kept
+// the one-line height of a text that wraps at the width it was given.
+Column {
     id: root
     objectName: "learningSpeakingControls"
 
@@ -43,21 +45,21 @@ ColumnLayout {
 
     AppLabel {
         objectName: "learningSpeakingPhrase"
-        Layout.fillWidth: true
+        width: parent.width
         text: String((learning.exercise || {}).answer || "")
         font.pixelSize: Theme.scaledSize(24)
         font.weight: Font.DemiBold
     }
 
     AppLabel {
-        Layout.fillWidth: true
+        width: parent.width
         color: Theme.secondaryText
         text: Strings.t("Read the phrase aloud. Recording and recognition stay on this device. Review the recognized words, then retry or keep your attempt. This checks words, not pronunciation quality.",
                         "Lies die Wendung laut vor. Aufnahme und Erkennung bleiben auf diesem Gerät. Prüfe die erkannten Wörter und versuche es erneut oder übernimm deinen Versuch. Geprüft werden Wörter, nicht die Qualität deiner Aussprache.")
     }
 
     Flow {
-        Layout.fillWidth: true
+        width: parent.width
         spacing: 8
 
         AppButton {
@@ -124,7 +126,7 @@ ColumnLayout {
 
     AppLabel {
         objectName: "learningRecognizerNote"
-        Layout.fillWidth: true
+        width: parent.width
         visible: learningSpeech.installed !== true
         color: Theme.secondaryText
         text: Strings.t("The multilingual recognition model is optional. Its download needs an internet connection; recordings are processed locally afterward.",
@@ -133,7 +135,7 @@ ColumnLayout {
 
     AppLabel {
         objectName: "learningRecordingStatus"
-        Layout.fillWidth: true
+        width: parent.width
         visible: learningSpeech.state !== "idle"
         color: Theme.secondaryText
         text: visible ? root.statusText(learningSpeech.state) : ""
@@ -142,7 +144,7 @@ ColumnLayout {
     ProgressBar {
         id: downloadProgress
         objectName: "learningRecognizerProgress"
-        Layout.fillWidth: true
+        width: parent.width
         visible: learningSpeech.state === "downloading"
         from: 0
         to: 100
@@ -175,7 +177,7 @@ ColumnLayout {
         id: speechError
         objectName: "learningSpeechError"
         readonly property bool shown: String(learningSpeech.error || "").length > 0
-        Layout.fillWidth: true
+        width: parent.width
         visible: shown
         color: Theme.warning
         text: shown ? root.speechErrorText(learningSpeech.error) : ""
@@ -187,7 +189,7 @@ ColumnLayout {
 
     AppLabel {
         objectName: "learningExampleError"
-        Layout.fillWidth: true
+        width: parent.width
         visible: String(learningAudio.error || "").length > 0
         color: Theme.warning
         text: visible ? Strings.error(learningAudio.error) : ""
@@ -195,7 +197,7 @@ ColumnLayout {
 
     AppLabel {
         objectName: "learningSpeakingVoiceNote"
-        Layout.fillWidth: true
+        width: parent.width
         color: Theme.secondaryText
         text: learning.profile.listeningOnline === true
               ? Strings.t("Examples use your selected online voice. Only the displayed phrase is sent when you play it; microphone audio stays local.",
@@ -206,7 +208,7 @@ ColumnLayout {
     Rectangle {
         objectName: "learningRecognizedBox"
         readonly property string spoken: String((learning.exercise || {}).spokenText || "")
-        Layout.fillWidth: true
+        width: parent.width
         visible: spoken.length > 0
         implicitHeight: recognizedFields.implicitHeight + 32
         radius: 12
