@@ -332,6 +332,30 @@ TestCase {
         compare(order, expected)
     }
 
+    function test_longTextWrapsAndGrowsTheCard() {
+        learningTest.resetLearning()
+        verify(learning.createProfile("Ada", 30, "de", 0, ["animals"], "en"))
+        verify(learning.addWord("die Sonnenblumenkernbrötchenbäckereifachverkäuferin am Gartenzaun",
+                                "the sunflower seed roll bakery shop assistant by the garden fence"))
+        verify(learning.addWord("der Hund", "the dog"))
+        learning.startMatching()
+        const pane = makePane()
+        pane.width = 560
+        waitForRendering(pane)
+        for (const entry of pane.cards) {
+            const item = card(pane, entry.side, entry.id)
+            compare(item.height, item.implicitHeight)
+            if (entry.text.length > 40) {
+                verify(item.contentItem.lineCount > 1)
+                verify(item.height > 64)
+                compare(item.implicitHeight, item.contentItem.implicitHeight + 24)
+                verify(item.contentItem.contentWidth <= item.contentItem.width)
+            } else {
+                compare(item.height, 64)
+            }
+        }
+    }
+
     function test_focusedCardIsKeptInView() {
         startGame(4)
         const pane = makePane()
