@@ -1,0 +1,778 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+
+// The word sets of the active learner: choosing and editing sets, adding and
+// pasting word pairs, and starting practice, a test or the matching game.
+// Every figure is the controller's; the pane keeps only its forms' state.
+Item {
+    id: root
+
+    readonly property bool narrow: width < 720
+    readonly property var overview: learning.vocabularyOverview || ({})
+    readonly property bool customSet: learning.activeVocabularySet !== "" && learning.activeVocabularySet !== "default"
+    readonly property var setChoices: (learning.vocabularySets || []).map(entry => ({
+        id: entry.id,
+        title: setTitle(entry.id, entry.title) + " · " + entry.words
+    }))
+    readonly property var words: learning.vocabulary || []
+    property bool addingWords: false
+    property bool inputPending: false
+
+    // Runs a save one turn later, once an input method has handed over what it
+    // was composing; a second click meanwhile, or a switch of learner or set,
+    // drops it.
+    function commitInput(action) {
+        if (inputPending)
+            return
+        inputPending = true
+        const profileId = learning.profile.id
+        const setId = learning.activeVocabularySet
+        Qt.inputMethod.commit()
+        Qt.callLater(function () {
+            root.inputPending = false
+            if (root.visible && learning.profile.id === profileId && learning.activeVocabularySet === setId)
+                action()
+        })
+    }
+
+    function setTitle(id, title) {
+        if (id === "")
+            return Strings.t("All word sets", "Alle Vokabelsets")
+        if (id === "default")
+            return Strings.t("Unsorted words", "Unsortierte Vokabeln")
+        return title || ""
+    }
+
+    function wordCount(count) {
+        return count + " " + (count === 1 ? Strings.t("word", "Wort") : Strings.t("words", "Wörter"))
+    }
+
+    function dayCount(count) {
+        return count + " " + (count === 1 ? Strings.t("day", "Tag") : Strings.t("days", "Tage"))
+    }
+
+    function dateAfter(days) {
+        const now = new Date()
+        const date = new Date(now.getFullYear(), now.getMonth(), now.getDate() + days)
+        const pad = value => (value < 10 ? "0" : "") + value
+        return date.getFullYear() + "-" + pad(date.getMonth() + 1) + "-" + pad(date.getDate())
+    }
+
+    function editSet(editing) {
+        setDialog.setId = editing ? learning.activeVocabularySet : ""
+        setName.text = editing ? (overview.title || "") : ""
+        testDate.text = editing ? (overview.testDate || "") : ""
+        setDialog.attempted = false
+        setDialog.open()
+    }
+
+    function testDateLine() {
+        if (overview.hasUpcomingTest && overview.daysUntilTest === 0)
+            return Strings.t("Your test is today. Try a calm rehearsal.", "Dein Test ist heute. Probiere einen ruhigen Probedurchlauf.")
+        if (overview.hasUpcomingTest)
+            return Strings.t("%1 until your test · suggested: %2 per day", "%1 bis zu deinem Test · Vorschlag: %2 pro Tag")
+                .arg(dayCount(overview.daysUntilTest || 0)).arg(wordCount(overview.dailyWords || 0))
+        return Strings.t("Saved test date: %1", "Gespeicherter Testtermin: %1").arg(overview.testDate || "")
+    }
+
+    function saveSet() {
+        if (!setDialog.visible)
+            return
+        setDialog.attempted = true
+        const saved = setDialog.setId !== ""
+                      ? learning.updateVocabularySet(setDialog.setId, setName.text, testDate.text)
+                      : learning.createVocabularySet(setName.text, testDate.text) !== ""
+        if (saved)
+            setDialog.close()
+    }
+
+    function importList() {
+        if (!importDialog.visible)
+            return
+        importDialog.attempted = true
+        if (learning.importVocabulary(pastedList.text)) {
+            pastedList.clear()
+            importDialog.close()
+        }
+    }
+
+    // Polite or assertive notice for a screen reader, where this Qt has it.
+    function announce(text, assertive) {
+        Announcer.send(root, text, assertive)
+    }
+
+    // Keeps the control that has the keyboard focus 8 pixels inside the list's visible band.
+    function revealFocus() {
+
+        const item = root.Window.activeFocusItem
+        let inside = item
+        while (inside && inside !== list.contentItem)
+            inside = inside.parent
+        if (!inside)
+            return
+        const y = item.mapToItem(list.contentItem, 0, 0).y
+        const last = list.originY + Math.max(0, list.contentHeight - list.height)
+        if (y < list.contentY)
+            list.contentY = Math.max(list.originY, y - 8)
+        else if (y + item.height > list.contentY + list.height)
+            list.contentY = Math.min(last, y + item.height - list.height + 8)
+    }
+
+    objectName: "learningVocabularyPane"
+
+    // The words arrive as a new list after every change; a new model would take
+    // the view back to its top, so the reader's place is carried over.
+    onWordsChanged: {
+        const offset = list.offset
+        list.model = words
+        list.forceLayout()
+        list.offset = offset
+        list.keepOffset()
+    }
+    Component.onCompleted: list.model = words
+    Window.onActiveFocusItemChanged: Qt.callLater(revealFocus)
+
+
+    ListView {
+        id: list
+
+        // How far the view's top lies below the top of the header.
+        property real offset: 0
+        property bool keeping: false
+
+        function keepOffset() {
+            keeping = true
+            contentY = originY + Math.max(0, Math.min(offset, contentHeight - height))
+            keeping = false
+        }
+
+        objectName: "vocabularyWordList"
+        anchors.fill: parent
+        clip: true
+        spacing: 16
+        boundsBehavior: Flickable.StopAtBounds
+        // The header's height follows the width and the forms; the view keeps its place.
+        onOriginYChanged: keepOffset()
+        onContentYChanged: {
+            if (!keeping)
+                offset = contentY - originY
+        }
+
+        ScrollBar.vertical: ScrollBar {}
+
+        header: ColumnLayout {
+            id: listHeader
+
+            function saveWord() {
+                if (!learning.addWord(wordSource.text, wordTarget.text))
+                    return
+                wordSource.clear()
+                wordTarget.clear()
+                wordSource.forceActiveFocus()
+            }
+
+            width: list.width
+            spacing: 16
+
+            RowLayout {
+                spacing: 16
+                Layout.fillWidth: true
+
+                ColumnLayout {
+                    spacing: 8
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+
+                    AppLabel {
+                        objectName: "vocabularyHeadline"
+                        text: Strings.t("A little practice, exactly where you need it.", "Ein bisschen Übung, genau da, wo du sie brauchst.")
+                        font.pixelSize: Theme.scaledSize(root.narrow ? 22 : 26)
+                        font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                    }
+
+                    AppLabel {
+                        text: Strings.t("Keep a word set for each topic or test. Sarvel remembers what needs another try, separately in each direction.",
+                                        "Lege für jedes Thema oder jeden Test ein Vokabelset an. Sarvel merkt sich, was noch Übung braucht – für jede Richtung getrennt.")
+                        color: Theme.secondaryText
+                        Layout.fillWidth: true
+                    }
+                }
+
+                Image {
+                    objectName: "vocabularyPicture"
+                    source: "qrc:/learning/cards/learn-card-book.png"
+                    visible: !root.narrow
+                    fillMode: Image.PreserveAspectFit
+                    Layout.preferredWidth: 96
+                    Layout.preferredHeight: 96
+                    Accessible.ignored: true
+                }
+            }
+
+            AppLabel {
+                text: Strings.t("My word sets", "Meine Vokabelsets")
+                font.weight: Font.DemiBold
+                Layout.fillWidth: true
+            }
+
+            RowLayout {
+                spacing: 8
+                Layout.fillWidth: true
+
+                AppComboBox {
+                    objectName: "vocabularySetPicker"
+                    model: root.setChoices
+                    textRole: "title"
+                    valueRole: "id"
+                    selectionValue: learning.activeVocabularySet
+                    accessibleLabel: Strings.t("Word set", "Vokabelset")
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    onActivated: learning.selectVocabularySet(currentValue)
+                }
+
+                AppButton {
+                    objectName: "newVocabularySet"
+                    iconName: "plus"
+                    text: root.narrow ? "" : Strings.t("New set", "Neues Set")
+                    hint: Strings.t("Create a word set", "Vokabelset anlegen")
+                    onClicked: root.editSet(false)
+                }
+
+                AppButton {
+                    objectName: "editVocabularySet"
+                    iconName: "gear"
+                    hint: Strings.t("Edit this word set", "Dieses Vokabelset bearbeiten")
+                    visible: root.customSet
+                    onClicked: root.editSet(true)
+                }
+            }
+
+            Rectangle {
+                objectName: "vocabularyPracticeCard"
+                radius: 16
+                color: Theme.soft
+                border.color: Theme.border
+                implicitHeight: practiceColumn.implicitHeight + 32
+                Layout.fillWidth: true
+
+                ColumnLayout {
+                    id: practiceColumn
+
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.margins: 16
+                    spacing: 12
+
+                    AppLabel {
+                        objectName: "vocabularySetTitle"
+                        text: root.setTitle(learning.activeVocabularySet, root.overview.title)
+                        font.pixelSize: Theme.scaledSize(21)
+                        font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                    }
+
+                    AppLabel {
+                        objectName: "vocabularyFigures"
+                        text: Strings.t("%1 · Needs practice: %2 · Due: %3", "%1 · Brauchen Übung: %2 · Fällig: %3")
+                              .arg(root.wordCount(root.overview.words || 0))
+                              .arg(root.overview.weak || 0)
+                              .arg(root.overview.due || 0)
+                        color: Theme.secondaryText
+                        Layout.fillWidth: true
+                    }
+
+                    AppCheckBox {
+                        objectName: "vocabularyReverseToggle"
+                        text: Strings.t("Practise the reverse direction", "Umgekehrte Richtung üben")
+                        checked: learning.vocabularyReverse
+                        Layout.fillWidth: true
+                        onToggled: learning.setVocabularyReverse(checked)
+                    }
+
+                    AppLabel {
+                        objectName: "vocabularyTestDate"
+                        text: root.testDateLine()
+                        visible: (root.overview.testDate || "") !== ""
+                        Layout.fillWidth: true
+                    }
+
+                    AppLabel {
+                        objectName: "vocabularySpacingTip"
+                        text: Strings.t("Keep your practice sessions short and spread them over several days.",
+                                        "Verteile kurze Übungseinheiten auf mehrere Tage.")
+                        visible: root.overview.hasUpcomingTest === true
+                        color: Theme.secondaryText
+                        Layout.fillWidth: true
+                    }
+
+                    Flow {
+                        spacing: 8
+                        Layout.fillWidth: true
+
+                        AppButton {
+                            objectName: "targetVocabularyPractice"
+                            text: Strings.t("Targeted practice", "Gezielt üben")
+                            primary: true
+                            enabled: learning.vocabulary.length > 0
+                            onClicked: learning.startVocabulary(false)
+                        }
+
+                        AppButton {
+                            objectName: "startVocabularyTest"
+                            // The card's own fill would hide a resting button.
+                            outlined: true
+                            text: Strings.t("Test myself · up to 10 words", "Mich testen · bis zu 10 Wörter")
+                            enabled: learning.vocabulary.length > 0
+                            onClicked: learning.startVocabulary(true)
+                        }
+
+                        AppButton {
+                            objectName: "startMatchingGame"
+                            outlined: true
+                            text: Strings.t("Play with word pairs", "Mit Wortpaaren spielen")
+                            enabled: learning.matchingPairCount >= 2
+                            onClicked: learning.startMatching()
+                        }
+                    }
+
+                    AppLabel {
+                        objectName: "vocabularyMatchingHint"
+                        text: Strings.t("The matching game needs two pairs with different words and meanings.",
+                                        "Für das Zuordnungsspiel brauchst du zwei Paare mit unterschiedlichen Wörtern und Bedeutungen.")
+                        visible: learning.matchingPairCount < 2
+                        color: Theme.secondaryText
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+
+            Flow {
+                spacing: 8
+                Layout.fillWidth: true
+
+                AppButton {
+                    objectName: "addVocabularyWord"
+                    iconName: "plus"
+                    text: Strings.t("Add a word", "Vokabel hinzufügen")
+                    checked: root.addingWords
+                    onClicked: root.addingWords = !root.addingWords
+                }
+
+                AppButton {
+                    objectName: "pasteVocabularyList"
+                    iconName: "paste"
+                    text: Strings.t("Paste a word list", "Vokabelliste einfügen")
+                    onClicked: {
+                        importDialog.attempted = false
+                        importDialog.open()
+                    }
+                }
+
+                AppButton {
+                    objectName: "removeVocabularySet"
+                    text: Strings.t("Remove set", "Set entfernen")
+                    quiet: true
+                    visible: root.customSet
+                    onClicked: removeDialog.open()
+                }
+            }
+
+            ColumnLayout {
+                objectName: "vocabularyAddForm"
+                visible: root.addingWords || learning.vocabulary.length === 0
+                spacing: 12
+                Layout.fillWidth: true
+
+                AppLabel {
+                    text: Strings.t("New words go into the selected set. With ‘All word sets’, they go into ‘Unsorted words’.",
+                                    "Neue Wörter kommen in das gewählte Set. Bei „Alle Vokabelsets“ werden sie unter „Unsortierte Vokabeln“ abgelegt.")
+                    color: Theme.secondaryText
+                    Layout.fillWidth: true
+                }
+
+                AppLabel {
+                    text: Strings.t("Word or phrase you know", "Wort oder Wendung, die du kennst")
+                    Layout.fillWidth: true
+                }
+
+                ToolTextField {
+                    id: wordSource
+
+                    objectName: "newVocabularySource"
+                    maximumLength: 160
+                    Layout.fillWidth: true
+                    Accessible.name: Strings.t("Original vocabulary", "Ausgangsvokabel")
+                }
+
+                AppLabel {
+                    text: Strings.t("Meaning in the other language", "Bedeutung in der anderen Sprache")
+                    Layout.fillWidth: true
+                }
+
+                ToolTextField {
+                    id: wordTarget
+
+                    objectName: "newVocabularyTarget"
+                    maximumLength: 160
+                    Layout.fillWidth: true
+                    Accessible.name: Strings.t("Vocabulary translation", "Übersetzung der Vokabel")
+                    // An incomplete pair still goes to the controller, which says what is missing.
+                    onAccepted: addWordButton.clicked()
+                }
+
+                AppButton {
+                    id: addWordButton
+
+                    objectName: "saveVocabularyWord"
+                    text: Strings.t("Save word pair", "Vokabelpaar speichern")
+                    enabled: wordSource.hasVisibleText && wordTarget.hasVisibleText
+                    focusPolicy: Qt.platform.os === "android" ? Qt.TabFocus : Qt.StrongFocus
+                    onClicked: root.commitInput(listHeader.saveWord)
+                }
+            }
+
+            AppLabel {
+                objectName: "vocabularyImportResult"
+                text: Strings.t("Word pairs added: %1 · Duplicates skipped: %2", "Vokabelpaare hinzugefügt: %1 · Doppelte Einträge übersprungen: %2")
+                      .arg(learning.importResult.added || 0).arg(learning.importResult.duplicates || 0)
+                visible: learning.importResult.added !== undefined
+                color: Theme.success
+                Layout.fillWidth: true
+            }
+
+            AppLabel {
+                objectName: "vocabularySecure"
+                text: Strings.t("%1 remembered across spaced reviews in this direction", "%1 durch verteiltes Wiederholen in dieser Richtung gefestigt")
+                      .arg(root.wordCount(root.overview.secure || 0))
+                color: Theme.secondaryText
+                Layout.fillWidth: true
+            }
+
+            Item {
+                Layout.preferredHeight: 4
+            }
+        }
+
+        delegate: RowLayout {
+            id: row
+
+            required property var modelData
+            required property int index
+
+            objectName: "vocabularyWord_" + index
+            width: ListView.view.width
+            spacing: 8
+
+            ColumnLayout {
+                spacing: 4
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+
+                AppLabel {
+                    id: pairLabel
+
+                    objectName: "vocabularyPair"
+                    text: learning.vocabularyReverse ? row.modelData.target + " → " + row.modelData.source
+                                                     : row.modelData.source + " → " + row.modelData.target
+                    font.weight: Font.DemiBold
+                    Layout.fillWidth: true
+                }
+
+                AppLabel {
+                    text: Strings.t("Attempts: %1 · Mistakes: %2", "Versuche: %1 · Fehler: %2")
+                          .arg(row.modelData.attempts || 0).arg(row.modelData.mistakes || 0)
+                    color: Theme.secondaryText
+                    Layout.fillWidth: true
+                }
+            }
+
+            AppButton {
+                objectName: "removeVocabularyWord"
+                iconName: "trash-can"
+                hint: Strings.t("Remove vocabulary pair", "Vokabelpaar entfernen")
+                // Every row's button has the same name; the pair tells them apart.
+                Accessible.description: pairLabel.text
+                onClicked: learning.removeWord(row.modelData.id)
+            }
+        }
+
+        footer: AppLabel {
+            width: list.width
+            topPadding: 20
+            bottomPadding: 16
+            text: Strings.t("Your word sets, test dates and answers stay on this device.",
+                            "Deine Vokabelsets, Testtermine und Antworten bleiben auf diesem Gerät.")
+            color: Theme.secondaryText
+        }
+    }
+
+    AppDialog {
+        id: setDialog
+
+        property string setId: ""
+        property bool attempted: false
+
+        objectName: "vocabularySetDialog"
+        title: setId !== "" ? Strings.t("Edit word set", "Vokabelset bearbeiten") : Strings.t("A new word set", "Ein neues Vokabelset")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onOpened: {
+            setScroll.contentItem.contentY = 0
+            setName.forceActiveFocus()
+        }
+
+        ScrollView {
+            id: setScroll
+
+            width: setDialog.availableWidth
+            contentWidth: availableWidth
+            clip: true
+            implicitHeight: Math.min(setFields.implicitHeight,
+                                     Math.max(100, (setDialog.parent ? setDialog.parent.height : 0)
+                                                   - (setDialog.header ? setDialog.header.height : 0) - 64))
+
+            ColumnLayout {
+                id: setFields
+
+                width: setScroll.availableWidth
+                spacing: 12
+
+                AppLabel {
+                    text: Strings.t("Give it a name", "Gib ihm einen Namen")
+                    Layout.fillWidth: true
+                }
+
+                ToolTextField {
+                    id: setName
+
+                    objectName: "vocabularySetName"
+                    maximumLength: 80
+                    placeholderText: Strings.t("For example: Unit 4 · Animals", "Zum Beispiel: Lektion 4 · Tiere")
+                    Accessible.name: Strings.t("Word set name", "Name des Vokabelsets")
+                    Layout.fillWidth: true
+                    onAccepted: saveSetButton.clicked()
+                }
+
+                AppLabel {
+                    text: Strings.t("Upcoming test · optional", "Nächster Test · optional")
+                    Layout.fillWidth: true
+                }
+
+                ToolTextField {
+                    id: testDate
+
+                    objectName: "vocabularyTestDate"
+                    maximumLength: 10
+                    placeholderText: "YYYY-MM-DD"
+                    inputMethodHints: Qt.ImhDate
+                    Accessible.name: Strings.t("Test date, year-month-day, or leave empty", "Testdatum, Jahr-Monat-Tag, oder leer lassen")
+                    Layout.fillWidth: true
+                    onAccepted: saveSetButton.clicked()
+                }
+
+                Flow {
+                    spacing: 8
+                    Layout.fillWidth: true
+
+                    AppButton {
+                        objectName: "vocabularyDateTomorrow"
+                        text: Strings.t("Tomorrow", "Morgen")
+                        quiet: true
+                        onClicked: testDate.text = root.dateAfter(1)
+                    }
+
+                    AppButton {
+                        objectName: "vocabularyDateWeek"
+                        text: Strings.t("In one week", "In einer Woche")
+                        quiet: true
+                        onClicked: testDate.text = root.dateAfter(7)
+                    }
+
+                    AppButton {
+                        objectName: "vocabularyDateNone"
+                        text: Strings.t("No date", "Kein Termin")
+                        quiet: true
+                        onClicked: testDate.clear()
+                    }
+                }
+
+                AppLabel {
+                    text: Strings.t("Use year-month-day, for example 2026-12-10. Leave empty for everyday practice.",
+                                    "Nutze Jahr-Monat-Tag, zum Beispiel 2026-12-10. Für tägliches Üben kannst du das Feld leer lassen.")
+                    color: Theme.secondaryText
+                    Layout.fillWidth: true
+                }
+
+                AppLabel {
+                    objectName: "vocabularySetError"
+                    text: learning.error === "sets" ? Strings.t("Up to 32 named sets fit in one profile.", "In ein Profil passen bis zu 32 benannte Sets.")
+                        : learning.error === "storage" ? Strings.t("The set could not be saved. Check available storage.", "Das Set konnte nicht gespeichert werden. Prüfe den freien Speicher.")
+                        : Strings.t("Enter a name and a valid date, or leave the date empty. Your entries are still here.",
+                                    "Trage einen Namen und ein gültiges Datum ein oder lass das Datum leer. Deine Eingaben bleiben erhalten.")
+                    visible: setDialog.attempted && ["set", "sets", "storage"].indexOf(learning.error) >= 0
+                    color: Theme.warning
+                    Accessible.role: Accessible.AlertMessage
+                    Layout.fillWidth: true
+                    onVisibleChanged: if (visible) root.announce(text, true)
+                }
+
+                AppButton {
+                    id: saveSetButton
+
+                    objectName: "saveVocabularySet"
+                    text: Strings.t("Save word set", "Vokabelset speichern")
+                    primary: true
+                    enabled: setName.hasVisibleText
+                    focusPolicy: Qt.platform.os === "android" ? Qt.TabFocus : Qt.StrongFocus
+                    onClicked: {
+                        if (enabled)
+                            root.commitInput(root.saveSet)
+                    }
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: importDialog
+
+        property bool attempted: false
+
+        objectName: "vocabularyImportDialog"
+        title: Strings.t("Bring your own word list", "Bring deine Vokabelliste mit")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        onOpened: {
+            importScroll.contentItem.contentY = 0
+            pastedList.forceActiveFocus()
+        }
+
+        ScrollView {
+            id: importScroll
+
+            width: importDialog.availableWidth
+            contentWidth: availableWidth
+            clip: true
+            implicitHeight: Math.min(importFields.implicitHeight,
+                                     Math.max(100, (importDialog.parent ? importDialog.parent.height : 0)
+                                                   - (importDialog.header ? importDialog.header.height : 0) - 64))
+
+            ColumnLayout {
+                id: importFields
+
+                width: importScroll.availableWidth
+                spacing: 12
+
+                AppLabel {
+                    text: Strings.t("Paste two columns from a spreadsheet: the original on the left, its meaning on the right. One word pair per line, separated by a tab. No header row.",
+                                    "Füge zwei Spalten aus einer Tabelle ein: links das Original, rechts die Bedeutung. Ein Vokabelpaar pro Zeile, getrennt durch einen Tabulator. Ohne Kopfzeile.")
+                    Layout.fillWidth: true
+                }
+
+                // Its own scroll view, so that a long list scrolls inside the box.
+                ScrollView {
+                    id: pastedScroll
+
+                    clip: true
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 180
+
+                    TextArea {
+                        id: pastedList
+
+                        objectName: "vocabularyImportText"
+                        wrapMode: TextEdit.Wrap
+                        font.family: Theme.family
+                        font.pixelSize: Theme.uiSize
+                        color: Theme.ink
+                        placeholderTextColor: Theme.muted
+                        selectByMouse: true
+                        placeholderText: "Hund\tdog\nKatze\tcat"
+                        Accessible.name: Strings.t("Two-column vocabulary list", "Zweispaltige Vokabelliste")
+                        // Tab belongs to the list's columns; Ctrl+Tab leaves the area.
+                        Keys.onPressed: event => {
+                            if ((event.modifiers & Qt.ControlModifier) && (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab)) {
+                                const forward = event.key === Qt.Key_Tab && !(event.modifiers & Qt.ShiftModifier)
+                                const next = pastedList.nextItemInFocusChain(forward)
+                                if (next)
+                                    next.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                                event.accepted = true
+                            }
+                        }
+
+                        background: Rectangle {
+                            radius: 10
+                            color: Theme.surface
+                            border.width: pastedList.activeFocus ? 2 : 1
+                            border.color: pastedList.activeFocus ? Theme.focus : Theme.control
+                        }
+                    }
+                }
+
+                AppLabel {
+                    objectName: "vocabularyImportError"
+                    text: learning.importResult.error === "format"
+                          ? Strings.t("Check line %1: it needs exactly two non-empty columns, with at most 160 characters each. Nothing was imported.",
+                                      "Prüfe Zeile %1: Sie braucht genau zwei ausgefüllte Spalten mit höchstens je 160 Zeichen. Es wurde nichts importiert.")
+                            .arg(learning.importResult.line)
+                          : learning.importResult.error === "storage"
+                          ? Strings.t("The list could not be saved. Your original entries are preserved.",
+                                      "Die Liste konnte nicht gespeichert werden. Deine ursprünglichen Einträge bleiben erhalten.")
+                          : Strings.t("Check the list size. One import supports up to 500 pairs, within the profile limit of 500 words. Nothing was imported.",
+                                      "Prüfe die Listengröße. Ein Import unterstützt bis zu 500 Paare, innerhalb der Profilgrenze von 500 Vokabeln. Es wurde nichts importiert.")
+                    visible: importDialog.attempted && (learning.importResult.error || "") !== ""
+                    color: Theme.warning
+                    Accessible.role: Accessible.AlertMessage
+                    Layout.fillWidth: true
+                    onVisibleChanged: if (visible) root.announce(text, true)
+                }
+
+                AppButton {
+                    objectName: "importVocabularyPairs"
+                    text: Strings.t("Add these word pairs", "Diese Vokabelpaare hinzufügen")
+                    primary: true
+                    enabled: (pastedList.text + pastedList.preeditText).trim().length > 0
+                    focusPolicy: Qt.platform.os === "android" ? Qt.TabFocus : Qt.StrongFocus
+                    onClicked: root.commitInput(root.importList)
+                }
+
+                AppLabel {
+                    text: Strings.t("Existing pairs in this set are skipped. The list is processed locally and never sent to the learning service.",
+                                    "Vorhandene Paare in diesem Set werden übersprungen. Die Liste wird lokal verarbeitet und niemals an den Lerndienst gesendet.")
+                    color: Theme.secondaryText
+                    Layout.fillWidth: true
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: removeDialog
+
+        objectName: "removeVocabularySetDialog"
+        title: Strings.t("Remove this word set?", "Dieses Vokabelset entfernen?")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        ColumnLayout {
+            width: removeDialog.availableWidth
+            spacing: 16
+
+            AppLabel {
+                text: Strings.t("Its words move into ‘Unsorted words’. Their practice progress remains. Only the set name and test date are removed.",
+                                "Die Wörter werden nach „Unsortierte Vokabeln“ verschoben. Ihr Übungsfortschritt bleibt erhalten. Nur der Setname und der Testtermin werden entfernt.")
+                Layout.fillWidth: true
+            }
+
+            AppButton {
+                objectName: "confirmRemoveVocabularySet"
+                text: Strings.t("Keep words and remove set", "Wörter behalten und Set entfernen")
+                onClicked: {
+                    learning.removeVocabularySet(learning.activeVocabularySet)
+                    removeDialog.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,412 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Zidaririzi
+import "../layoutcheck.js" as LayoutCheck
+
+// The profile wizard against the real controller: its steps, what blocks them,
+// the choices it offers and the profile that finishing leaves behind.
+TestCase {
+    id: testCase
+    name: "LearningProfilePane"
+    width: 1000
+    height: 760
+    visible: true
+    when: windowShown
+
+    // The pane as the page shows it: mirrored in a right-to-left interface.
+    Component {
+        id: sceneComponent
+        Rectangle {
+            property alias pane: scenePane
+            color: Theme.canvas
+            LayoutMirroring.enabled: Strings.rtl
+            LayoutMirroring.childrenInherit: true
+            LearningProfilePane {
+                id: scenePane
+                anchors.fill: parent
+            }
+        }
+    }
+
+    Component {
+        id: paneComponent
+        LearningProfilePane {
+            width: testCase.width
+            height: testCase.height
+        }
+    }
+
+    SignalSpy { id: createdSpy; signalName: "created" }
+    SignalSpy { id: cancelledSpy; signalName: "cancelled" }
+    SignalSpy { id: importSpy; signalName: "importRequested" }
+
+    function init() {
+        app.reset()
+        desktop.reset()
+        app.languages = app.languageTable()
+        learningTest.resetLearning()
+    }
+
+    function cleanup() {
+        testCase.height = 760
+    }
+
+    function makePane() {
+        const pane = createTemporaryObject(paneComponent, testCase)
+        for (const spy of [createdSpy, cancelledSpy, importSpy]) {
+            spy.clear()
+            spy.target = pane
+        }
+        waitForRendering(pane)
+        return pane
+    }
+
+    function part(pane, name) {
+        const item = findChild(pane, name)
+        verify(item, name)
+        return item
+    }
+
+    function typeName(pane, text) {
+        const field = part(pane, "learnerName")
+        field.forceActiveFocus()
+        field.text = text
+    }
+
+    function goForward(pane) {
+        const before = pane.step
+        mouseClick(part(pane, "profileSetupNext"))
+        tryCompare(pane, "step", before + 1)
+        waitForRendering(pane)
+    }
+
+    // Cards below the fold are chosen as a keyboard user would.
+    function press(item) {
+        item.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+    }
+
+    function choose(combo, index) {
+        combo.currentIndex = index
+        combo.activated(index)
+    }
+
+    function indexOfGroup(pane, group) {
+        return pane.languageChoices.findIndex(entry => entry.code === group)
+    }
+
+    function test_finishingCreatesTheActiveProfileWithEveryChoice() {
+        const pane = makePane()
+        compare(pane.step, 0)
+        verify(!part(pane, "profileSetupBack").visible, "the first profile cannot be cancelled")
+        verify(!part(pane, "profileSetupNext").enabled)
+        typeName(pane, "  Ada  ")
+        compare(part(pane, "learningProfileGreeting").text, "Welcome, Ada!")
+        part(pane, "learnerAge").value = 41
+        goForward(pane)
+        verify(part(pane, "profileSetupNext").activeFocus)
+        compare(part(pane, "profileSetupBack").text, "Back")
+        press(part(pane, "learnerBand_C2"))
+        goForward(pane)
+        verify(!part(pane, "profileSetupNext").visible)
+        verify(part(pane, "createLearner").activeFocus, "the last step's main button takes the focus")
+        press(part(pane, "learnerInterest_music"))
+        press(part(pane, "learnerInterest_animals"))
+        compare(part(pane, "learnerInterestSummary").text, "Selected: Music, Animals")
+        compare(part(pane, "profileSetupStep").text, "Step 3 of 3 · 2 selected")
+        compare(part(pane, "learningProfileScene").topic, "music")
+        mouseClick(part(pane, "createLearner"))
+        compare(createdSpy.count, 1)
+        compare(learning.profiles.length, 1)
+        const profile = learning.profile
+        compare(profile.name, "Ada")
+        compare(profile.age, 41)
+        compare(profile.target, "en-US")
+        compare(profile.level, 10)
+        compare(profile.interests, ["music", "animals"])
+        compare(profile.explanation, "en")
+    }
+
+    function test_blankNameKeepsTheFirstStep() {
+        const pane = makePane()
+        typeName(pane, "   ")
+        verify(!part(pane, "profileSetupNext").enabled)
+        keyClick(Qt.Key_Return)
+        pane.advance()
+        wait(0)
+        compare(pane.step, 0)
+        typeName(pane, "Bo")
+        keyClick(Qt.Key_Return)
+        compare(pane.step, 1, "Return in the name field continues")
+    }
+
+    function test_nameFieldStopsAtSixtyCharacters() {
+        const pane = makePane()
+        const field = part(pane, "learnerName")
+        field.forceActiveFocus()
+        for (let i = 0; i < 61; ++i)
+            keyClick(Qt.Key_A)
+        compare(field.text.length, 60)
+        const age = part(pane, "learnerAge")
+        age.value = 500
+        compare(age.value, 120)
+        age.value = 1
+        compare(age.value, 5)
+    }
+
+    function test_languageChoiceProposesItsFirstVariety_data() {
+        return [
+            { tag: "english again", group: "en", target: "en-GB", varieties: 2, heading: "Variety", line: "English (UK)" },
+            { tag: "portuguese", group: "pt", target: "pt", varieties: 2, heading: "Variety", line: "Portuguese (Portugal)" },
+            { tag: "chinese", group: "zh", target: "zh-Hans", varieties: 2, heading: "Writing system", line: "Chinese (Simplified)" },
+            { tag: "scots", group: "sco", target: "sco", varieties: 1, heading: "", line: "Scots" },
+            { tag: "german", group: "de", target: "de", varieties: 1, heading: "", line: "German" }
+        ]
+    }
+
+    function test_languageChoiceProposesItsFirstVariety(data) {
+        const pane = makePane()
+        compare(pane.selectedTarget, "en-US", "a fresh wizard proposes English (United States)")
+        compare(part(pane, "learnerVariety").currentText, "United States")
+        typeName(pane, "Ada")
+        goForward(pane)
+        choose(part(pane, "learnerTarget"), indexOfGroup(pane, data.group))
+        compare(pane.selectedTarget, data.target)
+        const variety = part(pane, "learnerVariety")
+        compare(variety.visible, data.varieties > 1)
+        if (data.varieties > 1)
+            compare(variety.Accessible.name.split(":")[0], data.heading === "Variety" ? "Language variety" : data.heading)
+        if (data.line.length > 0)
+            compare(part(pane, "learningProfileLanguage").text, data.line)
+        goForward(pane)
+        mouseClick(part(pane, "createLearner"))
+        compare(learning.profile.target, data.target)
+    }
+
+    function test_languageBoxOffersEveryGroupOnce() {
+        const pane = makePane()
+        const groups = pane.languageChoices.map(entry => entry.code)
+        compare(groups.length, 29)
+        compare(groups[0], "de")
+        compare(groups[groups.length - 1], "sco")
+        compare(new Set(groups).size, groups.length)
+        compare(pane.family("pt"), "pt")
+        compare(pane.family("zh-Hant"), "zh")
+    }
+
+    function test_levelCardsBehaveAsOneGroup() {
+        const pane = makePane()
+        typeName(pane, "Ada")
+        goForward(pane)
+        const bands = ["A1", "A2", "B1", "B2", "C1", "C2"].map(code => part(pane, "learnerBand_" + code))
+        const chosen = () => bands.filter(band => band.checked && band.prominent).map(band => band.objectName)
+        compare(chosen(), ["learnerBand_A1"])
+        press(bands[5])
+        press(bands[5])
+        compare(chosen(), ["learnerBand_C2"], "a second click keeps the card chosen")
+        bands[1].forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        compare(chosen(), ["learnerBand_A2"])
+        compare(bands[1].Accessible.role, Accessible.RadioButton)
+        verify(bands[1].Accessible.checked)
+        compare(part(pane, "learnerLevel").value, 2)
+        const marks = () => bands.filter(band => findChild(band, "learnerBandMark").visible).length
+        compare(marks(), 0, "the fill shows the choice")
+        desktop.highContrast = true
+        compare(marks(), 1, "in high contrast a mark shows it")
+        verify(findChild(bands[1], "learnerBandMark").visible)
+    }
+
+    function test_entriesSurviveGoingBackAndEveryStepStartsAtTheTop() {
+        testCase.height = 400
+        const pane = makePane()
+        typeName(pane, "Ada")
+        goForward(pane)
+        choose(part(pane, "learnerTarget"), indexOfGroup(pane, "pt"))
+        choose(part(pane, "learnerVariety"), 1)
+        press(part(pane, "learnerBand_B1"))
+        const view = part(pane, "learningProfileForm").contentItem
+        tryVerify(() => view.contentY > 0, 1000, "a focused level card is scrolled into view")
+        goForward(pane)
+        const music = part(pane, "learnerInterest_music")
+        music.forceActiveFocus()
+        tryVerify(() => view.contentY > 0, 1000, "a focused interest is scrolled into view")
+        const bottom = music.mapToItem(view, 0, music.height).y
+        verify(bottom <= view.height - 8 + 0.5 && bottom >= view.height - 8 - 0.5, bottom)
+        press(part(pane, "learnerInterest_food"))
+        mouseClick(part(pane, "profileSetupBack"))
+        compare(view.contentY, 0, "a step change starts at the top")
+        goForward(pane)
+        mouseClick(part(pane, "profileSetupBack"))
+        compare(pane.step, 1)
+        compare(pane.selectedTarget, "pt-BR")
+        compare(part(pane, "learnerLevel").value, 4)
+        compare(pane.interests, ["food"])
+        pane.reset()
+        compare(pane.step, 0)
+        compare(part(pane, "learnerName").text, "")
+        compare(pane.selectedTarget, "en-US")
+        compare(pane.interests, [])
+        compare(part(pane, "learnerLevel").value, 0)
+    }
+
+    function test_noInterestsGiveTheEverydayNoteAndAnEmptyList() {
+        const pane = makePane()
+        typeName(pane, "Ada")
+        goForward(pane)
+        goForward(pane)
+        compare(part(pane, "learnerInterestSummary").text,
+                "No themes selected. General everyday practice is ready for you.")
+        verify(!part(pane, "learningProfileScene").visible)
+        press(part(pane, "learnerInterest_music"))
+        press(part(pane, "learnerInterest_animals"))
+        press(part(pane, "learnerInterest_music"))
+        compare(part(pane, "learningProfileScene").topic, "animals")
+        verify(!part(pane, "learnerInterest_music").checked)
+        press(part(pane, "learnerInterest_animals"))
+        mouseClick(part(pane, "createLearner"))
+        compare(learning.profile.interests, [])
+    }
+
+    function test_explanationLanguageFollowsTheInterface_data() {
+        return [
+            { tag: "german", locale: "de", explanation: "de" },
+            { tag: "english", locale: "en", explanation: "en" },
+            { tag: "french", locale: "fr", explanation: "en" },
+            { tag: "austrian german", locale: "de-AT", explanation: "en" }
+        ]
+    }
+
+    function test_explanationLanguageFollowsTheInterface(data) {
+        app.interfaceLocale = data.locale
+        const pane = makePane()
+        typeName(pane, "Ada")
+        pane.step = 2
+        waitForRendering(pane)
+        mouseClick(part(pane, "createLearner"))
+        compare(learning.profile.explanation, data.explanation)
+    }
+
+    function test_cancelAndImportOnlyEmitTheirSignals() {
+        let pane = makePane()
+        const importButton = part(pane, "learnerImport")
+        verify(importButton.visible)
+        typeName(pane, "Ada")
+        mouseClick(importButton)
+        compare(importSpy.count, 1)
+        compare(pane.step, 0)
+        compare(part(pane, "learnerName").text, "Ada")
+
+        verify(learning.createProfile("Existing", 30, "de", 0, []))
+        verify(!importButton.visible, "import is offered only before the first profile")
+        const back = part(pane, "profileSetupBack")
+        verify(back.visible)
+        compare(back.text, "Cancel")
+        mouseClick(back)
+        compare(cancelledSpy.count, 1)
+        compare(createdSpy.count, 0)
+    }
+
+    function test_failedCreationStaysOnTheLastStep() {
+        for (let i = 0; i < 8; ++i)
+            verify(learning.createProfile("Learner " + i, 20, "de", 0, []))
+        const pane = makePane()
+        typeName(pane, "Ninth")
+        pane.step = 2
+        waitForRendering(pane)
+        press(part(pane, "learnerInterest_space"))
+        mouseClick(part(pane, "createLearner"))
+        compare(learning.error, "profile")
+        compare(learning.profiles.length, 8)
+        compare(createdSpy.count, 0)
+        compare(pane.step, 2)
+        compare(pane.interests, ["space"])
+        compare(part(pane, "learnerName").text, "Ninth")
+    }
+
+    function test_layoutFollowsTheWidth_data() {
+        return [
+            { tag: "wide", width: 800, summary: true, levels: 2, interests: 2 },
+            { tag: "narrow", width: 799, summary: false, levels: 1, interests: 2 },
+            { tag: "phone", width: 439, summary: false, levels: 1, interests: 1 }
+        ]
+    }
+
+    function test_layoutFollowsTheWidth(data) {
+        const pane = makePane()
+        pane.width = data.width
+        compare(part(pane, "learningProfileSummary").visible, data.summary)
+        compare(part(pane, "learnerLevel").columns, data.levels)
+        compare(part(pane, "learnerInterest_space").parent.columns, data.interests)
+    }
+
+    function test_tabReachesEveryControlOfTheFirstStep() {
+        verify(learning.createProfile("Existing", 30, "de", 0, []))
+        const pane = makePane()
+        const field = part(pane, "learnerName")
+        field.forceActiveFocus()
+        field.text = "Ada"
+        const reached = []
+        for (let i = 0; i < 6; ++i) {
+            keyClick(Qt.Key_Tab)
+            const item = testCase.Window.window.activeFocusItem
+            reached.push(item.objectName || (item.parent ? item.parent.objectName : ""))
+        }
+        verify(reached.indexOf("learnerAge") >= 0, reached)
+        verify(reached.indexOf("profileSetupBack") >= 0, reached)
+        verify(reached.indexOf("profileSetupNext") >= 0, reached)
+        compare(part(pane, "learnerName").Accessible.name, "Name, saved only on this device")
+        compare(part(pane, "learningProfileProgress").Accessible.name, "Profile setup: step 1 of 3")
+    }
+
+    function catalog(code) {
+        const merged = {}
+        for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/lprofile/" + code + ".json"]) {
+            const request = new XMLHttpRequest()
+            request.open("GET", address, false)
+            request.send()
+            Object.assign(merged, JSON.parse(request.responseText))
+        }
+        return merged
+    }
+
+    function showIn(locale, theme) {
+        app.preferences = Object.assign(app.sessionPreferences(), { theme: theme })
+        app.catalogs = ({ [locale]: catalog(locale) })
+        app.interfaceLocale = locale
+    }
+
+    // Each picture is also saved when a gallery folder is given, to look at.
+    function checkFits(scene, what) {
+        waitForRendering(scene)
+        compare(LayoutCheck.problems(scene, scene), [], what)
+        if (Strings.rtl)
+            compare(LayoutCheck.leftAligned(scene), [], what + " reads from the right")
+        if (galleryFolder.length > 0)
+            grabImage(scene).save(galleryFolder + "/sarvel-" + what + ".png")
+    }
+
+    function test_fitsEveryLanguageAndWidth_data() {
+        const rows = []
+        for (const locale of ["en", "de", "ar", "ja", "fi", "el"]) {
+            for (const width of [1000, 360])
+                rows.push({ tag: locale + "-" + width, locale: locale, width: width,
+                            theme: width === 360 ? "dark" : "light" })
+        }
+        return rows
+    }
+
+    function test_fitsEveryLanguageAndWidth(data) {
+        showIn(data.locale, data.theme)
+        const scene = createTemporaryObject(sceneComponent, testCase, { width: data.width, height: 760 })
+        scene.pane.step = 0
+        typeName(scene.pane, "Ada")
+        for (let step = 0; step < 3; ++step) {
+            scene.pane.step = step
+            if (step === 2)
+                scene.pane.toggleInterest("technology")
+            checkFits(scene, "learning-profile-" + step + "-" + data.tag)
+        }
+    }
+}
