@@ -26,10 +26,8 @@ ColumnLayout {
         settings.open()
     }
 
-    // Accessible.announce came with Qt 6.8; older versions throw on the call.
     function announce(text) {
-        if (text.length > 0 && typeof Accessible.announce === "function")
-            Accessible.announce(text, Accessible.Polite)
+        Announcer.polite(root, text)
     }
 
     function statusTitle() {

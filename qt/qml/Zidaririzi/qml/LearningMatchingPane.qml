@@ -79,10 +79,8 @@ Item {
             board.contentItem.contentY = 0
     }
 
-    // Accessible.announce came with Qt 6.8; older versions throw on the call.
     function announce(text) {
-        if (text.length > 0 && typeof Accessible.announce === "function")
-            Accessible.announce(text, Accessible.Polite)
+        Announcer.polite(root, text)
     }
 
     function feedbackText() {

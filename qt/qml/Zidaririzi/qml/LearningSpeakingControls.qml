@@ -13,10 +13,8 @@ Column {
 
     spacing: 16
 
-    // Accessible.announce came with Qt 6.8; older versions throw on the call.
     function announce(text) {
-        if (text.length > 0 && typeof Accessible.announce === "function")
-            Accessible.announce(text, Accessible.Polite)
+        Announcer.polite(root, text)
     }
 
     // The shared table has no text for a refused microphone; the bare code must not show.
