@@ -21,6 +21,20 @@ class LearningTest : public QObject
     Q_OBJECT
 
 public:
+    // What the voice and the recogniser report to the controller: the current
+    // phrase played to its end, a transcript recognised for the current exercise.
+    Q_INVOKABLE void finishPhrase()
+    {
+        if (auto *controller = static_cast<LearningController *>(m_learning.data()))
+            controller->acknowledgeListening(controller->audioKey());
+    }
+
+    Q_INVOKABLE void recognise(const QString &text)
+    {
+        if (auto *controller = static_cast<LearningController *>(m_learning.data()))
+            controller->receiveSpeech(controller->audioKey(), text);
+    }
+
     explicit LearningTest(QQmlEngine *engine)
         : QObject(engine)
         , m_engine(engine)
