@@ -13,9 +13,13 @@ Item {
     readonly property real nodeSize: wide ? 112 : 76
     readonly property real nodeScale: nodeSize / 76
     readonly property var nextUnit: learning.courseRecommendation || ({})
+    readonly property var profile: learning.profile || ({})
+    readonly property var summary: learning.summary || ({})
+    // Constant, but large: read once rather than at every change of the next unit.
+    readonly property var concepts: learning.conceptCatalog || ({})
     readonly property var vocabularyPlan: learning.vocabularyRecommendation || ({})
     readonly property var preparingUnit: {
-        const rows = learning.course || []
+        const rows = learning.busy ? courseRows : []
         for (let i = 0; i < rows.length; ++i) {
             if (rows[i].id === learning.loadingUnit)
                 return rows[i]
@@ -49,7 +53,6 @@ Item {
     // nodes (dropping keyboard focus) nor throw the list back to its top.
     property var courseRows: []
     property string courseKey: ""
-    readonly property var liveCourse: learning.course || []
     property Item pendingNode: null
 
     readonly property string courseText: newLevel
@@ -73,14 +76,15 @@ Item {
     objectName: "learningPathPane"
 
     function restoreCurrent() {
-        const profile = learning.profile && learning.profile.id ? String(learning.profile.id) : ""
+        syncCourse()
+        const learner = profile.id ? String(profile.id) : ""
         // An unlaid list cannot be placed: its first height change asks again.
-        if (!root.visible || profile.length === 0 || path.height <= 0)
+        if (!root.visible || learner.length === 0 || path.height <= 0)
             return
         const unit = nextUnit.id !== undefined ? String(nextUnit.id) : ""
-        if (positionedProfile === profile && positionedUnit === unit)
+        if (positionedProfile === learner && positionedUnit === unit)
             return
-        positionedProfile = profile
+        positionedProfile = learner
         positionedUnit = unit
         path.forceLayout()
         path.positionViewAtIndex(Math.max(0, (Number(nextUnit.number) || 1) - 1), ListView.Contain)
@@ -108,7 +112,7 @@ Item {
     }
 
     function chapterComplete(chapter) {
-        const rows = learning.course || []
+        const rows = courseRows
         let found = false
         for (let i = 0; i < rows.length; ++i) {
             if (rows[i].chapter !== chapter)
@@ -126,7 +130,7 @@ Item {
 
     function focusNames() {
         const ids = nextUnit.focus || []
-        const catalog = learning.conceptCatalog || {}
+        const catalog = concepts
         const names = []
         for (let i = 0; i < ids.length; ++i) {
             const entry = catalog[ids[i]]
@@ -196,7 +200,7 @@ Item {
     }
 
     function syncCourse() {
-        const rows = liveCourse
+        const rows = courseSource.value || []
         const key = JSON.stringify(rows)
         if (key === courseKey)
             return
@@ -230,7 +234,6 @@ Item {
             accessible.announce(message)
     }
 
-    onLiveCourseChanged: syncCourse()
     onVisibleChanged: {
         if (visible)
             Qt.callLater(restoreCurrent)
@@ -238,6 +241,15 @@ Item {
     Component.onCompleted: {
         syncCourse()
         Qt.callLater(restoreCurrent)
+    }
+
+    // A list read from the controller's property goes back to the controller
+    // for every element it hands out; this one is read once per change and
+    // copied by restoreCurrent, which every change of the controller schedules.
+    Binding {
+        id: courseSource
+        value: learning.course
+        when: false
     }
 
     Connections {
@@ -272,7 +284,7 @@ Item {
             AppButton {
                 id: streakButton
 
-                readonly property int streak: Number(learning.summary.streak) || 0
+                readonly property int streak: Number(root.summary.streak) || 0
 
                 objectName: "learningStreakButton"
                 quiet: true
@@ -289,8 +301,8 @@ Item {
             AppButton {
                 id: unitsButton
 
-                readonly property int completed: Number(learning.summary.courseCompleted) || 0
-                readonly property int total: Number(learning.summary.courseTotal) || 24
+                readonly property int completed: Number(root.summary.courseCompleted) || 0
+                readonly property int total: Number(root.summary.courseTotal) || 24
 
                 objectName: "learningUnitsButton"
                 quiet: true
@@ -651,8 +663,8 @@ Item {
                     LearningScene {
                         objectName: "learningNextScene"
                         visible: nextFields.width >= 260
-                        topic: learning.profile.interests && learning.profile.interests.length > 0
-                               ? String(learning.profile.interests[0]) : "nature"
+                        topic: root.profile.interests && root.profile.interests.length > 0
+                               ? String(root.profile.interests[0]) : "nature"
                         Layout.preferredWidth: Math.min(196, nextFields.width * 0.3)
                         Layout.preferredHeight: Layout.preferredWidth / 2
                     }
@@ -662,7 +674,7 @@ Item {
                     objectName: "learningNextLanguage"
                     Layout.fillWidth: true
                     color: Theme.secondaryText
-                    text: Strings.language(learning.profile.target || "en-US") + " · " + (root.nextUnit.level || "A1")
+                    text: Strings.language(root.profile.target || "en-US") + " · " + (root.nextUnit.level || "A1")
                 }
 
                 AppLabel {
@@ -726,7 +738,7 @@ Item {
             id: wordCard
 
             readonly property bool recommended: String(root.vocabularyPlan.id || "").length > 0
-            readonly property int words: Number(learning.summary.words) || 0
+            readonly property int words: Number(root.summary.words) || 0
 
             radius: 16
             color: Theme.surface

@@ -12,6 +12,7 @@ Rectangle {
                                   Strings.t("Thu", "Do"), Strings.t("Fri", "Fr"), Strings.t("Sat", "Sa"),
                                   Strings.t("Sun", "So")]
     readonly property var weekly: learning.weekly || ({})
+    readonly property var days: weekly.days || []
     readonly property int completed: Number(weekly.completed) || 0
     readonly property int goal: Number(weekly.goal) || 5
 
@@ -78,14 +79,16 @@ Rectangle {
             columnSpacing: 4
             rowSpacing: 10
 
+            // Counted, not handed the days: every change of the controller brings
+            // a new record, and the cells only need to read it again.
             Repeater {
-                model: root.weekly.days || []
+                model: root.days.length
 
                 ColumnLayout {
                     id: day
 
-                    required property var modelData
                     required property int index
+                    readonly property var modelData: root.days[index] || ({})
                     readonly property bool complete: Number(modelData.sessions) > 0
                     readonly property bool today: modelData.today === true
                     readonly property bool rest: modelData.rest === true
