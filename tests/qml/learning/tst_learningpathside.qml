@@ -215,7 +215,16 @@ TestCase {
         compare(row.detail, "Biology · Test: " + day.toLocaleDateString(Qt.locale(), Locale.ShortFormat))
     }
 
-    function test_lessonRequestDisablesStartsUntilCancelled() {
+    function test_lessonRequestDisablesStartsUntilCancelled_data() {
+        return [
+            { tag: "with motion", motion: true },
+            { tag: "reduced motion", motion: false }
+        ]
+    }
+
+    function test_lessonRequestDisablesStartsUntilCancelled(data) {
+        if (!data.motion)
+            app.preference("reducedMotion", true)
         learningTest.resetLearning("lpath-chapter5", true)
         const pane = makePane(1100, 760)
         const path = findChild(pane, "learningCourseList")
@@ -225,6 +234,8 @@ TestCase {
         verify(notice.visible)
         compare(path.bottomMargin, notice.height + 24)
         compare(findChild(pane, "learningPreparationUnit").text, pane.title(learning.course[17]))
+        compare(findChild(pane, "learningPreparationBusy").visible, data.motion)
+        compare(findChild(pane, "learningPreparationBusy").running, data.motion)
         verify(!named(pane, "continueSavedCourse")[0].enabled)
         verify(!named(pane, "openLearningActivities")[0].enabled)
         verify(!findChild(pane, "homeVocabularyPractice").enabled)

@@ -533,6 +533,7 @@ Item {
                             }
 
                             BusyIndicator {
+                                objectName: "learningPreparationBusy"
                                 Layout.preferredWidth: 28
                                 Layout.preferredHeight: 28
                                 visible: Theme.duration > 0
