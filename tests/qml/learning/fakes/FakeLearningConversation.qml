@@ -12,7 +12,7 @@ QtObject {
     property var phrases: []
     property bool canWrite: true
     property string error: ""
-    property string topic: ""
+    property string topic: "animals"
     property var goal: ({})
     property int turns: 0
     property int compactions: 0
@@ -20,6 +20,10 @@ QtObject {
     property bool retryAvailable: false
     property var calls: []
     property bool keepResult: true
+    // What a refused keep leaves in `error`.
+    property string keepError: ""
+    // Sends start a request as the real object does: busy, error cleared.
+    property bool busyOnSend: false
 
     signal changed()
     signal replyAccepted()
@@ -38,23 +42,43 @@ QtObject {
         phrases = []
         canWrite = true
         error = ""
-        topic = ""
+        topic = "animals"
         goal = {}
         turns = 0
         compactions = 0
         active = false
         retryAvailable = false
         keepResult = true
+        keepError = ""
+        busyOnSend = false
+    }
+    function startRequest() {
+        if (!busyOnSend)
+            return
+        busy = true
+        error = ""
+        changed()
     }
     function start(unit) { record("start", [unit]) }
-    function choose(index) { record("choose", [index]) }
-    function write(text) { record("write", [text]) }
-    function retryOpening() { record("retryOpening", []) }
-    function retryReply() { record("retryReply", []) }
+    function choose(index) { record("choose", [index]); startRequest() }
+    function write(text) { record("write", [text]); startRequest() }
+    function retryOpening() { record("retryOpening", []); startRequest() }
+    function retryReply() { record("retryReply", []); startRequest() }
     function cancel() { record("cancel", []) }
     function finish() { record("finish", []) }
     function keepPhrase(index, set) {
         record("keepPhrase", [index, set])
+        // Kept or refused, the real object reports it through `changed`.
+        if (keepResult) {
+            const kept = phrases.slice()
+            kept[index] = Object.assign({}, kept[index], { saved: true, savedSet: set })
+            phrases = kept
+            review = Object.assign({}, review, { kept: kept.filter(p => p.saved).length })
+            error = ""
+        } else {
+            error = keepError
+        }
+        changed()
         return keepResult
     }
     function restart() { record("restart", []) }

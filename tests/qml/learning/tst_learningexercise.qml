@@ -1,0 +1,522 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Zidaririzi
+
+// The exercise view on the offline starter lessons of the real controller:
+// the card of every exercise type, the verdict, the action bar and the layouts.
+TestCase {
+    id: testCase
+    name: "LearningExercise"
+    width: 1000
+    height: 820
+    visible: true
+    when: windowShown
+
+    Component {
+        id: viewComponent
+        LearningExerciseView {}
+    }
+
+    Component {
+        id: screenComponent
+        Rectangle {
+            property alias view: screenView
+            color: Theme.canvas
+            LearningExerciseView {
+                id: screenView
+                anchors.fill: parent
+            }
+        }
+    }
+
+    SignalSpy {
+        id: leaveSpy
+        signalName: "leaveRequested"
+    }
+
+    SignalSpy {
+        id: returnSpy
+        signalName: "returnRequested"
+    }
+
+    function init() {
+        app.reset()
+        desktop.reset()
+        learningAudio.reset()
+        learningSpeech.reset()
+        learningTest.resetLearning()
+        verify(learning.createProfile("Mira", 16, "en-US", 0, ["space", "animals"]))
+    }
+
+    function createView(width, height, narrow) {
+        const view = createTemporaryObject(viewComponent, testCase,
+                                           { width: width || testCase.width, height: height || testCase.height,
+                                             narrow: narrow === true })
+        leaveSpy.clear()
+        leaveSpy.target = view
+        returnSpy.clear()
+        returnSpy.target = view
+        waitForRendering(view)
+        return view
+    }
+
+    function part(view, name) {
+        return findChild(view, name)
+    }
+
+    // As a learner would: scrolled into view, then clicked.
+    function click(view, name) {
+        const item = part(view, name)
+        verify(item, name)
+        view.revealExerciseControl(item)
+        mouseClick(item)
+    }
+
+    // Answers and moves on until an exercise of that type is on screen.
+    function advanceTo(type) {
+        for (let step = 0; step < 12 && learning.exercise.type !== type; ++step) {
+            learning.answer(learning.exercise.answer)
+            learning.next()
+        }
+        compare(learning.exercise.type, type)
+    }
+
+    // "things" opens once the greetings are done.
+    function startLesson(lesson) {
+        if (lesson === "things") {
+            learning.startLesson("greetings", false)
+            for (let step = 0; step < 12 && learning.stage === "exercise"; ++step) {
+                learning.answer(learning.exercise.answer)
+                learning.next()
+            }
+        }
+        learning.startLesson(lesson, false)
+        compare(learning.stage, "exercise")
+    }
+
+    function startExercise(type) {
+        if (type === "listen")
+            learning.startListening("greetings-hello")
+        else if (type === "speak")
+            learning.startSpeaking("greetings-hello")
+        else if (type === "gap")
+            learning.startGrammar("present")
+        else
+            startLesson(type === "picture" ? "things" : "greetings")
+        compare(learning.stage, "exercise")
+        advanceTo(type === "gap" ? "choice" : type)
+    }
+
+    function visibleChildren(view, prefix) {
+        const found = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (String(child.objectName).startsWith(prefix) && child.visible)
+                    found.push(child)
+                visit(child)
+            }
+        }
+        visit(view)
+        return found
+    }
+
+    function test_cardOfEachType_data() {
+        return [
+            { tag: "choice", heading: "Choose the answer that fits", prompt: true, choices: 4, tiles: 0, pictures: 0,
+              field: false, hint: true, check: true, mascot: "discovery", origin: "Saved practice" },
+            { tag: "tiles", heading: "Put the pieces together", prompt: true, choices: 0, tiles: 5, pictures: 0,
+              field: false, hint: true, check: true, mascot: "discovery", origin: "Saved practice" },
+            { tag: "write", heading: "Your turn to write", prompt: true, choices: 0, tiles: 0, pictures: 0,
+              field: true, hint: true, check: true, mascot: "discovery", origin: "Saved practice" },
+            { tag: "picture", heading: "Try it out loud", prompt: true, choices: 0, tiles: 0, pictures: 4,
+              field: false, hint: true, check: true, mascot: "discovery", origin: "Saved practice" },
+            { tag: "listen", heading: "An ear for language", prompt: false, choices: 0, tiles: 0, pictures: 0,
+              field: true, hint: false, check: true, mascot: "listening", origin: "Listening" },
+            { tag: "speak", heading: "Try it out loud", prompt: false, choices: 0, tiles: 0, pictures: 0,
+              field: false, hint: false, check: false, mascot: "speaking", origin: "Speaking" },
+            { tag: "gap", heading: "Choose the answer that fits", prompt: true, choices: 4, tiles: 0, pictures: 0,
+              field: false, hint: true, check: true, mascot: "discovery", origin: "Grammar" }
+        ]
+    }
+
+    function test_cardOfEachType(data) {
+        startExercise(data.tag)
+        const view = createView()
+        compare(part(view, "learningExerciseHeading").text, data.heading)
+        compare(part(view, "learningExerciseCounter").text, "Activity %1 of %2".arg(learning.position + 1).arg(learning.total))
+        compare(part(view, "learningExerciseOrigin").text, data.origin)
+        compare(part(view, "learningExercisePrompt").visible, data.prompt)
+        compare(part(view, "learningExercisePrompt").text.length > 0, data.prompt)
+        compare(part(view, "readLearningPrompt").visible, data.prompt)
+        compare(visibleChildren(view, "learningChoice_").length, data.choices)
+        compare(visibleChildren(view, "learningTile_").length, data.tiles)
+        compare(visibleChildren(view, "learningPictureOption_").length, data.pictures)
+        compare(part(view, "learningWrittenAnswer").visible, data.field)
+        compare(part(view, "revealLearningHint").visible, data.hint)
+        compare(part(view, "checkLearningAnswer").visible, data.check)
+        compare(part(view, "checkLearningAnswer").enabled, false, "nothing chosen yet")
+        compare(part(view, "acceptSpeakingAttempt").visible, !data.check)
+        compare(part(view, "nextLearningExercise").visible, false)
+        compare(part(view, "learningExerciseFeedback").visible, false)
+        compare(part(view, "learningListeningControls").readingOnly, data.tag !== "listen")
+        compare(view.mascot(), "qrc:/learning/sarvel/learn-sarvel-" + data.mascot + ".png")
+        compare(view.gapTask, data.tag === "gap")
+    }
+
+    function test_choiceOptionsAreLetteredRadioButtons() {
+        startExercise("choice")
+        const view = createView()
+        const options = learning.exercise.options
+        for (let i = 0; i < options.length; ++i) {
+            const button = part(view, "learningChoice_" + i)
+            compare(part(view, "learningChoiceLetter_" + i).text, String.fromCharCode(65 + i))
+            compare(button.Accessible.name, String.fromCharCode(65 + i) + ": " + options[i])
+            compare(button.Accessible.role, Accessible.RadioButton)
+        }
+        click(view, "learningChoice_1")
+        compare(view.selectedAnswer, options[1])
+        verify(part(view, "learningChoice_1").checked)
+        verify(part(view, "learningChoiceCheck_1").visible)
+        verify(!part(view, "learningChoiceCheck_0").visible)
+        verify(part(view, "checkLearningAnswer").enabled)
+    }
+
+    function test_gapPromptShowsTheChoice() {
+        startExercise("gap")
+        const view = createView()
+        const prompt = learning.exercise.prompt
+        verify(prompt.indexOf("____") >= 0)
+        compare(part(view, "learningExercisePrompt").text, prompt)
+        const option = learning.exercise.options[2]
+        click(view, "learningChoice_2")
+        compare(part(view, "learningExercisePrompt").text, prompt.replace("____", option))
+        compare(part(view, "readLearningPrompt").phrase, prompt, "reads the prompt as stored")
+        view.selectedAnswer = "$& ____"
+        compare(part(view, "learningExercisePrompt").text, prompt.replace("____", () => "$& ____"),
+                "a choice is placed as written, and only into the first gap")
+    }
+
+    function test_pictureCardsNameTheirPicture() {
+        startExercise("picture")
+        const view = createView()
+        for (const code of learning.exercise.options) {
+            const card = part(view, "learningPictureOption_" + code)
+            compare(card.Accessible.name, view.pictureName(code))
+            verify(card.Accessible.name.length > 0)
+            compare(card.Accessible.role, Accessible.RadioButton)
+            compare(card.contentItem.source.toString(), "qrc:/learning/cards/learn-card-" + code + ".png")
+            tryCompare(card.contentItem, "status", Image.Ready)
+        }
+        const code = learning.exercise.options[3]
+        click(view, "learningPictureOption_" + code)
+        compare(view.selectedAnswer, code)
+        verify(part(view, "learningPictureOption_" + code).checked)
+    }
+
+    // The verdict of the controller on a right and a wrong answer, per type.
+    function test_verdict_data() {
+        return [
+            { tag: "choice right", type: "choice", right: true, feedback: "correct", title: "You remembered it!" },
+            { tag: "choice wrong", type: "choice", right: false, feedback: "retry", title: "Let's remember this one together." },
+            { tag: "tiles right", type: "tiles", right: true, feedback: "correct", title: "You remembered it!" },
+            { tag: "tiles wrong", type: "tiles", right: false, feedback: "retry", title: "Let's remember this one together." },
+            { tag: "write right", type: "write", right: true, feedback: "correct", title: "You remembered it!" },
+            { tag: "write wrong", type: "write", right: false, feedback: "retry", title: "Let's remember this one together." },
+            { tag: "picture right", type: "picture", right: true, feedback: "correct", title: "You remembered it!" },
+            { tag: "picture wrong", type: "picture", right: false, feedback: "retry", title: "Let's remember this one together." },
+            { tag: "listen revealed, right", type: "listen", right: true, feedback: "assisted",
+              title: "You found it with a little help." },
+            { tag: "hint, then right", type: "choice", right: true, hint: true, feedback: "assisted",
+              title: "You found it with a little help." }
+        ]
+    }
+
+    function answerBy(view, type, right) {
+        const task = learning.exercise
+        const options = task.options || []
+        if (type === "choice" || type === "picture") {
+            const index = options.findIndex(option => (option === task.answer) === right)
+            click(view, type === "choice" ? "learningChoice_" + index : "learningPictureOption_" + options[index])
+        } else if (type === "tiles") {
+            const words = right ? task.answer.split(" ") : [options[options.length - 1]]
+            const used = []
+            for (const word of words) {
+                const index = options.findIndex((option, at) => option === word && used.indexOf(at) < 0)
+                used.push(index)
+                click(view, "learningTile_" + index)
+            }
+        } else {
+            const field = part(view, "learningWrittenAnswer")
+            field.forceActiveFocus()
+            field.text = right ? task.answer : "Something else entirely"
+        }
+        tryCompare(part(view, "checkLearningAnswer"), "enabled", true)
+        click(view, "checkLearningAnswer")
+    }
+
+    function test_verdict(data) {
+        startExercise(data.type)
+        if (data.type === "listen")
+            learning.revealListeningText()
+        const view = createView()
+        if (data.hint) {
+            click(view, "revealLearningHint")
+            tryCompare(part(view, "learningHint"), "visible", true)
+            compare(part(view, "learningHint").text, learning.exercise.hint)
+        }
+        answerBy(view, data.type, data.right)
+        tryCompare(learning, "feedback", data.feedback)
+        const title = part(view, "learningFeedbackTitle")
+        compare(title.text, data.title)
+        verify(part(view, "learningExerciseFeedback").visible)
+        compare(part(view, "learningExerciseFeedback").color, data.feedback === "retry" ? Theme.warningSurface : Theme.soft)
+        compare(title.color, data.feedback === "retry" ? Theme.warning : Theme.success)
+        verify(!part(view, "checkLearningAnswer").visible)
+        verify(part(view, "nextLearningExercise").visible)
+        verify(!part(view, "revealLearningHint").visible)
+        compare(part(view, "learningHint").visible, data.hint === true, "a shown hint stays")
+        const pose = data.feedback === "retry" ? "encouraging" : data.type === "listen" ? "listening" : "discovery"
+        compare(view.mascot(), "qrc:/learning/sarvel/learn-sarvel-" + pose + ".png")
+        for (const control of visibleChildren(view, "learningChoice_").concat(visibleChildren(view, "learningTile_"),
+                                                                                visibleChildren(view, "learningPictureOption_")))
+            verify(!control.enabled, control.objectName + " is disabled under the verdict")
+        verify(view.answerText().length > 0, "the answer stays visible")
+        if (data.type === "write" || data.type === "listen")
+            verify(!part(view, "learningWrittenAnswer").enabled)
+        if (data.type === "picture") {
+            compare(part(view, "learningExpectedAnswer").text, view.pictureName(learning.exercise.answer))
+            verify(!part(view, "readLearningAnswer").visible)
+        }
+        tryVerify(() => part(view, "nextLearningExercise").activeFocus, 1000, "Continue takes the keyboard")
+        compare(part(view, "nextLearningExercise").Accessible.description, data.title)
+        // Moving on through the verdict's own controls is not undone by a refresh.
+        const leave = part(view, "leaveLearningExercise")
+        leave.forceActiveFocus(Qt.TabFocusReason)
+        learning.refresh()
+        wait(0)
+        verify(leave.activeFocus)
+    }
+
+    function test_continueShowsTheNextExerciseUntilTheResult() {
+        learning.startLesson("greetings", false)
+        const view = createView()
+        const total = learning.total
+        for (let step = 0; step < total; ++step) {
+            compare(part(view, "learningExerciseCounter").text, "Activity %1 of %2".arg(step + 1).arg(total))
+            learning.answer(learning.exercise.answer)
+            click(view, "nextLearningExercise")
+            compare(view.selectedAnswer, "")
+        }
+        compare(learning.stage, "complete")
+        const result = part(view, "learningResultPane")
+        verify(result.visible)
+        verify(!part(view, "learningLessonScroll").visible)
+        verify(!part(view, "learningExerciseActions").visible)
+        result.returnRequested()
+        compare(returnSpy.count, 1)
+    }
+
+    // Keyboard only: Tab reaches every control of the card and the action bar,
+    // and Space on an option chooses it.
+    function test_tabReachesEveryControl() {
+        startExercise("choice")
+        const view = createView()
+        part(view, "readLearningPrompt").forceActiveFocus(Qt.TabFocusReason)
+        const reached = []
+        for (let step = 0; step < 20; ++step) {
+            const item = testCase.Window.activeFocusItem
+            if (item && item.objectName)
+                reached.push(item.objectName)
+            keyClick(Qt.Key_Tab)
+        }
+        for (const name of ["learningChoice_0", "learningChoice_3", "revealLearningHint", "leaveLearningExercise"])
+            verify(reached.indexOf(name) >= 0, name + " in " + reached)
+        part(view, "learningChoice_2").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(view.selectedAnswer, learning.exercise.options[2])
+        verify(reached.indexOf("checkLearningAnswer") < 0, "Check is left out while nothing is chosen")
+        part(view, "leaveLearningExercise").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        verify(part(view, "checkLearningAnswer").activeFocus)
+    }
+
+    function test_leaveAsksThePage() {
+        learning.startLesson("greetings", false)
+        const view = createView()
+        click(view, "leaveLearningExercise")
+        compare(leaveSpy.count, 1)
+        compare(learning.stage, "exercise", "leaving itself is the dialog's")
+    }
+
+    function test_listeningFieldWaitsForThePhrase() {
+        startExercise("listen")
+        const view = createView()
+        const field = part(view, "learningWrittenAnswer")
+        verify(!field.enabled)
+        field.text = "Hello"
+        verify(!part(view, "checkLearningAnswer").enabled)
+        view.submitAnswer()
+        wait(0)
+        compare(learning.feedback, "")
+        learning.revealListeningText()
+        verify(field.enabled)
+        verify(part(view, "checkLearningAnswer").enabled, "the typed text survived the reveal")
+    }
+
+    function test_speakingKeepsOnlyAFinishedAttempt() {
+        startExercise("speak")
+        const view = createView()
+        const keep = part(view, "acceptSpeakingAttempt")
+        verify(keep.visible)
+        verify(!keep.enabled)
+        verify(!part(view, "checkLearningAnswer").visible)
+        learning.skipSpeaking()
+        compare(learning.feedback, "skipped")
+        compare(part(view, "learningFeedbackTitle").text, "You can come back to this phrase any time.")
+        compare(part(view, "learningExerciseFeedback").color, Theme.soft)
+        verify(!keep.visible)
+        verify(part(view, "nextLearningExercise").visible)
+    }
+
+    function test_layout_data() {
+        return [
+            { tag: "wide", width: 1000, narrow: false, radius: 20, border: 1, mascot: 104, card: 170,
+              bar: Theme.surface, barRadius: 16 },
+            { tag: "narrow", width: 600, narrow: true, radius: 0, border: 0, mascot: 48, card: 136,
+              bar: Theme.canvas, barRadius: 0 }
+        ]
+    }
+
+    function test_layout(data) {
+        startExercise("picture")
+        const view = createView(data.width, 1200, data.narrow)
+        const card = part(view, "learningExerciseCard")
+        compare(card.radius, data.radius)
+        compare(card.border.width, data.border)
+        compare(card.color, data.narrow ? Qt.rgba(0, 0, 0, 0) : Theme.surface)
+        compare(card.width, Math.min(data.width, 960))
+        compare(part(view, "learningExerciseOrigin").visible, !data.narrow)
+        const code = learning.exercise.options[0]
+        compare(part(view, "learningPictureOption_" + code).height, data.card)
+        const header = part(view, "learningExerciseCounter").parent.parent
+        compare(header.children[0].width, data.mascot)
+        const bar = part(view, "learningExerciseActions")
+        compare(bar.color, data.bar)
+        compare(bar.radius, data.barRadius)
+        compare(bar.width, Math.min(data.width, 960))
+        const scroll = part(view, "learningLessonScroll")
+        compare(scroll.contentHeight, card.height + (data.narrow ? 16 : 48))
+        compare(scroll.height, scroll.contentHeight, "a short card does not stretch")
+        compare(bar.y, scroll.y + scroll.height + view.spacing, "the bar sits under the card")
+    }
+
+    function test_choiceColumnsFollowTheWidth_data() {
+        // The fields column is the card less twice 28 px.
+        return [
+            { tag: "679 px", width: 679 + 56, columns: 1 },
+            { tag: "680 px", width: 680 + 56, columns: 2 }
+        ]
+    }
+
+    function test_choiceColumnsFollowTheWidth(data) {
+        startExercise("choice")
+        const view = createView(data.width, 700)
+        const first = part(view, "learningChoice_0").parent
+        const second = part(view, "learningChoice_1").parent
+        compare(first.parent.columns, data.columns)
+        compare(first.y === second.y, data.columns === 2)
+    }
+
+    function catalog(code) {
+        const merged = {}
+        for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/lexercise/" + code + ".json"]) {
+            const request = new XMLHttpRequest()
+            request.open("GET", address, false)
+            request.send()
+            if (request.responseText.length > 0)
+                Object.assign(merged, JSON.parse(request.responseText))
+        }
+        return merged
+    }
+
+    // Every text stays inside the card: nothing sticks out sideways and no
+    // one-line text is cut, whatever the language, scheme and width.
+    function overflowing(card) {
+        const found = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (!child.visible || child.width <= 0)
+                    continue
+                const at = child.mapToItem(card, 0, 0)
+                if (at.x < -1 || at.x + child.width > card.width + 1)
+                    found.push(child.objectName || String(child))
+                else if (child.wrapMode === Text.NoWrap && child.contentWidth > child.width + 1 && child.elide === Text.ElideNone)
+                    found.push((child.objectName || String(child)) + " cut: " + child.text)
+                visit(child)
+            }
+        }
+        visit(card)
+        return found
+    }
+
+    function test_screens_data() {
+        const rows = []
+        const types = ["choice", "tiles", "write", "picture", "listen", "speak", "gap"]
+        for (const type of types)
+            rows.push({ tag: type + " light en wide", type: type, theme: "light", locale: "en", width: 980 })
+        for (const type of ["choice", "tiles", "write", "picture"]) {
+            rows.push({ tag: type + " right dark de wide", type: type, verdict: "right", theme: "dark", locale: "de", width: 980 })
+            rows.push({ tag: type + " wrong light de narrow", type: type, verdict: "wrong", theme: "light", locale: "de", width: 420, narrow: true })
+            rows.push({ tag: type + " wrong contrast en wide", type: type, verdict: "wrong", theme: "light", contrast: true, locale: "en", width: 980 })
+        }
+        rows.push({ tag: "write spelling dark en narrow", type: "write", verdict: "i am Anna.", theme: "dark", locale: "en", width: 420, narrow: true })
+        rows.push({ tag: "choice hint contrast de narrow", type: "choice", hint: true, theme: "dark", contrast: true, locale: "de", width: 420, narrow: true })
+        rows.push({ tag: "tiles wrong light ar wide", type: "tiles", verdict: "wrong", theme: "light", locale: "ar", width: 980 })
+        rows.push({ tag: "choice wrong dark ja narrow", type: "choice", verdict: "wrong", theme: "dark", locale: "ja", width: 420, narrow: true })
+        rows.push({ tag: "speak skipped light de wide", type: "speak", verdict: "skip", theme: "light", locale: "de", width: 980 })
+        return rows
+    }
+
+    function test_screens(data) {
+        app.preferences = { theme: data.theme, editorSize: 20, reducedMotion: true }
+        desktop.highContrast = data.contrast === true
+        if (data.locale !== "en" && data.locale !== "de")
+            app.catalogs = { [data.locale]: catalog(data.locale) }
+        app.interfaceLocale = data.locale
+        startExercise(data.type)
+        if (data.type === "listen")
+            learning.revealListeningText()
+        const screen = createTemporaryObject(screenComponent, testCase,
+                                             { width: data.width, height: data.narrow ? 900 : 1000 })
+        const view = screen.view
+        view.narrow = data.narrow === true
+        view.LayoutMirroring.enabled = Strings.rtl
+        view.LayoutMirroring.childrenInherit = true
+        waitForRendering(screen)
+        if (data.hint)
+            learning.revealHint()
+        if (data.verdict === "skip") {
+            learning.skipSpeaking()
+        } else if (data.verdict === "right" || data.verdict === "wrong") {
+            answerBy(view, data.type, data.verdict === "right")
+            tryVerify(() => learning.feedback !== "")
+        } else if (data.verdict) {
+            part(view, "learningWrittenAnswer").text = data.verdict
+            view.submitAnswer()
+            tryVerify(() => learning.feedback !== "")
+        }
+        waitForRendering(screen)
+        const card = part(view, "learningExerciseCard")
+        compare(overflowing(card), [])
+        if (galleryFolder.length > 0) {
+            const scroll = part(view, "learningLessonScroll")
+            scroll.contentItem.contentY = 0
+            screen.height = scroll.contentHeight + part(view, "learningExerciseActions").height + 40
+            waitForRendering(screen)
+            grabImage(screen).save(galleryFolder + "/learning-exercise-" + data.tag.replace(/ /g, "-") + ".png")
+        }
+    }
+}

@@ -1,0 +1,265 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Zidaririzi
+
+// The details under a verdict, from the real controller's answer analysis on
+// the offline starter lessons: the submitted against the matching answer, the
+// issue texts, the collapsed narrow layout and the look-up dialog.
+TestCase {
+    id: testCase
+    name: "LearningFeedback"
+    width: 900
+    height: 820
+    visible: true
+    when: windowShown
+
+    Component {
+        id: paneComponent
+        LearningFeedbackPane {
+            task: learning.exercise
+        }
+    }
+
+    function init() {
+        app.reset()
+        learningAudio.reset()
+        learningTest.resetLearning()
+        verify(learning.createProfile("Mira", 16, "en-US", 0, ["space", "animals"]))
+    }
+
+    function createPane(width) {
+        return createTemporaryObject(paneComponent, testCase, { width: width || 800 })
+    }
+
+    function part(pane, name) {
+        return findChild(pane, name)
+    }
+
+    function advanceTo(type) {
+        for (let step = 0; step < 12 && learning.exercise.type !== type; ++step) {
+            learning.answer(learning.exercise.answer)
+            learning.next()
+        }
+        compare(learning.exercise.type, type)
+    }
+
+    // "things" opens once the greetings are done.
+    function startLesson(lesson) {
+        if (lesson === "things") {
+            learning.startLesson("greetings", false)
+            for (let step = 0; step < 12 && learning.stage === "exercise"; ++step) {
+                learning.answer(learning.exercise.answer)
+                learning.next()
+            }
+        }
+        learning.startLesson(lesson, false)
+        compare(learning.stage, "exercise")
+    }
+
+    function answerAt(lesson, type, answer) {
+        startLesson(lesson)
+        advanceTo(type)
+        learning.answer(answer === undefined ? learning.exercise.answer : answer)
+        verify(learning.feedback !== "")
+    }
+
+    function mistakes(pane) {
+        const found = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (String(child.objectName).startsWith("learningMistake_") && child.visible)
+                    found.push(child)
+                visit(child)
+            }
+        }
+        visit(pane)
+        return found
+    }
+
+    // Each row's title and text; the rows are tried top to bottom, so a
+    // selection or a negation wins over a rule, and a rule over the kind.
+    function test_issueTexts_data() {
+        return [
+            { tag: "selection, missing", mode: "selection", issue: { kind: "negation", actual: "", expected: "not" },
+              title: "What differs", text: "Your selection is missing “not”. Compare the complete answers." },
+            { tag: "selection, extra", mode: "selection", issue: { kind: "word_choice", actual: "very", expected: "" },
+              title: "What differs", text: "Your selection includes “very”, which is not in the requested answer." },
+            { tag: "selection, other", mode: "selection", issue: { kind: "spelling", actual: "is", expected: "are", rule: "english_i" },
+              title: "What differs", text: "Your selection uses “is”; the requested answer uses “are”." },
+            { tag: "negation missing", mode: "written", issue: { kind: "negation", actual: "", expected: "nicht" },
+              title: "Check the negation", text: "The word “nicht” is missing. Without it, the statement is no longer negated." },
+            { tag: "negation added", mode: "written", issue: { kind: "negation", actual: "kein", expected: "" },
+              title: "Check the negation", text: "“kein” adds a negation that is not in this answer." },
+            { tag: "negation changed", mode: "written", issue: { kind: "negation", actual: "no", expected: "not", rule: "english_i" },
+              title: "Check the negation", text: "Compare “no” with “not”. This changes whether the statement is negated." },
+            { tag: "pronoun I", mode: "written", issue: { kind: "capitalization", actual: "i'm", expected: "I'm", rule: "english_i" },
+              title: "Uppercase or lowercase?",
+              text: "In English, the pronoun I is always capitalized, including contractions such as I’m. Your answer keeps its credit." },
+            { tag: "capitalization", mode: "written", issue: { kind: "capitalization", actual: "hund", expected: "Hund" },
+              title: "Uppercase or lowercase?",
+              text: "“hund” → “Hund”. German nouns and sentence beginnings are capitalized; verbs and adjectives usually are not." },
+            { tag: "spelling", mode: "written", issue: { kind: "spelling", actual: "nam", expected: "name" },
+              title: "A small spelling correction", text: "You wrote “nam”; compare it letter by letter with “name”." },
+            { tag: "omission", mode: "written", issue: { kind: "omission", actual: "", expected: "is" },
+              title: "A word is missing", text: "Add “is”. Check its role in the complete answer below." },
+            { tag: "addition", mode: "written", issue: { kind: "addition", actual: "very", expected: "" },
+              title: "One word too many", text: "Your answer includes “very”. Compare it with the requested answer below." },
+            { tag: "word order", mode: "written", issue: { kind: "word_order", actual: "are how", expected: "how are" },
+              title: "Check the word order", text: "The words match, but their order differs. Compare the complete sentences." },
+            { tag: "unknown kind", mode: "written", issue: { kind: "tone", actual: "Hi", expected: "Hello" },
+              title: "Compare these words", text: "“Hi” → “Hello”. Check the meaning and grammatical form in this context." },
+            { tag: "placeholders in the words", mode: "written", issue: { kind: "word_choice", actual: "%2", expected: "%1" },
+              title: "Compare these words", text: "“%2” → “%1”. Check the meaning and grammatical form in this context." },
+            { tag: "no record keys", mode: "written", issue: {},
+              title: "Compare these words", text: "“” → “”. Check the meaning and grammatical form in this context." },
+            { tag: "German", mode: "written", locale: "de", issue: { kind: "spelling", actual: "nam", expected: "name" },
+              title: "Eine kleine Schreibkorrektur", text: "Du hast „nam“ geschrieben; vergleiche es Buchstabe für Buchstabe mit „name“." },
+            { tag: "German selection", mode: "selection", locale: "de", issue: { kind: "omission", actual: "", expected: "you?" },
+              title: "Was sich unterscheidet", text: "In deiner Auswahl fehlt „you?“. Vergleiche die vollständigen Antworten." }
+        ]
+    }
+
+    function test_issueTexts(data) {
+        if (data.mode === "selection")
+            answerAt("greetings", "choice", "Hello!")
+        else
+            answerAt("greetings", "write", "Completely different")
+        const pane = createPane()
+        compare(pane.analysis.mode, data.mode)
+        if (data.locale)
+            app.interfaceLocale = data.locale
+        compare(pane.issueTitle(data.issue), data.title)
+        compare(pane.issueText(data.issue), data.text)
+    }
+
+    function test_writtenSlipIsExplained_data() {
+        return [
+            { tag: "another word", answer: "My nam is Anna.", feedback: "retry", kind: "word_choice",
+              title: "Compare these words", pair: "nam → name", expected: "My name is Anna.",
+              text: "“nam” → “name”. Check the meaning and grammatical form in this context." },
+            { tag: "a missing word", answer: "My name Anna.", feedback: "retry", kind: "omission",
+              title: "A word is missing", pair: "", expected: "My name is Anna.",
+              text: "Add “is”. Check its role in the complete answer below." },
+            { tag: "pronoun I", answer: "i am Anna.", feedback: "spelling", kind: "capitalization",
+              title: "Uppercase or lowercase?", pair: "i → I", expected: "I am Anna.",
+              text: "In English, the pronoun I is always capitalized, including contractions such as I’m. Your answer keeps its credit." }
+        ]
+    }
+
+    function test_writtenSlipIsExplained(data) {
+        answerAt("greetings", "write", data.answer)
+        compare(learning.feedback, data.feedback)
+        const pane = createPane()
+        verify(pane.comparing)
+        compare(part(pane, "learningSubmittedAnswer").text, data.answer)
+        verify(part(pane, "learningSubmittedAnswer").parent.parent.visible)
+        compare(mistakes(pane).length, 1)
+        const entry = part(pane, "learningMistake_" + data.kind)
+        verify(entry && entry.visible)
+        compare(entry.parent.children[0].text, data.title)
+        compare(entry.parent.children[1].visible, data.pair.length > 0)
+        if (data.pair.length > 0)
+            compare(entry.parent.children[1].text, data.pair)
+        compare(entry.text, data.text)
+        compare(part(pane, "learningExpectedAnswer").text, data.expected)
+        verify(part(pane, "learningLevelNote").visible, "a written answer with issues, not a test")
+    }
+
+    function test_misplacedTilesShowOnlyTheAnswers() {
+        learning.startLesson("greetings", false)
+        advanceTo("tiles")
+        learning.answer("How are")
+        compare(learning.feedback, "retry")
+        const pane = createPane()
+        compare(pane.analysis.mode, "selection")
+        verify(pane.analysis.issues.length > 0, "the analysis found the missing piece")
+        compare(pane.issues, [])
+        compare(mistakes(pane).length, 0)
+        compare(part(pane, "learningSubmittedAnswer").text, "How are")
+        compare(part(pane, "learningSubmittedAnswer").parent.children[0].text, "You selected")
+        compare(part(pane, "learningExpectedAnswer").text, "How are you?")
+        verify(!part(pane, "learningLevelNote").visible)
+    }
+
+    function test_rightAnswerShowsNoComparison_data() {
+        return [
+            { tag: "write", lesson: "greetings", type: "write", accepted: "Other accepted answers: My name's Anna. · I'm Anna. · I am Anna." },
+            { tag: "choice", lesson: "greetings", type: "choice", accepted: "" }
+        ]
+    }
+
+    function test_rightAnswerShowsNoComparison(data) {
+        answerAt(data.lesson, data.type)
+        compare(learning.feedback, "correct")
+        const pane = createPane()
+        verify(!pane.comparing)
+        verify(!part(pane, "learningSubmittedAnswer").parent.parent.visible)
+        compare(mistakes(pane).length, 0)
+        compare(part(pane, "learningExpectedAnswer").text, learning.exercise.answer)
+        verify(part(pane, "readLearningAnswer").visible)
+        compare(part(pane, "readLearningAnswer").language, learning.exercise.answerLanguage || "en-US")
+        compare(part(pane, "learningExplanation").text, learning.exercise.explanation)
+        compare(part(pane, "learningAcceptedAnswers").visible, data.accepted.length > 0)
+        if (data.accepted.length > 0)
+            compare(part(pane, "learningAcceptedAnswers").text, data.accepted)
+    }
+
+    function test_pictureAnswerIsNamed() {
+        startLesson("things")
+        advanceTo("picture")
+        const wrong = learning.exercise.options.find(code => code !== learning.exercise.answer)
+        learning.answer(wrong)
+        compare(learning.feedback, "retry")
+        const pane = createPane()
+        pane.answerLabel = "glass of water"
+        compare(part(pane, "learningExpectedAnswer").text, "glass of water")
+        verify(!part(pane, "readLearningAnswer").visible, "a picture is not read aloud")
+        verify(!part(pane, "learningSubmittedAnswer").parent.parent.visible, "no analysis of a picture")
+    }
+
+    function test_narrowPaneCollapsesItsDetails() {
+        answerAt("greetings", "write")
+        const pane = createPane(500)
+        verify(pane.compact)
+        const expand = part(pane, "expandLearningFeedback")
+        const details = part(pane, "learningFeedbackDetails")
+        verify(expand.visible)
+        verify(!details.visible)
+        mouseClick(expand)
+        verify(details.visible)
+        verify(expand.checked)
+        learning.next()
+        verify(!pane.detailsExpanded, "the next exercise starts collapsed")
+        verify(!details.visible)
+        pane.width = 600
+        verify(!expand.visible)
+        verify(details.visible)
+    }
+
+    function test_lookUpNeedsTheService() {
+        answerAt("greetings", "write")
+        const pane = createPane()
+        compare(learning.referenceAvailable, false)
+        verify(!part(pane, "learningMoreDetails").visible)
+        verify(!part(pane, "learningMoreAlternatives").visible)
+    }
+
+    function test_closingTheLookUpEndsIt() {
+        answerAt("greetings", "write")
+        const pane = createPane()
+        const dialog = part(pane, "learningReferenceDialog")
+        verify(!pane.popupOpen)
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        verify(pane.popupOpen)
+        learningAudio.readText("My name is Anna.", "en-US")
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        verify(!pane.popupOpen)
+        compare(learningAudio.calls[learningAudio.calls.length - 1].name, "stop")
+        verify(!learningAudio.busy)
+        compare(learning.reference.state === undefined || learning.reference.state === "", true)
+    }
+}
