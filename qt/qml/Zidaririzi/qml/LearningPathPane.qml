@@ -227,13 +227,6 @@ Item {
         root.activitiesRequested(nextUnit.id !== undefined ? String(nextUnit.id) : "")
     }
 
-    // Qt 6.4 has no announcements; later versions read the text out politely.
-    function announce(item, message) {
-        const accessible = item.Accessible
-        if (accessible && typeof accessible.announce === "function")
-            accessible.announce(message)
-    }
-
     onVisibleChanged: {
         if (visible)
             Qt.callLater(restoreCurrent)
@@ -487,7 +480,7 @@ Item {
                     border.color: Theme.focus
                     onVisibleChanged: {
                         if (visible)
-                            root.announce(preparationNotice, Strings.t("Your lesson is taking shape", "Deine Lektion entsteht"))
+                            Announcer.polite(preparationNotice, Strings.t("Your lesson is taking shape", "Deine Lektion entsteht"))
                     }
 
                     ColumnLayout {
