@@ -21,6 +21,20 @@ class LearningTest : public QObject
     Q_OBJECT
 
 public:
+    // What the voice and the recogniser report to the controller: the current
+    // phrase played to its end, a transcript recognised for the current exercise.
+    Q_INVOKABLE void finishPhrase()
+    {
+        if (auto *controller = static_cast<LearningController *>(m_learning.data()))
+            controller->acknowledgeListening(controller->audioKey());
+    }
+
+    Q_INVOKABLE void recognise(const QString &text)
+    {
+        if (auto *controller = static_cast<LearningController *>(m_learning.data()))
+            controller->receiveSpeech(controller->audioKey(), text);
+    }
+
     explicit LearningTest(QQmlEngine *engine)
         : QObject(engine)
         , m_engine(engine)
@@ -29,8 +43,9 @@ public:
     }
 
     // A new controller on an empty store, or on the fixture store
-    // fixtures/<fixture>.json; every binding on `learning` follows it.
-    Q_INVOKABLE QObject *resetLearning(const QString &fixture = QString())
+    // fixtures/<fixture>.json; every binding on `learning` follows it. An
+    // online controller has a token and a loopback address that answers nothing.
+    Q_INVOKABLE QObject *resetLearning(const QString &fixture = QString(), bool online = false)
     {
         const QString path = m_folder.filePath(QStringLiteral("learning-%1.json").arg(++m_stores));
         if (!fixture.isEmpty()) {
@@ -40,7 +55,9 @@ public:
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         }
         QObject *previous = m_learning;
-        m_learning = new LearningController(this, path);
+        m_learning = online ? new LearningController(this, path, QUrl(QStringLiteral("http://127.0.0.1:9/")),
+                                                     QByteArrayLiteral("test-token"))
+                            : new LearningController(this, path);
         m_engine->rootContext()->setContextProperty(QStringLiteral("learning"), m_learning);
         if (previous)
             previous->deleteLater();

@@ -1,9 +1,501 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
 
-// Stands in for the matching game until its own version lands.
+// The matching game: a board of cards in two columns, round by round, and the
+// completion screen with the first-try score. The controller judges every pick;
+// the board is rebuilt only for a new game or round, so a pick keeps the focus.
 Item {
+    id: root
     objectName: "learningMatchingPane"
+
+    readonly property var game: learning.matching || ({})
+    readonly property bool complete: learning.stage === "matching-complete"
+    property var cards: []
+    property string boardKey: ""
+    readonly property bool vocabularyScope: game.scope === "vocabulary"
+    // The board's voice dialog is open: the page keeps its Escape key away meanwhile.
+    readonly property bool settingsOpen: voiceControls.settingsOpen
 
     signal leaveRequested()
     signal returnRequested()
+
+    function refreshCards() {
+        const key = String(game.revision) + ":" + String(game.round)
+        if (key === boardKey)
+            return
+        boardKey = key
+        cards = Array.isArray(game.cards) ? game.cards : []
+        if (board.contentItem)
+            board.contentItem.contentY = 0
+    }
+
+    function cardState(side, id) {
+        const live = Array.isArray(game.cards) ? game.cards : []
+        for (let i = 0; i < live.length; ++i) {
+            if (live[i].side === side && live[i].id === id)
+                return live[i]
+        }
+        return { matched: true, selected: false, missed: false }
+    }
+
+    function focusNext() {
+        if (!visible || learning.stage !== "matching")
+            return
+        for (let i = 0; i < cardRepeater.count; ++i) {
+            const cell = cardRepeater.itemAt(i)
+            if (cell && cell.action.enabled) {
+                cell.action.forceActiveFocus()
+                return
+            }
+        }
+        nextRound.forceActiveFocus()
+    }
+
+    function choose(side, id) {
+        learning.selectMatchingCard(side === 1, id)
+        if (game.feedback === "match")
+            Qt.callLater(focusNext)
+    }
+
+    function reveal(card) {
+        if (!board.visible || !card.activeFocus)
+            return
+        const flick = board.contentItem
+        const y = card.mapToItem(gameContent, 0, 0).y
+        const viewport = flick.height
+        if (card.height > viewport || y < flick.contentY)
+            flick.contentY = Math.max(0, y - 8)
+        else if (y + card.height > flick.contentY + viewport)
+            flick.contentY = Math.min(Math.max(0, flick.contentHeight - viewport), y + card.height - viewport + 8)
+    }
+
+    // A new board takes the focus at its top, so Tab starts at the first card.
+    function focusBoard() {
+        if (!visible || complete)
+            return
+        board.forceActiveFocus()
+        if (board.contentItem)
+            board.contentItem.contentY = 0
+    }
+
+    function announce(text) {
+        Announcer.polite(root, text)
+    }
+
+    function feedbackText() {
+        if (game.roundComplete === true)
+            return Strings.t("All partners found. Ready for the next step?", "Alle Gegenstücke gefunden. Bereit für den nächsten Schritt?")
+        if (game.feedback === "wrong")
+            return Strings.t("These cards belong to different pairs. Choose another card and try again.",
+                             "Diese Karten gehören zu verschiedenen Paaren. Wähle eine andere Karte und versuche es noch einmal.")
+        if (game.feedback === "match")
+            return Strings.t("These two belong together!", "Diese beiden gehören zusammen!")
+        return ""
+    }
+
+    function readLanguage(side) {
+        const source = (side === 0) !== (game.reverse === true)
+        if (source)
+            return String(game.sourceLanguage || "") || "de"
+        return String(game.targetLanguage || "") || "en-US"
+    }
+
+    Component.onCompleted: refreshCards()
+    onCardsChanged: Qt.callLater(focusBoard)
+
+    Connections {
+        target: learning
+        function onChanged() {
+            root.refreshCards()
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 12
+            visible: !root.complete
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                spacing: 4
+
+                AppLabel {
+                    objectName: "matchingRoundLine"
+                    Layout.fillWidth: true
+                    text: Strings.t("Round %1 of %2", "Runde %1 von %2").arg(Number(root.game.round) || 1).arg(Number(root.game.rounds) || 1)
+                    font.pixelSize: Theme.scaledSize(21)
+                    font.weight: Font.DemiBold
+                }
+
+                AppLabel {
+                    objectName: "matchingProgressLine"
+                    Layout.fillWidth: true
+                    text: Strings.t("Matches made: %1 / %2", "Zuordnungen gelöst: %1 / %2").arg(Number(root.game.matched) || 0).arg(Number(root.game.total) || 0)
+                    color: Theme.secondaryText
+                }
+            }
+
+            Image {
+                source: "qrc:/learning/sarvel/learn-sarvel-discovery.png"
+                Layout.preferredWidth: 64
+                Layout.preferredHeight: 64
+                sourceSize: Qt.size(128, 128)
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+                Accessible.ignored: true
+            }
+        }
+
+        AppScrollView {
+            id: board
+            objectName: "matchingBoardScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: !root.complete
+            clip: true
+            contentWidth: availableWidth
+            contentHeight: gameContent.implicitHeight
+            accessibleName: Strings.t("Match the pairs", "Finde die Paare")
+            Accessible.name: accessibleName
+
+            ColumnLayout {
+                id: gameContent
+                objectName: "matchingBoardContent"
+                width: board.availableWidth
+                spacing: 16
+
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: gameContent.width >= 960 ? 2 : 1
+                    columnSpacing: 24
+                    rowSpacing: 12
+
+                    AppLabel {
+                        objectName: "matchingInstructions"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        Layout.preferredWidth: 2
+                        text: Strings.t("Choose a card on either side, then its partner on the other side. Take your time.",
+                                        "Wähle eine Karte auf einer Seite und dann ihr Gegenstück auf der anderen. Lass dir Zeit.")
+                    }
+
+                    LearningListeningControls {
+                        id: voiceControls
+                        readingOnly: true
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        Layout.preferredWidth: 1
+                    }
+                }
+
+                GridLayout {
+                    Layout.fillWidth: true
+                    columns: 2
+                    columnSpacing: 12
+                    rowSpacing: 12
+
+                    AppLabel {
+                        Layout.fillWidth: true
+                        text: Strings.t("First cards", "Erste Karten")
+                        font.weight: Font.DemiBold
+                    }
+
+                    AppLabel {
+                        Layout.fillWidth: true
+                        text: Strings.t("Find their partners", "Finde die Gegenstücke")
+                        font.weight: Font.DemiBold
+                    }
+
+                    Repeater {
+                        id: cardRepeater
+                        model: root.cards
+
+                        delegate: ColumnLayout {
+                            id: cardRow
+
+                            required property var modelData
+                            property alias action: card
+
+                            spacing: 0
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                            Layout.preferredWidth: (gameContent.width - 12) / 2
+                            Layout.alignment: Qt.AlignTop
+
+                            Button {
+                                id: card
+
+                                readonly property var modelData: cardRow.modelData
+                                readonly property var cardStatus: {
+                                    root.game // evaluated again for every new state record
+                                    return root.cardState(modelData.side, modelData.id)
+                                }
+                                readonly property bool selected: cardStatus.selected === true
+                                readonly property bool matched: cardStatus.matched === true
+                                readonly property bool missed: cardStatus.missed === true
+
+                                function activate() {
+                                    if (enabled)
+                                        root.choose(modelData.side, modelData.id)
+                                }
+
+                                objectName: "matchingCard_" + modelData.side + "_" + modelData.id
+                                Layout.fillWidth: true
+                                Layout.minimumWidth: 0
+                                implicitHeight: Math.max(64, cardLabel.implicitHeight + 24)
+                                padding: 12
+                                focusPolicy: Qt.StrongFocus
+                                hoverEnabled: Qt.platform.os !== "android"
+                                enabled: !matched && learning.stage === "matching"
+
+                                Accessible.role: Accessible.Button
+                                Accessible.checkable: true
+                                Accessible.checked: selected
+                                Accessible.name: String(modelData.text || "")
+                                                 + (matched ? Strings.t(", matched", ", gefunden")
+                                                    : missed ? Strings.t(", try another partner", ", versuche ein anderes Gegenstück")
+                                                    : "")
+                                Accessible.onPressAction: activate()
+                                Keys.onReturnPressed: activate()
+                                Keys.onEnterPressed: activate()
+
+                                onActiveFocusChanged: {
+                                    if (activeFocus)
+                                        root.reveal(card)
+                                }
+                                onClicked: root.choose(modelData.side, modelData.id)
+
+                                background: Rectangle {
+                                    radius: 12
+                                    color: card.missed ? Theme.warningSurface
+                                           : card.selected ? Theme.selection
+                                           : card.matched ? Theme.soft
+                                           : card.down ? Theme.pressedSurface
+                                           : card.hovered ? Theme.hoverSurface
+                                           : Theme.surface
+                                    border.width: card.visualFocus || card.selected ? 2 : 1
+                                    border.color: card.visualFocus || card.selected ? Theme.focus : Theme.control
+                                }
+
+                                contentItem: AppLabel {
+                                    id: cardLabel
+                                    text: (card.matched ? "✓ " : "") + String(card.modelData.text || "")
+                                    color: card.matched ? Theme.secondaryText : Theme.ink
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                    wrapMode: Text.Wrap
+                                    font.pixelSize: Theme.scaledSize(16)
+                                    font.weight: Font.DemiBold
+                                    Accessible.ignored: true
+                                }
+                            }
+
+                            LearningReadButton {
+                                objectName: "matchingRead_" + cardRow.modelData.side + "_" + cardRow.modelData.id
+                                Layout.alignment: Qt.AlignRight
+                                phrase: String(cardRow.modelData.text || "")
+                                description: Strings.t("Read the card aloud", "Karte vorlesen")
+                                language: root.readLanguage(cardRow.modelData.side)
+                            }
+                        }
+                    }
+                }
+
+                AppLabel {
+                    id: feedback
+                    objectName: "matchingFeedback"
+                    Layout.fillWidth: true
+                    Layout.minimumHeight: 48
+                    text: root.feedbackText()
+                    color: root.game.feedback === "wrong" ? Theme.warning : Theme.ink
+                    onTextChanged: {
+                        if (feedback.text.length > 0 && root.visible)
+                            root.announce(feedback.text)
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            visible: !root.complete
+
+            AppButton {
+                objectName: "leaveMatching"
+                quiet: true
+                text: Strings.t("Leave", "Verlassen")
+                onClicked: root.leaveRequested()
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            AppButton {
+                id: nextRound
+                objectName: "nextMatchingRound"
+                primary: true
+                text: root.game.finalRound === true ? Strings.t("Finish", "Abschließen") : Strings.t("Next round", "Nächste Runde")
+                enabled: root.game.roundComplete === true
+                onClicked: learning.nextMatchingRound()
+            }
+        }
+
+        AppScrollView {
+            id: matchingCompleteScroll
+            objectName: "matchingCompleteScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: root.complete
+            clip: true
+            contentWidth: availableWidth
+            contentHeight: completeFields.implicitHeight
+
+            ColumnLayout {
+                id: completeFields
+                width: Math.min(matchingCompleteScroll.availableWidth, 680)
+                x: (matchingCompleteScroll.availableWidth - width) / 2
+                spacing: 16
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: resultFields.implicitHeight + 40
+                    radius: 24
+                    color: Theme.learningSun
+                    border.color: Theme.learningSunBorder
+
+                    ColumnLayout {
+                        id: resultFields
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 20
+                        spacing: 20
+
+                        Image {
+                            objectName: "matchingMascot"
+                            Layout.preferredWidth: 144
+                            Layout.preferredHeight: 144
+                            Layout.alignment: Qt.AlignHCenter
+                            source: learning.profile.celebrations === false
+                                    ? "qrc:/learning/sarvel/learn-sarvel-resting@2x.png"
+                                    : "qrc:/learning/sarvel/learn-sarvel-welcome@2x.png"
+                            sourceSize: Qt.size(288, 288)
+                            fillMode: Image.PreserveAspectFit
+                            asynchronous: true
+                            Accessible.ignored: true
+                        }
+
+                        AppLabel {
+                            objectName: "matchingGreeting"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            readonly property string name: String(learning.profile.name || "").trim()
+                            // Without a name the greeting ends at the word, not at a stray comma.
+                            text: name.length > 0 ? Strings.t("Nice connections, %1!", "Gut verbunden, %1!").arg(name)
+                                                  : Strings.t("Nice connections!", "Gut verbunden!")
+                            font.pixelSize: Theme.scaledSize(28)
+                            font.weight: Font.DemiBold
+                        }
+
+                        AppLabel {
+                            objectName: "matchingScore"
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            text: (Number(root.game.clean) || 0) + " / " + (Number(root.game.total) || 0)
+                            color: Theme.ink
+                            font.pixelSize: Theme.scaledSize(48)
+                            font.weight: Font.DemiBold
+                        }
+
+                        AppLabel {
+                            Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignHCenter
+                            text: Strings.t("matches made on your first try", "Zuordnungen beim ersten Versuch gelöst")
+                            font.pixelSize: Theme.scaledSize(18)
+                        }
+                    }
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    implicitHeight: nextFields.implicitHeight + 32
+                    radius: 18
+                    color: Theme.learningSky
+                    border.color: Theme.learningSkyBorder
+
+                    ColumnLayout {
+                        id: nextFields
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 16
+                        spacing: 12
+
+                        AppLabel {
+                            Layout.fillWidth: true
+                            text: Strings.t("Recognition practised. Ready to recall?", "Wiedererkennen geübt. Bereit zum Erinnern?")
+                            font.pixelSize: Theme.scaledSize(21)
+                            font.weight: Font.DemiBold
+                        }
+
+                        AppLabel {
+                            Layout.fillWidth: true
+                            color: Theme.secondaryText
+                            text: root.vocabularyScope
+                                  ? Strings.t("A written test helps you recall words without seeing the answers.",
+                                              "Im schriftlichen Test erinnerst du dich an Wörter, ohne die Antworten zu sehen.")
+                                  : Strings.t("This was extra practice. To unlock the next course unit, complete the lesson with at least 75% independent answers.",
+                                              "Das war eine Extra-Übung. Für die nächste Kurseinheit brauchst du eine vollständige Lektion mit mindestens 75 % selbstständigen Antworten.")
+                        }
+
+                        AppButton {
+                            objectName: "continueFromMatching"
+                            Layout.fillWidth: true
+                            primary: true
+                            text: root.vocabularyScope ? Strings.t("Try a written test", "Einen schriftlichen Test versuchen")
+                                                       : Strings.t("Continue to the lesson", "Weiter zur Lektion")
+                            onClicked: {
+                                if (root.vocabularyScope)
+                                    learning.startVocabulary(true)
+                                else
+                                    learning.startCourseUnit(String(root.game.unit || ""))
+                            }
+                        }
+
+                        AppButton {
+                            objectName: "returnFromMatching"
+                            Layout.fillWidth: true
+                            text: root.vocabularyScope ? Strings.t("Back to my vocabulary", "Zurück zu meinen Vokabeln")
+                                                       : Strings.t("Back to my journey", "Zurück zu meiner Lernreise")
+                            onClicked: root.returnRequested()
+                        }
+
+                        AppButton {
+                            objectName: "replayMatching"
+                            Layout.fillWidth: true
+                            quiet: true
+                            text: Strings.t("Play another round", "Noch eine Runde spielen")
+                            onClicked: {
+                                if (root.vocabularyScope)
+                                    learning.startMatching()
+                                else
+                                    learning.startCourseMatching(String(root.game.unit || ""))
+                            }
+                        }
+                    }
+                }
+
+                Item {
+                    Layout.preferredHeight: 12
+                }
+            }
+        }
+    }
 }

@@ -1,12 +1,1016 @@
 import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import "LearningWorlds.js" as Worlds
 
-// Stands in for the learner's path until its own version lands.
+// The learning home: the course as a path of units in chapters of four over the
+// chapter's scenery, the toolbar above it, the next step, week and words beside
+// it (or under it when narrow), and the dialogs the path opens.
 Item {
-    objectName: "learningPathPane"
+    id: root
+
+    readonly property bool wide: width >= 960 && height >= 360
+    readonly property real nodeSize: wide ? 112 : 76
+    readonly property real nodeScale: nodeSize / 76
+    readonly property var nextUnit: learning.courseRecommendation || ({})
+    readonly property var profile: learning.profile || ({})
+    readonly property var summary: learning.summary || ({})
+    // Constant, but large: read once rather than at every change of the next unit.
+    readonly property var concepts: learning.conceptCatalog || ({})
+    readonly property var vocabularyPlan: learning.vocabularyRecommendation || ({})
+    readonly property var preparingUnit: {
+        const rows = learning.busy ? courseRows : []
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].id === learning.loadingUnit)
+                return rows[i]
+        }
+        return nextUnit
+    }
+    readonly property bool newLevel: nextUnit.offlineAvailable === false
+    readonly property var chapters: [
+        Strings.t("A friendly hello", "Ein freundliches Hallo"),
+        Strings.t("A world of things", "Eine Welt voller Dinge"),
+        Strings.t("Good questions", "Gute Fragen"),
+        Strings.t("Everyday adventures", "Alltagsabenteuer"),
+        Strings.t("Tell me a story", "Erzähl mir eine Geschichte"),
+        Strings.t("Put it all together", "Alles zusammenbringen")
+    ]
+    readonly property var goals: [
+        Strings.t("Say hello, introduce yourself and be kind.", "Begrüßen, vorstellen und freundlich sein."),
+        Strings.t("Name and describe the things around you.", "Dinge benennen und beschreiben."),
+        Strings.t("Ask questions and find your way.", "Fragen stellen und den Weg finden."),
+        Strings.t("Talk about routines, time and plans.", "Über Alltag, Zeit und Pläne sprechen."),
+        Strings.t("Connect events and tell a little story.", "Ereignisse verbinden und Geschichten erzählen."),
+        Strings.t("Use familiar language in new situations.", "Bekanntes in neuen Situationen nutzen.")
+    ]
+    readonly property var poses: ["welcome", "discovery", "listening", "speaking", "encouraging", "resting"]
+    property string positionedProfile: ""
+    property string positionedUnit: ""
+    property Item supportFocus: null
+
+    // The path's own copy of the course: replaced only when a row really
+    // changes, so that the controller's frequent updates neither rebuild the
+    // nodes (dropping keyboard focus) nor throw the list back to its top.
+    property var courseRows: []
+    property string courseKey: ""
+    property Item pendingNode: null
+
+    readonly property string courseText: newLevel
+        ? Strings.t("Start %1 lesson", "%1-Lektion starten").arg(nextUnit.level || "")
+        : Strings.t("Continue learning", "Weiterlernen")
+    readonly property bool courseEnabled: !learning.busy && (!newLevel || learning.onlineAvailable === true)
+    readonly property string practiceText: {
+        const count = Number(vocabularyPlan.practiceCount) || 0
+        return (count === 1 ? Strings.t("Practise %1 word", "%1 Wort üben")
+                            : Strings.t("Practise %1 words", "%1 Wörter üben")).arg(count)
+    }
+    readonly property string planTitle: vocabularyPlan.title ? String(vocabularyPlan.title)
+                                                             : Strings.t("Unsorted words", "Unsortierte Vokabeln")
 
     signal vocabularyRequested()
     signal rhythmRequested()
     signal streakRequested()
     signal activitiesRequested(string unit)
     signal onlineRequested(string unit)
+
+    objectName: "learningPathPane"
+
+    function restoreCurrent() {
+        syncCourse()
+        const learner = profile.id ? String(profile.id) : ""
+        // An unlaid list cannot be placed: its first height change asks again.
+        if (!root.visible || learner.length === 0 || path.height <= 0)
+            return
+        const unit = nextUnit.id !== undefined ? String(nextUnit.id) : ""
+        if (positionedProfile === learner && positionedUnit === unit)
+            return
+        positionedProfile = learner
+        positionedUnit = unit
+        path.forceLayout()
+        path.positionViewAtIndex(Math.max(0, (Number(nextUnit.number) || 1) - 1), ListView.Contain)
+    }
+
+    // Centres the next unit without touching the remembered position.
+    function showNextUnit() {
+        path.positionViewAtIndex(Math.max(0, (Number(nextUnit.number) || 1) - 1), ListView.Center)
+    }
+
+    function focusNode(index) {
+        const i = Math.max(0, Math.min(23, index))
+        path.currentIndex = i
+        path.positionViewAtIndex(i, ListView.Contain)
+        path.forceLayout()
+        const item = path.itemAtIndex(i)
+        if (item)
+            item.focusControl()
+    }
+
+    function title(unit) {
+        if (!unit || !unit.title)
+            return ""
+        return Strings.localized(unit.title) || ""
+    }
+
+    function chapterComplete(chapter) {
+        const rows = courseRows
+        let found = false
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].chapter !== chapter)
+                continue
+            if (!rows[i].done)
+                return false
+            found = true
+        }
+        return found
+    }
+
+    function offset(index) {
+        return [0, -1, 0, 1][index % 4] * Math.min(wide ? 240 : 54, path.width * (wide ? 0.25 : 0.16))
+    }
+
+    function focusNames() {
+        const ids = nextUnit.focus || []
+        const catalog = concepts
+        const names = []
+        for (let i = 0; i < ids.length; ++i) {
+            const entry = catalog[ids[i]]
+            const name = entry ? Strings.localized(entry.title) : ""
+            if (name.length > 0)
+                names.push(name)
+        }
+        return names.join(" · ")
+    }
+
+    function revealNode(item) {
+        pendingNode = item
+        Qt.callLater(revealPendingNode)
+    }
+
+    function revealPendingNode() {
+        const item = pendingNode
+        pendingNode = null
+        if (item && root.visible)
+            scrollIntoView(path, item, pathTop(), pathBottom())
+    }
+
+    function revealSupportControl(item) {
+        if (!root.visible || !item || !item.activeFocus)
+            return
+        if (wide) {
+            const flick = sideScroll.contentItem
+            scrollIntoView(flick, item, flick.originY,
+                           Math.max(flick.originY, flick.originY + flick.contentHeight - flick.height))
+        } else {
+            scrollIntoView(path, item, pathTop(), pathBottom())
+        }
+    }
+
+    function revealSupportFocus() {
+        revealSupportControl(supportFocus)
+    }
+
+    function focusSupport(item) {
+        if (!item)
+            return
+        if (item.activeFocus) {
+            supportFocus = item
+            Qt.callLater(revealSupportFocus)
+        } else if (supportFocus === item) {
+            supportFocus = null
+        }
+    }
+
+    // The least scroll that shows the item 12 pixels inside the view, set at once.
+    function scrollIntoView(view, item, top, bottom) {
+        const y = item.mapToItem(view.contentItem, 0, 0).y
+        if (y < view.contentY)
+            view.contentY = Math.max(top, y - 12)
+        else if (y + item.height > view.contentY + view.height)
+            view.contentY = Math.min(bottom, y + item.height - view.height + 12)
+    }
+
+    // The list's origin already lies at the top of its header.
+    function pathTop() {
+        return path.originY
+    }
+
+    // The end of the list, past the room kept free under the preparation notice.
+    function pathBottom() {
+        return Math.max(pathTop(), path.originY + path.contentHeight - path.height + path.bottomMargin)
+    }
+
+    function syncCourse() {
+        const rows = courseSource.value || []
+        const key = JSON.stringify(rows)
+        if (key === courseKey)
+            return
+        const y = path.contentY
+        const focused = path.itemAtIndex(path.currentIndex)
+        const refocus = focused && focused.node && focused.node.activeFocus ? path.currentIndex : -1
+        courseKey = key
+        courseRows = rows
+        path.forceLayout()
+        path.contentY = Math.max(pathTop(), Math.min(pathBottom(), y))
+        if (refocus >= 0)
+            focusNode(refocus)
+    }
+
+    function continueCourse() {
+        const unit = nextUnit.id !== undefined ? String(nextUnit.id) : ""
+        if (newLevel)
+            root.onlineRequested(unit)
+        else
+            learning.startCourseUnit(unit)
+    }
+
+    function requestActivities() {
+        root.activitiesRequested(nextUnit.id !== undefined ? String(nextUnit.id) : "")
+    }
+
+    onVisibleChanged: {
+        if (visible)
+            Qt.callLater(restoreCurrent)
+    }
+    Component.onCompleted: {
+        syncCourse()
+        Qt.callLater(restoreCurrent)
+    }
+
+    // A list read from the controller's property goes back to the controller
+    // for every element it hands out; this one is read once per change and
+    // copied by restoreCurrent, which every change of the controller schedules.
+    Binding {
+        id: courseSource
+        value: learning.course
+        when: false
+    }
+
+    Connections {
+        target: learning
+        function onChanged() {
+            Qt.callLater(root.restoreCurrent)
+        }
+    }
+
+    Connections {
+        target: root.supportFocus ? (root.wide ? sideScroll.contentItem : path) : null
+        function onContentHeightChanged() {
+            Qt.callLater(root.revealSupportFocus)
+        }
+        function onHeightChanged() {
+            Qt.callLater(root.revealSupportFocus)
+        }
+        function onOriginYChanged() {
+            Qt.callLater(root.revealSupportFocus)
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 12
+
+        RowLayout {
+            objectName: "learningPathToolbar"
+            Layout.fillWidth: true
+            spacing: root.wide ? 8 : 4
+
+            AppButton {
+                id: streakButton
+
+                readonly property int streak: Number(root.summary.streak) || 0
+
+                objectName: "learningStreakButton"
+                quiet: true
+                iconName: "sun"
+                text: root.wide ? (streak === 1 ? Strings.t("%1 practice day", "%1 Übungstag")
+                                                : Strings.t("%1 practice days", "%1 Übungstage")).arg(streak)
+                                : String(streak)
+                hint: (streak === 1 ? Strings.t("%1 practice day in a row", "%1 Übungstag in Folge")
+                                    : Strings.t("%1 practice days in a row", "%1 Übungstage in Folge")).arg(streak)
+                Accessible.name: hint
+                onClicked: root.streakRequested()
+            }
+
+            AppButton {
+                id: unitsButton
+
+                readonly property int completed: Number(root.summary.courseCompleted) || 0
+                readonly property int total: Number(root.summary.courseTotal) || 24
+
+                objectName: "learningUnitsButton"
+                quiet: true
+                iconName: "star"
+                text: root.wide ? Strings.t("%1 / %2 units", "%1 / %2 Einheiten").arg(completed).arg(total)
+                                : completed + " / " + total
+                hint: Strings.t("Completed units", "Abgeschlossene Einheiten")
+                Accessible.name: hint + ": " + text
+                onClicked: root.showNextUnit()
+            }
+
+            Item {
+                Layout.fillWidth: true
+            }
+
+            AppButton {
+                objectName: "chooseLearningScenery"
+                quiet: true
+                iconName: "image"
+                text: root.wide ? Strings.t("Scenery", "Lernwelten") : ""
+                hint: Strings.t("Scenery", "Lernwelten")
+                onClicked: sceneryDialog.open()
+            }
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            columns: root.wide ? 2 : 1
+            columnSpacing: 28
+
+            Item {
+                id: pathColumn
+                objectName: "learningPathColumn"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumWidth: 0
+                Layout.preferredWidth: 2
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.learningSky
+                }
+
+                LearningWorldImage {
+                    objectName: "learningPathBackdrop"
+                    anchors.fill: parent
+                    chapter: path.backdropChapter
+                }
+
+                ListView {
+                    id: path
+
+                    property int backdropChapter: 0
+
+                    function updateBackdrop() {
+                        const index = indexAt(width / 2, contentY + Math.min(180, height * 0.35))
+                        if (index >= 0)
+                            backdropChapter = Math.floor(index / 4)
+                    }
+
+                    // One notch is one step; notches in quick succession add up
+                    // from where the previous one was heading.
+                    function wheelStep(delta) {
+                        const top = root.pathTop()
+                        const bottom = root.pathBottom()
+                        const start = wheelMotion.running ? wheelMotion.to : contentY
+                        wheelMotion.stop()
+                        const destination = Math.max(top, Math.min(bottom, start - delta / 120 * (root.wide ? 168 : 120)))
+                        if (Theme.duration > 0) {
+                            wheelMotion.from = contentY
+                            wheelMotion.to = destination
+                            wheelMotion.start()
+                        } else {
+                            contentY = destination
+                        }
+                    }
+
+                    objectName: "learningCourseList"
+                    anchors.fill: parent
+                    anchors.margins: root.wide ? 16 : 12
+                    clip: true
+                    model: root.courseRows
+                    currentIndex: -1
+                    // The nodes walk the path themselves; other keys must not move it.
+                    keyNavigationEnabled: false
+                    bottomMargin: preparationNotice.visible ? preparationNotice.height + 24 : 0
+                    boundsBehavior: Flickable.StopAtBounds
+                    Accessible.name: Strings.t("Learning path", "Lernpfad")
+
+                    ScrollBar.vertical: ScrollBar {
+                        Accessible.name: path.Accessible.name
+                    }
+
+                    header: ColumnLayout {
+                        width: path.width
+                        spacing: 16
+
+                        Loader {
+                            active: !root.wide && String(root.vocabularyPlan.id || "").length > 0
+                            visible: active
+                            sourceComponent: quickWordPractice
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: item ? item.implicitHeight : 0
+                        }
+                    }
+
+                    delegate: LearningPathUnit {
+                        listView: path
+                        wide: root.wide
+                        nodeSize: root.nodeSize
+                        nextUnit: root.nextUnit
+                        chapters: root.chapters
+                        goals: root.goals
+                        poses: root.poses
+                        onActivitiesRequested: unit => root.activitiesRequested(unit)
+                        onLockedRequested: title => {
+                            locked.title = title
+                            locked.open()
+                        }
+                        onMilestoneRequested: chapter => {
+                            milestoneInfo.chapter = chapter
+                            milestoneInfo.open()
+                        }
+                        onFocusRequested: index => root.focusNode(index)
+                        onRevealRequested: item => root.revealNode(item)
+                    }
+
+                    footer: LearningPathFooter {
+                        width: path.width
+                    }
+
+                    onContentYChanged: updateBackdrop()
+                    onHeightChanged: {
+                        Qt.callLater(updateBackdrop)
+                        Qt.callLater(root.restoreCurrent)
+                    }
+                    onModelChanged: Qt.callLater(updateBackdrop)
+                    onDraggingChanged: {
+                        if (dragging)
+                            wheelMotion.stop()
+                    }
+
+                    NumberAnimation {
+                        id: wheelMotion
+                        target: path
+                        property: "contentY"
+                        duration: 130
+                        easing.type: Easing.OutCubic
+                    }
+
+                    // Wheel notches step the path; smooth (pixel) scrolling follows
+                    // the fingers. Qt 6.4's handler keeps every event it sees, so
+                    // it moves the list by those pixels itself.
+                    WheelHandler {
+                        target: null
+                        onWheel: event => {
+                            if (event.pixelDelta.y !== 0 || event.angleDelta.y === 0) {
+                                wheelMotion.stop()
+                                path.contentY = Math.max(root.pathTop(),
+                                                         Math.min(root.pathBottom(), path.contentY - event.pixelDelta.y))
+                                return
+                            }
+                            path.wheelStep(event.angleDelta.y)
+                        }
+                    }
+                }
+
+                Rectangle {
+                    id: preparationNotice
+                    objectName: "learningPreparationNotice"
+                    visible: learning.busy === true
+                    z: 5
+                    anchors.bottom: parent.bottom
+                    anchors.bottomMargin: 16
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(520, pathColumn.width - 32)
+                    height: preparingFields.implicitHeight + 24
+                    radius: 16
+                    color: Theme.surface
+                    border.width: 2
+                    border.color: Theme.focus
+                    onVisibleChanged: {
+                        if (visible)
+                            Announcer.polite(preparationNotice, Strings.t("Your lesson is taking shape", "Deine Lektion entsteht"))
+                    }
+
+                    ColumnLayout {
+                        id: preparingFields
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 12
+                        spacing: 8
+
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 12
+
+                            Image {
+                                source: "qrc:/learning/sarvel/learn-sarvel-encouraging.png"
+                                Layout.preferredWidth: 48
+                                Layout.preferredHeight: 48
+                                sourceSize: Qt.size(96, 96)
+                                fillMode: Image.PreserveAspectFit
+                                asynchronous: true
+                                Accessible.ignored: true
+                            }
+
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                Layout.minimumWidth: 0
+                                spacing: 4
+
+                                AppLabel {
+                                    Layout.fillWidth: true
+                                    text: Strings.t("Your lesson is taking shape", "Deine Lektion entsteht")
+                                    font.weight: Font.DemiBold
+                                    font.pixelSize: Theme.scaledSize(17)
+                                }
+
+                                AppLabel {
+                                    objectName: "learningPreparationUnit"
+                                    Layout.fillWidth: true
+                                    color: Theme.secondaryText
+                                    text: root.title(root.preparingUnit)
+                                }
+                            }
+
+                            BusyIndicator {
+                                objectName: "learningPreparationBusy"
+                                Layout.preferredWidth: 28
+                                Layout.preferredHeight: 28
+                                visible: Theme.duration > 0
+                                running: preparationNotice.visible && Theme.duration > 0
+                                Accessible.ignored: true
+                            }
+                        }
+
+                        AppLabel {
+                            objectName: "learningPreparationDuration"
+                            Layout.fillWidth: true
+                            color: Theme.secondaryText
+                            text: Strings.t("Creating this lesson can take up to 60 seconds.",
+                                            "Das Erstellen dieser Lektion kann bis zu 60 Sekunden dauern.")
+                        }
+
+                        AppButton {
+                            objectName: "cancelCourseGeneration"
+                            quiet: true
+                            text: Strings.t("Cancel", "Abbrechen")
+                            Layout.alignment: Qt.AlignRight
+                            onClicked: learning.leaveLesson()
+                        }
+                    }
+                }
+            }
+
+            AppScrollView {
+                id: sideScroll
+                objectName: "learningSideColumn"
+                visible: root.wide
+                clip: true
+                contentWidth: availableWidth
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.minimumWidth: 0
+                Layout.preferredWidth: 1
+                Layout.maximumWidth: 440
+
+                ColumnLayout {
+                    width: sideScroll.availableWidth
+                    spacing: 24
+
+                    Loader {
+                        active: root.wide
+                        sourceComponent: nextStep
+                        Layout.fillWidth: true
+                    }
+
+                    LearningWeekPane {
+                        objectName: "learningWeekPane"
+                        Layout.fillWidth: true
+                        onRhythmRequested: root.rhythmRequested()
+                        onFocusRequested: control => root.focusSupport(control)
+                    }
+
+                    Loader {
+                        active: root.wide
+                        sourceComponent: wordPractice
+                        Layout.fillWidth: true
+                    }
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "learningBottomRow"
+            visible: !root.wide
+            Layout.fillWidth: true
+            spacing: 8
+
+            AppButton {
+                objectName: root.wide ? "" : "continueSavedCourse"
+                primary: true
+                text: root.courseText
+                enabled: root.courseEnabled
+                Layout.fillWidth: true
+                onClicked: root.continueCourse()
+            }
+
+            AppButton {
+                objectName: root.wide ? "" : "openLearningActivities"
+                iconName: "book-open"
+                hint: Strings.t("Activities", "Übungsarten")
+                enabled: !learning.busy
+                onClicked: root.requestActivities()
+            }
+        }
+    }
+
+    Component {
+        id: nextStep
+
+        Rectangle {
+            radius: 16
+            color: Theme.learningSun
+            border.color: Theme.learningSunBorder
+            implicitHeight: nextFields.implicitHeight + 32
+
+            ColumnLayout {
+                id: nextFields
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                spacing: 10
+
+                AppLabel {
+                    Layout.fillWidth: true
+                    color: Theme.secondaryText
+                    text: root.nextUnit.reason === "review" ? Strings.t("Ready to revisit", "Bereit zum Wiederholen")
+                                                             : Strings.t("Your next step", "Dein nächster Schritt")
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+
+                    AppLabel {
+                        objectName: "learningNextTitle"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        text: root.title(root.nextUnit)
+                        font.weight: Font.DemiBold
+                        font.pixelSize: Theme.scaledSize(23)
+                    }
+
+                    LearningScene {
+                        objectName: "learningNextScene"
+                        visible: nextFields.width >= 260
+                        topic: root.profile.interests && root.profile.interests.length > 0
+                               ? String(root.profile.interests[0]) : "nature"
+                        Layout.preferredWidth: Math.min(196, nextFields.width * 0.3)
+                        Layout.preferredHeight: Layout.preferredWidth / 2
+                    }
+                }
+
+                AppLabel {
+                    objectName: "learningNextLanguage"
+                    Layout.fillWidth: true
+                    color: Theme.secondaryText
+                    text: Strings.language(root.profile.target || "en-US") + " · " + (root.nextUnit.level || "A1")
+                }
+
+                AppLabel {
+                    objectName: "learningNextFocus"
+                    Layout.fillWidth: true
+                    color: Theme.secondaryText
+                    visible: text.length > 0
+                    text: root.focusNames()
+                }
+
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 8
+
+                    AppButton {
+                        id: continueCourse
+                        objectName: "continueSavedCourse"
+                        primary: true
+                        text: root.courseText
+                        enabled: root.courseEnabled
+                        onClicked: root.continueCourse()
+                    }
+
+                    AppButton {
+                        id: chooseActivities
+                        objectName: "openLearningActivities"
+                        text: Strings.t("Activities", "Übungsarten")
+                        enabled: !learning.busy
+                        onClicked: root.requestActivities()
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: quickWordPractice
+
+        LearningActionRow {
+            id: quickWords
+            objectName: "homeVocabularyPractice"
+            enabled: !learning.busy
+            text: root.practiceText
+            detail: {
+                let line = root.planTitle
+                if (root.vocabularyPlan.reason === "test") {
+                    const day = new Date(String(root.vocabularyPlan.testDate) + "T12:00:00")
+                    line += " · " + Strings.t("Test: %1", "Test: %1").arg(day.toLocaleDateString(Qt.locale(), Locale.ShortFormat))
+                }
+                return line
+            }
+            onClicked: learning.startRecommendedVocabulary()
+            onActiveFocusChanged: root.focusSupport(quickWords)
+        }
+    }
+
+    Component {
+        id: wordPractice
+
+        Rectangle {
+            id: wordCard
+
+            readonly property bool recommended: String(root.vocabularyPlan.id || "").length > 0
+            readonly property int words: Number(root.summary.words) || 0
+
+            radius: 16
+            color: Theme.surface
+            border.color: Theme.border
+            implicitHeight: wordFields.implicitHeight + 32
+
+            ColumnLayout {
+                id: wordFields
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                spacing: 12
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 12
+
+                    Image {
+                        source: "qrc:/learning/cards/learn-card-book.png"
+                        Layout.preferredWidth: 52
+                        Layout.preferredHeight: 52
+                        sourceSize: Qt.size(104, 104)
+                        fillMode: Image.PreserveAspectFit
+                        asynchronous: true
+                        Accessible.ignored: true
+                    }
+
+                    AppLabel {
+                        objectName: "learningWordsHeading"
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        font.weight: Font.DemiBold
+                        font.pixelSize: Theme.scaledSize(19)
+                        text: !wordCard.recommended ? Strings.t("Your own words", "Deine eigenen Wörter")
+                              : root.vocabularyPlan.reason === "test" ? Strings.t("A little preparation", "Ein bisschen Vorbereitung")
+                              : Strings.t("A few words to revisit", "Ein paar Wörter wiedersehen")
+                    }
+                }
+
+                AppLabel {
+                    objectName: "learningWordsSet"
+                    Layout.fillWidth: true
+                    visible: wordCard.recommended
+                    font.weight: Font.DemiBold
+                    text: root.planTitle
+                }
+
+                AppLabel {
+                    objectName: "learningWordsExplanation"
+                    Layout.fillWidth: true
+                    color: Theme.secondaryText
+                    text: {
+                        const plan = root.vocabularyPlan
+                        if (!wordCard.recommended)
+                            return wordCard.words > 0
+                                   ? Strings.t("Nothing is due right now. Your next review will appear here.",
+                                               "Gerade ist nichts fällig. Deine nächste Wiederholung erscheint hier.")
+                                   : Strings.t("Bring a word list from everyday life or your next vocabulary test. It stays on this device.",
+                                               "Bring eine Vokabelliste aus dem Alltag oder für deinen nächsten Test mit. Sie bleibt auf diesem Gerät.")
+                        if (plan.reason !== "test")
+                            return Strings.t("Practise words that are new or ready for another try.",
+                                             "Übe Wörter, die neu sind oder wieder einen Versuch brauchen.")
+                        const days = Number(plan.daysUntilTest) || 0
+                        if (days === 0)
+                            return Strings.t("Your test is today. Take a calm practice round.",
+                                             "Dein Test ist heute. Übe noch eine ruhige Runde.")
+                        return (days === 1 ? Strings.t("%1 day until your test. Start with a short round.",
+                                                       "%1 Tag bis zu deinem Test. Starte mit einer kurzen Runde.")
+                                           : Strings.t("%1 days until your test. Start with a short round.",
+                                                       "%1 Tage bis zu deinem Test. Starte mit einer kurzen Runde.")).arg(days)
+                    }
+                }
+
+                AppLabel {
+                    objectName: "learningWordsDirection"
+                    Layout.fillWidth: true
+                    visible: wordCard.recommended
+                    color: Theme.secondaryText
+                    text: root.vocabularyPlan.reverse === true ? Strings.t("Meaning → original", "Bedeutung → Original")
+                                                               : Strings.t("Original → meaning", "Original → Bedeutung")
+                }
+
+                AppButton {
+                    id: practiseWords
+                    objectName: "homeVocabularyPractice"
+                    visible: wordCard.recommended
+                    enabled: !learning.busy
+                    text: root.practiceText
+                    Layout.fillWidth: true
+                    onClicked: learning.startRecommendedVocabulary()
+                    onActiveFocusChanged: root.focusSupport(practiseWords)
+                }
+
+                AppButton {
+                    id: manageWords
+                    objectName: "manageLearningWords"
+                    quiet: true
+                    text: wordCard.words > 0 ? Strings.t("My word sets", "Meine Vokabelsets")
+                                                      : Strings.t("Add a word list", "Vokabelliste hinzufügen")
+                    Layout.fillWidth: true
+                    onClicked: root.vocabularyRequested()
+                    onActiveFocusChanged: root.focusSupport(manageWords)
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: sceneryDialog
+
+        readonly property var labels: [
+            Strings.t("Match my learning language", "Passend zur Lernsprache"),
+            Strings.t("Shared worlds", "Gemeinsame Lernwelten"),
+            Strings.t("United Kingdom", "Großbritannien"),
+            Strings.t("United States", "USA"),
+            "Portugal",
+            Strings.t("Brazil", "Brasilien"),
+            Strings.t("France", "Frankreich"),
+            Strings.t("Germany", "Deutschland"),
+            Strings.t("Scotland", "Schottland"),
+            Strings.t("Spain", "Spanien"),
+            Strings.t("Italy", "Italien"),
+            "Japan",
+            Strings.t("South Korea", "Südkorea"),
+            "Taiwan"
+        ]
+        readonly property string stored: app.preferences && app.preferences.learningScenery
+                                         ? String(app.preferences.learningScenery) : "auto"
+
+        function scrollToTop() {
+            sceneryScroll.contentItem.contentY = 0
+        }
+
+        objectName: "learningSceneryDialog"
+        title: Strings.t("Choose your scenery", "Wähle deine Lernwelt")
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        AppScrollView {
+            id: sceneryScroll
+            objectName: "learningSceneryScroll"
+            width: sceneryDialog.availableWidth
+            clip: true
+            contentWidth: availableWidth
+            implicitHeight: Math.min(sceneryFields.implicitHeight,
+                                     Math.max(100, (sceneryDialog.parent ? sceneryDialog.parent.height : 0)
+                                                   - (sceneryDialog.header ? sceneryDialog.header.height : 0) - 64))
+
+            ColumnLayout {
+                id: sceneryFields
+                width: sceneryScroll.availableWidth
+                spacing: 16
+
+                AppLabel {
+                    Layout.fillWidth: true
+                    text: Strings.t("New places to explore in chapters 5 and 6. This only changes the scenery; your course and voice settings stay the same.",
+                                    "Neue Orte zum Entdecken in Abschnitt 5 und 6. Das ändert nur die Kulisse; dein Kurs und deine Stimmeinstellungen bleiben gleich.")
+                }
+
+                AppComboBox {
+                    id: sceneryChoice
+                    objectName: "learningSceneryChoice"
+                    Layout.fillWidth: true
+                    model: sceneryDialog.labels
+                    currentIndex: Math.max(0, Worlds.regions.indexOf(sceneryDialog.stored))
+                    accessibleLabel: Strings.t("Learning scenery", "Lernwelt")
+                    onActivated: app.preference("learningScenery", Worlds.regions[currentIndex])
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            Qt.callLater(sceneryDialog.scrollToTop)
+                    }
+                }
+
+                LearningWorldImage {
+                    objectName: "learningSceneryPreview"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: width * 9 / 16
+                    chapter: 4
+                    veilOpacity: 0
+                }
+
+                AppLabel {
+                    Layout.fillWidth: true
+                    color: Theme.secondaryText
+                    text: Strings.t("You can choose any setting. It does not describe your nationality. Chinese writing systems use shared worlds unless you choose another setting here.",
+                                    "Du kannst jede Kulisse wählen. Sie sagt nichts über deine Nationalität aus. Chinesische Schriftsysteme nutzen gemeinsame Lernwelten, solange du hier keine andere Kulisse wählst.")
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: locked
+        objectName: "learningLockedUnitDialog"
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        AppScrollView {
+            id: lockedScroll
+            objectName: "learningLockedScroll"
+            width: locked.availableWidth
+            clip: true
+            contentWidth: availableWidth
+            implicitHeight: Math.min(lockedFields.implicitHeight,
+                                     Math.max(100, (locked.parent ? locked.parent.height : 0)
+                                                   - (locked.header ? locked.header.height : 0) - 64))
+
+            ColumnLayout {
+                id: lockedFields
+                width: lockedScroll.availableWidth
+                spacing: 16
+
+                AppLabel {
+                    Layout.fillWidth: true
+                    text: Strings.t("Reach the previous unit with at least 75% independent answers to open this step. You can repeat earlier units as often as you like.",
+                                    "Schaffe die vorherige Einheit mit mindestens 75 % selbstständigen Antworten, um diesen Schritt zu öffnen. Frühere Einheiten kannst du beliebig oft wiederholen.")
+                }
+
+                LearningActionRow {
+                    objectName: "learningLockedNextStep"
+                    Layout.fillWidth: true
+                    scrollView: lockedScroll
+                    text: Strings.t("Back to my next step", "Zu meinem nächsten Schritt")
+                    onClicked: {
+                        locked.close()
+                        root.showNextUnit()
+                    }
+                }
+            }
+        }
+    }
+
+    AppDialog {
+        id: milestoneInfo
+
+        property int chapter: 0
+        readonly property bool reached: root.chapterComplete(chapter)
+
+        objectName: "learningMilestoneDialog"
+        title: Strings.t("Chapter %1", "Abschnitt %1").arg(chapter + 1)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        AppScrollView {
+            id: milestoneScroll
+            objectName: "learningMilestoneScroll"
+            width: milestoneInfo.availableWidth
+            clip: true
+            contentWidth: availableWidth
+            implicitHeight: Math.min(milestoneFields.implicitHeight,
+                                     Math.max(100, (milestoneInfo.parent ? milestoneInfo.parent.height : 0)
+                                                   - (milestoneInfo.header ? milestoneInfo.header.height : 0) - 64))
+
+            ColumnLayout {
+                id: milestoneFields
+                width: milestoneScroll.availableWidth
+                spacing: 16
+
+                Image {
+                    objectName: "learningMilestoneImage"
+                    Layout.preferredWidth: 96
+                    Layout.preferredHeight: 96
+                    Layout.alignment: Qt.AlignHCenter
+                    sourceSize: Qt.size(192, 192)
+                    fillMode: Image.PreserveAspectFit
+                    source: "qrc:/learning/rewards/" + (milestoneInfo.reached ? "learn-milestone-badge"
+                                                                              : "learn-reward-chest-closed") + ".png"
+                    Accessible.ignored: true
+                }
+
+                AppLabel {
+                    objectName: "learningMilestoneText"
+                    Layout.fillWidth: true
+                    text: milestoneInfo.reached
+                          ? Strings.t("All four units reached! This milestone stays in your journey. Revisit any unit whenever you like.",
+                                      "Alle vier Einheiten geschafft! Dieser Meilenstein bleibt in deiner Lernreise. Du kannst jede Einheit jederzeit wiederholen.")
+                          : Strings.t("Reach all four units in this chapter to open its chest. There is no timer: practise at your own pace.",
+                                      "Schaffe alle vier Einheiten in diesem Abschnitt, um die Truhe zu öffnen. Ohne Zeitdruck, in deinem Tempo.")
+                }
+            }
+        }
+    }
 }

@@ -458,7 +458,9 @@ Item {
         id: milestone
 
         readonly property bool reached: {
-            const rows = learning.course || []
+            // The list's own rows: each element read from learning.course asks the
+            // controller for the whole course again.
+            const rows = unit.listView.model || []
             let found = false
             for (let i = 0; i < rows.length; ++i) {
                 if (rows[i].chapter !== unit.chapterIndex)

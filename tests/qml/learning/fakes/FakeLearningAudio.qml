@@ -38,10 +38,15 @@ QtObject {
         changed()
     }
     function playConversation(index) { record("playConversation", [index]) }
+    // As the real service: stopping forgets the text and clears the error.
     function stop() {
         record("stop", [])
         busy = false
         state = "idle"
+        text = ""
+        language = ""
+        error = ""
         changed()
     }
+    function names() { return calls.map(call => call.name) }
 }

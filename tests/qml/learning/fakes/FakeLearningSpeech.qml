@@ -29,4 +29,5 @@ QtObject {
     function finish() { record("finish", []) }
     function stop() { record("stop", []) }
     function download() { record("download", []) }
+    function names() { return calls.map(call => call.name) }
 }

@@ -1,0 +1,315 @@
+import QtQuick
+import QtTest
+import Zidaririzi
+
+// The learning path: its breakpoint and toolbar, keyboard and wheel use of the
+// list, the backdrop's chapter and where the list stands when it comes back.
+TestCase {
+    id: testCase
+    name: "LearningPath"
+    width: 1100
+    height: 760
+    visible: true
+    when: windowShown
+
+    Component {
+        id: paneComponent
+        LearningPathPane {}
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    readonly property string mira: "9b1c2d3e-0000-4000-8000-000000000005"
+    readonly property string ben: "9b1c2d3e-0000-4000-8000-000000000001"
+
+    function init() {
+        app.reset()
+        desktop.highContrast = false
+        learningTest.resetLearning("lpath-chapter5")
+    }
+
+    function makePane(width, height) {
+        const pane = createTemporaryObject(paneComponent, testCase, { width: width, height: height })
+        waitForRendering(pane)
+        wait(0)
+        return pane
+    }
+
+    function list(pane) {
+        return findChild(pane, "learningCourseList")
+    }
+
+    function node(pane, index) {
+        const item = list(pane).itemAtIndex(index)
+        return item ? item.node : null
+    }
+
+    // Where the item stands inside the list's visible band.
+    function band(pane, item) {
+        const path = list(pane)
+        const y = item.mapToItem(path, 0, 0).y
+        return { top: y, bottom: path.height - (y + item.height) }
+    }
+
+    function spy(target, signalName) {
+        return createTemporaryObject(spyComponent, testCase, { target: target, signalName: signalName })
+    }
+
+    function test_layoutFollowsTheBreakpoint_data() {
+        return [
+            { tag: "960 x 360 is wide", width: 960, height: 360, wide: true },
+            { tag: "959 wide is narrow", width: 959, height: 360, wide: false },
+            { tag: "359 high is narrow", width: 960, height: 359, wide: false }
+        ]
+    }
+
+    function test_layoutFollowsTheBreakpoint(data) {
+        const pane = makePane(data.width, data.height)
+        compare(pane.wide, data.wide)
+        compare(pane.nodeSize, data.wide ? 112 : 76)
+        compare(findChild(pane, "learningSideColumn").visible, data.wide)
+        compare(findChild(pane, "learningBottomRow").visible, !data.wide)
+        compare(findChild(pane, "chooseLearningScenery").text, data.wide ? "Scenery" : "")
+        compare(findChild(pane, "chooseLearningScenery").Accessible.name, "Scenery")
+        compare(findChild(pane, "learningUnitsButton").text, data.wide ? "17 / 24 units" : "17 / 24")
+        compare(findChild(pane, "learningUnitsButton").Accessible.name,
+                "Completed units: " + findChild(pane, "learningUnitsButton").text)
+        if (data.wide) {
+            const side = findChild(pane, "learningSideColumn")
+            const column = findChild(pane, "learningPathColumn")
+            verify(side.width <= 440)
+            verify(Math.abs(column.width - 2 * side.width) < 2, column.width + " vs " + side.width)
+        }
+    }
+
+    function test_streakButtonNamesTheDaysInARow() {
+        learningTest.resetLearning()
+        verify(learning.createProfile("Ada", 30, "de", 0, ["animals"]))
+        const pane = makePane(1000, 700)
+        const streak = findChild(pane, "learningStreakButton")
+        compare(streak.text, "0 practice days")
+        compare(streak.Accessible.name, "0 practice days in a row")
+        const requested = spy(pane, "streakRequested")
+        mouseClick(streak)
+        compare(requested.count, 1)
+        pane.width = 700
+        compare(streak.text, "0")
+        compare(streak.Accessible.name, "0 practice days in a row")
+    }
+
+    function test_listOpensOnTheNextUnitAndKeepsTheLearnersPlace() {
+        const pane = makePane(700, 600)
+        const path = list(pane)
+        compare(pane.nextUnit.number, 18)
+        tryVerify(() => node(pane, 17) !== null)
+        let place = band(pane, node(pane, 17))
+        verify(place.top >= 0 && place.bottom >= 0, JSON.stringify(place))
+
+        // The learner scrolls away; updates that leave the next unit alone keep the place.
+        path.contentY = pane.pathTop() + 300
+        wait(20)
+        const kept = path.contentY
+        verify(learning.setLearningPreferences(4, [], true))
+        verify(learning.setLearningPreferences(3, [3, 6], true))
+        wait(20)
+        compare(path.contentY, kept)
+
+        // Another learner is another place; coming back to Mira finds her unit again.
+        verify(learning.selectProfile(ben))
+        tryCompare(pane, "positionedProfile", ben)
+        verify(learning.selectProfile(mira))
+        tryCompare(pane, "positionedProfile", mira)
+        place = band(pane, node(pane, 17))
+        verify(place.top >= 0 && place.bottom >= 0, JSON.stringify(place))
+    }
+
+    function test_learnerChosenWhileHiddenIsPlacedOnShow() {
+        const pane = makePane(700, 600)
+        const path = list(pane)
+        pane.visible = false
+        verify(learning.selectProfile(ben))
+        wait(20)
+        compare(pane.positionedProfile, mira)
+        path.contentY = 600
+        pane.visible = true
+        tryCompare(pane, "positionedProfile", ben)
+        tryCompare(path, "contentY", pane.pathTop())
+    }
+
+    function test_arrowKeysHomeAndEndWalkTheNodes() {
+        const pane = makePane(700, 600)
+        tryVerify(() => node(pane, 17) !== null)
+        pane.focusNode(17)
+        verify(node(pane, 17).activeFocus)
+        keyClick(Qt.Key_Down)
+        verify(node(pane, 18).activeFocus)
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        verify(node(pane, 16).activeFocus)
+        keyClick(Qt.Key_End)
+        verify(node(pane, 23).activeFocus)
+        compare(list(pane).currentIndex, 23)
+        wait(20)
+        let place = band(pane, node(pane, 23))
+        verify(place.top >= 0 && place.bottom >= 0, JSON.stringify(place))
+        keyClick(Qt.Key_Home)
+        verify(node(pane, 0).activeFocus)
+        keyClick(Qt.Key_Up)
+        verify(node(pane, 0).activeFocus)
+        wait(20)
+        place = band(pane, node(pane, 0))
+        verify(place.top >= 0 && place.bottom >= 0, JSON.stringify(place))
+    }
+
+    function test_focusedNodeIsRevealedTwelvePixelsInside_data() {
+        return [
+            { tag: "below the band", below: true },
+            { tag: "above the band", below: false }
+        ]
+    }
+
+    function test_focusedNodeIsRevealedTwelvePixelsInside(data) {
+        const pane = makePane(700, 600)
+        const path = list(pane)
+        tryVerify(() => node(pane, 17) !== null)
+        const target = node(pane, 17)
+        const y = target.mapToItem(path.contentItem, 0, 0).y
+        // Half of the node hangs out of the band.
+        path.contentY = data.below ? y + target.height / 2 - path.height : y + target.height / 2
+        target.forceActiveFocus()
+        tryVerify(() => {
+            const place = band(pane, target)
+            return Math.abs((data.below ? place.bottom : place.top) - 12) < 1
+        }, 1000, "12 pixels inside: " + JSON.stringify(band(pane, target)))
+
+        // A node that is already in view does not move the list.
+        const before = path.contentY
+        findChild(pane, "learningUnitsButton").forceActiveFocus()
+        target.forceActiveFocus()
+        wait(20)
+        compare(path.contentY, before)
+    }
+
+    function test_tabReachesTheToolbarAndTheNodes() {
+        const pane = makePane(700, 600)
+        findChild(pane, "learningStreakButton").forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(findChild(pane, "learningUnitsButton").activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(findChild(pane, "chooseLearningScenery").activeFocus)
+        let reachedNode = false
+        for (let i = 0; i < 40 && !reachedNode; ++i) {
+            keyClick(Qt.Key_Tab)
+            const path = list(pane)
+            for (let k = 0; k < path.count; ++k) {
+                const item = path.itemAtIndex(k)
+                if (item && item.node.activeFocus)
+                    reachedNode = true
+            }
+        }
+        verify(reachedNode, "a node takes the focus by Tab")
+    }
+
+    function test_wheelNotchesStepThePath_data() {
+        return [
+            { tag: "wide", width: 1000, height: 700, step: 168, motion: true },
+            { tag: "narrow", width: 700, height: 600, step: 120, motion: true },
+            { tag: "narrow, reduced motion", width: 700, height: 600, step: 120, motion: false }
+        ]
+    }
+
+    function test_wheelNotchesStepThePath(data) {
+        if (!data.motion)
+            app.preference("reducedMotion", true)
+        const pane = makePane(data.width, data.height)
+        const path = list(pane)
+        path.contentY = pane.pathTop() + 400
+        const start = path.contentY
+        mouseWheel(path, path.width / 2, path.height / 2, 0, -120)
+        if (!data.motion)
+            compare(path.contentY, start + data.step)
+        // Quick notches add up from the previous target, not from halfway.
+        mouseWheel(path, path.width / 2, path.height / 2, 0, -120)
+        mouseWheel(path, path.width / 2, path.height / 2, 0, -120)
+        tryCompare(path, "contentY", start + 3 * data.step)
+        mouseWheel(path, path.width / 2, path.height / 2, 0, 120)
+        tryCompare(path, "contentY", start + 2 * data.step)
+    }
+
+    function test_wheelStopsAtTheEnds() {
+        app.preference("reducedMotion", true)
+        const pane = makePane(700, 600)
+        const path = list(pane)
+        path.contentY = pane.pathTop() + 50
+        mouseWheel(path, path.width / 2, path.height / 2, 0, 120)
+        compare(path.contentY, pane.pathTop())
+        path.contentY = pane.pathBottom() - 50
+        mouseWheel(path, path.width / 2, path.height / 2, 0, -360)
+        compare(path.contentY, pane.pathBottom())
+    }
+
+    function test_backdropFollowsTheChapterInView() {
+        const pane = makePane(700, 600)
+        const path = list(pane)
+        const backdrop = findChild(pane, "learningPathBackdrop")
+        path.positionViewAtIndex(8, 1 /* ListView.Beginning */)
+        const probe = Math.min(180, path.height * 0.35)
+        const row = path.itemAtIndex(8)
+        path.contentY = row.y - probe + 2
+        compare(path.backdropChapter, 2)
+        compare(backdrop.chapter, 2)
+        path.positionViewAtIndex(17, 1 /* ListView.Beginning */)
+        path.contentY = path.itemAtIndex(17).y - probe + 2
+        compare(backdrop.chapter, 4)
+    }
+
+    function test_probeOverTheHeaderKeepsTheChapter() {
+        const pane = makePane(700, 330)
+        const path = list(pane)
+        const backdrop = findChild(pane, "learningPathBackdrop")
+        path.positionViewAtIndex(17, 1 /* ListView.Beginning */)
+        tryCompare(backdrop, "chapter", 4)
+        path.contentY = pane.pathTop()
+        const probe = Math.min(180, path.height * 0.35)
+        verify(path.headerItem.height > probe, "the probe lies on the word-practice row")
+        compare(path.indexAt(path.width / 2, path.contentY + probe), -1)
+        compare(backdrop.chapter, 4)
+    }
+
+    function test_highContrastHidesTheBackdrop() {
+        desktop.highContrast = true
+        const pane = makePane(700, 600)
+        verify(!findChild(pane, "learningPathBackdrop").visible)
+    }
+
+    function test_nodesAskForActivitiesOrExplainTheLock() {
+        const pane = makePane(700, 600)
+        const requested = spy(pane, "activitiesRequested")
+        tryVerify(() => node(pane, 17) !== null)
+        node(pane, 17).clicked()
+        compare(requested.count, 1)
+        compare(requested.signalArguments[0][0], "stories-past")
+        pane.focusNode(19)
+        node(pane, 19).clicked()
+        compare(requested.count, 1)
+        const dialog = findChild(pane, "learningLockedUnitDialog")
+        tryCompare(dialog, "opened", true)
+        compare(dialog.title, pane.title(learning.course[19]))
+        verify(dialog.title.length > 0)
+    }
+
+    // Someone who cannot use the mouse keeps the list where the wheel left it.
+    function test_controllerUpdatesKeepTheFocusedNode() {
+        const pane = makePane(700, 600)
+        tryVerify(() => node(pane, 17) !== null)
+        pane.focusNode(17)
+        const focused = node(pane, 17)
+        verify(learning.addWord("der Baum", "tree"))
+        wait(20)
+        verify(focused.activeFocus)
+        compare(node(pane, 17), focused)
+    }
+}
