@@ -4,6 +4,7 @@
 #include "learning/model/matching.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -204,6 +205,20 @@ private:
         bool matching = false;
     };
 
+    // The course view of one profile on one day. The screens read it after
+    // every change, and building it takes milliseconds: it is built once per
+    // profile version (a shared, unchanged profile compares in nanoseconds).
+    struct CourseView
+    {
+        QJsonObject profile;
+        QDate day;
+        QJsonArray rows;
+        QVariantList list;
+        QVariantMap recommendation;
+        bool recommended = false;
+    };
+    CourseView& courseView() const;
+
     void readStore();
     void abandonReply();
     void cancelReference();
@@ -252,4 +267,5 @@ private:
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
     Provider m_provider;
+    mutable CourseView m_courseView;
 };

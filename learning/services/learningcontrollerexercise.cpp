@@ -93,7 +93,7 @@ QVariantMap LearningController::summary() const
     const QDate today = now.date();
     const QJsonArray words = Learning::vocabularyWords(profile, QString(), vocabularyReverse(), now);
     QVariantMap record = Learning::practiceSummary(words, now).toVariantMap();
-    const QJsonArray rows = Learning::courseRows(profile, today);
+    const QJsonArray rows = courseView().rows;
     int done = 0;
     for (const QJsonValue& entry : rows)
         done += entry.toObject().value(QStringLiteral("done")).toBool() ? 1 : 0;

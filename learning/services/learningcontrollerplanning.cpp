@@ -8,20 +8,36 @@
 
 #include <QDate>
 
+LearningController::CourseView& LearningController::courseView() const
+{
+    const QJsonObject profile = current();
+    const QDate today = QDate::currentDate();
+    if (m_courseView.day.isNull() || m_courseView.day != today || m_courseView.profile != profile) {
+        m_courseView = CourseView{profile, today, Learning::courseRows(profile, today), {}, {}, false};
+        m_courseView.list = m_courseView.rows.toVariantList();
+    }
+    return m_courseView;
+}
+
 QVariantList LearningController::course() const
 {
-    return Learning::courseRows(current(), QDate::currentDate()).toVariantList();
+    return courseView().list;
 }
 
 QVariantMap LearningController::courseRecommendation() const
 {
-    const QJsonObject profile = current();
-    QJsonObject recommendation = Learning::courseRecommendation(profile, QDate::currentDate());
-    const QJsonObject request = Learning::courseRequest(profile, recommendation.value(QStringLiteral("id")).toString());
+    CourseView& view = courseView();
+    if (view.recommended)
+        return view.recommendation;
+    QJsonObject recommendation = Learning::courseRecommendation(view.profile, view.day);
+    const QJsonObject request =
+        Learning::courseRequest(view.profile, recommendation.value(QStringLiteral("id")).toString());
     const QJsonValue focus = request.value(QStringLiteral("context")).toObject().value(QStringLiteral("focus"));
     if (!focus.isUndefined())
         recommendation.insert(QStringLiteral("focus"), focus);
-    return recommendation.toVariantMap();
+    view.recommendation = recommendation.toVariantMap();
+    view.recommended = true;
+    return view.recommendation;
 }
 
 QVariantMap LearningController::conceptCatalog() const

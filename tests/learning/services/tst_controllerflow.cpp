@@ -1,4 +1,5 @@
 #include "learnerfixtures.h"
+#include "learning/model/courseprogress.h"
 #include "learning/model/lenientjson.h"
 #include "support/testserver.h"
 
@@ -449,6 +450,39 @@ private slots:
     }
 
     // One learner's road through the companion.
+    // The course view is kept between reads; it must still follow every change
+    // of the learner, whether or not the change was announced.
+    void courseViewFollowsTheLearner()
+    {
+        QTemporaryDir dir;
+        LearningController learning(nullptr, dir.filePath(QStringLiteral("learning-v1.json")));
+        const auto fresh = [&learning] {
+            return Learning::courseRows(learning.current(), QDate::currentDate()).toVariantList();
+        };
+        QCOMPARE(learning.course(), fresh());
+        QVERIFY(learning.createProfile(QStringLiteral("Mira"), 16, QStringLiteral("en-US"), 0, {}));
+        const QVariantList first = learning.course();
+        QCOMPARE(first, fresh());
+        const QString unit = learning.courseRecommendation().value(QStringLiteral("id")).toString();
+
+        learning.startCourseUnit(unit, false);
+        for (int i = 0; i < 20 && learning.stage() == QLatin1String("exercise"); ++i) {
+            learning.answer(learning.exercise().value(QStringLiteral("answer")).toString());
+            learning.next();
+        }
+        QCOMPARE(learning.stage(), QStringLiteral("complete"));
+        QCOMPARE(learning.course(), fresh());
+        QVERIFY(learning.course() != first);
+        QVERIFY(learning.courseRecommendation().value(QStringLiteral("id")).toString() != unit);
+
+        QVERIFY(learning.createProfile(QStringLiteral("Ben"), 30, QStringLiteral("de"), 4, {}));
+        QCOMPARE(learning.course(), fresh());
+        QJsonObject changed = learning.current();
+        changed.insert(QStringLiteral("target"), QStringLiteral("en-US"));
+        learning.setCurrent(changed);
+        QCOMPARE(learning.course(), fresh());
+    }
+
     void learnerRoad()
     {
         QTemporaryDir dir;

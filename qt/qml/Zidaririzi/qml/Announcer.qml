@@ -5,8 +5,6 @@ import QtQuick
 // has no announcement call yet, so there it does nothing: such texts must stay
 // readable where they are shown.
 QtObject {
-    readonly property bool available: typeof Accessible.announce === "function"
-
     function polite(item, text) {
         send(item, text, false)
     }
@@ -16,7 +14,7 @@ QtObject {
     }
 
     function send(item, text, urgent) {
-        if (!item || !text || !available)
+        if (!item || !text || typeof item.Accessible.announce !== "function")
             return
         item.Accessible.announce(text, urgent ? 1 : 0)
     }

@@ -51,6 +51,9 @@ ComboBox {
         font: control.font
         color: Theme.ink
         verticalAlignment: Text.AlignVCenter
+        // Follows the layout's direction, not the entry's script: a Latin
+        // title stays at the reading start of an Arabic page.
+        horizontalAlignment: Text.AlignLeft
         elide: Text.ElideRight
     }
 

@@ -40,8 +40,7 @@ Item {
 
     // Qt 6.4 has no Accessible.announce, and a bare call throws there.
     function announce(item, text) {
-        if (item && typeof item.Accessible.announce === "function")
-            item.Accessible.announce(text)
+        Announcer.polite(item, text)
     }
 
     function errorText(code) {
@@ -329,7 +328,7 @@ Item {
                 }
 
                 AppButton {
-                    objectName: "createLearner"
+                    objectName: "addLearnerProfile"
                     primary: true
                     iconName: "plus"
                     text: Strings.t("Create a learner profile", "Lernprofil anlegen")

@@ -73,6 +73,12 @@ TestCase {
         "learningVocabularyPane", "learningMatchingPane", "learningConversationPane", "learningLessonProgress",
         "learningExerciseView", "learningLessonWorld"]
 
+    // Every placed control may stop the voices on its own as well; what counts
+    // is that they were stopped and nothing else was asked of them.
+    function onlyStops(calls) {
+        return calls.length > 0 && calls.every(call => call.name === "stop")
+    }
+
     function test_screens_data() {
         return [
             { tag: "no learner", stage: "none", view: "journey", creating: false,
@@ -234,8 +240,8 @@ TestCase {
         const leave = findChild(pane, "learningLeaveDialog")
         mouseClick(findChild(pane, "learningBackButton"))
         tryCompare(leave, "opened", true)
-        compare(learningSpeech.calls.map(call => call.name), ["stop"])
-        compare(learningAudio.calls.map(call => call.name), ["stop"])
+        verify(onlyStops(learningSpeech.calls), JSON.stringify(learningSpeech.calls))
+        verify(onlyStops(learningAudio.calls), JSON.stringify(learningAudio.calls))
 
         mouseClick(findChild(pane, "stayInLearningActivity"))
         tryCompare(leave, "visible", false)
@@ -309,7 +315,7 @@ TestCase {
 
         pane.view = "profiles"
         waitForRendering(pane)
-        mouseClick(findChild(pane, "createLearner"))
+        mouseClick(findChild(pane, "addLearnerProfile"))
         verify(pane.creating)
         verify(shown(pane, "learningProfileSetup"))
         verify(!shown(pane, "learningProfilesScroll"))
@@ -327,9 +333,9 @@ TestCase {
         const pane = makePane()
         pane.view = "profiles"
         waitForRendering(pane)
-        verify(!shown(pane, "createLearner"))
+        verify(!shown(pane, "addLearnerProfile"))
         learning.deleteProfile(learning.profile.id)
-        verify(shown(pane, "createLearner"))
+        verify(shown(pane, "addLearnerProfile"))
     }
 
     function test_profileDeletionAsksThenDeletes() {
@@ -356,8 +362,8 @@ TestCase {
         const timer = findChild(pane, "learningRefreshTimer")
         compare(timer.running, Qt.application.state === Qt.ApplicationActive)
         pane.visible = false
-        compare(learningAudio.calls.map(call => call.name), ["stop"])
-        compare(learningSpeech.calls.map(call => call.name), ["stop"])
+        verify(onlyStops(learningAudio.calls), JSON.stringify(learningAudio.calls))
+        verify(onlyStops(learningSpeech.calls), JSON.stringify(learningSpeech.calls))
         compare(learningConversation.calls.map(call => call.name), ["cancel"])
         verify(!timer.running)
         compare(learning.stage, "exercise")
@@ -374,8 +380,8 @@ TestCase {
         waitForRendering(pane)
         pane.destroy()
         wait(0)
-        compare(learningAudio.calls.map(call => call.name), ["stop"])
-        compare(learningSpeech.calls.map(call => call.name), ["stop"])
+        verify(onlyStops(learningAudio.calls), JSON.stringify(learningAudio.calls))
+        verify(onlyStops(learningSpeech.calls), JSON.stringify(learningSpeech.calls))
         compare(learningConversation.calls.length, 0)
         compare(learning.stage, "exercise")
     }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
 import Zidaririzi
-import "../layoutcheck.js" as LayoutCheck
+import "../../qml/layoutcheck.js" as LayoutCheck
 
 // The word-sets screen against the real controller: sets and their dialog,
 // adding and pasting word pairs, the figures it shows and what starts practice.

@@ -1,7 +1,7 @@
 // Runs the learning screens' interface tests against the real learning
 // controller, each test file on a fresh learner store of its own.
 
-#include "../qmltestsetup.h"
+#include "tests/qml/qmltestsetup.h"
 #include "app/imageproviders.h"
 #include "learning/services/learningcontroller.h"
 

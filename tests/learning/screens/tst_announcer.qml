@@ -13,6 +13,5 @@ TestCase {
         Announcer.assertive(target, "Could not save")
         Announcer.polite(null, "Nobody to tell")
         Announcer.polite(target, "")
-        verify(Announcer.available === false || Announcer.available === true)
     }
 }

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtTest
 import Zidaririzi
-import "../layoutcheck.js" as LayoutCheck
+import "../../qml/layoutcheck.js" as LayoutCheck
 
 // The profile wizard against the real controller: its steps, what blocks them,
 // the choices it offers and the profile that finishing leaves behind.
