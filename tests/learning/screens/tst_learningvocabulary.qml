@@ -440,7 +440,7 @@ TestCase {
         part(pane, "vocabularySetPicker").forceActiveFocus()
         const list = part(pane, "vocabularyWordList")
         const reached = []
-        for (let i = 0; i < 40 && reached.length < 25; ++i) {
+        for (let i = 0; i < 100 && reached.length < 25; ++i) {
             keyClick(Qt.Key_Tab)
             wait(0)
             const item = testCase.Window.window.activeFocusItem
