@@ -27,8 +27,10 @@ struct Seen
 };
 
 // Runs a reply through a stream the way the Provider does and writes down the
-// signals, checking the invariants on the way.
-std::vector<Seen> run(const Request &request, const QByteArray &bytes, const QByteArray &cuts)
+// signals when asked, checking the invariants on the way. A kept chunk text
+// makes the reader copy its translation on the next delta, so a run whose
+// signals are not compared keeps none.
+std::vector<Seen> run(const Request &request, const QByteArray &bytes, const QByteArray &cuts, bool keep)
 {
     // Comparing with the reference reader costs the whole output each time: do it
     // at a bounded number of chunks so a long reply stays linear.
@@ -40,42 +42,46 @@ std::vector<Seen> run(const Request &request, const QByteArray &bytes, const QBy
     bool routed = false;
     qsizetype at = 0;
     int cut = 0;
+    const auto see = [&](Seen seen) {
+        if (keep)
+            signalsSeen.push_back(std::move(seen));
+    };
     const auto drain = [&] {
         while (std::optional<Core::StreamSignal> signal = stream.next()) {
             using Kind = Core::StreamSignal::Kind;
             Fuzz::check(finals == 0, "signal after the final one");
             switch (signal->kind) {
             case Kind::Abort:
-                signalsSeen.push_back({Kind::Abort, {}, {}, {}});
+                see({Kind::Abort, {}, {}, {}});
                 return;
             case Kind::Routing:
                 Fuzz::check(!routed, "routing twice");
                 routed = true;
-                signalsSeen.push_back({Kind::Routing, signal->detected, signal->target, {}});
+                see({Kind::Routing, signal->detected, signal->target, {}});
                 break;
             case Kind::Chunk:
                 Fuzz::check(routed, "chunk before routing");
                 if (chunks++ % stride == 0)
                     Fuzz::check(signal->text == Core::partialTranslation(stream.output()), "chunk differs from the reader");
-                signalsSeen.push_back({Kind::Chunk, signal->text, {}, {}});
+                see({Kind::Chunk, signal->text, {}, {}});
                 break;
             case Kind::Complete:
             case Kind::ImageComplete:
                 Fuzz::check(routed, "result before routing");
                 ++finals;
-                signalsSeen.push_back({signal->kind, signal->text, {}, signal->translations});
+                see({signal->kind, signal->text, {}, signal->translations});
                 break;
             case Kind::InsightComplete:
                 ++finals;
-                signalsSeen.push_back({Kind::InsightComplete, {}, {}, {}});
+                see({Kind::InsightComplete, {}, {}, {}});
                 break;
             case Kind::Failed:
                 ++finals;
                 Fuzz::check(signal->failure.retryAfter >= 0 && signal->failure.retryAfter <= 86400, "retry range");
-                signalsSeen.push_back({Kind::Failed, signal->failure.code, {}, {}});
+                see({Kind::Failed, signal->failure.code, {}, {}});
                 break;
             case Kind::Variety:
-                signalsSeen.push_back({Kind::Variety, {}, {}, {}});
+                see({Kind::Variety, {}, {}, {}});
                 break;
             }
         }
@@ -94,9 +100,13 @@ std::vector<Seen> run(const Request &request, const QByteArray &bytes, const QBy
     return signalsSeen;
 }
 
+// The harness's own byte loops carry no coverage hooks: they only shape the
+// input, and tracing every byte compare of them was a fifth of a run.
+#define SARVEL_FUZZ_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+
 // The JSON string of a delta, escaped as a JSON writer would; QJsonDocument
 // would do the same at many times the cost per event.
-void appendJsonString(QByteArray &events, const QByteArray &piece)
+SARVEL_FUZZ_NO_COVERAGE void appendJsonString(QByteArray &events, const QByteArray &piece)
 {
     static const char hex[] = "0123456789abcdef";
     events += '"';
@@ -121,7 +131,7 @@ void appendJsonString(QByteArray &events, const QByteArray &piece)
 
 // Written into one buffer: a temporary string per event was most of the
 // target's allocations.
-QByteArray deltaEvents(const QByteArray &output, const QByteArray &cuts)
+SARVEL_FUZZ_NO_COVERAGE QByteArray deltaEvents(const QByteArray &output, const QByteArray &cuts)
 {
     QByteArray events;
     events.reserve(output.size() * 4 + 128);
@@ -154,13 +164,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const Request request = Fuzz::requestOf(input->mode >> 2);
     const QByteArray bytes = (input->mode & 1) ? deltaEvents(input->body, input->cuts) : input->body;
-    const std::vector<Seen> whole = run(request, bytes, QByteArray());
-    if (!cutsMatter(bytes, input->cuts))
+    // Delta events reach the reader in the same pieces however their bytes are
+    // cut, and their framing is a raw reply too: cutting them again would
+    // repeat what the raw inputs already prove.
+    const bool cut = !(input->mode & 1) && cutsMatter(bytes, input->cuts);
+    const std::vector<Seen> whole = run(request, bytes, QByteArray(), cut);
+    if (!cut)
         return 0;
     // An abort ends a raw reply wherever the cut put the offending bytes.
     const bool aborted = !whole.empty() && whole.back().kind == Core::StreamSignal::Kind::Abort;
-    if (!aborted || (input->mode & 1))
-        Fuzz::check(run(request, bytes, input->cuts) == whole, "signals depend on how the reply is cut");
+    if (!aborted)
+        Fuzz::check(run(request, bytes, input->cuts, true) == whole, "signals depend on how the reply is cut");
     return 0;
 }
 
