@@ -222,4 +222,76 @@ TestCase {
         if (distinct.length)
             fail("\n" + distinct.join("\n"))
     }
+
+    // The controls under item a keyboard user should reach: shown, enabled, taking Tab.
+    function tabStops(item, found) {
+        if (!item.visible || !item.enabled)
+            return found
+        if (item.activeFocusOnTab)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            tabStops(item.children[i], found)
+        return found
+    }
+
+    function within(item, ancestor) {
+        for (let at = item; at; at = at.parent) {
+            if (at === ancestor)
+                return true
+        }
+        return false
+    }
+
+    function describeItem(item) {
+        return (item.objectName || String(item).split("(")[0]) + " \"" + (item.text || "") + "\" at " + Math.round(item.mapToItem(null, 0, 0).y)
+    }
+
+    function test_tabReachesEveryControl_data() {
+        return [
+            { tag: "path page", open: () => pathPage() },
+            { tag: "exercise", open: () => inLesson() }
+        ]
+    }
+
+    function test_tabReachesEveryControl(data) {
+        const pane = data.open()
+        const stops = tabStops(pane, [])
+        verify(stops.length > 2)
+        const reached = []
+        for (let press = 0; press < stops.length * 3 + 10; ++press) {
+            keyClick(Qt.Key_Tab)
+            const item = pane.Window.activeFocusItem
+            if (item && reached.indexOf(item) < 0)
+                reached.push(item)
+        }
+        // The path list makes and drops its rows as it scrolls: a dropped row is no stop.
+        const missed = stops.filter(stop => stop && stop.parent && stop.visible
+                                    && !reached.some(item => within(item, stop)))
+        if (missed.length)
+            fail("\n" + missed.map(describeItem).join("\n"))
+    }
+
+    function test_escapeClosesAndFocusReturns_data() {
+        return ["learningActivityDialog", "learningRhythmDialog", "learningStreakDialog", "learningLeaveDialog",
+                "learningDeleteProfileDialog", "learningOnlineDialog", "vocabularySetDialog", "vocabularyImportDialog"]
+            .map(name => ({ tag: name, name: name }))
+    }
+
+    function test_escapeClosesAndFocusReturns(data) {
+        addLearner()
+        const pane = makePane("journey")
+        const opener = findChild(pane, "learningProfilesButton")
+        opener.forceActiveFocus()
+        verify(opener.activeFocus)
+        const dialog = findChild(pane, data.name)
+        verify(dialog, data.name)
+        if (dialog.unit !== undefined)
+            dialog.unit = "greetings"
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        verify(!opener.activeFocus, "the dialog takes the focus")
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        tryVerify(() => opener.activeFocus, 1000, "focus back on the opener")
+    }
 }
