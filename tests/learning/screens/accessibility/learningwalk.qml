@@ -294,4 +294,37 @@ TestCase {
         tryCompare(dialog, "visible", false)
         tryVerify(() => opener.activeFocus, 1000, "focus back on the opener")
     }
+
+    // What a reader's action changes, as a click or a key does.
+    function test_assistiveActionsAct() {
+        let pane = wizard(2)
+        const setup = findChild(pane, "learningProfileSetup")
+        const before = setup.interests.indexOf("space") >= 0
+        accessibilityProbe.activate()
+        verify(accessibilityProbe.doAction(findChild(pane, "learnerInterest_space"), "Toggle"))
+        compare(setup.interests.indexOf("space") >= 0, !before, "Toggle changes the interests")
+        setup.step = 0
+        const age = findChild(pane, "learnerAge")
+        const years = age.value
+        verify(accessibilityProbe.doAction(age, "Increase"))
+        compare(age.value, years + 1)
+
+        pane = inLesson()
+        for (let step = 0; step < 20 && learning.exercise.type !== "choice"; ++step) {
+            learning.answer(learning.exercise.answer)
+            learning.next()
+        }
+        compare(learning.exercise.type, "choice")
+        waitForRendering(pane)
+        const choice = findChild(pane, "learningChoice_1")
+        accessibilityProbe.activate()
+        verify(accessibilityProbe.doAction(choice, "Press"))
+        compare(findChild(pane, "learningExerciseView").selectedAnswer, choice.text)
+
+        const goal = findChild(pane, "learningWeeklyGoal")
+        openDialog(pane, "learningRhythmDialog")
+        const days = goal.value
+        verify(accessibilityProbe.doAction(goal, "Decrease"))
+        compare(goal.value, days - 1)
+    }
 }
