@@ -2,6 +2,7 @@
 // controller, each test file on a fresh learner store of its own.
 
 #include "tests/qml/qmltestsetup.h"
+#include "tests/qml/accessibilityprobe.h"
 #include "app/imageproviders.h"
 #include "learning/services/learningcontroller.h"
 
@@ -103,6 +104,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),
                                                   qEnvironmentVariable("SARVEL_GALLERY_DIR"));
         engine->rootContext()->setContextProperty(QStringLiteral("learningTest"), new LearningTest(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("accessibilityProbe"), new AccessibilityProbe(engine));
         QmlTestSetup::installFakes(engine);
         QmlTestSetup::installFakes(engine, QStringLiteral(":/tests/learning/fakes"));
     }

@@ -62,6 +62,12 @@ Button {
             toggle()
         clicked()
     }
+    Accessible.onToggleAction: {
+        if (enabled && checkable) {
+            toggle()
+            clicked()
+        }
+    }
     Keys.onReturnPressed: event => pressByKey(event)
     Keys.onEnterPressed: event => pressByKey(event)
 

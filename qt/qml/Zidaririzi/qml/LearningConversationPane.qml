@@ -212,6 +212,7 @@ Item {
         AppScrollView {
             id: scroll
             objectName: "conversationScroll"
+            accessibleName: Strings.t("A conversation with Sarvel", "Ein Gespräch mit Sarvel")
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -258,6 +258,7 @@ ColumnLayout {
         readonly property real fieldsExtra: view.narrow ? 16 : 48
 
         objectName: "learningLessonScroll"
+        accessibleName: learning.lessonTitle
         visible: learning.stage === "exercise"
         clip: true
         contentWidth: availableWidth
@@ -444,6 +445,9 @@ ColumnLayout {
                                 Accessible.name: view.pictureName(code)
                                 Accessible.checkable: true
                                 Accessible.checked: checked
+                                // Qt 6.4 leaves a reader's Press and Toggle to the button, which ignores them.
+                                Accessible.onPressAction: if (enabled) clicked()
+                                Accessible.onToggleAction: if (enabled) clicked()
                                 onClicked: view.selectedAnswer = code
 
                                 background: Rectangle {
@@ -507,6 +511,8 @@ ColumnLayout {
                                     Accessible.name: choiceRow.letter + ": " + choiceRow.option
                                     Accessible.checkable: true
                                     Accessible.checked: checked
+                                    Accessible.onPressAction: if (enabled) clicked()
+                                    Accessible.onToggleAction: if (enabled) clicked()
                                     onClicked: view.selectedAnswer = choiceRow.option
                                     onActiveFocusChanged: {
                                         if (activeFocus)

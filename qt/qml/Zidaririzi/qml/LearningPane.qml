@@ -847,6 +847,9 @@ Item {
                 palette.dark: Theme.border
                 palette.highlight: Theme.focus
                 Accessible.name: Strings.t("Practice days per week", "Übungstage pro Woche")
+                // A reader's step is taken as a key's is; Qt 6.4 would only move the value.
+                Accessible.onIncreaseAction: { increase(); valueModified() }
+                Accessible.onDecreaseAction: { decrease(); valueModified() }
             }
 
             AppLabel {

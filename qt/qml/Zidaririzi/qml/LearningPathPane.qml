@@ -388,6 +388,7 @@ Item {
 
                     ScrollBar.vertical: ScrollBar {
                         Accessible.name: path.Accessible.name
+                        Accessible.focusable: false
                     }
 
                     header: ColumnLayout {
@@ -557,6 +558,7 @@ Item {
             AppScrollView {
                 id: sideScroll
                 objectName: "learningSideColumn"
+                accessibleName: Strings.t("Your week", "Deine Woche")
                 visible: root.wide
                 clip: true
                 contentWidth: availableWidth

@@ -246,10 +246,11 @@ Item {
             }
         }
 
-        ScrollView {
+        AppScrollView {
             id: fieldsScroll
 
             objectName: "learningProfileForm"
+            accessibleName: Strings.t("Your profile", "Dein Profil")
             clip: true
             contentWidth: availableWidth
             Layout.fillWidth: true
@@ -325,6 +326,9 @@ Item {
                                 font.family: Theme.family
                                 font.pixelSize: Theme.uiSize
                                 Accessible.name: Strings.t("Age", "Alter")
+                                // A reader's step is taken as a key's is; Qt 6.4 would only move the value.
+                                Accessible.onIncreaseAction: { increase(); valueModified() }
+                                Accessible.onDecreaseAction: { decrease(); valueModified() }
                                 onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, ageField)
 
                                 contentItem: TextInput {
@@ -585,6 +589,8 @@ Item {
                                     Layout.fillWidth: true
                                     Layout.minimumWidth: 0
                                     Accessible.name: text
+                                    Accessible.onToggleAction: if (enabled) { toggle(); clicked() }
+                                    Accessible.onPressAction: if (enabled) { toggle(); clicked() }
                                     Keys.onReturnPressed: { toggle(); clicked() }
                                     Keys.onEnterPressed: { toggle(); clicked() }
                                     onClicked: {

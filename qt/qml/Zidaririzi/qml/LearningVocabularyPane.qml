@@ -159,7 +159,10 @@ Item {
                 offset = contentY - originY
         }
 
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            Accessible.name: Strings.t("Vocabulary", "Vokabeln")
+            Accessible.focusable: false
+        }
 
         header: ColumnLayout {
             id: listHeader
@@ -524,8 +527,10 @@ Item {
             setName.forceActiveFocus()
         }
 
-        ScrollView {
+        AppScrollView {
             id: setScroll
+
+            accessibleName: setDialog.title
 
             width: setDialog.availableWidth
             contentWidth: availableWidth
@@ -649,8 +654,10 @@ Item {
             pastedList.forceActiveFocus()
         }
 
-        ScrollView {
+        AppScrollView {
             id: importScroll
+
+            accessibleName: importDialog.title
 
             width: importDialog.availableWidth
             contentWidth: availableWidth
@@ -672,8 +679,10 @@ Item {
                 }
 
                 // Its own scroll view, so that a long list scrolls inside the box.
-                ScrollView {
+                AppScrollView {
                     id: pastedScroll
+
+                    accessibleName: Strings.t("Two-column vocabulary list", "Zweispaltige Vokabelliste")
 
                     clip: true
                     Layout.fillWidth: true
