@@ -457,7 +457,8 @@ Item {
                 implicitHeight: 8
 
                 Rectangle {
-                    width: lessonProgress.visualPosition * parent.width
+                    x: lessonProgress.mirrored ? parent.width - width : 0
+                    width: lessonProgress.position * parent.width
                     height: parent.height
                     radius: 4
                     color: Theme.brand
