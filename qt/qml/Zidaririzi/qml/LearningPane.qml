@@ -442,6 +442,8 @@ Item {
             Layout.fillWidth: true
             Layout.maximumWidth: 960
             Layout.alignment: Qt.AlignHCenter
+            // Clear of the lesson world's top edge, which it would otherwise sit on.
+            Layout.topMargin: root.narrow ? 0 : 12
             implicitHeight: 8
             Accessible.name: Strings.t("Lesson progress", "Lektionsfortschritt")
 
