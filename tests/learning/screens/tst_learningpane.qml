@@ -145,9 +145,17 @@ TestCase {
         const progress = findChild(pane, "learningLessonProgress")
         compare(progress.to, learning.total)
         compare(progress.value, 0)
+        // Nothing done draws no fill, in either reading direction.
+        compare(progress.contentItem.children[0].width, 0)
+        pane.LayoutMirroring.enabled = true
+        pane.LayoutMirroring.childrenInherit = true
+        compare(progress.contentItem.children[0].width, 0)
         learning.answer(learning.exercise.answer)
         learning.next()
         compare(progress.value, 1)
+        const fill = progress.contentItem.children[0]
+        fuzzyCompare(fill.width, progress.contentItem.width / learning.total, 0.5)
+        fuzzyCompare(fill.x + fill.width, progress.contentItem.width, 0.5)
         compare(progress.Accessible.name, "Lesson progress")
     }
 

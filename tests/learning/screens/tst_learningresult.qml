@@ -123,6 +123,32 @@ TestCase {
         compare(part("reviewLearningMistakes").text, "Practise this phrase")
     }
 
+    // The bar takes the theme's colours (the style's own fill vanishes on a
+    // dark card) and fills from the reading start.
+    function test_barFollowsThemeAndDirection_data() {
+        return [
+            { tag: "light", theme: "light", mirrored: false },
+            { tag: "dark", theme: "dark", mirrored: false },
+            { tag: "dark right to left", theme: "dark", mirrored: true }
+        ]
+    }
+
+    function test_barFollowsThemeAndDirection(data) {
+        app.preferences = Object.assign(app.sessionPreferences(), { theme: data.theme })
+        freshLearner("Ada")
+        courseRound(learning.course[0].id, [0])
+        pane.LayoutMirroring.enabled = data.mirrored
+        pane.LayoutMirroring.childrenInherit = true
+        const bar = part("learningResultProgress")
+        const fill = bar.contentItem.children[0]
+        verify(Qt.colorEqual(fill.color, Theme.brand), "fill " + fill.color)
+        verify(Qt.colorEqual(bar.background.color, Theme.soft), "track " + bar.background.color)
+        fuzzyCompare(fill.width, bar.contentItem.width * bar.position, 0.5)
+        verify(fill.width > 0 && fill.width < bar.contentItem.width)
+        fuzzyCompare(fill.x, data.mirrored ? bar.contentItem.width - fill.width : 0, 0.5)
+        pane.LayoutMirroring.enabled = false
+    }
+
     function test_cleanRoundReturnsFirst() {
         freshLearner("Ada")
         courseRound(learning.course[0].id, [])

@@ -102,6 +102,23 @@ TestCase {
         compare(bar.Accessible.name, "Practice days this week")
     }
 
+    // The fill grows from the reading start, so right to left it hugs the right edge.
+    function test_fillGrowsFromTheReadingStart_data() {
+        return [{ tag: "left to right", mirrored: false }, { tag: "right to left", mirrored: true }]
+    }
+
+    function test_fillGrowsFromTheReadingStart(data) {
+        learningTest.resetLearning("lpath-chapter5")
+        verify(learning.setLearningPreferences(4, [], true))
+        const pane = makePane(420)
+        pane.LayoutMirroring.enabled = data.mirrored
+        pane.LayoutMirroring.childrenInherit = true
+        const bar = findChild(pane, "learningWeekProgress")
+        const fill = bar.contentItem.children[0]
+        fuzzyCompare(fill.width, bar.contentItem.width * 0.75, 0.5)
+        fuzzyCompare(fill.x, data.mirrored ? bar.contentItem.width - fill.width : 0, 0.5)
+    }
+
     function test_daysWrapIntoTwoRowsBelow250Pixels_data() {
         return [
             { tag: "249 wide content", width: 281, columns: 4 },

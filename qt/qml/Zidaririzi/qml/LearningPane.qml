@@ -442,6 +442,8 @@ Item {
             Layout.fillWidth: true
             Layout.maximumWidth: 960
             Layout.alignment: Qt.AlignHCenter
+            // Clear of the lesson world's top edge, which it would otherwise sit on.
+            Layout.topMargin: root.narrow ? 0 : 12
             implicitHeight: 8
             Accessible.name: Strings.t("Lesson progress", "Lektionsfortschritt")
 
@@ -457,7 +459,8 @@ Item {
                 implicitHeight: 8
 
                 Rectangle {
-                    width: lessonProgress.visualPosition * parent.width
+                    x: lessonProgress.mirrored ? parent.width - width : 0
+                    width: lessonProgress.position * parent.width
                     height: parent.height
                     radius: 4
                     color: Theme.brand

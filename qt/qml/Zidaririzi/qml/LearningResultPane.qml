@@ -248,6 +248,7 @@ Item {
                         }
 
                         ProgressBar {
+                            id: resultProgress
                             objectName: "learningResultProgress"
                             from: 0
                             to: Math.max(1, root.score.total || 0)
@@ -260,6 +261,27 @@ Item {
                                               : Strings.t("Independent answers: %1 of %2",
                                                           "Selbstständige Antworten: %1 von %2"))
                                              .arg(root.score.independent || 0).arg(root.score.total || 0)
+
+                            // The theme's colours: the style's own palette turns dark on dark.
+                            background: Rectangle {
+                                implicitHeight: 6
+                                radius: 3
+                                color: Theme.soft
+                                border.width: Theme.highContrast ? 1 : 0
+                                border.color: Theme.border
+                            }
+
+                            contentItem: Item {
+                                implicitHeight: 6
+
+                                Rectangle {
+                                    x: resultProgress.mirrored ? parent.width - width : 0
+                                    width: resultProgress.position * parent.width
+                                    height: parent.height
+                                    radius: 3
+                                    color: Theme.brand
+                                }
+                            }
                         }
 
                         GridLayout {

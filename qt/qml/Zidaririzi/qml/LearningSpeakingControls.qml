@@ -163,7 +163,7 @@ Column {
 
             Rectangle {
                 x: downloadProgress.mirrored ? parent.width - width : 0
-                width: parent.width * downloadProgress.visualPosition
+                width: parent.width * downloadProgress.position
                 height: parent.height
                 radius: 4
                 color: Theme.brand

@@ -186,7 +186,8 @@ Rectangle {
 
             contentItem: Item {
                 Rectangle {
-                    width: progress.width * progress.visualPosition
+                    x: progress.mirrored ? parent.width - width : 0
+                    width: progress.width * progress.position
                     height: parent.height
                     radius: 3
                     color: Theme.brand
