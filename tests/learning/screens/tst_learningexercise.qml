@@ -431,7 +431,7 @@ TestCase {
 
     function catalog(code) {
         const merged = {}
-        for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/lexercise/" + code + ".json"]) {
+        for (const address of ["qrc:/i18n/" + code + ".json", "qrc:/i18n/learning/" + code + ".json"]) {
             const request = new XMLHttpRequest()
             request.open("GET", address, false)
             request.send()
