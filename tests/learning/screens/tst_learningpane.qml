@@ -63,8 +63,14 @@ TestCase {
         compare(learning.stage, stage === "learner" ? "home" : stage)
     }
 
+    // Screens the page builds only once they show.
+    readonly property var lazyScreens: ["learningProfileSetup", "learningVocabularyPane", "learningMatchingPane",
+        "learningConversationPane", "learningExerciseView"]
+
     function shown(pane, name) {
         const item = findChild(pane, name)
+        if (!item && lazyScreens.indexOf(name) >= 0)
+            return false
         verify(item, name)
         return item.visible
     }

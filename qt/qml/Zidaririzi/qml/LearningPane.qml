@@ -35,7 +35,8 @@ Item {
     }
 
     function resetAnswer() {
-        exerciseView.resetAnswer()
+        if (exerciseView.item)
+            exerciseView.item.resetAnswer()
     }
 
     // Qt 6.4 has no Accessible.announce, and a bare call throws there.
@@ -127,8 +128,8 @@ Item {
     Shortcut {
         sequence: "Escape"
         context: Qt.WindowShortcut
-        enabled: root.visible && root.inLesson && !leaveDialog.visible && !exerciseView.settingsOpen
-                 && !conversationPane.popupOpen && !exerciseView.popupOpen
+        enabled: root.visible && root.inLesson && !leaveDialog.visible && !exerciseView.item?.settingsOpen
+                 && !conversationPane.item?.popupOpen && !exerciseView.item?.popupOpen
         onActivated: {
             if (root.inConversation && learningConversation.reviewing)
                 root.returnFromActivity()
@@ -334,7 +335,8 @@ Item {
                     text: Strings.t("Create a learner profile", "Lernprofil anlegen")
                     visible: !root.creating && learning.profiles.length < 8
                     onClicked: {
-                        profileSetup.reset()
+                        if (profileSetup.item)
+                            profileSetup.item.reset()
                         root.creating = true
                     }
                 }
@@ -367,20 +369,27 @@ Item {
             }
         }
 
-        LearningProfilePane {
+        Loader {
             id: profileSetup
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: !root.inLesson && (root.creating || learning.profiles.length === 0)
-            onCreated: {
-                root.creating = false
-                root.view = "journey"
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningProfilePane {
+                    onCreated: {
+                        root.creating = false
+                        root.view = "journey"
+                    }
+                    onCancelled: {
+                        root.creating = false
+                        root.view = "profiles"
+                    }
+                    onImportRequested: importDialog.open()
+                }
             }
-            onCancelled: {
-                root.creating = false
-                root.view = "profiles"
-            }
-            onImportRequested: importDialog.open()
         }
 
         LearningPathPane {
@@ -402,33 +411,53 @@ Item {
             }
         }
 
-        LearningVocabularyPane {
+        Loader {
             id: vocabularyPane
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: !root.inLesson && root.hasProfile && root.view === "vocabulary"
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningVocabularyPane {}
+            }
         }
 
-        LearningMatchingPane {
+        Loader {
             id: matchingPane
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: root.inMatching
-            onLeaveRequested: leaveDialog.open()
-            onReturnRequested: root.returnFromActivity()
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningMatchingPane {
+                    onLeaveRequested: leaveDialog.open()
+                    onReturnRequested: root.returnFromActivity()
+                }
+            }
         }
 
-        LearningConversationPane {
+        Loader {
             id: conversationPane
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: root.inConversation
-            onLeaveRequested: leaveDialog.open()
-            onReturnRequested: root.returnFromActivity()
-            onVocabularyRequested: set => {
-                root.returnFromActivity()
-                learning.selectVocabularySet(set)
-                root.view = "vocabulary"
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningConversationPane {
+                    onLeaveRequested: leaveDialog.open()
+                    onReturnRequested: root.returnFromActivity()
+                    onVocabularyRequested: set => {
+                        root.returnFromActivity()
+                        learning.selectVocabularySet(set)
+                        root.view = "vocabulary"
+                    }
+                }
             }
         }
 
@@ -465,15 +494,22 @@ Item {
             }
         }
 
-        LearningExerciseView {
+        Loader {
             id: exerciseView
-            objectName: "learningExerciseView"
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: learning.stage === "exercise" || learning.stage === "complete"
-            narrow: root.narrow
-            onLeaveRequested: leaveDialog.open()
-            onReturnRequested: root.showHome()
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningExerciseView {
+                    objectName: "learningExerciseView"
+                    narrow: root.narrow
+                    onLeaveRequested: leaveDialog.open()
+                    onReturnRequested: root.showHome()
+                }
+            }
         }
     }
 
