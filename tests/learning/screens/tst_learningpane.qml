@@ -396,8 +396,8 @@ TestCase {
     function test_starterLessonFromStartToResult() {
         addLearner("Ada")
         const pane = makePane()
-        const activities = findChild(pane, "learningActivityDialog")
         findChild(pane, "learningPathPane").activitiesRequested("greetings-hello")
+        const activities = findChild(pane, "learningActivityDialog")
         tryCompare(activities, "opened", true)
         compare(activities.unit, "greetings-hello")
         const start = findChild(activities, "chooseSavedPractice")

@@ -401,7 +401,7 @@ Item {
             onRhythmRequested: rhythmDialog.open()
             onStreakRequested: streakDialog.open()
             onActivitiesRequested: unit => {
-                activityDialog.unit = unit
+                activityDialog.get().unit = unit
                 activityDialog.open()
             }
             onOnlineRequested: unit => {
@@ -559,22 +559,27 @@ Item {
         }
     }
 
-    LearningActivityDialog {
+    LazyPopup {
         id: activityDialog
-        onOnlineRequested: unit => {
-            onlineDialog.grammar = false
-            onlineDialog.unit = unit
-            onlineDialog.open()
-        }
-        onConversationRequested: unit => {
-            conversationDialog.unit = unit
-            conversationDialog.open()
-        }
-        onGrammarRequested: grammarDialog.open()
-        onCourseGrammarRequested: unit => {
-            onlineDialog.grammar = true
-            onlineDialog.unit = unit
-            onlineDialog.open()
+        holder: root
+        component: Component {
+            LearningActivityDialog {
+                onOnlineRequested: unit => {
+                    onlineDialog.grammar = false
+                    onlineDialog.unit = unit
+                    onlineDialog.open()
+                }
+                onConversationRequested: unit => {
+                    conversationDialog.unit = unit
+                    conversationDialog.open()
+                }
+                onGrammarRequested: grammarDialog.open()
+                onCourseGrammarRequested: unit => {
+                    onlineDialog.grammar = true
+                    onlineDialog.unit = unit
+                    onlineDialog.open()
+                }
+            }
         }
     }
 
