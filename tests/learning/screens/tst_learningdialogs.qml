@@ -154,9 +154,9 @@ TestCase {
 
     function test_streakDialogHandsOverToTheRhythm() {
         const pane = makePane()
-        const streak = findChild(pane, "learningStreakDialog")
         const rhythm = findChild(pane, "learningRhythmDialog")
         findChild(pane, "learningPathPane").streakRequested()
+        const streak = findChild(pane, "learningStreakDialog")
         tryCompare(streak, "opened", true)
         findChild(streak, "learningStreakWeek").rhythmRequested()
         verify(!rhythm.visible)

@@ -789,40 +789,47 @@ Item {
         }
     }
 
-    AppDialog {
+    // Built on its first opening, with the week it shows.
+    LazyPopup {
         id: streakDialog
-        objectName: "learningStreakDialog"
-        title: Strings.t("Your practice rhythm", "Dein Übungsrhythmus")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        holder: root
+        component: Component {
+            AppDialog {
+                id: streakBody
+                objectName: "learningStreakDialog"
+                title: Strings.t("Your practice rhythm", "Dein Übungsrhythmus")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        AppScrollView {
-            id: weekScroll
-            objectName: "learningWeekScroll"
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
-            width: parent.width
-            contentWidth: availableWidth
-            clip: true
-            implicitHeight: Math.min(weekColumn.implicitHeight, root.dialogBodyLimit(streakDialog))
+                AppScrollView {
+                    id: weekScroll
+                    objectName: "learningWeekScroll"
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
+                    width: parent.width
+                    contentWidth: availableWidth
+                    clip: true
+                    implicitHeight: Math.min(weekColumn.implicitHeight, root.dialogBodyLimit(streakBody))
 
-            ColumnLayout {
-                id: weekColumn
-                width: weekScroll.availableWidth
-                spacing: 16
+                    ColumnLayout {
+                        id: weekColumn
+                        width: weekScroll.availableWidth
+                        spacing: 16
 
-                LearningWeekPane {
-                    objectName: "learningStreakWeek"
-                    Layout.fillWidth: true
-                    onRhythmRequested: {
-                        streakDialog.close()
-                        Qt.callLater(rhythmDialog.open)
+                        LearningWeekPane {
+                            objectName: "learningStreakWeek"
+                            Layout.fillWidth: true
+                            onRhythmRequested: {
+                                streakBody.close()
+                                Qt.callLater(rhythmDialog.open)
+                            }
+                        }
+
+                        AppLabel {
+                            text: Strings.t("A completed activity with at least one independently correct answer counts for the day. Planned rest days preserve your streak. Practise offline too. Missing a day never removes your learning progress or rewards.",
+                                            "Eine abgeschlossene Aktivität mit mindestens einer selbstständig richtigen Antwort zählt für den Tag. Geplante Ruhetage erhalten deine Serie. Das geht auch offline. Ein ausgelassener Tag nimmt dir niemals Lernfortschritt oder Belohnungen.")
+                            Layout.fillWidth: true
+                        }
                     }
-                }
-
-                AppLabel {
-                    text: Strings.t("A completed activity with at least one independently correct answer counts for the day. Planned rest days preserve your streak. Practise offline too. Missing a day never removes your learning progress or rewards.",
-                                    "Eine abgeschlossene Aktivität mit mindestens einer selbstständig richtigen Antwort zählt für den Tag. Geplante Ruhetage erhalten deine Serie. Das geht auch offline. Ein ausgelassener Tag nimmt dir niemals Lernfortschritt oder Belohnungen.")
-                    Layout.fillWidth: true
                 }
             }
         }
