@@ -40,8 +40,8 @@ TestCase {
     }
 
     function openRhythm(pane) {
-        const dialog = findChild(pane, "learningRhythmDialog")
         findChild(pane, "learningPathPane").rhythmRequested()
+        const dialog = findChild(pane, "learningRhythmDialog")
         tryCompare(dialog, "opened", true)
         return dialog
     }
@@ -154,13 +154,12 @@ TestCase {
 
     function test_streakDialogHandsOverToTheRhythm() {
         const pane = makePane()
-        const rhythm = findChild(pane, "learningRhythmDialog")
         findChild(pane, "learningPathPane").streakRequested()
         const streak = findChild(pane, "learningStreakDialog")
         tryCompare(streak, "opened", true)
         findChild(streak, "learningStreakWeek").rhythmRequested()
-        verify(!rhythm.visible)
-        tryCompare(rhythm, "opened", true)
+        verify(!findChild(pane, "learningRhythmDialog")?.visible)
+        tryVerify(() => findChild(pane, "learningRhythmDialog")?.opened)
         verify(!streak.visible)
     }
 

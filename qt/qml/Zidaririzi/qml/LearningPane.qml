@@ -820,7 +820,7 @@ Item {
                             Layout.fillWidth: true
                             onRhythmRequested: {
                                 streakBody.close()
-                                Qt.callLater(rhythmDialog.open)
+                                Qt.callLater(() => rhythmDialog.open())
                             }
                         }
 
@@ -835,116 +835,122 @@ Item {
         }
     }
 
-    AppDialog {
+    LazyPopup {
         id: rhythmDialog
-        objectName: "learningRhythmDialog"
-        property var restDays: []
-        title: Strings.t("A rhythm that suits you", "Ein Rhythmus, der zu dir passt")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        holder: root
+        component: Component {
+            AppDialog {
+                id: rhythmBody
+                objectName: "learningRhythmDialog"
+                property var restDays: []
+                title: Strings.t("A rhythm that suits you", "Ein Rhythmus, der zu dir passt")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        onAboutToShow: {
-            const stored = learning.profile.restDays
-            restDays = stored ? Array.from(stored, day => Number(day)) : []
-            weeklyGoal.value = learning.weekly.goal > 0 ? learning.weekly.goal : 5
-            celebrate.checked = learning.profile.celebrations !== false
-        }
+                onAboutToShow: {
+                    const stored = learning.profile.restDays
+                    restDays = stored ? Array.from(stored, day => Number(day)) : []
+                    weeklyGoal.value = learning.weekly.goal > 0 ? learning.weekly.goal : 5
+                    celebrate.checked = learning.profile.celebrations !== false
+                }
 
-        function toggleDay(day) {
-            const days = restDays.slice()
-            const index = days.indexOf(day)
-            if (index >= 0)
-                days.splice(index, 1)
-            else if (days.length < 7 - weeklyGoal.value)
-                days.push(day)
-            restDays = days
-        }
+                function toggleDay(day) {
+                    const days = restDays.slice()
+                    const index = days.indexOf(day)
+                    if (index >= 0)
+                        days.splice(index, 1)
+                    else if (days.length < 7 - weeklyGoal.value)
+                        days.push(day)
+                    restDays = days
+                }
 
-        function save() {
-            if (learning.setLearningPreferences(weeklyGoal.value, restDays, celebrate.checked))
-                close()
-        }
+                function save() {
+                    if (learning.setLearningPreferences(weeklyGoal.value, restDays, celebrate.checked))
+                        close()
+                }
 
-        ColumnLayout {
-            width: parent.width
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
-            spacing: 16
+                ColumnLayout {
+                    width: parent.width
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
+                    spacing: 16
 
-            AppLabel {
-                text: Strings.t("How many days would you like to practise each week? You can change this any time.",
-                                "An wie vielen Tagen möchtest du jede Woche üben? Das kannst du jederzeit ändern.")
-                Layout.fillWidth: true
-            }
+                    AppLabel {
+                        text: Strings.t("How many days would you like to practise each week? You can change this any time.",
+                                        "An wie vielen Tagen möchtest du jede Woche üben? Das kannst du jederzeit ändern.")
+                        Layout.fillWidth: true
+                    }
 
-            SpinBox {
-                id: weeklyGoal
-                objectName: "learningWeeklyGoal"
-                from: 1
-                to: 7
-                value: 5
-                editable: false
-                wheelEnabled: true
-                font.family: Theme.family
-                font.pixelSize: Theme.uiSize
-                // The style draws from the palette; these follow the theme, dark and high contrast too.
-                palette.base: Theme.surface
-                palette.text: Theme.ink
-                palette.button: Theme.soft
-                palette.buttonText: Theme.ink
-                palette.mid: Theme.hoverSurface
-                palette.dark: Theme.border
-                palette.highlight: Theme.focus
-                Accessible.name: Strings.t("Practice days per week", "Übungstage pro Woche")
-            }
+                    SpinBox {
+                        id: weeklyGoal
+                        objectName: "learningWeeklyGoal"
+                        from: 1
+                        to: 7
+                        value: 5
+                        editable: false
+                        wheelEnabled: true
+                        font.family: Theme.family
+                        font.pixelSize: Theme.uiSize
+                        // The style draws from the palette; these follow the theme, dark and high contrast too.
+                        palette.base: Theme.surface
+                        palette.text: Theme.ink
+                        palette.button: Theme.soft
+                        palette.buttonText: Theme.ink
+                        palette.mid: Theme.hoverSurface
+                        palette.dark: Theme.border
+                        palette.highlight: Theme.focus
+                        Accessible.name: Strings.t("Practice days per week", "Übungstage pro Woche")
+                    }
 
-            AppLabel {
-                text: Strings.t("Optional rest days", "Optionale Ruhetage")
-                font.weight: Font.DemiBold
-                Layout.fillWidth: true
-            }
+                    AppLabel {
+                        text: Strings.t("Optional rest days", "Optionale Ruhetage")
+                        font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                    }
 
-            Flow {
-                spacing: 8
-                Layout.fillWidth: true
+                    Flow {
+                        spacing: 8
+                        Layout.fillWidth: true
 
-                Repeater {
-                    model: root.dayNames
+                        Repeater {
+                            model: root.dayNames
+
+                            AppButton {
+                                required property int index
+                                required property string modelData
+                                objectName: "learningRestDay_" + (index + 1)
+                                text: modelData
+                                // Chosen days carry a mark as well as the fill, so the choice does not rest on colour.
+                                iconName: checked ? "check" : ""
+                                checked: rhythmBody.restDays.indexOf(index + 1) >= 0
+                                Accessible.checkable: true
+                                Accessible.checked: checked
+                                onClicked: rhythmBody.toggleDay(index + 1)
+                            }
+                        }
+                    }
+
+                    AppLabel {
+                        text: Strings.t("Rest days protect your streak. Leave enough days for your weekly goal.",
+                                        "Ruhetage schützen deine Serie. Lass genug Tage für dein Wochenziel frei.")
+                        color: Theme.secondaryText
+                        Layout.fillWidth: true
+                    }
+
+                    AppCheckBox {
+                        id: celebrate
+                        objectName: "learningCelebrate"
+                        text: Strings.t("Celebrate with an excited mascot", "Mit einem jubelnden Maskottchen feiern")
+                        Layout.fillWidth: true
+                    }
 
                     AppButton {
-                        required property int index
-                        required property string modelData
-                        objectName: "learningRestDay_" + (index + 1)
-                        text: modelData
-                        // Chosen days carry a mark as well as the fill, so the choice does not rest on colour.
-                        iconName: checked ? "check" : ""
-                        checked: rhythmDialog.restDays.indexOf(index + 1) >= 0
-                        Accessible.checkable: true
-                        Accessible.checked: checked
-                        onClicked: rhythmDialog.toggleDay(index + 1)
+                        objectName: "saveLearningRhythm"
+                        primary: true
+                        text: Strings.t("Save rhythm", "Rhythmus speichern")
+                        enabled: rhythmBody.restDays.length <= 7 - weeklyGoal.value
+                        onClicked: rhythmBody.save()
                     }
                 }
-            }
-
-            AppLabel {
-                text: Strings.t("Rest days protect your streak. Leave enough days for your weekly goal.",
-                                "Ruhetage schützen deine Serie. Lass genug Tage für dein Wochenziel frei.")
-                color: Theme.secondaryText
-                Layout.fillWidth: true
-            }
-
-            AppCheckBox {
-                id: celebrate
-                objectName: "learningCelebrate"
-                text: Strings.t("Celebrate with an excited mascot", "Mit einem jubelnden Maskottchen feiern")
-                Layout.fillWidth: true
-            }
-
-            AppButton {
-                objectName: "saveLearningRhythm"
-                primary: true
-                text: Strings.t("Save rhythm", "Rhythmus speichern")
-                enabled: rhythmDialog.restDays.length <= 7 - weeklyGoal.value
-                onClicked: rhythmDialog.save()
             }
         }
     }
