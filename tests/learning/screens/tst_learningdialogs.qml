@@ -219,10 +219,10 @@ TestCase {
 
     function test_grammarDialogStartsASavedTopic() {
         const pane = makePane()
-        const dialog = findChild(pane, "learningGrammarDialog")
         verify(learning.grammarTopics.length > 0)
         const topic = learning.grammarTopics[0]
         activities(pane).grammarRequested()
+        const dialog = findChild(pane, "learningGrammarDialog")
         tryCompare(dialog, "opened", true)
         const row = findChild(dialog.contentItem, "grammarTopic_" + topic.id)
         verify(row.visible)

@@ -583,48 +583,54 @@ Item {
         }
     }
 
-    AppDialog {
+    LazyPopup {
         id: grammarDialog
-        objectName: "learningGrammarDialog"
-        title: Strings.t("Saved grammar practice", "Gespeicherte Grammatikübungen")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        holder: root
+        component: Component {
+            AppDialog {
+                id: grammarBody
+                objectName: "learningGrammarDialog"
+                title: Strings.t("Saved grammar practice", "Gespeicherte Grammatikübungen")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        AppScrollView {
-            id: grammarScroll
-            objectName: "learningGrammarScroll"
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
-            width: parent.width
-            contentWidth: availableWidth
-            clip: true
-            implicitHeight: Math.min(grammarColumn.implicitHeight, root.dialogBodyLimit(grammarDialog))
+                AppScrollView {
+                    id: grammarScroll
+                    objectName: "learningGrammarScroll"
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
+                    width: parent.width
+                    contentWidth: availableWidth
+                    clip: true
+                    implicitHeight: Math.min(grammarColumn.implicitHeight, root.dialogBodyLimit(grammarBody))
 
-            ColumnLayout {
-                id: grammarColumn
-                width: grammarScroll.availableWidth
-                spacing: 12
+                    ColumnLayout {
+                        id: grammarColumn
+                        width: grammarScroll.availableWidth
+                        spacing: 12
 
-                AppLabel {
-                    text: Strings.t("Choose a level and topic. Practise a form, see why it fits, then revisit the questions that need attention.",
-                                    "Wähle Niveau und Thema. Übe eine Form, erfahre, warum sie passt, und wiederhole gezielt schwierige Fragen.")
-                    color: Theme.secondaryText
-                    Layout.fillWidth: true
-                }
+                        AppLabel {
+                            text: Strings.t("Choose a level and topic. Practise a form, see why it fits, then revisit the questions that need attention.",
+                                            "Wähle Niveau und Thema. Übe eine Form, erfahre, warum sie passt, und wiederhole gezielt schwierige Fragen.")
+                            color: Theme.secondaryText
+                            Layout.fillWidth: true
+                        }
 
-                Repeater {
-                    model: learning.grammarTopics
+                        Repeater {
+                            model: learning.grammarTopics
 
-                    LearningActionRow {
-                        required property var modelData
-                        objectName: "grammarTopic_" + modelData.id
-                        text: Strings.localized(modelData.title)
-                        detail: modelData.level + " · " + Strings.t("%1 tasks", "%1 Aufgaben").replace("%1", modelData.count)
-                        scrollView: grammarScroll
-                        Layout.fillWidth: true
-                        onClicked: {
-                            const topic = modelData.id
-                            grammarDialog.close()
-                            learning.startGrammar(topic)
+                            LearningActionRow {
+                                required property var modelData
+                                objectName: "grammarTopic_" + modelData.id
+                                text: Strings.localized(modelData.title)
+                                detail: modelData.level + " · " + Strings.t("%1 tasks", "%1 Aufgaben").replace("%1", modelData.count)
+                                scrollView: grammarScroll
+                                Layout.fillWidth: true
+                                onClicked: {
+                                    const topic = modelData.id
+                                    grammarBody.close()
+                                    learning.startGrammar(topic)
+                                }
+                            }
                         }
                     }
                 }
