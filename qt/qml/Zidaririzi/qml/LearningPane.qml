@@ -155,11 +155,17 @@ Item {
         color: Theme.learningSky
         visible: learning.stage === "exercise" && !root.narrow && !Theme.highContrast
 
-        LearningWorldImage {
-            objectName: "learningLessonBackdrop"
+        // Decodes its picture only while a lesson shows it.
+        Loader {
             anchors.fill: parent
-            chapter: Math.max(0, Math.min(5, (learning.result.chapterNumber || 1) - 1))
-            veilOpacity: Theme.dark ? 0.58 : 0.56
+            active: parent.visible
+            sourceComponent: Component {
+                LearningWorldImage {
+                    objectName: "learningLessonBackdrop"
+                    chapter: Math.max(0, Math.min(5, (learning.result.chapterNumber || 1) - 1))
+                    veilOpacity: Theme.dark ? 0.58 : 0.56
+                }
+            }
         }
     }
 
