@@ -30,9 +30,18 @@ TestCase {
         return pane
     }
 
+    // The activity dialog is built on its first opening from the path.
+    function activities(pane) {
+        findChild(pane, "learningPathPane").activitiesRequested("greetings-hello")
+        const dialog = findChild(pane, "learningActivityDialog")
+        verify(dialog)
+        dialog.close()
+        return dialog
+    }
+
     function openRhythm(pane) {
-        const dialog = findChild(pane, "learningRhythmDialog")
         findChild(pane, "learningPathPane").rhythmRequested()
+        const dialog = findChild(pane, "learningRhythmDialog")
         tryCompare(dialog, "opened", true)
         return dialog
     }
@@ -145,13 +154,12 @@ TestCase {
 
     function test_streakDialogHandsOverToTheRhythm() {
         const pane = makePane()
-        const streak = findChild(pane, "learningStreakDialog")
-        const rhythm = findChild(pane, "learningRhythmDialog")
         findChild(pane, "learningPathPane").streakRequested()
+        const streak = findChild(pane, "learningStreakDialog")
         tryCompare(streak, "opened", true)
         findChild(streak, "learningStreakWeek").rhythmRequested()
-        verify(!rhythm.visible)
-        tryCompare(rhythm, "opened", true)
+        verify(!findChild(pane, "learningRhythmDialog")?.visible)
+        tryVerify(() => findChild(pane, "learningRhythmDialog")?.opened)
         verify(!streak.visible)
     }
 
@@ -161,8 +169,8 @@ TestCase {
     function test_onlineDialog_data() {
         return [
             { tag: "path", open: pane => findChild(pane, "learningPathPane").onlineRequested("greetings-hello"), grammar: false },
-            { tag: "activity, new lesson", open: pane => findChild(pane, "learningActivityDialog").onlineRequested("greetings-hello"), grammar: false },
-            { tag: "activity, grammar", open: pane => findChild(pane, "learningActivityDialog").courseGrammarRequested("greetings-hello"), grammar: true }
+            { tag: "activity, new lesson", open: pane => activities(pane).onlineRequested("greetings-hello"), grammar: false },
+            { tag: "activity, grammar", open: pane => activities(pane).courseGrammarRequested("greetings-hello"), grammar: true }
         ]
     }
 
@@ -202,7 +210,7 @@ TestCase {
     function test_conversationStartDialogStartsTheRoleplay() {
         const pane = makePane()
         const dialog = findChild(pane, "conversationStartDialog")
-        findChild(pane, "learningActivityDialog").conversationRequested("greetings-hello")
+        activities(pane).conversationRequested("greetings-hello")
         tryCompare(dialog, "opened", true)
         mouseClick(findChild(dialog, "confirmConversationStart"))
         tryCompare(dialog, "visible", false)
@@ -211,10 +219,10 @@ TestCase {
 
     function test_grammarDialogStartsASavedTopic() {
         const pane = makePane()
-        const dialog = findChild(pane, "learningGrammarDialog")
         verify(learning.grammarTopics.length > 0)
         const topic = learning.grammarTopics[0]
-        findChild(pane, "learningActivityDialog").grammarRequested()
+        activities(pane).grammarRequested()
+        const dialog = findChild(pane, "learningGrammarDialog")
         tryCompare(dialog, "opened", true)
         const row = findChild(dialog.contentItem, "grammarTopic_" + topic.id)
         verify(row.visible)

@@ -63,8 +63,14 @@ TestCase {
         compare(learning.stage, stage === "learner" ? "home" : stage)
     }
 
+    // Screens the page builds only once they show.
+    readonly property var lazyScreens: ["learningProfileSetup", "learningVocabularyPane", "learningMatchingPane",
+        "learningConversationPane", "learningExerciseView"]
+
     function shown(pane, name) {
         const item = findChild(pane, name)
+        if (!item && lazyScreens.indexOf(name) >= 0)
+            return false
         verify(item, name)
         return item.visible
     }
@@ -398,8 +404,8 @@ TestCase {
     function test_starterLessonFromStartToResult() {
         addLearner("Ada")
         const pane = makePane()
-        const activities = findChild(pane, "learningActivityDialog")
         findChild(pane, "learningPathPane").activitiesRequested("greetings-hello")
+        const activities = findChild(pane, "learningActivityDialog")
         tryCompare(activities, "opened", true)
         compare(activities.unit, "greetings-hello")
         const start = findChild(activities, "chooseSavedPractice")

@@ -35,7 +35,8 @@ Item {
     }
 
     function resetAnswer() {
-        exerciseView.resetAnswer()
+        if (exerciseView.item)
+            exerciseView.item.resetAnswer()
     }
 
     // Qt 6.4 has no Accessible.announce, and a bare call throws there.
@@ -127,8 +128,8 @@ Item {
     Shortcut {
         sequence: "Escape"
         context: Qt.WindowShortcut
-        enabled: root.visible && root.inLesson && !leaveDialog.visible && !exerciseView.settingsOpen
-                 && !conversationPane.popupOpen && !exerciseView.popupOpen
+        enabled: root.visible && root.inLesson && !leaveDialog.visible && !exerciseView.item?.settingsOpen
+                 && !conversationPane.item?.popupOpen && !exerciseView.item?.popupOpen
         onActivated: {
             if (root.inConversation && learningConversation.reviewing)
                 root.returnFromActivity()
@@ -154,11 +155,17 @@ Item {
         color: Theme.learningSky
         visible: learning.stage === "exercise" && !root.narrow && !Theme.highContrast
 
-        LearningWorldImage {
-            objectName: "learningLessonBackdrop"
+        // Decodes its picture only while a lesson shows it.
+        Loader {
             anchors.fill: parent
-            chapter: Math.max(0, Math.min(5, (learning.result.chapterNumber || 1) - 1))
-            veilOpacity: Theme.dark ? 0.58 : 0.56
+            active: parent.visible
+            sourceComponent: Component {
+                LearningWorldImage {
+                    objectName: "learningLessonBackdrop"
+                    chapter: Math.max(0, Math.min(5, (learning.result.chapterNumber || 1) - 1))
+                    veilOpacity: Theme.dark ? 0.58 : 0.56
+                }
+            }
         }
     }
 
@@ -334,7 +341,8 @@ Item {
                     text: Strings.t("Create a learner profile", "Lernprofil anlegen")
                     visible: !root.creating && learning.profiles.length < 8
                     onClicked: {
-                        profileSetup.reset()
+                        if (profileSetup.item)
+                            profileSetup.item.reset()
                         root.creating = true
                     }
                 }
@@ -367,20 +375,27 @@ Item {
             }
         }
 
-        LearningProfilePane {
+        Loader {
             id: profileSetup
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: !root.inLesson && (root.creating || learning.profiles.length === 0)
-            onCreated: {
-                root.creating = false
-                root.view = "journey"
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningProfilePane {
+                    onCreated: {
+                        root.creating = false
+                        root.view = "journey"
+                    }
+                    onCancelled: {
+                        root.creating = false
+                        root.view = "profiles"
+                    }
+                    onImportRequested: importDialog.open()
+                }
             }
-            onCancelled: {
-                root.creating = false
-                root.view = "profiles"
-            }
-            onImportRequested: importDialog.open()
         }
 
         LearningPathPane {
@@ -392,7 +407,7 @@ Item {
             onRhythmRequested: rhythmDialog.open()
             onStreakRequested: streakDialog.open()
             onActivitiesRequested: unit => {
-                activityDialog.unit = unit
+                activityDialog.get().unit = unit
                 activityDialog.open()
             }
             onOnlineRequested: unit => {
@@ -402,33 +417,53 @@ Item {
             }
         }
 
-        LearningVocabularyPane {
+        Loader {
             id: vocabularyPane
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: !root.inLesson && root.hasProfile && root.view === "vocabulary"
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningVocabularyPane {}
+            }
         }
 
-        LearningMatchingPane {
+        Loader {
             id: matchingPane
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: root.inMatching
-            onLeaveRequested: leaveDialog.open()
-            onReturnRequested: root.returnFromActivity()
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningMatchingPane {
+                    onLeaveRequested: leaveDialog.open()
+                    onReturnRequested: root.returnFromActivity()
+                }
+            }
         }
 
-        LearningConversationPane {
+        Loader {
             id: conversationPane
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: root.inConversation
-            onLeaveRequested: leaveDialog.open()
-            onReturnRequested: root.returnFromActivity()
-            onVocabularyRequested: set => {
-                root.returnFromActivity()
-                learning.selectVocabularySet(set)
-                root.view = "vocabulary"
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningConversationPane {
+                    onLeaveRequested: leaveDialog.open()
+                    onReturnRequested: root.returnFromActivity()
+                    onVocabularyRequested: set => {
+                        root.returnFromActivity()
+                        learning.selectVocabularySet(set)
+                        root.view = "vocabulary"
+                    }
+                }
             }
         }
 
@@ -468,15 +503,22 @@ Item {
             }
         }
 
-        LearningExerciseView {
+        Loader {
             id: exerciseView
-            objectName: "learningExerciseView"
             Layout.fillWidth: true
             Layout.fillHeight: true
             visible: learning.stage === "exercise" || learning.stage === "complete"
-            narrow: root.narrow
-            onLeaveRequested: leaveDialog.open()
-            onReturnRequested: root.showHome()
+            // Built when first shown, then kept with its view state.
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                LearningExerciseView {
+                    objectName: "learningExerciseView"
+                    narrow: root.narrow
+                    onLeaveRequested: leaveDialog.open()
+                    onReturnRequested: root.showHome()
+                }
+            }
         }
     }
 
@@ -526,67 +568,78 @@ Item {
         }
     }
 
-    LearningActivityDialog {
+    LazyPopup {
         id: activityDialog
-        onOnlineRequested: unit => {
-            onlineDialog.grammar = false
-            onlineDialog.unit = unit
-            onlineDialog.open()
-        }
-        onConversationRequested: unit => {
-            conversationDialog.unit = unit
-            conversationDialog.open()
-        }
-        onGrammarRequested: grammarDialog.open()
-        onCourseGrammarRequested: unit => {
-            onlineDialog.grammar = true
-            onlineDialog.unit = unit
-            onlineDialog.open()
+        holder: root
+        component: Component {
+            LearningActivityDialog {
+                onOnlineRequested: unit => {
+                    onlineDialog.grammar = false
+                    onlineDialog.unit = unit
+                    onlineDialog.open()
+                }
+                onConversationRequested: unit => {
+                    conversationDialog.unit = unit
+                    conversationDialog.open()
+                }
+                onGrammarRequested: grammarDialog.open()
+                onCourseGrammarRequested: unit => {
+                    onlineDialog.grammar = true
+                    onlineDialog.unit = unit
+                    onlineDialog.open()
+                }
+            }
         }
     }
 
-    AppDialog {
+    LazyPopup {
         id: grammarDialog
-        objectName: "learningGrammarDialog"
-        title: Strings.t("Saved grammar practice", "Gespeicherte Grammatikübungen")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        holder: root
+        component: Component {
+            AppDialog {
+                id: grammarBody
+                objectName: "learningGrammarDialog"
+                title: Strings.t("Saved grammar practice", "Gespeicherte Grammatikübungen")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        AppScrollView {
-            id: grammarScroll
-            objectName: "learningGrammarScroll"
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
-            width: parent.width
-            contentWidth: availableWidth
-            clip: true
-            implicitHeight: Math.min(grammarColumn.implicitHeight, root.dialogBodyLimit(grammarDialog))
+                AppScrollView {
+                    id: grammarScroll
+                    objectName: "learningGrammarScroll"
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
+                    width: parent.width
+                    contentWidth: availableWidth
+                    clip: true
+                    implicitHeight: Math.min(grammarColumn.implicitHeight, root.dialogBodyLimit(grammarBody))
 
-            ColumnLayout {
-                id: grammarColumn
-                width: grammarScroll.availableWidth
-                spacing: 12
+                    ColumnLayout {
+                        id: grammarColumn
+                        width: grammarScroll.availableWidth
+                        spacing: 12
 
-                AppLabel {
-                    text: Strings.t("Choose a level and topic. Practise a form, see why it fits, then revisit the questions that need attention.",
-                                    "Wähle Niveau und Thema. Übe eine Form, erfahre, warum sie passt, und wiederhole gezielt schwierige Fragen.")
-                    color: Theme.secondaryText
-                    Layout.fillWidth: true
-                }
+                        AppLabel {
+                            text: Strings.t("Choose a level and topic. Practise a form, see why it fits, then revisit the questions that need attention.",
+                                            "Wähle Niveau und Thema. Übe eine Form, erfahre, warum sie passt, und wiederhole gezielt schwierige Fragen.")
+                            color: Theme.secondaryText
+                            Layout.fillWidth: true
+                        }
 
-                Repeater {
-                    model: learning.grammarTopics
+                        Repeater {
+                            model: learning.grammarTopics
 
-                    LearningActionRow {
-                        required property var modelData
-                        objectName: "grammarTopic_" + modelData.id
-                        text: Strings.localized(modelData.title)
-                        detail: modelData.level + " · " + Strings.t("%1 tasks", "%1 Aufgaben").replace("%1", modelData.count)
-                        scrollView: grammarScroll
-                        Layout.fillWidth: true
-                        onClicked: {
-                            const topic = modelData.id
-                            grammarDialog.close()
-                            learning.startGrammar(topic)
+                            LearningActionRow {
+                                required property var modelData
+                                objectName: "grammarTopic_" + modelData.id
+                                text: Strings.localized(modelData.title)
+                                detail: modelData.level + " · " + Strings.t("%1 tasks", "%1 Aufgaben").replace("%1", modelData.count)
+                                scrollView: grammarScroll
+                                Layout.fillWidth: true
+                                onClicked: {
+                                    const topic = modelData.id
+                                    grammarBody.close()
+                                    learning.startGrammar(topic)
+                                }
+                            }
                         }
                     }
                 }
@@ -751,158 +804,171 @@ Item {
         }
     }
 
-    AppDialog {
+    // Built on its first opening, with the week it shows.
+    LazyPopup {
         id: streakDialog
-        objectName: "learningStreakDialog"
-        title: Strings.t("Your practice rhythm", "Dein Übungsrhythmus")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        holder: root
+        component: Component {
+            AppDialog {
+                id: streakBody
+                objectName: "learningStreakDialog"
+                title: Strings.t("Your practice rhythm", "Dein Übungsrhythmus")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        AppScrollView {
-            id: weekScroll
-            objectName: "learningWeekScroll"
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
-            width: parent.width
-            contentWidth: availableWidth
-            clip: true
-            implicitHeight: Math.min(weekColumn.implicitHeight, root.dialogBodyLimit(streakDialog))
+                AppScrollView {
+                    id: weekScroll
+                    objectName: "learningWeekScroll"
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
+                    width: parent.width
+                    contentWidth: availableWidth
+                    clip: true
+                    implicitHeight: Math.min(weekColumn.implicitHeight, root.dialogBodyLimit(streakBody))
 
-            ColumnLayout {
-                id: weekColumn
-                width: weekScroll.availableWidth
-                spacing: 16
+                    ColumnLayout {
+                        id: weekColumn
+                        width: weekScroll.availableWidth
+                        spacing: 16
 
-                LearningWeekPane {
-                    objectName: "learningStreakWeek"
-                    Layout.fillWidth: true
-                    onRhythmRequested: {
-                        streakDialog.close()
-                        Qt.callLater(rhythmDialog.open)
+                        LearningWeekPane {
+                            objectName: "learningStreakWeek"
+                            Layout.fillWidth: true
+                            onRhythmRequested: {
+                                streakBody.close()
+                                Qt.callLater(() => rhythmDialog.open())
+                            }
+                        }
+
+                        AppLabel {
+                            text: Strings.t("A completed activity with at least one independently correct answer counts for the day. Planned rest days preserve your streak. Practise offline too. Missing a day never removes your learning progress or rewards.",
+                                            "Eine abgeschlossene Aktivität mit mindestens einer selbstständig richtigen Antwort zählt für den Tag. Geplante Ruhetage erhalten deine Serie. Das geht auch offline. Ein ausgelassener Tag nimmt dir niemals Lernfortschritt oder Belohnungen.")
+                            Layout.fillWidth: true
+                        }
                     }
-                }
-
-                AppLabel {
-                    text: Strings.t("A completed activity with at least one independently correct answer counts for the day. Planned rest days preserve your streak. Practise offline too. Missing a day never removes your learning progress or rewards.",
-                                    "Eine abgeschlossene Aktivität mit mindestens einer selbstständig richtigen Antwort zählt für den Tag. Geplante Ruhetage erhalten deine Serie. Das geht auch offline. Ein ausgelassener Tag nimmt dir niemals Lernfortschritt oder Belohnungen.")
-                    Layout.fillWidth: true
                 }
             }
         }
     }
 
-    AppDialog {
+    LazyPopup {
         id: rhythmDialog
-        objectName: "learningRhythmDialog"
-        property var restDays: []
-        title: Strings.t("A rhythm that suits you", "Ein Rhythmus, der zu dir passt")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        holder: root
+        component: Component {
+            AppDialog {
+                id: rhythmBody
+                objectName: "learningRhythmDialog"
+                property var restDays: []
+                title: Strings.t("A rhythm that suits you", "Ein Rhythmus, der zu dir passt")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        onAboutToShow: {
-            const stored = learning.profile.restDays
-            restDays = stored ? Array.from(stored, day => Number(day)) : []
-            weeklyGoal.value = learning.weekly.goal > 0 ? learning.weekly.goal : 5
-            celebrate.checked = learning.profile.celebrations !== false
-        }
+                onAboutToShow: {
+                    const stored = learning.profile.restDays
+                    restDays = stored ? Array.from(stored, day => Number(day)) : []
+                    weeklyGoal.value = learning.weekly.goal > 0 ? learning.weekly.goal : 5
+                    celebrate.checked = learning.profile.celebrations !== false
+                }
 
-        function toggleDay(day) {
-            const days = restDays.slice()
-            const index = days.indexOf(day)
-            if (index >= 0)
-                days.splice(index, 1)
-            else if (days.length < 7 - weeklyGoal.value)
-                days.push(day)
-            restDays = days
-        }
+                function toggleDay(day) {
+                    const days = restDays.slice()
+                    const index = days.indexOf(day)
+                    if (index >= 0)
+                        days.splice(index, 1)
+                    else if (days.length < 7 - weeklyGoal.value)
+                        days.push(day)
+                    restDays = days
+                }
 
-        function save() {
-            if (learning.setLearningPreferences(weeklyGoal.value, restDays, celebrate.checked))
-                close()
-        }
+                function save() {
+                    if (learning.setLearningPreferences(weeklyGoal.value, restDays, celebrate.checked))
+                        close()
+                }
 
-        ColumnLayout {
-            width: parent.width
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
-            spacing: 16
+                ColumnLayout {
+                    width: parent.width
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
+                    spacing: 16
 
-            AppLabel {
-                text: Strings.t("How many days would you like to practise each week? You can change this any time.",
-                                "An wie vielen Tagen möchtest du jede Woche üben? Das kannst du jederzeit ändern.")
-                Layout.fillWidth: true
-            }
+                    AppLabel {
+                        text: Strings.t("How many days would you like to practise each week? You can change this any time.",
+                                        "An wie vielen Tagen möchtest du jede Woche üben? Das kannst du jederzeit ändern.")
+                        Layout.fillWidth: true
+                    }
 
-            SpinBox {
-                id: weeklyGoal
-                objectName: "learningWeeklyGoal"
-                from: 1
-                to: 7
-                value: 5
-                editable: false
-                wheelEnabled: true
-                font.family: Theme.family
-                font.pixelSize: Theme.uiSize
-                // The style draws from the palette; these follow the theme, dark and high contrast too.
-                palette.base: Theme.surface
-                palette.text: Theme.ink
-                palette.button: Theme.soft
-                palette.buttonText: Theme.ink
-                palette.mid: Theme.hoverSurface
-                palette.dark: Theme.border
-                palette.highlight: Theme.focus
-                Accessible.name: Strings.t("Practice days per week", "Übungstage pro Woche")
-                // A reader's step is taken as a key's is; Qt 6.4 would only move the value.
-                Accessible.onIncreaseAction: { increase(); valueModified() }
-                Accessible.onDecreaseAction: { decrease(); valueModified() }
-            }
+                    SpinBox {
+                        id: weeklyGoal
+                        objectName: "learningWeeklyGoal"
+                        from: 1
+                        to: 7
+                        value: 5
+                        editable: false
+                        wheelEnabled: true
+                        font.family: Theme.family
+                        font.pixelSize: Theme.uiSize
+                        // The style draws from the palette; these follow the theme, dark and high contrast too.
+                        palette.base: Theme.surface
+                        palette.text: Theme.ink
+                        palette.button: Theme.soft
+                        palette.buttonText: Theme.ink
+                        palette.mid: Theme.hoverSurface
+                        palette.dark: Theme.border
+                        palette.highlight: Theme.focus
+                        Accessible.name: Strings.t("Practice days per week", "Übungstage pro Woche")
+                        // A reader's step is taken as a key's is; Qt 6.4 would only move the value.
+                        Accessible.onIncreaseAction: { increase(); valueModified() }
+                        Accessible.onDecreaseAction: { decrease(); valueModified() }
+                    }
 
-            AppLabel {
-                text: Strings.t("Optional rest days", "Optionale Ruhetage")
-                font.weight: Font.DemiBold
-                Layout.fillWidth: true
-            }
+                    AppLabel {
+                        text: Strings.t("Optional rest days", "Optionale Ruhetage")
+                        font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                    }
 
-            Flow {
-                spacing: 8
-                Layout.fillWidth: true
+                    Flow {
+                        spacing: 8
+                        Layout.fillWidth: true
 
-                Repeater {
-                    model: root.dayNames
+                        Repeater {
+                            model: root.dayNames
+
+                            AppButton {
+                                required property int index
+                                required property string modelData
+                                objectName: "learningRestDay_" + (index + 1)
+                                text: modelData
+                                // Chosen days carry a mark as well as the fill, so the choice does not rest on colour.
+                                iconName: checked ? "check" : ""
+                                checked: rhythmBody.restDays.indexOf(index + 1) >= 0
+                                Accessible.checkable: true
+                                Accessible.checked: checked
+                                onClicked: rhythmBody.toggleDay(index + 1)
+                            }
+                        }
+                    }
+
+                    AppLabel {
+                        text: Strings.t("Rest days protect your streak. Leave enough days for your weekly goal.",
+                                        "Ruhetage schützen deine Serie. Lass genug Tage für dein Wochenziel frei.")
+                        color: Theme.secondaryText
+                        Layout.fillWidth: true
+                    }
+
+                    AppCheckBox {
+                        id: celebrate
+                        objectName: "learningCelebrate"
+                        text: Strings.t("Celebrate with an excited mascot", "Mit einem jubelnden Maskottchen feiern")
+                        Layout.fillWidth: true
+                    }
 
                     AppButton {
-                        required property int index
-                        required property string modelData
-                        objectName: "learningRestDay_" + (index + 1)
-                        text: modelData
-                        // Chosen days carry a mark as well as the fill, so the choice does not rest on colour.
-                        iconName: checked ? "check" : ""
-                        checked: rhythmDialog.restDays.indexOf(index + 1) >= 0
-                        Accessible.checkable: true
-                        Accessible.checked: checked
-                        onClicked: rhythmDialog.toggleDay(index + 1)
+                        objectName: "saveLearningRhythm"
+                        primary: true
+                        text: Strings.t("Save rhythm", "Rhythmus speichern")
+                        enabled: rhythmBody.restDays.length <= 7 - weeklyGoal.value
+                        onClicked: rhythmBody.save()
                     }
                 }
-            }
-
-            AppLabel {
-                text: Strings.t("Rest days protect your streak. Leave enough days for your weekly goal.",
-                                "Ruhetage schützen deine Serie. Lass genug Tage für dein Wochenziel frei.")
-                color: Theme.secondaryText
-                Layout.fillWidth: true
-            }
-
-            AppCheckBox {
-                id: celebrate
-                objectName: "learningCelebrate"
-                text: Strings.t("Celebrate with an excited mascot", "Mit einem jubelnden Maskottchen feiern")
-                Layout.fillWidth: true
-            }
-
-            AppButton {
-                objectName: "saveLearningRhythm"
-                primary: true
-                text: Strings.t("Save rhythm", "Rhythmus speichern")
-                enabled: rhythmDialog.restDays.length <= 7 - weeklyGoal.value
-                onClicked: rhythmDialog.save()
             }
         }
     }
