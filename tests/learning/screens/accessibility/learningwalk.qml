@@ -45,9 +45,29 @@ TestCase {
         return pane
     }
 
+    // Dialogs and screens made on first use are asked for as the page asks for them.
+    function summon(pane, name) {
+        let dialog = findChild(pane, name)
+        if (dialog)
+            return dialog
+        const path = findChild(pane, "learningPathPane")
+        if (name === "learningActivityDialog")
+            path.activitiesRequested("greetings")
+        else if (name === "learningRhythmDialog")
+            path.rhythmRequested()
+        else if (name === "learningStreakDialog")
+            path.streakRequested()
+        else if (name.startsWith("vocabulary")) {
+            pane.view = "vocabulary"
+            waitForRendering(pane)
+        }
+        tryVerify(() => findChild(pane, name) !== null, 2000, name)
+        return findChild(pane, name)
+    }
+
     // The popup's own item holds its header, content and footer.
     function openDialog(pane, name, setup) {
-        const dialog = findChild(pane, name)
+        const dialog = summon(pane, name)
         verify(dialog, name)
         if (setup)
             setup(dialog)
@@ -283,8 +303,13 @@ TestCase {
         const opener = findChild(pane, "learningProfilesButton")
         opener.forceActiveFocus()
         verify(opener.activeFocus)
-        const dialog = findChild(pane, data.name)
+        const dialog = summon(pane, data.name)
         verify(dialog, data.name)
+        // A dialog asked for by the path opens at once: start again from the opener.
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+        opener.forceActiveFocus()
+        verify(opener.activeFocus)
         if (dialog.unit !== undefined)
             dialog.unit = "greetings"
         dialog.open()
@@ -321,8 +346,10 @@ TestCase {
         verify(accessibilityProbe.doAction(choice, "Press"))
         compare(findChild(pane, "learningExerciseView").selectedAnswer, choice.text)
 
-        const goal = findChild(pane, "learningWeeklyGoal")
+        learning.leaveLesson()
+        waitForRendering(pane)
         openDialog(pane, "learningRhythmDialog")
+        const goal = findChild(pane, "learningWeeklyGoal")
         const days = goal.value
         verify(accessibilityProbe.doAction(goal, "Decrease"))
         compare(goal.value, days - 1)
