@@ -70,13 +70,8 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
-        engine->addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
+        QmlTestSetup::installInterface(engine);
         engine->addImageProvider(QStringLiteral("document"), new DocumentImageProvider(documentPicture));
-        // Where the gallery test saves its pictures; empty means nowhere.
-        engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),
-                                                  qEnvironmentVariable("SARVEL_GALLERY_DIR"));
         engine->rootContext()->setContextProperty(QStringLiteral("testPalette"), new TestPalette(engine));
         engine->rootContext()->setContextProperty(QStringLiteral("accessibilityProbe"), new AccessibilityProbe(engine));
         QmlTestSetup::installFakes(engine);

@@ -3,6 +3,8 @@
 // Set-up shared by the Qt Quick Test executables: the interface fonts and style,
 // and the QML fakes of the context objects.
 
+#include "app/imageproviders.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QQmlComponent>
@@ -18,6 +20,17 @@ inline void installFontsAndStyle()
     for (const QString &file : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files))
         QFontDatabase::addApplicationFont(fonts.filePath(file));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+}
+
+// The interface module, its icon and brand pictures, and where gallery tests
+// save their pictures (empty means nowhere).
+inline void installInterface(QQmlEngine *engine)
+{
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
+    engine->addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
+    engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),
+                                              qEnvironmentVariable("SARVEL_GALLERY_DIR"));
 }
 
 // "FakeLearningAudio.qml" → "learningAudio".

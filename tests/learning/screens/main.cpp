@@ -98,11 +98,7 @@ public slots:
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
-        engine->addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
-        engine->rootContext()->setContextProperty(QStringLiteral("galleryFolder"),
-                                                  qEnvironmentVariable("SARVEL_GALLERY_DIR"));
+        QmlTestSetup::installInterface(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("learningTest"), new LearningTest(engine));
         engine->rootContext()->setContextProperty(QStringLiteral("accessibilityProbe"), new AccessibilityProbe(engine));
         QmlTestSetup::installFakes(engine);

@@ -2,6 +2,7 @@
 // talking to the test server: a whole conversation driven through the screen's
 // own controls, from the opening to the review.
 
+#include "quickitems.h"
 #include "learnerfixtures.h"
 #include "app/imageproviders.h"
 #include "learning/model/coursedata.h"
@@ -63,23 +64,10 @@ private:
     QQuickWindow* m_window = nullptr;
     QQuickItem* m_pane = nullptr;
 
-    // Through the item tree as well: repeated and scrolled items are not always QObject children.
-    static QQuickItem* search(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name)
-            return item;
-        if (auto* found = item->findChild<QQuickItem*>(name))
-            return found;
-        for (QQuickItem* child : item->childItems()) {
-            if (auto* found = search(child, name))
-                return found;
-        }
-        return nullptr;
-    }
 
     QQuickItem* find(const char* name) const
     {
-        return search(m_pane, QString::fromLatin1(name));
+        return QuickItems::search(m_pane, QString::fromLatin1(name));
     }
 
     QString text(const char* name) const

@@ -3,6 +3,7 @@
 // played through the screen, heard to its end and answered, a revealed phrase
 // answered with help, and the unit's matching game played to its end.
 
+#include "quickitems.h"
 #include "app/imageproviders.h"
 #include "learnerfixtures.h"
 #include "learning/model/courselessons.h"
@@ -86,23 +87,10 @@ private:
     QQuickItem* m_controls = nullptr;
     int m_stores = 0;
 
-    // Through the item tree as well: repeated items are not always QObject children.
-    static QQuickItem* search(QQuickItem* item, const QString& name)
-    {
-        if (item->objectName() == name)
-            return item;
-        if (auto* found = item->findChild<QQuickItem*>(name))
-            return found;
-        for (QQuickItem* child : item->childItems()) {
-            if (auto* found = search(child, name))
-                return found;
-        }
-        return nullptr;
-    }
 
     QQuickItem* find(const QByteArray& name) const
     {
-        return search(m_controls, QString::fromUtf8(name));
+        return QuickItems::search(m_controls, QString::fromUtf8(name));
     }
 
     QString text(const QByteArray& name) const
