@@ -344,6 +344,8 @@ ColumnLayout {
                                 font.pixelSize: Theme.scaledSize(view.narrow ? 17 : 20)
                                 font.weight: Font.DemiBold
                                 Accessible.role: Accessible.Heading
+                                // A heading is read, not tabbed to.
+                                Accessible.focusable: false
                                 Layout.fillWidth: true
                             }
                         }

@@ -219,6 +219,8 @@ Item {
                             font.pixelSize: Theme.scaledSize(21)
                             font.weight: Font.DemiBold
                             Accessible.role: Accessible.Heading
+                            // A heading is read, not tabbed to.
+                            Accessible.focusable: false
                             Layout.fillWidth: true
                         }
 
@@ -349,6 +351,8 @@ Item {
                             font.pixelSize: Theme.scaledSize(21)
                             font.weight: Font.DemiBold
                             Accessible.role: Accessible.Heading
+                            // A heading is read, not tabbed to.
+                            Accessible.focusable: false
                             Layout.fillWidth: true
                         }
 
