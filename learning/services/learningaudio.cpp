@@ -103,11 +103,16 @@ void LearningAudio::stop()
     emit changed();
 }
 
-void LearningAudio::unavailable()
+// A language the voice cannot speak (Scots among them) stops any playback
+// and says so before anything is spoken.
+bool LearningAudio::voiced(const QString& language)
 {
+    if (Core::validLanguage(language))
+        return true;
     stop();
     m_error = QStringLiteral("voiceUnavailable");
     emit changed();
+    return false;
 }
 
 void LearningAudio::play()
@@ -117,27 +122,15 @@ void LearningAudio::play()
         return;
     const QVariantMap profile = m_controller->profile();
     const QString target = profile.value(QStringLiteral("target")).toString();
-    if (!Core::validLanguage(target)) {
-        unavailable();
+    if (!voiced(target))
         return;
-    }
-    stop();
-    m_conversationPlayback = false;
-    m_lessonPhrase = true;
-    m_requestKey = m_controller->audioKey();
-    m_requested = true;
-    m_text = phrase;
-    m_language = target;
-    m_backend.speak(phrase, target, profile.value(QStringLiteral("listeningOnline")).toBool());
-    playbackChanged();
+    start(phrase, target, profile, Playback::LessonPhrase);
 }
 
 void LearningAudio::readText(const QString& text, const QString& language)
 {
-    if (!Core::validLanguage(language)) {
-        unavailable();
+    if (!voiced(language))
         return;
-    }
     const QVariantMap profile = m_controller->profile();
     if (!m_backend.speak || profile.isEmpty() || text.trimmed().isEmpty() || text.contains(QChar(0))
         || Core::count(text) > readLimit)
@@ -146,14 +139,7 @@ void LearningAudio::readText(const QString& text, const QString& language)
         stop();
         return;
     }
-    stop();
-    m_conversationPlayback = false;
-    m_requestKey = m_controller->audioKey();
-    m_requested = true;
-    m_text = text;
-    m_language = language;
-    m_backend.speak(text, language, profile.value(QStringLiteral("listeningOnline")).toBool());
-    playbackChanged();
+    start(text, language, profile, Playback::Text);
 }
 
 void LearningAudio::playConversation(int index)
@@ -162,10 +148,8 @@ void LearningAudio::playConversation(int index)
         return;
     const QVariantMap profile = m_controller->profile();
     const QString target = profile.value(QStringLiteral("target")).toString();
-    if (!Core::validLanguage(target)) {
-        unavailable();
+    if (!voiced(target))
         return;
-    }
     const QVariantList messages = m_conversation->messages();
     if (index < 0 || index >= messages.size())
         return;
@@ -173,13 +157,21 @@ void LearningAudio::playConversation(int index)
     const QString text = message.value(QStringLiteral("text")).toString();
     if (message.value(QStringLiteral("pending")).toBool() || !Learning::conversationText(text, messageLimit, false))
         return;
+    start(text, target, profile, Playback::Conversation);
+}
+
+// Whatever this object played before stops first; the new playback belongs
+// to the key it starts under.
+void LearningAudio::start(const QString& text, const QString& language, const QVariantMap& profile, Playback playback)
+{
     stop();
-    m_conversationPlayback = true;
-    m_requestKey = m_conversation->audioKey();
+    m_conversationPlayback = playback == Playback::Conversation;
+    m_lessonPhrase = playback == Playback::LessonPhrase;
+    m_requestKey = currentKey();
     m_requested = true;
     m_text = text;
-    m_language = target;
-    m_backend.speak(text, target, profile.value(QStringLiteral("listeningOnline")).toBool());
+    m_language = language;
+    m_backend.speak(text, language, profile.value(QStringLiteral("listeningOnline")).toBool());
     playbackChanged();
 }
 

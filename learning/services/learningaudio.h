@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -65,10 +66,13 @@ signals:
     void phraseFinished();
 
 private:
+    enum class Playback { Text, LessonPhrase, Conversation };
+
     bool ours() const;
     void forget();
     void keyCheck();
-    void unavailable();
+    bool voiced(const QString& language);
+    void start(const QString& text, const QString& language, const QVariantMap& profile, Playback playback);
 
     LearningController* m_controller;
     Backend m_backend;

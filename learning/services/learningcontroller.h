@@ -226,6 +226,9 @@ private:
     void lessonFinished(QNetworkReply* reply, const LessonCall& call);
     bool commit(const QJsonObject& changed);
     bool hasProfile() const;
+    // The course row of a unit when it is unlocked, else an empty object.
+    QJsonObject unlockedRow(const QString& unit) const;
+    void startUnitPractice(const QString& unit, QJsonObject (*build)(const QJsonObject& lesson), QString& practiceKey);
 
     QString m_storagePath;
     QJsonArray m_profiles;

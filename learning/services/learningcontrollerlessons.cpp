@@ -26,10 +26,11 @@ QJsonObject starterLesson(const QString& target, const QString& skill)
     return document.value(target).toObject().value(skill).toObject();
 }
 
-// The course row of a unit when it is unlocked, else an empty object.
-QJsonObject unlockedRow(const QJsonObject& profile, const QString& unit)
+} // namespace
+
+QJsonObject LearningController::unlockedRow(const QString& unit) const
 {
-    const QJsonArray rows = Learning::courseRows(profile, QDate::currentDate());
+    const QJsonArray rows = Learning::courseRows(current(), QDate::currentDate());
     for (const QJsonValue& entry : rows) {
         const QJsonObject row = entry.toObject();
         if (row.value(QStringLiteral("id")).toString() == unit && row.value(QStringLiteral("unlocked")).toBool())
@@ -37,8 +38,6 @@ QJsonObject unlockedRow(const QJsonObject& profile, const QString& unit)
     }
     return {};
 }
-
-} // namespace
 
 QVariantList LearningController::journey() const
 {
@@ -82,7 +81,7 @@ void LearningController::startCourseUnit(const QString& unit, bool online)
 {
     if (!hasProfile())
         return;
-    const QJsonObject row = unlockedRow(current(), unit);
+    const QJsonObject row = unlockedRow(unit);
     if (row.isEmpty())
         return;
     loadLesson(row.value(QStringLiteral("skill")).toString(), unit, online, false, false);
@@ -93,7 +92,7 @@ void LearningController::startCourseGrammar(const QString& unit)
     // Like every other start, only for an active learner.
     if (!hasProfile())
         return;
-    const QJsonObject row = unlockedRow(current(), unit);
+    const QJsonObject row = unlockedRow(unit);
     if (row.isEmpty())
         return;
     loadLesson(row.value(QStringLiteral("skill")).toString(), unit, true, true, false);
@@ -266,7 +265,7 @@ void LearningController::startCourseMatching(const QString& unit)
     if (!hasProfile())
         return;
     const QJsonObject profile = current();
-    if (unlockedRow(profile, unit).isEmpty())
+    if (unlockedRow(unit).isEmpty())
         return;
     const QJsonObject unitData = Learning::courseUnit(unit);
     const bool germanTarget = profile.value(QStringLiteral("target")).toString() == QLatin1String("de");

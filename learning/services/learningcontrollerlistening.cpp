@@ -1,25 +1,11 @@
 #include "learning/services/learningcontroller.h"
 
 #include "learning/model/courselessons.h"
-#include "learning/model/courseprogress.h"
 #include "learning/model/listeningspeaking.h"
-
-#include <QDate>
 
 #include <algorithm>
 
 namespace {
-
-bool unlockedUnit(const QJsonObject& profile, const QString& unit)
-{
-    const QJsonArray rows = Learning::courseRows(profile, QDate::currentDate());
-    for (const QJsonValue& entry : rows) {
-        const QJsonObject row = entry.toObject();
-        if (row.value(QStringLiteral("id")).toString() == unit && row.value(QStringLiteral("unlocked")).toBool())
-            return true;
-    }
-    return false;
-}
 
 constexpr int transcriptLimit = 1000;
 constexpr int attemptLimit = 10000;
@@ -30,25 +16,20 @@ constexpr int attemptLimit = 10000;
 // a unit that is locked or unknown is ignored without a message.
 void LearningController::startListening(const QString& unit)
 {
-    if (!hasProfile() || !unlockedUnit(current(), unit))
-        return;
-    const QJsonObject lesson = Learning::listeningLesson(Learning::savedCourseLesson(current(), unit));
-    if (lesson.isEmpty()) {
-        m_error = QStringLiteral("lessonLevel");
-        emit changed();
-        return;
-    }
-    leaveLesson();
-    m_skill.clear();
-    m_listeningKey = unit;
-    begin(lesson);
+    startUnitPractice(unit, Learning::listeningLesson, m_listeningKey);
 }
 
 void LearningController::startSpeaking(const QString& unit)
 {
-    if (!hasProfile() || !unlockedUnit(current(), unit))
+    startUnitPractice(unit, Learning::speakingLesson, m_speakingKey);
+}
+
+void LearningController::startUnitPractice(
+    const QString& unit, QJsonObject (*build)(const QJsonObject& lesson), QString& practiceKey)
+{
+    if (!hasProfile() || unlockedRow(unit).isEmpty())
         return;
-    const QJsonObject lesson = Learning::speakingLesson(Learning::savedCourseLesson(current(), unit));
+    const QJsonObject lesson = build(Learning::savedCourseLesson(current(), unit));
     if (lesson.isEmpty()) {
         m_error = QStringLiteral("lessonLevel");
         emit changed();
@@ -56,7 +37,7 @@ void LearningController::startSpeaking(const QString& unit)
     }
     leaveLesson();
     m_skill.clear();
-    m_speakingKey = unit;
+    practiceKey = unit;
     begin(lesson);
 }
 

@@ -10,19 +10,12 @@
 // practice record of that unit.
 bool LearningController::enterConversation(const QString& unit)
 {
-    if (!hasProfile())
+    if (!hasProfile() || unlockedRow(unit).isEmpty())
         return false;
-    const QJsonArray rows = Learning::courseRows(current(), QDate::currentDate());
-    for (const QJsonValue& entry : rows) {
-        const QJsonObject row = entry.toObject();
-        if (row.value(QStringLiteral("id")).toString() == unit && row.value(QStringLiteral("unlocked")).toBool()) {
-            leaveLesson();
-            m_stage = QStringLiteral("conversation");
-            emit changed();
-            return true;
-        }
-    }
-    return false;
+    leaveLesson();
+    m_stage = QStringLiteral("conversation");
+    emit changed();
+    return true;
 }
 
 bool LearningController::saveConversation(const QString& unit, int turns, int understood, int support, int written,

@@ -96,14 +96,7 @@ void LearningSpeech::start()
         return;
     // A new recording replaces the exercise's previous transcript.
     m_controller->retrySpeaking();
-    m_conversationMode = false;
-    m_requestKey = m_controller->audioKey();
-    m_following = true;
-    m_awaitingTranscript = true;
-    m_error.clear();
-    m_backend.start();
-    refreshError();
-    emit changed();
+    follow(false, true, m_backend.start);
 }
 
 void LearningSpeech::startConversation()
@@ -114,14 +107,7 @@ void LearningSpeech::startConversation()
     if (response.isEmpty() || response.value(QStringLiteral("finished")).toBool()
         || state() != QLatin1String("idle") || !m_backend.start)
         return;
-    m_conversationMode = true;
-    m_requestKey = m_conversation->audioKey();
-    m_following = true;
-    m_awaitingTranscript = true;
-    m_error.clear();
-    m_backend.start();
-    refreshError();
-    emit changed();
+    follow(true, true, m_backend.start);
 }
 
 void LearningSpeech::finish()
@@ -151,12 +137,19 @@ void LearningSpeech::download()
         return;
     if (state() != QLatin1String("idle") || !m_backend.download)
         return;
+    follow(conversation, false, m_backend.download);
+}
+
+// Follows the recording or download that `begin` starts, for the activity of
+// the exercise or of the conversation.
+void LearningSpeech::follow(bool conversation, bool transcript, const std::function<void()>& begin)
+{
     m_conversationMode = conversation;
-    m_requestKey = conversation ? m_conversation->audioKey() : m_controller->audioKey();
+    m_requestKey = currentKey();
     m_following = true;
-    m_awaitingTranscript = false;
+    m_awaitingTranscript = transcript;
     m_error.clear();
-    m_backend.download();
+    begin();
     refreshError();
     emit changed();
 }

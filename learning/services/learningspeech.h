@@ -71,6 +71,7 @@ private:
     bool exerciseOpen() const;
     bool conversationWritable() const;
     void refreshError();
+    void follow(bool conversation, bool transcript, const std::function<void()>& begin);
     void keyCheck();
 
     LearningController* m_controller;
