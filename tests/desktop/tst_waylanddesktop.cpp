@@ -1,4 +1,5 @@
 #include "desktop/desktop.h"
+#include "tests/desktop/x11environment.h"
 #include "tests/session/tst_sessionfixture.h"
 
 #include <QApplication>
@@ -23,31 +24,21 @@ const QColor marker(0xff, 0x00, 0xff);
 // An X display with weston on it, started before the application object, which
 // then runs on weston's Wayland socket. weston draws its output into an X
 // window, so what the compositor shows can be read back from the X screen.
-class Environment
+class WestonEnvironment : public TestProcesses
 {
 public:
     bool start()
     {
-        for (const char* tool : {"Xvfb", "weston"}) {
-            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty()) {
-                missing = QLatin1String(tool);
-                return false;
-            }
-        }
+        if (!findTools({"Xvfb", "weston"}))
+            return false;
         if (!runtime.isValid())
             return false;
         QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
 
-        QProcess* server = startProcess(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp")});
-        if (!waitFor([server] { return server->canReadLine() || (server->waitForReadyRead(50) && server->canReadLine()); })) {
-            failure = QStringLiteral("Xvfb did not start");
+        display = startDisplay(QStringLiteral("1024x768x24"));
+        if (display.isEmpty())
             return false;
-        }
-        display = QStringLiteral(":%1").arg(server->readLine().trimmed().toInt());
-        qputenv("DISPLAY", display.toUtf8());
 
         const QString socket = QStringLiteral("sarvel-test");
         startProcess(QStringLiteral("weston"), {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--use-pixman"),
@@ -65,50 +56,11 @@ public:
         return true;
     }
 
-    void stop()
-    {
-        for (auto it = processes.rbegin(); it != processes.rend(); ++it) {
-            (*it)->terminate();
-            if (!(*it)->waitForFinished(3000))
-                (*it)->kill();
-            (*it)->waitForFinished(3000);
-        }
-        processes.clear();
-    }
-
-    static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
-    {
-        QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            if (QCoreApplication::instance())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            QThread::msleep(20);
-        }
-        return true;
-    }
-
-    QString missing;
-    QString failure;
     QString display;
     QTemporaryDir runtime;
-
-private:
-    QProcess* startProcess(const QString& program, const QStringList& arguments)
-    {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::SeparateChannels);
-        process->start(program, arguments);
-        process->waitForStarted(5000);
-        processes.push_back(std::move(process));
-        return processes.back().get();
-    }
-
-    std::vector<std::unique_ptr<QProcess>> processes;
 };
 
-Environment environment;
+WestonEnvironment environment;
 bool environmentReady = false;
 
 // The main window stand-in: one flat colour that no part of weston's desktop uses.
