@@ -11,6 +11,7 @@
 #include "app/imageproviders.h"
 #include "session/session.h"
 #include "core/historystore.h"
+#include "benchsupport.h"
 #include "historyfixture.h"
 #include "qml/qmltestsetup.h"
 
@@ -144,21 +145,7 @@ private:
     }
 
     // The longest time without a new frame between from and to.
-    double longestGap(qint64 from, qint64 to) const
-    {
-        qint64 longest = 0;
-        qint64 last = from;
-        for (const qint64 swap : m_swaps) {
-            if (swap < from)
-                continue;
-            if (swap > to)
-                break;
-            longest = std::max(longest, swap - last);
-            last = swap;
-        }
-        longest = std::max(longest, to - last);
-        return double(longest) / 1e6;
-    }
+    double longestGap(qint64 from, qint64 to) const { return Bench::longestGap(m_swaps, from, to); }
 
     std::unique_ptr<Session> m_session;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

@@ -22,6 +22,7 @@
 //
 //   bench_learningpage [rounds]     (QT_QPA_PLATFORM=offscreen unless set)
 #include "app/imageproviders.h"
+#include "benchsupport.h"
 #include "learning/services/learningcontroller.h"
 #include "qml/qmltestsetup.h"
 #include "session/session.h"
@@ -56,6 +57,8 @@
 
 namespace {
 
+using namespace Bench;
+
 constexpr int finishedUnits = 20;
 
 // A learner of German whose first 20 units (chapters 0 to 4) are done, so the
@@ -86,33 +89,6 @@ QByteArray chapterFiveStore()
         .toJson(QJsonDocument::Compact);
 }
 
-// A field of a process's status in KiB ("VmHWM", "VmRSS"); 0 is this process.
-qint64 memoryKiB(const char *field, qint64 pid = 0)
-{
-    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(qstrlen(field)) + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-double maximum(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
 // Every item below `item` (itself included) for which `match` holds.
 void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match, std::vector<QQuickItem *> &found)
 {
@@ -131,10 +107,7 @@ void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match, s
 qint64 applicationPeakKiB(const QString &program, bool learn, int settleMs)
 {
     QTemporaryDir home;
-    for (const char *folder : {"runtime", "tmp", "data", "config", "cache"})
-        QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = homeEnvironment(home);
     const QString data = home.filePath(QStringLiteral("data/ZidorirezoVuzividadaz/Sarvel"));
     QDir().mkpath(data);
     QFile store(data + QStringLiteral("/learning-preview.json"));
@@ -143,13 +116,6 @@ qint64 applicationPeakKiB(const QString &program, bool learn, int settleMs)
         return 0;
     store.close();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop=true"));
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -383,26 +349,6 @@ private:
         return std::all_of(images.begin(), images.end(), [](QQuickItem *image) {
             return image->property("front").toInt() >= 0 && image->property("loading").toInt() < 0;
         });
-    }
-
-    static double longestGap(const std::vector<qint64> &times, qint64 from, qint64 to, int *count)
-    {
-        qint64 longest = 0;
-        qint64 last = from;
-        int inside = 0;
-        for (const qint64 time : times) {
-            if (time < from)
-                continue;
-            if (time > to)
-                break;
-            longest = std::max(longest, time - last);
-            last = time;
-            ++inside;
-        }
-        longest = std::max(longest, to - last);
-        if (count)
-            *count = inside;
-        return double(longest) / 1e6;
     }
 
     std::unique_ptr<QQmlApplicationEngine> m_engine;

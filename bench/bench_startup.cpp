@@ -12,6 +12,8 @@
 // the benchmark library; "xMinimal" is the median of each round's ratio to the
 // minimal window of the same round. SARVEL_BENCH_ROUNDS sets the rounds (10),
 // SARVEL_BENCH_PLATFORM the platform plugin ("offscreen"; "xcb" under Xvfb).
+#include "benchsupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -30,6 +32,8 @@
 
 namespace {
 
+using namespace Bench;
+
 QString buildFolder()
 {
     // bench/bench_startup inside the build folder.
@@ -41,19 +45,6 @@ QString program(const char* variable, const QString& fallback)
 {
     const QString path = qEnvironmentVariable(variable);
     return path.isEmpty() ? QDir::cleanPath(buildFolder() + fallback) : path;
-}
-
-// Peak resident set in KiB, from the process's status.
-qint64 peakMemoryKiB(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
 }
 
 // Processor time (user and system, all threads) the process has used, in
@@ -83,17 +74,7 @@ struct FirstFrame
 FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments, const QByteArray& after = {})
 {
     QTemporaryDir home;
-    for (const char* folder : {"runtime", "tmp", "data", "config", "cache"})
-        QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+    QProcessEnvironment environment = homeEnvironment(home);
     const QString platform = qEnvironmentVariable("SARVEL_BENCH_PLATFORM", QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"),
@@ -118,7 +99,7 @@ FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments, 
         // "Frame rendered" (basic and software loops) or "frame rendered" (threaded).
         if (start >= 0 && log.indexOf("rame rendered", start) >= 0) {
             result.nanoseconds = clock.nsecsElapsed();
-            result.peakKiB = peakMemoryKiB(process.processId());
+            result.peakKiB = memoryKiB("VmHWM:", process.processId());
             result.cpuMs = cpuMilliseconds(process.processId());
             break;
         }
@@ -136,15 +117,6 @@ struct Case
     QByteArray after;
     std::vector<FirstFrame> frames;
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Every round starts each case once; the first case of a round moves on by
 // one each round. A case that draws no frame ends the measuring.
