@@ -1,8 +1,7 @@
 // Runs the interface tests with fakes of the context objects in every engine.
 
-#include "accessibilityprobe.h"
 #include "app/imageproviders.h"
-#include "qmltestsetup.h"
+#include "interfacetestsetup.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -56,25 +55,13 @@ public:
 
 } // namespace
 
-class Setup : public QObject
+class Setup : public InterfaceTestSetup
 {
-    Q_OBJECT
-
-public slots:
-    void applicationAvailable()
+protected:
+    void addContext(QQmlEngine *engine) override
     {
-        QmlTestSetup::installFontsAndStyle();
-        // Catalog tests read the compiled-in sources and catalogs (qrc) through XMLHttpRequest.
-        qputenv("QML_XHR_ALLOW_FILE_READ", "1");
-    }
-
-    void qmlEngineAvailable(QQmlEngine *engine)
-    {
-        QmlTestSetup::installInterface(engine);
         engine->addImageProvider(QStringLiteral("document"), new DocumentImageProvider(documentPicture));
         engine->rootContext()->setContextProperty(QStringLiteral("testPalette"), new TestPalette(engine));
-        engine->rootContext()->setContextProperty(QStringLiteral("accessibilityProbe"), new AccessibilityProbe(engine));
-        QmlTestSetup::installFakes(engine);
     }
 };
 

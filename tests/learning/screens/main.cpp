@@ -1,8 +1,7 @@
 // Runs the learning screens' interface tests against the real learning
 // controller, each test file on a fresh learner store of its own.
 
-#include "tests/qml/qmltestsetup.h"
-#include "tests/qml/accessibilityprobe.h"
+#include "tests/qml/interfacetestsetup.h"
 #include "app/imageproviders.h"
 #include "learning/services/learningcontroller.h"
 
@@ -85,24 +84,18 @@ private:
 
 } // namespace
 
-class Setup : public QObject
+class Setup : public InterfaceTestSetup
 {
-    Q_OBJECT
-
-public slots:
-    void applicationAvailable()
+public:
+    Setup()
+        : InterfaceTestSetup({QStringLiteral(":/tests/learning/fakes")})
     {
-        QmlTestSetup::installFontsAndStyle();
-        qputenv("QML_XHR_ALLOW_FILE_READ", "1");
     }
 
-    void qmlEngineAvailable(QQmlEngine *engine)
+protected:
+    void addContext(QQmlEngine *engine) override
     {
-        QmlTestSetup::installInterface(engine);
         engine->rootContext()->setContextProperty(QStringLiteral("learningTest"), new LearningTest(engine));
-        engine->rootContext()->setContextProperty(QStringLiteral("accessibilityProbe"), new AccessibilityProbe(engine));
-        QmlTestSetup::installFakes(engine);
-        QmlTestSetup::installFakes(engine, QStringLiteral(":/tests/learning/fakes"));
     }
 };
 
