@@ -272,7 +272,9 @@ private:
     qint64 now() const;
     QSettings &settings() { return *m_settings; }
     Saved snapshot() const;
+    void restoreSource(const Saved &saved);
     void remember(const QString &code);
+    Request textRequest(quint64 id, const QJsonObject &options) const;
 
     // Preferences.
     void loadPreferences();

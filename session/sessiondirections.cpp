@@ -262,9 +262,9 @@ void Session::undoSwap()
     restore(saved);
 }
 
-void Session::restore(const Saved &saved)
+// The text, direction and variety of a snapshot.
+void Session::restoreSource(const Saved &saved)
 {
-    invalidate();
     m_sourceText = saved.text;
     m_direction.source = saved.source;
     m_direction.detected = saved.detected;
@@ -273,6 +273,12 @@ void Session::restore(const Saved &saved)
     m_direction.other = saved.other;
     m_direction.pinned = saved.pinned;
     m_sourceVariety = saved.variety;
+}
+
+void Session::restore(const Saved &saved)
+{
+    invalidate();
+    restoreSource(saved);
     if (saved.state == QLatin1String("complete")) {
         m_outputText = saved.output;
         m_state = QStringLiteral("complete");

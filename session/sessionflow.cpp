@@ -136,8 +136,15 @@ void Session::translate(bool bypassCache)
     m_state = QStringLiteral("loading");
     emit changed();
 
+    m_translationProvider.start(textRequest(m_revision, options.options),
+                                m_preferences.value(QStringLiteral("mock")).toBool());
+}
+
+// The source text in the current direction, with what every call about it carries.
+Request Session::textRequest(quint64 id, const QJsonObject &options) const
+{
     Request request;
-    request.id = m_revision;
+    request.id = id;
     request.text = m_sourceText;
     request.sourceLanguage = m_direction.source;
     request.targetLanguage = m_direction.target;
@@ -145,9 +152,9 @@ void Session::translate(bool bypassCache)
     request.otherLanguage = m_direction.other;
     request.pinned = m_direction.pinned;
     request.formality = formality();
-    request.options = options.options;
+    request.options = options;
     request.interfaceLanguage = interfaceLocale();
-    m_translationProvider.start(request, m_preferences.value(QStringLiteral("mock")).toBool());
+    return request;
 }
 
 void Session::cancel()

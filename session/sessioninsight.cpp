@@ -63,19 +63,10 @@ bool Session::requestInsight(const QString &kind, int start, int end, bool trans
         {QStringLiteral("locale"), interfaceLocale()},
     };
 
-    Request request;
-    request.id = m_insightRevision;
-    request.text = m_sourceText;
-    request.sourceLanguage = m_direction.source;
-    request.targetLanguage = m_direction.target;
-    request.homeLanguage = m_direction.home;
-    request.otherLanguage = m_direction.other;
+    Request request = textRequest(m_insightRevision, options.options);
     // The service must answer about this translation, never route it elsewhere.
     request.pinned = true;
-    request.formality = formality();
     request.insight = insight;
-    request.options = options.options;
-    request.interfaceLanguage = interfaceLocale();
 
     const QJsonObject key = {
         {QStringLiteral("source"), m_sourceText},   {QStringLiteral("sourceLanguage"), m_direction.source},

@@ -14,14 +14,7 @@ void Session::restoreWorkspace(const WorkspaceSaved &saved)
     invalidate();
     m_composing = false;
     const Saved &current = saved.current;
-    m_sourceText = current.text;
-    m_direction.source = current.source;
-    m_direction.detected = current.detected;
-    m_direction.target = current.target;
-    m_direction.home = current.home;
-    m_direction.other = current.other;
-    m_direction.pinned = current.pinned;
-    m_sourceVariety = current.variety;
+    restoreSource(current);
     // A parked result is shown again only if the same request would give it.
     const bool resultBack = current.state == QLatin1String("complete") && cacheKey() == saved.cacheKey;
     if (resultBack) {
