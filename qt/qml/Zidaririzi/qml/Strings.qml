@@ -100,6 +100,17 @@ QtObject {
         return value.split("\n").map(line => "\u200F" + line).join("\n")
     }
 
+    // Course content inside an interface sentence keeps its own direction: an
+    // English answer quoted in an Arabic sentence would otherwise take the
+    // sentence's direction and carry its full stop to the wrong side. The
+    // isolate takes the content's direction from its own first letter.
+    function embedded(text) {
+        const value = String(text === undefined || text === null ? "" : text)
+        if (!rtl || value.length === 0)
+            return value
+        return "\u2068" + value + "\u2069"
+    }
+
     function localized(value) {
         if (!value || !value.en)
             return ""
