@@ -101,12 +101,14 @@ QtObject {
     }
 
     // Course content inside an interface sentence keeps its own direction: an
-    // English answer quoted in an Arabic sentence would otherwise take the
-    // sentence's direction and carry its full stop to the wrong side. The
-    // isolate takes the content's direction from its own first letter.
+    // English answer quoted in an Arabic sentence (or an Arabic one in an
+    // English sentence) would otherwise take the sentence's direction and carry
+    // its full stop to the wrong side. The isolate takes the content's
+    // direction from its own first letter; left-to-right text in a
+    // left-to-right interface needs none.
     function embedded(text) {
         const value = String(text === undefined || text === null ? "" : text)
-        if (!rtl || value.length === 0)
+        if (value.length === 0 || (!rtl && !/[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/.test(value)))
             return value
         return "\u2068" + value + "\u2069"
     }
