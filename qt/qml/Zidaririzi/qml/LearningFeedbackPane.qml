@@ -162,7 +162,7 @@ ColumnLayout {
 
             AppLabel {
                 visible: parent.actual.length > 0 && parent.expected.length > 0
-                text: parent.actual + " → " + parent.expected
+                text: Strings.directed(Strings.embedded(parent.actual) + Strings.towards + Strings.embedded(parent.expected))
                 font.weight: Font.DemiBold
                 font.pixelSize: Theme.scaledSize(19)
                 Layout.fillWidth: true

@@ -480,8 +480,8 @@ Item {
 
                     objectName: "vocabularyPair"
                     text: Strings.directed(learning.vocabularyReverse
-                                           ? Strings.embedded(row.modelData.target) + " → " + Strings.embedded(row.modelData.source)
-                                           : Strings.embedded(row.modelData.source) + " → " + Strings.embedded(row.modelData.target))
+                                           ? Strings.embedded(row.modelData.target) + Strings.towards + Strings.embedded(row.modelData.source)
+                                           : Strings.embedded(row.modelData.source) + Strings.towards + Strings.embedded(row.modelData.target))
                     font.weight: Font.DemiBold
                     Layout.fillWidth: true
                 }

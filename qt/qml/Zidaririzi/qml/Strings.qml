@@ -8,6 +8,8 @@ QtObject {
 
     readonly property string locale: typeof app !== "undefined" && app ? String(app.interfaceLocale || "") : ""
     readonly property bool rtl: locale === "ar" || locale === "he"
+    // An arrow from one text to the next points the way the line reads.
+    readonly property string towards: rtl ? " ← " : " → "
 
     // Code → [English, German]. Only the object's own keys count as known codes.
     readonly property var notices: ({
