@@ -95,6 +95,17 @@ TestCase {
         compare(Strings.directed(""), "")
     }
 
+    // Course content quoted in an interface sentence keeps its own direction.
+    function test_embeddedTextIsIsolatedWhereDirectionsMeet() {
+        compare(Strings.embedded("Good morning."), "Good morning.")
+        compare(Strings.embedded("שלום."), "\u2068שלום.\u2069")
+        compare(Strings.embedded("صباح الخير."), "\u2068صباح الخير.\u2069")
+        app.interfaceLocale = "ar"
+        compare(Strings.embedded("Good morning."), "\u2068Good morning.\u2069")
+        compare(Strings.embedded(""), "")
+        compare(Strings.embedded(undefined), "")
+    }
+
     function test_iconAddressCarriesTheTint() {
         const icon = createTemporaryObject(iconComponent, testCase)
         compare(String(icon.source), "", "no name, no request")

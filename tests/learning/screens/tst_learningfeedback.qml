@@ -116,6 +116,9 @@ TestCase {
               title: "Compare these words", text: "“” → “”. Check the meaning and grammatical form in this context." },
             { tag: "German", mode: "written", locale: "de", issue: { kind: "spelling", actual: "nam", expected: "name" },
               title: "Eine kleine Schreibkorrektur", text: "Du hast „nam“ geschrieben; vergleiche es Buchstabe für Buchstabe mit „name“." },
+            { tag: "right to left keeps the learner's words in their direction", mode: "written", locale: "ar",
+              issue: { kind: "spelling", actual: "nam", expected: "name." }, title: "A small spelling correction",
+              text: "You wrote “\u2068nam\u2069”; compare it letter by letter with “\u2068name.\u2069”." },
             { tag: "German selection", mode: "selection", locale: "de", issue: { kind: "omission", actual: "", expected: "you?" },
               title: "Was sich unterscheidet", text: "In deiner Auswahl fehlt „you?“. Vergleiche die vollständigen Antworten." }
         ]

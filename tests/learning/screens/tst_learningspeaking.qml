@@ -222,7 +222,7 @@ TestCase {
         return [
             { tag: "damaged model", speech: "speechModel", audio: "" },
             { tag: "refused microphone", speech: "permission", audio: "",
-              text: "Microphone access was refused. Allow Sarvel to use the microphone, then record again." },
+              text: "Microphone access is not allowed. Allow it for Sarvel in your system's privacy settings, then try again." },
             { tag: "nothing recorded", speech: "audioEmpty", audio: "" },
             { tag: "example voice", speech: "", audio: "voiceUnavailable" }
         ]

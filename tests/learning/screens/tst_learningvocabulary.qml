@@ -125,6 +125,10 @@ TestCase {
         verify(!part(pane, "startMatchingGame").enabled)
         verify(!part(pane, "vocabularyAddForm").visible, "the form closes once words exist")
         compare(part(pane, "vocabularyPair").text, "Hund → dog")
+        // Right to left, the pair reads from the right and each word keeps its own direction.
+        app.interfaceLocale = "ar"
+        compare(part(pane, "vocabularyPair").text, "\u200F\u2068Hund\u2069 ← \u2068dog\u2069")
+        app.interfaceLocale = "en"
 
         mouseClick(part(pane, "addVocabularyWord"))
         verify(part(pane, "vocabularyAddForm").visible)

@@ -36,7 +36,7 @@ Item {
 
     function announceTurn() {
         const say = response.say
-        announce(Strings.t("Sarvel says: ", "Sarvel sagt: ") + (say ? say : ""))
+        announce(Strings.t("Sarvel says: ", "Sarvel sagt: ") + Strings.embedded(say ? say : ""))
     }
 
     function scrollToReplies() {

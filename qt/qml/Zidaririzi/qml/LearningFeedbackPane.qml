@@ -49,8 +49,8 @@ ColumnLayout {
     // Only the placeholders of the pattern are filled, so a "%2" inside the
     // learner's own words stays as written; a translation may put %2 first.
     function fill(pattern, first, second) {
-        return pattern.replace(/%([12])/g, (marker, number) => number === "1" ? first
-                                                              : second !== undefined ? second : marker)
+        return pattern.replace(/%([12])/g, (marker, number) => number === "1" ? Strings.embedded(first)
+                                                              : second !== undefined ? Strings.embedded(second) : marker)
     }
 
     function issueText(issue) {
@@ -162,7 +162,7 @@ ColumnLayout {
 
             AppLabel {
                 visible: parent.actual.length > 0 && parent.expected.length > 0
-                text: parent.actual + " → " + parent.expected
+                text: Strings.directed(Strings.embedded(parent.actual) + Strings.towards + Strings.embedded(parent.expected))
                 font.weight: Font.DemiBold
                 font.pixelSize: Theme.scaledSize(19)
                 Layout.fillWidth: true
@@ -245,7 +245,7 @@ ColumnLayout {
             objectName: "learningAcceptedAnswers"
             visible: root.listOf(root.task.accepted).length > 0
             text: Strings.t("Other accepted answers: %1", "Weitere passende Antworten: %1")
-                  .replace("%1", () => root.listOf(root.task.accepted).join(" · "))
+                  .replace("%1", () => root.listOf(root.task.accepted).map(Strings.embedded).join(" · "))
             color: Theme.secondaryText
             Layout.fillWidth: true
         }

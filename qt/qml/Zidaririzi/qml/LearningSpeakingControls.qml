@@ -20,8 +20,8 @@ Column {
     // The shared table has no text for a refused microphone; the bare code must not show.
     function speechErrorText(code) {
         if (code === "permission")
-            return Strings.t("Microphone access was refused. Allow Sarvel to use the microphone, then record again.",
-                             "Der Mikrofonzugriff wurde abgelehnt. Erlaube Sarvel das Mikrofon und nimm dann erneut auf.")
+            return Strings.t("Microphone access is not allowed. Allow it for Sarvel in your system's privacy settings, then try again.",
+                             "Der Mikrofonzugriff ist nicht erlaubt. Erlaube ihn für Sarvel in den Datenschutzeinstellungen deines Systems und versuche es erneut.")
         return Strings.error(code)
     }
 
@@ -235,7 +235,7 @@ Column {
                 font.pixelSize: Theme.scaledSize(21)
                 onTextChanged: {
                     if (recognizedWords.text.length > 0 && root.visible)
-                        root.announce(Strings.t("Recognized words: ", "Erkannte Wörter: ") + recognizedWords.text)
+                        root.announce(Strings.t("Recognized words: ", "Erkannte Wörter: ") + Strings.embedded(recognizedWords.text))
                 }
             }
 

@@ -479,8 +479,9 @@ Item {
                     id: pairLabel
 
                     objectName: "vocabularyPair"
-                    text: learning.vocabularyReverse ? row.modelData.target + " → " + row.modelData.source
-                                                     : row.modelData.source + " → " + row.modelData.target
+                    text: Strings.directed(learning.vocabularyReverse
+                                           ? Strings.embedded(row.modelData.target) + Strings.towards + Strings.embedded(row.modelData.source)
+                                           : Strings.embedded(row.modelData.source) + Strings.towards + Strings.embedded(row.modelData.target))
                     font.weight: Font.DemiBold
                     Layout.fillWidth: true
                 }

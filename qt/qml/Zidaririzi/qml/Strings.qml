@@ -8,6 +8,8 @@ QtObject {
 
     readonly property string locale: typeof app !== "undefined" && app ? String(app.interfaceLocale || "") : ""
     readonly property bool rtl: locale === "ar" || locale === "he"
+    // An arrow from one text to the next points the way the line reads.
+    readonly property string towards: rtl ? " ← " : " → "
 
     // Code → [English, German]. Only the object's own keys count as known codes.
     readonly property var notices: ({
@@ -98,6 +100,19 @@ QtObject {
         if (!rtl || value.length === 0)
             return value
         return value.split("\n").map(line => "\u200F" + line).join("\n")
+    }
+
+    // Course content inside an interface sentence keeps its own direction: an
+    // English answer quoted in an Arabic sentence (or an Arabic one in an
+    // English sentence) would otherwise take the sentence's direction and carry
+    // its full stop to the wrong side. The isolate takes the content's
+    // direction from its own first letter; left-to-right text in a
+    // left-to-right interface needs none.
+    function embedded(text) {
+        const value = String(text === undefined || text === null ? "" : text)
+        if (value.length === 0 || (!rtl && !/[\u0590-\u08FF\uFB1D-\uFDFF\uFE70-\uFEFF]/.test(value)))
+            return value
+        return "\u2068" + value + "\u2069"
     }
 
     function localized(value) {
