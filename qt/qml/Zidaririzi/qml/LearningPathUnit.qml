@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Shapes
 import QtQuick.Window
 
 // One course unit on the learning path: the chapter banner that opens every
@@ -360,7 +361,7 @@ Item {
     // The dotted trail to the next node, or to the chest after a chapter's last
     // unit. It lies in the list's content under the rows, so that it may reach
     // into the next row; it still lives and dies with this row.
-    Canvas {
+    Shape {
         id: connector
 
         readonly property bool toChest: unit.place === 3
@@ -420,6 +421,21 @@ Item {
                            labelWidth, nodeTitle.height + 8)
         }
 
+        // The dots drawn: those clear of the node title's box.
+        function discs() {
+            const radius = unit.wide ? 3 : 2.5
+            const box = titleBox()
+            return dots().filter(dot => dot.x + radius <= box.x || dot.x - radius >= box.x + box.width
+                                        || dot.y + radius <= box.y || dot.y - radius >= box.y + box.height)
+        }
+
+        // The drawn dots as the discs of one path.
+        function trail() {
+            const radius = unit.wide ? 3 : 2.5
+            return discs().map(dot => "M" + (dot.x - radius) + " " + dot.y + "a" + radius + " " + radius + " 0 1 0 "
+                               + 2 * radius + " 0a" + radius + " " + radius + " 0 1 0 " + -2 * radius + " 0z").join("")
+        }
+
         objectName: "learningPathConnector_" + unit.index
         parent: unit.listView ? unit.listView.contentItem : unit
         z: -1
@@ -430,27 +446,20 @@ Item {
         // The last row of a shorter course has no next node to reach.
         visible: toChest || !unit.listView || unit.index + 1 < unit.listView.count
 
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onStrokeChanged: requestPaint()
-        onStartXChanged: requestPaint()
-        onStartYChanged: requestPaint()
-        onEndXChanged: requestPaint()
-        onEndYChanged: requestPaint()
-        Component.onCompleted: requestPaint()
+        // One filled path of small discs, drawn by the scene graph: no picture
+        // of the whole row to paint and upload, and it is laid out off the GUI thread.
+        asynchronous: true
 
-        onPaint: {
-            const context = getContext("2d")
-            context.reset()
-            context.fillStyle = stroke
-            const radius = unit.wide ? 3 : 2.5
-            for (const dot of dots()) {
-                context.beginPath()
-                context.arc(dot.x, dot.y, radius, 0, 2 * Math.PI)
-                context.fill()
+        ShapePath {
+            strokeWidth: -1
+            strokeColor: "transparent"
+            fillColor: connector.stroke
+            fillRule: ShapePath.WindingFill
+
+            PathSvg {
+                objectName: "learningPathTrail"
+                path: connector.visible ? connector.trail() : ""
             }
-            const box = titleBox()
-            context.clearRect(box.x, box.y, box.width, box.height)
         }
     }
 
