@@ -301,7 +301,8 @@ Item {
                 AppIcon {
                     objectName: "learningNodeIcon_" + unit.row.id
                     visible: Theme.highContrast
-                    name: node.iconName
+                    // Named only where it shows: the icon provider draws on the GUI thread.
+                    name: Theme.highContrast ? node.iconName : ""
                     tint: unit.row.unlocked ? Theme.selectionText : Theme.ink
                     width: 28
                     height: 28
@@ -558,7 +559,7 @@ Item {
 
                     AppIcon {
                         objectName: "learningChestIcon_" + unit.chapterIndex
-                        name: milestone.reached ? "star" : "lock"
+                        name: !Theme.highContrast ? "" : milestone.reached ? "star" : "lock"
                         tint: milestone.reached ? Theme.selectionText : Theme.ink
                         width: 28
                         height: 28

@@ -57,6 +57,10 @@ TestCase {
             path.rhythmRequested()
         else if (name === "learningStreakDialog")
             path.streakRequested()
+        else if (name === "learningOnlineDialog")
+            path.onlineRequested("greetings")
+        else if (name === "learningDeleteProfileDialog")
+            findChild(pane, "deleteLearner_" + learning.profile.id).clicked()
         else if (name.startsWith("vocabulary")) {
             pane.view = "vocabulary"
             waitForRendering(pane)
