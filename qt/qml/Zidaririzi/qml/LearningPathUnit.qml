@@ -67,66 +67,72 @@ Item {
     height: nodeArea.y + nodeArea.height + (milestone.visible ? milestone.height + 16 : 0)
     objectName: "learningPathUnit_" + index
 
-    Rectangle {
+    // Only the first row of a chapter carries its banner.
+    Loader {
         id: banner
 
         objectName: "learningChapter_" + unit.chapterIndex
-        visible: unit.place === 0
+        active: unit.place === 0
+        visible: active
         width: Math.min(unit.width, 880)
-        height: visible ? chapterFields.implicitHeight + 32 : 0
+        height: active && item ? item.implicitHeight : 0
         x: (unit.width - width) / 2
-        radius: 16
-        color: Theme.learningSky
-        border.color: Theme.learningSkyBorder
 
-        RowLayout {
-            id: chapterFields
+        sourceComponent: Rectangle {
+            implicitHeight: chapterFields.implicitHeight + 32
+            radius: 16
+            color: Theme.learningSky
+            border.color: Theme.learningSkyBorder
 
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: 16
-            spacing: 12
+            RowLayout {
+                id: chapterFields
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                spacing: 6
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                spacing: 12
 
-                AppLabel {
-                    objectName: "learningChapterNumber_" + unit.chapterIndex
-                    text: {
-                        const number = Strings.t("Chapter %1", "Abschnitt %1").arg(unit.chapterIndex + 1)
-                        if (unit.wide)
-                            return number
-                        const parts = [number]
-                        const target = learning.profile ? learning.profile.target : ""
-                        if (target)
-                            parts.push(Strings.language(target))
-                        if (unit.nextUnit && unit.nextUnit.level)
-                            parts.push(unit.nextUnit.level)
-                        return parts.join(" · ")
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    spacing: 6
+
+                    AppLabel {
+                        objectName: "learningChapterNumber_" + unit.chapterIndex
+                        text: {
+                            const number = Strings.t("Chapter %1", "Abschnitt %1").arg(unit.chapterIndex + 1)
+                            if (unit.wide)
+                                return number
+                            const parts = [number]
+                            const target = learning.profile ? learning.profile.target : ""
+                            if (target)
+                                parts.push(Strings.language(target))
+                            if (unit.nextUnit && unit.nextUnit.level)
+                                parts.push(unit.nextUnit.level)
+                            return parts.join(" · ")
+                        }
+                        color: Theme.brand
+                        font.pixelSize: Theme.scaledSize(unit.wide ? 14 : 12)
+                        Layout.fillWidth: true
                     }
-                    color: Theme.brand
-                    font.pixelSize: Theme.scaledSize(unit.wide ? 14 : 12)
-                    Layout.fillWidth: true
-                }
 
-                AppLabel {
-                    objectName: "learningChapterTitle_" + unit.chapterIndex
-                    text: Strings.localized(unit.row.chapterTitle) || (unit.chapters[unit.chapterIndex] || "")
-                    font.pixelSize: Theme.scaledSize(unit.wide ? 24 : 19)
-                    font.weight: Font.DemiBold
-                    Layout.fillWidth: true
-                }
+                    AppLabel {
+                        objectName: "learningChapterTitle_" + unit.chapterIndex
+                        text: Strings.localized(unit.row.chapterTitle) || (unit.chapters[unit.chapterIndex] || "")
+                        font.pixelSize: Theme.scaledSize(unit.wide ? 24 : 19)
+                        font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                    }
 
-                AppLabel {
-                    objectName: "learningChapterGoal_" + unit.chapterIndex
-                    visible: unit.wide
-                    text: Strings.localized(unit.row.chapterGoal) || (unit.goals[unit.chapterIndex] || "")
-                    color: Theme.secondaryText
-                    font.pixelSize: Theme.scaledSize(unit.wide ? 16 : 14)
-                    Layout.fillWidth: true
+                    AppLabel {
+                        objectName: "learningChapterGoal_" + unit.chapterIndex
+                        visible: unit.wide
+                        text: Strings.localized(unit.row.chapterGoal) || (unit.goals[unit.chapterIndex] || "")
+                        color: Theme.secondaryText
+                        font.pixelSize: Theme.scaledSize(unit.wide ? 16 : 14)
+                        Layout.fillWidth: true
+                    }
                 }
             }
         }
