@@ -64,7 +64,7 @@ TestCase {
     }
 
     // Screens the page builds only once they show.
-    readonly property var lazyScreens: ["learningProfileSetup", "learningVocabularyPane", "learningMatchingPane",
+    readonly property var lazyScreens: ["learningProfileSetup", "learningProfilesScroll", "learningVocabularyPane", "learningMatchingPane",
         "learningConversationPane", "learningExerciseView"]
 
     function shown(pane, name) {

@@ -244,133 +244,141 @@ Item {
             }
         }
 
-        AppScrollView {
-            id: homeScroll
-            objectName: "learningProfilesScroll"
+        // Built when first shown, then kept.
+        Loader {
+            id: profilesView
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            contentWidth: availableWidth
-            accessibleName: Strings.t("Learner profiles", "Lernprofile")
             visible: !root.inLesson && root.view === "profiles" && !root.creating && learning.profiles.length > 0
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                AppScrollView {
+                    id: homeScroll
+                    objectName: "learningProfilesScroll"
+                    clip: true
+                    contentWidth: availableWidth
+                    accessibleName: Strings.t("Learner profiles", "Lernprofile")
 
-            ColumnLayout {
-                width: homeScroll.availableWidth
-                spacing: 20
+                    ColumnLayout {
+                        width: homeScroll.availableWidth
+                        spacing: 20
 
-                // Laid out by anchors: a row layout keeps the wrapped headline's first, taller height.
-                Item {
-                    Layout.fillWidth: true
-                    implicitHeight: Math.max(112, headline.implicitHeight)
-
-                    Item {
-                        id: welcomeArea
-                        width: 112
-                        height: 112
-                        anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
-
-                        Image {
-                            objectName: "profileWelcomeArtwork"
-                            anchors.fill: parent
-                            anchors.margins: 8
-                            source: "qrc:/learning/sarvel/learn-sarvel-welcome@2x.png"
-                            fillMode: Image.PreserveAspectFit
-                            asynchronous: true
-                            Accessible.ignored: true
-                        }
-                    }
-
-                    AppLabel {
-                        id: headline
-                        anchors.left: welcomeArea.right
-                        anchors.leftMargin: 20
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: Strings.t("Your own pace. Your own adventure.", "Dein Tempo. Dein Abenteuer.")
-                        font.pixelSize: Theme.scaledSize(24)
-                        font.weight: Font.DemiBold
-                    }
-                }
-
-                AppLabel {
-                    text: Strings.t("Each person has their own progress. Profiles stay on this device. Your name is used only in the interface and is never sent to the language service.",
-                                    "Jeder Mensch hat seinen eigenen Lernfortschritt. Profile bleiben auf diesem Gerät. Dein Name erscheint nur in der Oberfläche und wird nie an den Sprachdienst gesendet.")
-                    color: Theme.secondaryText
-                    Layout.fillWidth: true
-                }
-
-                Repeater {
-                    model: learning.profiles
-
-                    RowLayout {
-                        required property var modelData
-                        spacing: 8
-                        Layout.fillWidth: true
-
-                        AppButton {
-                            objectName: "selectLearner_" + modelData.id
-                            text: modelData.name + " · " + Strings.language(modelData.target)
-                            checked: learning.profile.id === modelData.id
+                        // Laid out by anchors: a row layout keeps the wrapped headline's first, taller height.
+                        Item {
                             Layout.fillWidth: true
-                            onClicked: {
-                                if (learning.selectProfile(modelData.id)) {
-                                    root.view = "journey"
-                                    root.creating = false
+                            implicitHeight: Math.max(112, headline.implicitHeight)
+
+                            Item {
+                                id: welcomeArea
+                                width: 112
+                                height: 112
+                                anchors.left: parent.left
+                                anchors.verticalCenter: parent.verticalCenter
+
+                                Image {
+                                    objectName: "profileWelcomeArtwork"
+                                    anchors.fill: parent
+                                    anchors.margins: 8
+                                    source: "qrc:/learning/sarvel/learn-sarvel-welcome@2x.png"
+                                    fillMode: Image.PreserveAspectFit
+                                    asynchronous: true
+                                    Accessible.ignored: true
+                                }
+                            }
+
+                            AppLabel {
+                                id: headline
+                                anchors.left: welcomeArea.right
+                                anchors.leftMargin: 20
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Strings.t("Your own pace. Your own adventure.", "Dein Tempo. Dein Abenteuer.")
+                                font.pixelSize: Theme.scaledSize(24)
+                                font.weight: Font.DemiBold
+                            }
+                        }
+
+                        AppLabel {
+                            text: Strings.t("Each person has their own progress. Profiles stay on this device. Your name is used only in the interface and is never sent to the language service.",
+                                            "Jeder Mensch hat seinen eigenen Lernfortschritt. Profile bleiben auf diesem Gerät. Dein Name erscheint nur in der Oberfläche und wird nie an den Sprachdienst gesendet.")
+                            color: Theme.secondaryText
+                            Layout.fillWidth: true
+                        }
+
+                        Repeater {
+                            model: learning.profiles
+
+                            RowLayout {
+                                required property var modelData
+                                spacing: 8
+                                Layout.fillWidth: true
+
+                                AppButton {
+                                    objectName: "selectLearner_" + modelData.id
+                                    text: modelData.name + " · " + Strings.language(modelData.target)
+                                    checked: learning.profile.id === modelData.id
+                                    Layout.fillWidth: true
+                                    onClicked: {
+                                        if (learning.selectProfile(modelData.id)) {
+                                            root.view = "journey"
+                                            root.creating = false
+                                        }
+                                    }
+                                }
+
+                                AppButton {
+                                    objectName: "deleteLearner_" + modelData.id
+                                    iconName: "trash-can"
+                                    hint: Strings.t("Delete local profile", "Lokales Profil löschen")
+                                    Accessible.description: modelData.name
+                                    onClicked: {
+                                        deleteDialog.get().profileId = modelData.id
+                                        deleteDialog.open()
+                                    }
                                 }
                             }
                         }
 
                         AppButton {
-                            objectName: "deleteLearner_" + modelData.id
-                            iconName: "trash-can"
-                            hint: Strings.t("Delete local profile", "Lokales Profil löschen")
-                            Accessible.description: modelData.name
+                            objectName: "addLearnerProfile"
+                            primary: true
+                            iconName: "plus"
+                            text: Strings.t("Create a learner profile", "Lernprofil anlegen")
+                            visible: !root.creating && learning.profiles.length < 8
                             onClicked: {
-                                deleteDialog.get().profileId = modelData.id
-                                deleteDialog.open()
+                                if (profileSetup.item)
+                                    profileSetup.item.reset()
+                                root.creating = true
                             }
                         }
+
+                        Flow {
+                            spacing: 8
+                            Layout.fillWidth: true
+
+                            AppButton {
+                                objectName: "exportLearningProgress"
+                                iconName: "download"
+                                text: Strings.t("Export local progress", "Lokalen Fortschritt exportieren")
+                                visible: learning.profiles.length > 0
+                                onClicked: exportDialog.open()
+                            }
+
+                            AppButton {
+                                objectName: "importLearningProgress"
+                                text: Strings.t("Import backup", "Sicherung importieren")
+                                onClicked: importDialog.open()
+                            }
+                        }
+
+                        AppLabel {
+                            text: Strings.t("Backups contain your profiles and progress. Keep them private. Removing the app can remove local learning data.",
+                                            "Sicherungen enthalten deine Profile und Fortschritte. Bewahre sie privat auf. Beim Entfernen der App können lokale Lerndaten verloren gehen.")
+                            color: Theme.muted
+                            Layout.fillWidth: true
+                        }
                     }
-                }
-
-                AppButton {
-                    objectName: "addLearnerProfile"
-                    primary: true
-                    iconName: "plus"
-                    text: Strings.t("Create a learner profile", "Lernprofil anlegen")
-                    visible: !root.creating && learning.profiles.length < 8
-                    onClicked: {
-                        if (profileSetup.item)
-                            profileSetup.item.reset()
-                        root.creating = true
-                    }
-                }
-
-                Flow {
-                    spacing: 8
-                    Layout.fillWidth: true
-
-                    AppButton {
-                        objectName: "exportLearningProgress"
-                        iconName: "download"
-                        text: Strings.t("Export local progress", "Lokalen Fortschritt exportieren")
-                        visible: learning.profiles.length > 0
-                        onClicked: exportDialog.open()
-                    }
-
-                    AppButton {
-                        objectName: "importLearningProgress"
-                        text: Strings.t("Import backup", "Sicherung importieren")
-                        onClicked: importDialog.open()
-                    }
-                }
-
-                AppLabel {
-                    text: Strings.t("Backups contain your profiles and progress. Keep them private. Removing the app can remove local learning data.",
-                                    "Sicherungen enthalten deine Profile und Fortschritte. Bewahre sie privat auf. Beim Entfernen der App können lokale Lerndaten verloren gehen.")
-                    color: Theme.muted
-                    Layout.fillWidth: true
                 }
             }
         }

@@ -598,27 +598,35 @@ Item {
             }
         }
 
-        RowLayout {
+        // Narrow windows only: wide ones show these in the side column.
+        Loader {
             objectName: "learningBottomRow"
             visible: !root.wide
+            active: visible
             Layout.fillWidth: true
-            spacing: 8
 
-            AppButton {
-                objectName: root.wide ? "" : "continueSavedCourse"
-                primary: true
-                text: root.courseText
-                enabled: root.courseEnabled
-                Layout.fillWidth: true
-                onClicked: root.continueCourse()
-            }
+            sourceComponent: Component {
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
 
-            AppButton {
-                objectName: root.wide ? "" : "openLearningActivities"
-                iconName: "book-open"
-                hint: Strings.t("Activities", "Übungsarten")
-                enabled: !learning.busy
-                onClicked: root.requestActivities()
+                    AppButton {
+                        objectName: root.wide ? "" : "continueSavedCourse"
+                        primary: true
+                        text: root.courseText
+                        enabled: root.courseEnabled
+                        Layout.fillWidth: true
+                        onClicked: root.continueCourse()
+                    }
+
+                    AppButton {
+                        objectName: root.wide ? "" : "openLearningActivities"
+                        iconName: "book-open"
+                        hint: Strings.t("Activities", "Übungsarten")
+                        enabled: !learning.busy
+                        onClicked: root.requestActivities()
+                    }
+                }
             }
         }
     }
