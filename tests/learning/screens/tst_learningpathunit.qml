@@ -273,10 +273,12 @@ TestCase {
             }
         }
         // The drawn trail has the dots, in the trail's colour, and leaves the node title's box empty.
-        tryCompare(connector, "status", Shape.Ready)
-        const shape = connector.data[0]
+        let shape = null
+        for (let i = 0; i < connector.data.length; ++i)
+            shape = connector.data[i].fillColor !== undefined ? connector.data[i] : shape
         compare(shape.fillColor, connector.stroke)
-        compare(shape.pathElements[0].path, connector.trail())
+        tryCompare(shape.pathElements[0], "path", connector.trail())
+        tryCompare(connector, "status", Shape.Ready)
         const radius = data.wide ? 3 : 2.5
         const drawn = connector.discs()
         for (const p of dots) {

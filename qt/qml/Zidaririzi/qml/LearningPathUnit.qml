@@ -453,9 +453,33 @@ Item {
         // The last row of a shorter course has no next node to reach.
         visible: toChest || !unit.listView || unit.index + 1 < unit.listView.count
 
+        // Traced once the row has settled: its layout moves the ends several times.
+        readonly property rect titleArea: titleBox()
+        property string traced: ""
+
+        function retrace() {
+            retracing.restart()
+        }
+
         // One filled path of small discs, drawn by the scene graph: no picture
         // of the whole row to paint and upload, and it is laid out off the GUI thread.
         asynchronous: true
+
+        onVisibleChanged: retrace()
+        onWidthChanged: retrace()
+        onStartXChanged: retrace()
+        onStartYChanged: retrace()
+        onEndXChanged: retrace()
+        onEndYChanged: retrace()
+        onBendChanged: retrace()
+        onTitleAreaChanged: retrace()
+        Component.onCompleted: retrace()
+
+        Timer {
+            id: retracing
+            interval: 0
+            onTriggered: connector.traced = connector.visible ? connector.trail() : ""
+        }
 
         ShapePath {
             strokeWidth: -1
@@ -465,7 +489,7 @@ Item {
 
             PathSvg {
                 objectName: "learningPathTrail"
-                path: connector.visible ? connector.trail() : ""
+                path: connector.traced
             }
         }
     }
