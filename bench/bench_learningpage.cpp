@@ -9,6 +9,8 @@
 //   shown; the translate workspace stays built), and for the learning page
 //   also to the first frame with its backdrop pictures decoded. The rounds
 //   alternate which page goes first, so drift falls on both alike.
+//   Beside the wall clock, the GUI thread's CPU time over the same span, which
+//   a busy machine does not inflate (the offscreen platform draws on that thread).
 // - peak memory (VmHWM) of the process with the translate page shown, then
 //   after the learning page was shown and scrolled through both worlds.
 // - the longest stall while the path scrolls by wheel notches from its top to
@@ -53,6 +55,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -87,6 +90,15 @@ QByteArray chapterFiveStore()
     return QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("profiles"), QJsonArray{profile}},
                                      {QStringLiteral("active"), id}})
         .toJson(QJsonDocument::Compact);
+}
+
+// CPU time of the calling thread: unlike the wall clock, it does not grow
+// when other programs keep the machine busy.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 // Every item below `item` (itself included) for which `match` holds.
@@ -150,6 +162,8 @@ qint64 applicationPeakKiB(const QString &program, bool learn, int settleMs)
 struct Shown
 {
     double firstFrameMs = -1;
+    // GUI-thread CPU time from the switch to the first frame's arrival.
+    double firstFrameCpuMs = -1;
     double artworkMs = -1;
 };
 
@@ -223,6 +237,7 @@ public:
         }
         waitFrames(3);
         const qint64 start = m_clock.nsecsElapsed();
+        const qint64 cpuStart = threadCpuNs();
         m_artworkAt = -1;
         m_artworkReady = -1;
         m_artworkSince = learn ? start : -1;
@@ -230,6 +245,7 @@ public:
         if (!QTest::qWaitFor([&] { return frameSyncedAfter(start) >= 0; }, 10000))
             return shown;
         shown.firstFrameMs = double(frameSyncedAfter(start) - start) / 1e6;
+        shown.firstFrameCpuMs = double(cpuSyncedAfter(start) - cpuStart) / 1e6;
         if (learn && learningPage() && QTest::qWaitFor([this] { return m_artworkAt >= 0; }, 10000))
             shown.artworkMs = double(m_artworkAt - start) / 1e6;
         m_artworkSince = -1;
@@ -319,17 +335,28 @@ private:
     {
         qint64 at = 0;
         qint64 synced = 0;
+        qint64 cpu = 0;
     };
 
     void swapped(const Swap &swap)
     {
         m_swaps.push_back(swap);
+        m_swaps.back().cpu = threadCpuNs();
         if (m_artworkSince >= 0 && m_artworkReady < 0 && artworkShown())
             m_artworkReady = m_clock.nsecsElapsed();
         // The first frame synced once the pictures were there.
         if (m_artworkReady >= 0 && m_artworkAt < 0 && swap.synced >= m_artworkReady)
             m_artworkAt = swap.at;
         m_window->update();
+    }
+
+    qint64 cpuSyncedAfter(qint64 from) const
+    {
+        for (const Swap &swap : m_swaps) {
+            if (swap.synced > from)
+                return swap.cpu;
+        }
+        return -1;
     }
 
     qint64 frameSyncedAfter(qint64 from) const
@@ -416,6 +443,9 @@ int main(int argc, char **argv)
     std::vector<double> learnArtwork;
     std::vector<double> translateFirst;
     std::vector<double> ratios;
+    std::vector<double> learnCpu;
+    std::vector<double> translateCpu;
+    std::vector<double> cpuRatios;
     for (int i = 0; i < rounds; ++i) {
         window.trimRecords();
         Shown learn;
@@ -431,8 +461,13 @@ int main(int argc, char **argv)
             fprintf(stderr, "round %d: a page drew no frame\n", i);
             return 1;
         }
-        printf("round %d: learning page %7.1f ms (artwork %7.1f ms) | translate page %7.1f ms\n", i, learn.firstFrameMs,
-               learn.artworkMs, translate.firstFrameMs);
+        printf("round %d: learning page %7.1f ms (artwork %7.1f ms, GUI-thread CPU %6.1f ms) | translate page %7.1f ms "
+               "(CPU %6.1f ms)\n",
+               i, learn.firstFrameMs, learn.artworkMs, learn.firstFrameCpuMs, translate.firstFrameMs,
+               translate.firstFrameCpuMs);
+        learnCpu.push_back(learn.firstFrameCpuMs);
+        translateCpu.push_back(translate.firstFrameCpuMs);
+        cpuRatios.push_back(learn.firstFrameCpuMs / std::max(0.001, translate.firstFrameCpuMs));
         learnFirst.push_back(learn.firstFrameMs);
         learnArtwork.push_back(learn.artworkMs);
         translateFirst.push_back(translate.firstFrameMs);
@@ -466,6 +501,8 @@ int main(int argc, char **argv)
     printf("show (median of %d rounds): learning page %.1f ms, with artwork %.1f ms | translate page %.1f ms\n", rounds,
            median(learnFirst), median(learnArtwork), median(translateFirst));
     printf("show ratio learning/translate: median of round ratios %.2f, max %.2f\n", median(ratios), maximum(ratios));
+    printf("show GUI-thread CPU (median): learning page %.1f ms | translate page %.1f ms; median of round ratios %.2f\n",
+           median(learnCpu), median(translateCpu), median(cpuRatios));
     printf("peak memory: translate page %.1f MiB, after the learning page was shown and scrolled %.1f MiB (x%.2f)\n",
            double(translatePeak) / 1024.0, double(learningPeak) / 1024.0,
            double(learningPeak) / std::max(1.0, double(translatePeak)));

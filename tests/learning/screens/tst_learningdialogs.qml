@@ -176,10 +176,8 @@ TestCase {
 
     function test_onlineDialog(data) {
         const pane = makePane()
-        const dialog = findChild(pane, "learningOnlineDialog")
-        dialog.grammar = !data.grammar
-        dialog.unit = "elsewhere"
         data.open(pane)
+        const dialog = findChild(pane, "learningOnlineDialog")
         tryCompare(dialog, "opened", true)
         compare(dialog.grammar, data.grammar)
         compare(dialog.unit, "greetings-hello")
@@ -189,8 +187,13 @@ TestCase {
         compare(learning.error, "")
         compare(learning.stage, "home")
 
+        // Asked again, the dialog takes the new request's unit and kind.
+        dialog.grammar = !data.grammar
+        dialog.unit = "elsewhere"
         data.open(pane)
         tryCompare(dialog, "opened", true)
+        compare(dialog.grammar, data.grammar)
+        compare(dialog.unit, "greetings-hello")
         mouseClick(findChild(dialog, "confirmOnlineLesson"))
         tryCompare(dialog, "visible", false)
         compare(learning.error, "unavailable")
@@ -199,8 +202,8 @@ TestCase {
 
     function test_onlineDialogClosesOnEscapeWithoutACall() {
         const pane = makePane()
-        const dialog = findChild(pane, "learningOnlineDialog")
         findChild(pane, "learningPathPane").onlineRequested("greetings-hello")
+        const dialog = findChild(pane, "learningOnlineDialog")
         tryCompare(dialog, "opened", true)
         keyClick(Qt.Key_Escape)
         tryCompare(dialog, "visible", false)
@@ -209,8 +212,8 @@ TestCase {
 
     function test_conversationStartDialogStartsTheRoleplay() {
         const pane = makePane()
-        const dialog = findChild(pane, "conversationStartDialog")
         activities(pane).conversationRequested("greetings-hello")
+        const dialog = findChild(pane, "conversationStartDialog")
         tryCompare(dialog, "opened", true)
         mouseClick(findChild(dialog, "confirmConversationStart"))
         tryCompare(dialog, "visible", false)
@@ -238,10 +241,11 @@ TestCase {
         const pane = makePane()
         pane.view = "profiles"
         waitForRendering(pane)
+        mouseClick(findChild(pane, "deleteLearner_" + kept))
         const dialog = findChild(pane, "learningDeleteProfileDialog")
-        dialog.profileId = "gone"
-        dialog.open()
         tryCompare(dialog, "opened", true)
+        compare(dialog.profileId, kept)
+        dialog.profileId = "gone"
         const failure = findChild(dialog, "learningDeleteProfileError")
         verify(!failure.visible)
         mouseClick(findChild(dialog, "confirmDeleteLearner"))

@@ -64,7 +64,7 @@ TestCase {
     }
 
     // Screens the page builds only once they show.
-    readonly property var lazyScreens: ["learningProfileSetup", "learningVocabularyPane", "learningMatchingPane",
+    readonly property var lazyScreens: ["learningProfileSetup", "learningProfilesScroll", "learningVocabularyPane", "learningMatchingPane",
         "learningConversationPane", "learningExerciseView"]
 
     function shown(pane, name) {
@@ -358,8 +358,8 @@ TestCase {
         const pane = makePane()
         pane.view = "profiles"
         waitForRendering(pane)
-        const dialog = findChild(pane, "learningDeleteProfileDialog")
         mouseClick(findChild(pane, "deleteLearner_" + first))
+        const dialog = findChild(pane, "learningDeleteProfileDialog")
         tryCompare(dialog, "opened", true)
         compare(dialog.profileId, first)
         mouseClick(findChild(pane, "confirmDeleteLearner"))

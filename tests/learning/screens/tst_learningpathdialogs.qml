@@ -28,9 +28,16 @@ TestCase {
         return pane
     }
 
+    // The dialogs are built on their first opening, asked for as the path asks.
     function openDialog(pane, name) {
+        if (name === "learningSceneryDialog")
+            mouseClick(findChild(pane, "chooseLearningScenery"))
+        else if (name === "learningLockedUnitDialog")
+            pane.openLocked(pane.title(learning.course[22]))
+        else
+            pane.openMilestone(0)
         const dialog = findChild(pane, name)
-        dialog.open()
+        verify(dialog, name)
         tryCompare(dialog, "opened", true)
         return dialog
     }
@@ -89,7 +96,7 @@ TestCase {
     function test_countryNamesFollowTheInterfaceLanguageButThree() {
         app.interfaceLocale = "de"
         const pane = makePane()
-        const labels = findChild(pane, "learningSceneryDialog").labels
+        const labels = openDialog(pane, "learningSceneryDialog").labels
         compare(labels.length, 14)
         compare(labels[0], "Passend zur Lernsprache")
         compare(labels[7], "Deutschland")
@@ -132,9 +139,8 @@ TestCase {
 
     function test_milestoneShowsTheChapterState(data) {
         const pane = makePane()
+        pane.openMilestone(data.chapter)
         const dialog = findChild(pane, "learningMilestoneDialog")
-        dialog.chapter = data.chapter
-        dialog.open()
         tryCompare(dialog, "opened", true)
         compare(dialog.title, "Chapter " + (data.chapter + 1))
         compare(dialog.reached, data.reached)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import QtTest
 import Zidaririzi
 
@@ -271,21 +272,25 @@ TestCase {
                 verify(gap > spacing * 0.8, "gap " + gap)
             }
         }
-        // The painted trail has its dots, and leaves the node title's box empty.
-        tryVerify(() => connector.available)
-        waitForRendering(path)
-        const context = connector.getContext("2d")
-        const outside = dots.filter(p => p.x < box.x - 4 || p.x > box.x + box.width + 4
-                                         || p.y < box.y - 4 || p.y > box.y + box.height + 4)
-        verify(outside.length > 0)
-        for (const p of outside)
-            verify(context.getImageData(Math.round(p.x), Math.round(p.y), 1, 1).data[3] > 0, "no dot at " + p.x + "," + p.y)
-        const inside = context.getImageData(Math.ceil(box.x), Math.ceil(box.y), Math.floor(box.width) - 1,
-                                            Math.floor(box.height) - 1).data
-        let painted = 0
-        for (let i = 3; i < inside.length; i += 4)
-            painted += inside[i] > 0 ? 1 : 0
-        compare(painted, 0)
+        // The drawn trail has the dots, in the trail's colour, and leaves the node title's box empty.
+        let shape = null
+        for (let i = 0; i < connector.data.length; ++i)
+            shape = connector.data[i].fillColor !== undefined ? connector.data[i] : shape
+        compare(shape.fillColor, connector.stroke)
+        tryCompare(shape.pathElements[0], "path", connector.trail())
+        tryCompare(connector, "status", Shape.Ready)
+        const radius = data.wide ? 3 : 2.5
+        const drawn = connector.discs()
+        for (const p of dots) {
+            const clear = p.x + radius <= box.x || p.x - radius >= box.x + box.width
+                          || p.y + radius <= box.y || p.y - radius >= box.y + box.height
+            compare(drawn.some(d => d.x === p.x && d.y === p.y), clear, "dot at " + p.x + "," + p.y)
+        }
+        verify(drawn.length > 0)
+        const discs = connector.trail().split("M").filter(part => part.length > 0)
+        compare(discs.length, drawn.length)
+        for (let i = 0; i < drawn.length; ++i)
+            verify(discs[i].startsWith((drawn[i].x - radius) + " " + drawn[i].y + "a" + radius), discs[i])
     }
 
     function test_connectorColour() {

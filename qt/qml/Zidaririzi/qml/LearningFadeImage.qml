@@ -51,6 +51,13 @@ Item {
         ready(index)
     }
 
+    // A picture faded out and not being loaded lets go of its decoded copy.
+    function release(index) {
+        const image = imageAt(index)
+        if (index !== front && index !== loading && image.opacity === 0 && String(image.source).length > 0)
+            image.source = ""
+    }
+
     function ready(index) {
         if ((index !== 0 && index !== 1) || index !== loading)
             return
@@ -108,6 +115,7 @@ Item {
         opacity: root.front === 0 || root.transition ? 1 : 0
         Accessible.ignored: true
         onStatusChanged: root.ready(0)
+        onOpacityChanged: root.release(0)
 
         Behavior on opacity {
             enabled: root.front >= 0 && root.fadeDuration > 0
@@ -131,6 +139,7 @@ Item {
         opacity: root.front === 1 || root.transition ? 1 : 0
         Accessible.ignored: true
         onStatusChanged: root.ready(1)
+        onOpacityChanged: root.release(1)
 
         Behavior on opacity {
             enabled: root.front >= 0 && root.fadeDuration > 0

@@ -244,133 +244,141 @@ Item {
             }
         }
 
-        AppScrollView {
-            id: homeScroll
-            objectName: "learningProfilesScroll"
+        // Built when first shown, then kept.
+        Loader {
+            id: profilesView
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            contentWidth: availableWidth
-            accessibleName: Strings.t("Learner profiles", "Lernprofile")
             visible: !root.inLesson && root.view === "profiles" && !root.creating && learning.profiles.length > 0
+            active: visible
+            onLoaded: active = true
+            sourceComponent: Component {
+                AppScrollView {
+                    id: homeScroll
+                    objectName: "learningProfilesScroll"
+                    clip: true
+                    contentWidth: availableWidth
+                    accessibleName: Strings.t("Learner profiles", "Lernprofile")
 
-            ColumnLayout {
-                width: homeScroll.availableWidth
-                spacing: 20
+                    ColumnLayout {
+                        width: homeScroll.availableWidth
+                        spacing: 20
 
-                // Laid out by anchors: a row layout keeps the wrapped headline's first, taller height.
-                Item {
-                    Layout.fillWidth: true
-                    implicitHeight: Math.max(112, headline.implicitHeight)
-
-                    Item {
-                        id: welcomeArea
-                        width: 112
-                        height: 112
-                        anchors.left: parent.left
-                        anchors.verticalCenter: parent.verticalCenter
-
-                        Image {
-                            objectName: "profileWelcomeArtwork"
-                            anchors.fill: parent
-                            anchors.margins: 8
-                            source: "qrc:/learning/sarvel/learn-sarvel-welcome@2x.png"
-                            fillMode: Image.PreserveAspectFit
-                            asynchronous: true
-                            Accessible.ignored: true
-                        }
-                    }
-
-                    AppLabel {
-                        id: headline
-                        anchors.left: welcomeArea.right
-                        anchors.leftMargin: 20
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: Strings.t("Your own pace. Your own adventure.", "Dein Tempo. Dein Abenteuer.")
-                        font.pixelSize: Theme.scaledSize(24)
-                        font.weight: Font.DemiBold
-                    }
-                }
-
-                AppLabel {
-                    text: Strings.t("Each person has their own progress. Profiles stay on this device. Your name is used only in the interface and is never sent to the language service.",
-                                    "Jeder Mensch hat seinen eigenen Lernfortschritt. Profile bleiben auf diesem Gerät. Dein Name erscheint nur in der Oberfläche und wird nie an den Sprachdienst gesendet.")
-                    color: Theme.secondaryText
-                    Layout.fillWidth: true
-                }
-
-                Repeater {
-                    model: learning.profiles
-
-                    RowLayout {
-                        required property var modelData
-                        spacing: 8
-                        Layout.fillWidth: true
-
-                        AppButton {
-                            objectName: "selectLearner_" + modelData.id
-                            text: modelData.name + " · " + Strings.language(modelData.target)
-                            checked: learning.profile.id === modelData.id
+                        // Laid out by anchors: a row layout keeps the wrapped headline's first, taller height.
+                        Item {
                             Layout.fillWidth: true
-                            onClicked: {
-                                if (learning.selectProfile(modelData.id)) {
-                                    root.view = "journey"
-                                    root.creating = false
+                            implicitHeight: Math.max(112, headline.implicitHeight)
+
+                            Item {
+                                id: welcomeArea
+                                width: 112
+                                height: 112
+                                anchors.left: parent.left
+                                anchors.verticalCenter: parent.verticalCenter
+
+                                Image {
+                                    objectName: "profileWelcomeArtwork"
+                                    anchors.fill: parent
+                                    anchors.margins: 8
+                                    source: "qrc:/learning/sarvel/learn-sarvel-welcome@2x.png"
+                                    fillMode: Image.PreserveAspectFit
+                                    asynchronous: true
+                                    Accessible.ignored: true
+                                }
+                            }
+
+                            AppLabel {
+                                id: headline
+                                anchors.left: welcomeArea.right
+                                anchors.leftMargin: 20
+                                anchors.right: parent.right
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: Strings.t("Your own pace. Your own adventure.", "Dein Tempo. Dein Abenteuer.")
+                                font.pixelSize: Theme.scaledSize(24)
+                                font.weight: Font.DemiBold
+                            }
+                        }
+
+                        AppLabel {
+                            text: Strings.t("Each person has their own progress. Profiles stay on this device. Your name is used only in the interface and is never sent to the language service.",
+                                            "Jeder Mensch hat seinen eigenen Lernfortschritt. Profile bleiben auf diesem Gerät. Dein Name erscheint nur in der Oberfläche und wird nie an den Sprachdienst gesendet.")
+                            color: Theme.secondaryText
+                            Layout.fillWidth: true
+                        }
+
+                        Repeater {
+                            model: learning.profiles
+
+                            RowLayout {
+                                required property var modelData
+                                spacing: 8
+                                Layout.fillWidth: true
+
+                                AppButton {
+                                    objectName: "selectLearner_" + modelData.id
+                                    text: modelData.name + " · " + Strings.language(modelData.target)
+                                    checked: learning.profile.id === modelData.id
+                                    Layout.fillWidth: true
+                                    onClicked: {
+                                        if (learning.selectProfile(modelData.id)) {
+                                            root.view = "journey"
+                                            root.creating = false
+                                        }
+                                    }
+                                }
+
+                                AppButton {
+                                    objectName: "deleteLearner_" + modelData.id
+                                    iconName: "trash-can"
+                                    hint: Strings.t("Delete local profile", "Lokales Profil löschen")
+                                    Accessible.description: modelData.name
+                                    onClicked: {
+                                        deleteDialog.get().profileId = modelData.id
+                                        deleteDialog.open()
+                                    }
                                 }
                             }
                         }
 
                         AppButton {
-                            objectName: "deleteLearner_" + modelData.id
-                            iconName: "trash-can"
-                            hint: Strings.t("Delete local profile", "Lokales Profil löschen")
-                            Accessible.description: modelData.name
+                            objectName: "addLearnerProfile"
+                            primary: true
+                            iconName: "plus"
+                            text: Strings.t("Create a learner profile", "Lernprofil anlegen")
+                            visible: !root.creating && learning.profiles.length < 8
                             onClicked: {
-                                deleteDialog.profileId = modelData.id
-                                deleteDialog.open()
+                                if (profileSetup.item)
+                                    profileSetup.item.reset()
+                                root.creating = true
                             }
                         }
+
+                        Flow {
+                            spacing: 8
+                            Layout.fillWidth: true
+
+                            AppButton {
+                                objectName: "exportLearningProgress"
+                                iconName: "download"
+                                text: Strings.t("Export local progress", "Lokalen Fortschritt exportieren")
+                                visible: learning.profiles.length > 0
+                                onClicked: exportDialog.open()
+                            }
+
+                            AppButton {
+                                objectName: "importLearningProgress"
+                                text: Strings.t("Import backup", "Sicherung importieren")
+                                onClicked: importDialog.open()
+                            }
+                        }
+
+                        AppLabel {
+                            text: Strings.t("Backups contain your profiles and progress. Keep them private. Removing the app can remove local learning data.",
+                                            "Sicherungen enthalten deine Profile und Fortschritte. Bewahre sie privat auf. Beim Entfernen der App können lokale Lerndaten verloren gehen.")
+                            color: Theme.muted
+                            Layout.fillWidth: true
+                        }
                     }
-                }
-
-                AppButton {
-                    objectName: "addLearnerProfile"
-                    primary: true
-                    iconName: "plus"
-                    text: Strings.t("Create a learner profile", "Lernprofil anlegen")
-                    visible: !root.creating && learning.profiles.length < 8
-                    onClicked: {
-                        if (profileSetup.item)
-                            profileSetup.item.reset()
-                        root.creating = true
-                    }
-                }
-
-                Flow {
-                    spacing: 8
-                    Layout.fillWidth: true
-
-                    AppButton {
-                        objectName: "exportLearningProgress"
-                        iconName: "download"
-                        text: Strings.t("Export local progress", "Lokalen Fortschritt exportieren")
-                        visible: learning.profiles.length > 0
-                        onClicked: exportDialog.open()
-                    }
-
-                    AppButton {
-                        objectName: "importLearningProgress"
-                        text: Strings.t("Import backup", "Sicherung importieren")
-                        onClicked: importDialog.open()
-                    }
-                }
-
-                AppLabel {
-                    text: Strings.t("Backups contain your profiles and progress. Keep them private. Removing the app can remove local learning data.",
-                                    "Sicherungen enthalten deine Profile und Fortschritte. Bewahre sie privat auf. Beim Entfernen der App können lokale Lerndaten verloren gehen.")
-                    color: Theme.muted
-                    Layout.fillWidth: true
                 }
             }
         }
@@ -411,8 +419,8 @@ Item {
                 activityDialog.open()
             }
             onOnlineRequested: unit => {
-                onlineDialog.grammar = false
-                onlineDialog.unit = unit
+                onlineDialog.get().grammar = false
+                onlineDialog.item.unit = unit
                 onlineDialog.open()
             }
         }
@@ -574,18 +582,18 @@ Item {
         component: Component {
             LearningActivityDialog {
                 onOnlineRequested: unit => {
-                    onlineDialog.grammar = false
-                    onlineDialog.unit = unit
+                    onlineDialog.get().grammar = false
+                    onlineDialog.item.unit = unit
                     onlineDialog.open()
                 }
                 onConversationRequested: unit => {
-                    conversationDialog.unit = unit
+                    conversationDialog.get().unit = unit
                     conversationDialog.open()
                 }
                 onGrammarRequested: grammarDialog.open()
                 onCourseGrammarRequested: unit => {
-                    onlineDialog.grammar = true
-                    onlineDialog.unit = unit
+                    onlineDialog.get().grammar = true
+                    onlineDialog.item.unit = unit
                     onlineDialog.open()
                 }
             }
@@ -647,156 +655,177 @@ Item {
         }
     }
 
-    AppDialog {
+    // Built on its first opening.
+    LazyPopup {
         id: conversationDialog
-        objectName: "conversationStartDialog"
-        property string unit: ""
-        title: Strings.t("Practise a conversation", "Ein Gespräch üben")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        holder: root
+        component: Component {
+            AppDialog {
+                id: conversationBody
+                objectName: "conversationStartDialog"
+                property string unit: ""
+                title: Strings.t("Practise a conversation", "Ein Gespräch üben")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        ColumnLayout {
-            width: parent.width
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
-            spacing: 16
+                ColumnLayout {
+                    width: parent.width
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
+                    spacing: 16
 
-            AppLabel {
-                text: Strings.t("Sarvel plays a fictional character. Your selected replies and a few recent turns go to the language service. Your profile name and age stay on this device. Conversation text is cleared when you leave; Finish saves only practice counts.",
-                                "Sarvel spielt eine erfundene Figur. Deine gewählten Antworten und einige letzte Gesprächsschritte werden an den Sprachdienst gesendet. Dein Profilname und dein Alter bleiben auf diesem Gerät. Beim Verlassen wird der Gesprächstext gelöscht; Abschließen speichert nur Übungszähler.")
-                Layout.fillWidth: true
-            }
-
-            AppButton {
-                objectName: "confirmConversationStart"
-                primary: true
-                text: Strings.t("Start roleplay", "Rollenspiel starten")
-                onClicked: {
-                    const unit = conversationDialog.unit
-                    conversationDialog.close()
-                    learningConversation.start(unit)
-                }
-            }
-        }
-    }
-
-    AppDialog {
-        id: onlineDialog
-        objectName: "learningOnlineDialog"
-        property bool grammar: false
-        property string unit: ""
-        title: Strings.t("Create a new variation", "Neue Variante erstellen")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-        ColumnLayout {
-            width: parent.width
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
-            spacing: 16
-
-            AppLabel {
-                text: Strings.t("This sends the selected language, topic, difficulty and practice focus to the learning service. Your name, exact age, vocabulary lists and answers stay on this device. Generated lessons can contain mistakes.",
-                                "Dabei werden Lernsprache, Thema, Schwierigkeit und Übungsschwerpunkte an den Lerndienst gesendet. Dein Name, genaues Alter, Vokabellisten und Antworten bleiben auf diesem Gerät. Generierte Lektionen können Fehler enthalten.")
-                Layout.fillWidth: true
-            }
-
-            Flow {
-                spacing: 8
-                Layout.fillWidth: true
-
-                AppButton {
-                    objectName: "cancelOnlineLesson"
-                    text: Strings.t("Cancel", "Abbrechen")
-                    onClicked: onlineDialog.close()
-                }
-
-                AppButton {
-                    objectName: "confirmOnlineLesson"
-                    primary: true
-                    text: Strings.t("Create lesson", "Lektion erstellen")
-                    onClicked: {
-                        const unit = onlineDialog.unit
-                        const grammar = onlineDialog.grammar
-                        onlineDialog.close()
-                        if (grammar)
-                            learning.startCourseGrammar(unit)
-                        else
-                            learning.startCourseUnit(unit, true)
-                    }
-                }
-            }
-        }
-    }
-
-    AppDialog {
-        id: deleteDialog
-        objectName: "learningDeleteProfileDialog"
-        property string profileId: ""
-        property string failure: ""
-        title: Strings.t("Delete this profile?", "Dieses Profil löschen?")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        onAboutToShow: failure = ""
-
-        function scrollToEnd() {
-            const flick = deleteScroll.contentItem
-            flick.contentY = Math.max(0, flick.contentHeight - flick.height)
-        }
-
-        AppScrollView {
-            id: deleteScroll
-            objectName: "learningDeleteProfileScroll"
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
-            width: parent.width
-            contentWidth: availableWidth
-            clip: true
-            implicitHeight: Math.min(deleteColumn.implicitHeight, root.dialogBodyLimit(deleteDialog))
-
-            ColumnLayout {
-                id: deleteColumn
-                width: deleteScroll.availableWidth
-                spacing: 16
-
-                AppLabel {
-                    text: Strings.t("This permanently removes the local profile, vocabulary, lessons and progress. Export a backup first if you want to keep them.",
-                                    "Dadurch werden das lokale Profil, Vokabeln, Lektionen und Fortschritte dauerhaft entfernt. Exportiere vorher eine Sicherung, wenn du sie behalten möchtest.")
-                    Layout.fillWidth: true
-                }
-
-                AppLabel {
-                    id: deleteError
-                    objectName: "learningDeleteProfileError"
-                    color: Theme.warning
-                    visible: deleteDialog.failure.length > 0
-                    text: deleteDialog.failure === "storage"
-                          ? Strings.t("The profile could not be deleted. Check available storage and file access, then try again.",
-                                      "Das Profil konnte nicht gelöscht werden. Prüfe den freien Speicher und die Dateiberechtigungen und versuche es erneut.")
-                          : Strings.t("That profile is no longer available. Close this dialog and choose a profile again.",
-                                      "Dieses Profil ist nicht mehr verfügbar. Schließe diesen Dialog und wähle erneut ein Profil.")
-                    Accessible.role: Accessible.AlertMessage
-                    Layout.fillWidth: true
-                }
-
-                Flow {
-                    spacing: 8
-                    Layout.fillWidth: true
-
-                    AppButton {
-                        objectName: "cancelDeleteLearner"
-                        text: Strings.t("Cancel", "Abbrechen")
-                        onClicked: deleteDialog.close()
+                    AppLabel {
+                        text: Strings.t("Sarvel plays a fictional character. Your selected replies and a few recent turns go to the language service. Your profile name and age stay on this device. Conversation text is cleared when you leave; Finish saves only practice counts.",
+                                        "Sarvel spielt eine erfundene Figur. Deine gewählten Antworten und einige letzte Gesprächsschritte werden an den Sprachdienst gesendet. Dein Profilname und dein Alter bleiben auf diesem Gerät. Beim Verlassen wird der Gesprächstext gelöscht; Abschließen speichert nur Übungszähler.")
+                        Layout.fillWidth: true
                     }
 
                     AppButton {
-                        objectName: "confirmDeleteLearner"
-                        text: Strings.t("Delete local profile", "Lokales Profil löschen")
+                        objectName: "confirmConversationStart"
+                        primary: true
+                        text: Strings.t("Start roleplay", "Rollenspiel starten")
                         onClicked: {
-                            if (learning.deleteProfile(deleteDialog.profileId)) {
-                                deleteDialog.close()
-                                return
+                            const unit = conversationBody.unit
+                            conversationBody.close()
+                            learningConversation.start(unit)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Built on its first opening.
+    LazyPopup {
+        id: onlineDialog
+        holder: root
+        component: Component {
+            AppDialog {
+                id: onlineBody
+                objectName: "learningOnlineDialog"
+                property bool grammar: false
+                property string unit: ""
+                title: Strings.t("Create a new variation", "Neue Variante erstellen")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+                ColumnLayout {
+                    width: parent.width
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
+                    spacing: 16
+
+                    AppLabel {
+                        text: Strings.t("This sends the selected language, topic, difficulty and practice focus to the learning service. Your name, exact age, vocabulary lists and answers stay on this device. Generated lessons can contain mistakes.",
+                                        "Dabei werden Lernsprache, Thema, Schwierigkeit und Übungsschwerpunkte an den Lerndienst gesendet. Dein Name, genaues Alter, Vokabellisten und Antworten bleiben auf diesem Gerät. Generierte Lektionen können Fehler enthalten.")
+                        Layout.fillWidth: true
+                    }
+
+                    Flow {
+                        spacing: 8
+                        Layout.fillWidth: true
+
+                        AppButton {
+                            objectName: "cancelOnlineLesson"
+                            text: Strings.t("Cancel", "Abbrechen")
+                            onClicked: onlineBody.close()
+                        }
+
+                        AppButton {
+                            objectName: "confirmOnlineLesson"
+                            primary: true
+                            text: Strings.t("Create lesson", "Lektion erstellen")
+                            onClicked: {
+                                const unit = onlineBody.unit
+                                const grammar = onlineBody.grammar
+                                onlineBody.close()
+                                if (grammar)
+                                    learning.startCourseGrammar(unit)
+                                else
+                                    learning.startCourseUnit(unit, true)
                             }
-                            deleteDialog.failure = learning.error === "storage" ? "storage" : "profile"
-                            root.announce(deleteError, deleteError.text)
-                            Qt.callLater(deleteDialog.scrollToEnd)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Built on its first opening.
+    LazyPopup {
+        id: deleteDialog
+        holder: root
+        component: Component {
+            AppDialog {
+                id: deleteBody
+                objectName: "learningDeleteProfileDialog"
+                property string profileId: ""
+                property string failure: ""
+                title: Strings.t("Delete this profile?", "Dieses Profil löschen?")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                onAboutToShow: failure = ""
+
+                function scrollToEnd() {
+                    const flick = deleteScroll.contentItem
+                    flick.contentY = Math.max(0, flick.contentHeight - flick.height)
+                }
+
+                AppScrollView {
+                    id: deleteScroll
+                    objectName: "learningDeleteProfileScroll"
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
+                    width: parent.width
+                    contentWidth: availableWidth
+                    clip: true
+                    implicitHeight: Math.min(deleteColumn.implicitHeight, root.dialogBodyLimit(deleteBody))
+
+                    ColumnLayout {
+                        id: deleteColumn
+                        width: deleteScroll.availableWidth
+                        spacing: 16
+
+                        AppLabel {
+                            text: Strings.t("This permanently removes the local profile, vocabulary, lessons and progress. Export a backup first if you want to keep them.",
+                                            "Dadurch werden das lokale Profil, Vokabeln, Lektionen und Fortschritte dauerhaft entfernt. Exportiere vorher eine Sicherung, wenn du sie behalten möchtest.")
+                            Layout.fillWidth: true
+                        }
+
+                        AppLabel {
+                            id: deleteError
+                            objectName: "learningDeleteProfileError"
+                            color: Theme.warning
+                            visible: deleteBody.failure.length > 0
+                            text: deleteBody.failure === "storage"
+                                  ? Strings.t("The profile could not be deleted. Check available storage and file access, then try again.",
+                                              "Das Profil konnte nicht gelöscht werden. Prüfe den freien Speicher und die Dateiberechtigungen und versuche es erneut.")
+                                  : Strings.t("That profile is no longer available. Close this dialog and choose a profile again.",
+                                              "Dieses Profil ist nicht mehr verfügbar. Schließe diesen Dialog und wähle erneut ein Profil.")
+                            Accessible.role: Accessible.AlertMessage
+                            Layout.fillWidth: true
+                        }
+
+                        Flow {
+                            spacing: 8
+                            Layout.fillWidth: true
+
+                            AppButton {
+                                objectName: "cancelDeleteLearner"
+                                text: Strings.t("Cancel", "Abbrechen")
+                                onClicked: deleteBody.close()
+                            }
+
+                            AppButton {
+                                objectName: "confirmDeleteLearner"
+                                text: Strings.t("Delete local profile", "Lokales Profil löschen")
+                                onClicked: {
+                                    if (learning.deleteProfile(deleteBody.profileId)) {
+                                        deleteBody.close()
+                                        return
+                                    }
+                                    deleteBody.failure = learning.error === "storage" ? "storage" : "profile"
+                                    root.announce(deleteError, deleteError.text)
+                                    Qt.callLater(deleteBody.scrollToEnd)
+                                }
+                            }
                         }
                     }
                 }

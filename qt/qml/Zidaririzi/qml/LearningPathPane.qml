@@ -227,6 +227,16 @@ Item {
         root.activitiesRequested(nextUnit.id !== undefined ? String(nextUnit.id) : "")
     }
 
+    function openLocked(title) {
+        locked.get().title = title
+        locked.open()
+    }
+
+    function openMilestone(chapter) {
+        milestoneInfo.get().chapter = chapter
+        milestoneInfo.open()
+    }
+
     onVisibleChanged: {
         if (visible)
             Qt.callLater(restoreCurrent)
@@ -413,14 +423,8 @@ Item {
                         goals: root.goals
                         poses: root.poses
                         onActivitiesRequested: unit => root.activitiesRequested(unit)
-                        onLockedRequested: title => {
-                            locked.title = title
-                            locked.open()
-                        }
-                        onMilestoneRequested: chapter => {
-                            milestoneInfo.chapter = chapter
-                            milestoneInfo.open()
-                        }
+                        onLockedRequested: title => root.openLocked(title)
+                        onMilestoneRequested: chapter => root.openMilestone(chapter)
                         onFocusRequested: index => root.focusNode(index)
                         onRevealRequested: item => root.revealNode(item)
                     }
@@ -594,27 +598,35 @@ Item {
             }
         }
 
-        RowLayout {
+        // Narrow windows only: wide ones show these in the side column.
+        Loader {
             objectName: "learningBottomRow"
             visible: !root.wide
+            active: visible
             Layout.fillWidth: true
-            spacing: 8
 
-            AppButton {
-                objectName: root.wide ? "" : "continueSavedCourse"
-                primary: true
-                text: root.courseText
-                enabled: root.courseEnabled
-                Layout.fillWidth: true
-                onClicked: root.continueCourse()
-            }
+            sourceComponent: Component {
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
 
-            AppButton {
-                objectName: root.wide ? "" : "openLearningActivities"
-                iconName: "book-open"
-                hint: Strings.t("Activities", "Übungsarten")
-                enabled: !learning.busy
-                onClicked: root.requestActivities()
+                    AppButton {
+                        objectName: root.wide ? "" : "continueSavedCourse"
+                        primary: true
+                        text: root.courseText
+                        enabled: root.courseEnabled
+                        Layout.fillWidth: true
+                        onClicked: root.continueCourse()
+                    }
+
+                    AppButton {
+                        objectName: root.wide ? "" : "openLearningActivities"
+                        iconName: "book-open"
+                        hint: Strings.t("Activities", "Übungsarten")
+                        enabled: !learning.busy
+                        onClicked: root.requestActivities()
+                    }
+                }
             }
         }
     }
@@ -843,174 +855,193 @@ Item {
         }
     }
 
-    AppDialog {
+    // The path's dialogs are built on their first opening.
+    LazyPopup {
         id: sceneryDialog
+        holder: root
+        component: Component {
+            AppDialog {
+                id: sceneryBody
 
-        readonly property var labels: [
-            Strings.t("Match my learning language", "Passend zur Lernsprache"),
-            Strings.t("Shared worlds", "Gemeinsame Lernwelten"),
-            Strings.t("United Kingdom", "Großbritannien"),
-            Strings.t("United States", "USA"),
-            "Portugal",
-            Strings.t("Brazil", "Brasilien"),
-            Strings.t("France", "Frankreich"),
-            Strings.t("Germany", "Deutschland"),
-            Strings.t("Scotland", "Schottland"),
-            Strings.t("Spain", "Spanien"),
-            Strings.t("Italy", "Italien"),
-            "Japan",
-            Strings.t("South Korea", "Südkorea"),
-            "Taiwan"
-        ]
-        readonly property string stored: app.preferences && app.preferences.learningScenery
-                                         ? String(app.preferences.learningScenery) : "auto"
+                readonly property var labels: [
+                    Strings.t("Match my learning language", "Passend zur Lernsprache"),
+                    Strings.t("Shared worlds", "Gemeinsame Lernwelten"),
+                    Strings.t("United Kingdom", "Großbritannien"),
+                    Strings.t("United States", "USA"),
+                    "Portugal",
+                    Strings.t("Brazil", "Brasilien"),
+                    Strings.t("France", "Frankreich"),
+                    Strings.t("Germany", "Deutschland"),
+                    Strings.t("Scotland", "Schottland"),
+                    Strings.t("Spain", "Spanien"),
+                    Strings.t("Italy", "Italien"),
+                    "Japan",
+                    Strings.t("South Korea", "Südkorea"),
+                    "Taiwan"
+                ]
+                readonly property string stored: app.preferences && app.preferences.learningScenery
+                                                 ? String(app.preferences.learningScenery) : "auto"
 
-        function scrollToTop() {
-            sceneryScroll.contentItem.contentY = 0
-        }
-
-        objectName: "learningSceneryDialog"
-        title: Strings.t("Choose your scenery", "Wähle deine Lernwelt")
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-        AppScrollView {
-            id: sceneryScroll
-            objectName: "learningSceneryScroll"
-            width: sceneryDialog.availableWidth
-            clip: true
-            contentWidth: availableWidth
-            implicitHeight: Math.min(sceneryFields.implicitHeight,
-                                     Math.max(100, (sceneryDialog.parent ? sceneryDialog.parent.height : 0)
-                                                   - (sceneryDialog.header ? sceneryDialog.header.height : 0) - 64))
-
-            ColumnLayout {
-                id: sceneryFields
-                width: sceneryScroll.availableWidth
-                spacing: 16
-
-                AppLabel {
-                    Layout.fillWidth: true
-                    text: Strings.t("New places to explore in chapters 5 and 6. This only changes the scenery; your course and voice settings stay the same.",
-                                    "Neue Orte zum Entdecken in Abschnitt 5 und 6. Das ändert nur die Kulisse; dein Kurs und deine Stimmeinstellungen bleiben gleich.")
+                function scrollToTop() {
+                    sceneryScroll.contentItem.contentY = 0
                 }
 
-                AppComboBox {
-                    id: sceneryChoice
-                    objectName: "learningSceneryChoice"
-                    Layout.fillWidth: true
-                    model: sceneryDialog.labels
-                    currentIndex: Math.max(0, Worlds.regions.indexOf(sceneryDialog.stored))
-                    accessibleLabel: Strings.t("Learning scenery", "Lernwelt")
-                    onActivated: app.preference("learningScenery", Worlds.regions[currentIndex])
-                    onActiveFocusChanged: {
-                        if (activeFocus)
-                            Qt.callLater(sceneryDialog.scrollToTop)
+                objectName: "learningSceneryDialog"
+                title: Strings.t("Choose your scenery", "Wähle deine Lernwelt")
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+                AppScrollView {
+                    id: sceneryScroll
+                    objectName: "learningSceneryScroll"
+                    width: sceneryBody.availableWidth
+                    clip: true
+                    contentWidth: availableWidth
+                    implicitHeight: Math.min(sceneryFields.implicitHeight,
+                                             Math.max(100, (sceneryBody.parent ? sceneryBody.parent.height : 0)
+                                                           - (sceneryBody.header ? sceneryBody.header.height : 0) - 64))
+
+                    ColumnLayout {
+                        id: sceneryFields
+                        width: sceneryScroll.availableWidth
+                        spacing: 16
+
+                        AppLabel {
+                            Layout.fillWidth: true
+                            text: Strings.t("New places to explore in chapters 5 and 6. This only changes the scenery; your course and voice settings stay the same.",
+                                            "Neue Orte zum Entdecken in Abschnitt 5 und 6. Das ändert nur die Kulisse; dein Kurs und deine Stimmeinstellungen bleiben gleich.")
+                        }
+
+                        AppComboBox {
+                            id: sceneryChoice
+                            objectName: "learningSceneryChoice"
+                            Layout.fillWidth: true
+                            model: sceneryBody.labels
+                            currentIndex: Math.max(0, Worlds.regions.indexOf(sceneryBody.stored))
+                            accessibleLabel: Strings.t("Learning scenery", "Lernwelt")
+                            onActivated: app.preference("learningScenery", Worlds.regions[currentIndex])
+                            onActiveFocusChanged: {
+                                if (activeFocus)
+                                    Qt.callLater(sceneryBody.scrollToTop)
+                            }
+                        }
+
+                        LearningWorldImage {
+                            objectName: "learningSceneryPreview"
+                            Layout.fillWidth: true
+                            Layout.preferredHeight: width * 9 / 16
+                            chapter: 4
+                            veilOpacity: 0
+                        }
+
+                        AppLabel {
+                            Layout.fillWidth: true
+                            color: Theme.secondaryText
+                            text: Strings.t("You can choose any setting. It does not describe your nationality. Chinese writing systems use shared worlds unless you choose another setting here.",
+                                            "Du kannst jede Kulisse wählen. Sie sagt nichts über deine Nationalität aus. Chinesische Schriftsysteme nutzen gemeinsame Lernwelten, solange du hier keine andere Kulisse wählst.")
+                        }
                     }
-                }
-
-                LearningWorldImage {
-                    objectName: "learningSceneryPreview"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: width * 9 / 16
-                    chapter: 4
-                    veilOpacity: 0
-                }
-
-                AppLabel {
-                    Layout.fillWidth: true
-                    color: Theme.secondaryText
-                    text: Strings.t("You can choose any setting. It does not describe your nationality. Chinese writing systems use shared worlds unless you choose another setting here.",
-                                    "Du kannst jede Kulisse wählen. Sie sagt nichts über deine Nationalität aus. Chinesische Schriftsysteme nutzen gemeinsame Lernwelten, solange du hier keine andere Kulisse wählst.")
                 }
             }
         }
     }
 
-    AppDialog {
+    LazyPopup {
         id: locked
-        objectName: "learningLockedUnitDialog"
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        holder: root
+        component: Component {
+            AppDialog {
+                id: lockedBody
+                objectName: "learningLockedUnitDialog"
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        AppScrollView {
-            id: lockedScroll
-            objectName: "learningLockedScroll"
-            width: locked.availableWidth
-            clip: true
-            contentWidth: availableWidth
-            implicitHeight: Math.min(lockedFields.implicitHeight,
-                                     Math.max(100, (locked.parent ? locked.parent.height : 0)
-                                                   - (locked.header ? locked.header.height : 0) - 64))
+                AppScrollView {
+                    id: lockedScroll
+                    objectName: "learningLockedScroll"
+                    width: lockedBody.availableWidth
+                    clip: true
+                    contentWidth: availableWidth
+                    implicitHeight: Math.min(lockedFields.implicitHeight,
+                                             Math.max(100, (lockedBody.parent ? lockedBody.parent.height : 0)
+                                                           - (lockedBody.header ? lockedBody.header.height : 0) - 64))
 
-            ColumnLayout {
-                id: lockedFields
-                width: lockedScroll.availableWidth
-                spacing: 16
+                    ColumnLayout {
+                        id: lockedFields
+                        width: lockedScroll.availableWidth
+                        spacing: 16
 
-                AppLabel {
-                    Layout.fillWidth: true
-                    text: Strings.t("Reach the previous unit with at least 75% independent answers to open this step. You can repeat earlier units as often as you like.",
-                                    "Schaffe die vorherige Einheit mit mindestens 75 % selbstständigen Antworten, um diesen Schritt zu öffnen. Frühere Einheiten kannst du beliebig oft wiederholen.")
-                }
+                        AppLabel {
+                            Layout.fillWidth: true
+                            text: Strings.t("Reach the previous unit with at least 75% independent answers to open this step. You can repeat earlier units as often as you like.",
+                                            "Schaffe die vorherige Einheit mit mindestens 75 % selbstständigen Antworten, um diesen Schritt zu öffnen. Frühere Einheiten kannst du beliebig oft wiederholen.")
+                        }
 
-                LearningActionRow {
-                    objectName: "learningLockedNextStep"
-                    Layout.fillWidth: true
-                    scrollView: lockedScroll
-                    text: Strings.t("Back to my next step", "Zu meinem nächsten Schritt")
-                    onClicked: {
-                        locked.close()
-                        root.showNextUnit()
+                        LearningActionRow {
+                            objectName: "learningLockedNextStep"
+                            Layout.fillWidth: true
+                            scrollView: lockedScroll
+                            text: Strings.t("Back to my next step", "Zu meinem nächsten Schritt")
+                            onClicked: {
+                                lockedBody.close()
+                                root.showNextUnit()
+                            }
+                        }
                     }
                 }
             }
         }
     }
 
-    AppDialog {
+    LazyPopup {
         id: milestoneInfo
+        holder: root
+        component: Component {
+            AppDialog {
+                id: milestoneBody
 
-        property int chapter: 0
-        readonly property bool reached: root.chapterComplete(chapter)
+                property int chapter: 0
+                readonly property bool reached: root.chapterComplete(chapter)
 
-        objectName: "learningMilestoneDialog"
-        title: Strings.t("Chapter %1", "Abschnitt %1").arg(chapter + 1)
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                objectName: "learningMilestoneDialog"
+                title: Strings.t("Chapter %1", "Abschnitt %1").arg(chapter + 1)
+                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        AppScrollView {
-            id: milestoneScroll
-            objectName: "learningMilestoneScroll"
-            width: milestoneInfo.availableWidth
-            clip: true
-            contentWidth: availableWidth
-            implicitHeight: Math.min(milestoneFields.implicitHeight,
-                                     Math.max(100, (milestoneInfo.parent ? milestoneInfo.parent.height : 0)
-                                                   - (milestoneInfo.header ? milestoneInfo.header.height : 0) - 64))
+                AppScrollView {
+                    id: milestoneScroll
+                    objectName: "learningMilestoneScroll"
+                    width: milestoneBody.availableWidth
+                    clip: true
+                    contentWidth: availableWidth
+                    implicitHeight: Math.min(milestoneFields.implicitHeight,
+                                             Math.max(100, (milestoneBody.parent ? milestoneBody.parent.height : 0)
+                                                           - (milestoneBody.header ? milestoneBody.header.height : 0) - 64))
 
-            ColumnLayout {
-                id: milestoneFields
-                width: milestoneScroll.availableWidth
-                spacing: 16
+                    ColumnLayout {
+                        id: milestoneFields
+                        width: milestoneScroll.availableWidth
+                        spacing: 16
 
-                Image {
-                    objectName: "learningMilestoneImage"
-                    Layout.preferredWidth: 96
-                    Layout.preferredHeight: 96
-                    Layout.alignment: Qt.AlignHCenter
-                    sourceSize: Qt.size(192, 192)
-                    fillMode: Image.PreserveAspectFit
-                    source: "qrc:/learning/rewards/" + (milestoneInfo.reached ? "learn-milestone-badge"
-                                                                              : "learn-reward-chest-closed") + ".png"
-                    Accessible.ignored: true
-                }
+                        Image {
+                            objectName: "learningMilestoneImage"
+                            Layout.preferredWidth: 96
+                            Layout.preferredHeight: 96
+                            Layout.alignment: Qt.AlignHCenter
+                            sourceSize: Qt.size(192, 192)
+                            fillMode: Image.PreserveAspectFit
+                            source: "qrc:/learning/rewards/" + (milestoneBody.reached ? "learn-milestone-badge"
+                                                                                      : "learn-reward-chest-closed") + ".png"
+                            Accessible.ignored: true
+                        }
 
-                AppLabel {
-                    objectName: "learningMilestoneText"
-                    Layout.fillWidth: true
-                    text: milestoneInfo.reached
-                          ? Strings.t("All four units reached! This milestone stays in your journey. Revisit any unit whenever you like.",
-                                      "Alle vier Einheiten geschafft! Dieser Meilenstein bleibt in deiner Lernreise. Du kannst jede Einheit jederzeit wiederholen.")
-                          : Strings.t("Reach all four units in this chapter to open its chest. There is no timer: practise at your own pace.",
-                                      "Schaffe alle vier Einheiten in diesem Abschnitt, um die Truhe zu öffnen. Ohne Zeitdruck, in deinem Tempo.")
+                        AppLabel {
+                            objectName: "learningMilestoneText"
+                            Layout.fillWidth: true
+                            text: milestoneBody.reached
+                                  ? Strings.t("All four units reached! This milestone stays in your journey. Revisit any unit whenever you like.",
+                                              "Alle vier Einheiten geschafft! Dieser Meilenstein bleibt in deiner Lernreise. Du kannst jede Einheit jederzeit wiederholen.")
+                                  : Strings.t("Reach all four units in this chapter to open its chest. There is no timer: practise at your own pace.",
+                                              "Schaffe alle vier Einheiten in diesem Abschnitt, um die Truhe zu öffnen. Ohne Zeitdruck, in deinem Tempo.")
+                        }
+                    }
                 }
             }
         }

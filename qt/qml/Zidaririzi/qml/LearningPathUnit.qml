@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Shapes
 import QtQuick.Window
 
 // One course unit on the learning path: the chapter banner that opens every
@@ -66,66 +67,72 @@ Item {
     height: nodeArea.y + nodeArea.height + (milestone.visible ? milestone.height + 16 : 0)
     objectName: "learningPathUnit_" + index
 
-    Rectangle {
+    // Only the first row of a chapter carries its banner.
+    Loader {
         id: banner
 
         objectName: "learningChapter_" + unit.chapterIndex
-        visible: unit.place === 0
+        active: unit.place === 0
+        visible: active
         width: Math.min(unit.width, 880)
-        height: visible ? chapterFields.implicitHeight + 32 : 0
+        height: active && item ? item.implicitHeight : 0
         x: (unit.width - width) / 2
-        radius: 16
-        color: Theme.learningSky
-        border.color: Theme.learningSkyBorder
 
-        RowLayout {
-            id: chapterFields
+        sourceComponent: Rectangle {
+            implicitHeight: chapterFields.implicitHeight + 32
+            radius: 16
+            color: Theme.learningSky
+            border.color: Theme.learningSkyBorder
 
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: 16
-            spacing: 12
+            RowLayout {
+                id: chapterFields
 
-            ColumnLayout {
-                Layout.fillWidth: true
-                Layout.minimumWidth: 0
-                spacing: 6
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 16
+                spacing: 12
 
-                AppLabel {
-                    objectName: "learningChapterNumber_" + unit.chapterIndex
-                    text: {
-                        const number = Strings.t("Chapter %1", "Abschnitt %1").arg(unit.chapterIndex + 1)
-                        if (unit.wide)
-                            return number
-                        const parts = [number]
-                        const target = learning.profile ? learning.profile.target : ""
-                        if (target)
-                            parts.push(Strings.language(target))
-                        if (unit.nextUnit && unit.nextUnit.level)
-                            parts.push(unit.nextUnit.level)
-                        return parts.join(" · ")
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.minimumWidth: 0
+                    spacing: 6
+
+                    AppLabel {
+                        objectName: "learningChapterNumber_" + unit.chapterIndex
+                        text: {
+                            const number = Strings.t("Chapter %1", "Abschnitt %1").arg(unit.chapterIndex + 1)
+                            if (unit.wide)
+                                return number
+                            const parts = [number]
+                            const target = learning.profile ? learning.profile.target : ""
+                            if (target)
+                                parts.push(Strings.language(target))
+                            if (unit.nextUnit && unit.nextUnit.level)
+                                parts.push(unit.nextUnit.level)
+                            return parts.join(" · ")
+                        }
+                        color: Theme.brand
+                        font.pixelSize: Theme.scaledSize(unit.wide ? 14 : 12)
+                        Layout.fillWidth: true
                     }
-                    color: Theme.brand
-                    font.pixelSize: Theme.scaledSize(unit.wide ? 14 : 12)
-                    Layout.fillWidth: true
-                }
 
-                AppLabel {
-                    objectName: "learningChapterTitle_" + unit.chapterIndex
-                    text: Strings.localized(unit.row.chapterTitle) || (unit.chapters[unit.chapterIndex] || "")
-                    font.pixelSize: Theme.scaledSize(unit.wide ? 24 : 19)
-                    font.weight: Font.DemiBold
-                    Layout.fillWidth: true
-                }
+                    AppLabel {
+                        objectName: "learningChapterTitle_" + unit.chapterIndex
+                        text: Strings.localized(unit.row.chapterTitle) || (unit.chapters[unit.chapterIndex] || "")
+                        font.pixelSize: Theme.scaledSize(unit.wide ? 24 : 19)
+                        font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                    }
 
-                AppLabel {
-                    objectName: "learningChapterGoal_" + unit.chapterIndex
-                    visible: unit.wide
-                    text: Strings.localized(unit.row.chapterGoal) || (unit.goals[unit.chapterIndex] || "")
-                    color: Theme.secondaryText
-                    font.pixelSize: Theme.scaledSize(unit.wide ? 16 : 14)
-                    Layout.fillWidth: true
+                    AppLabel {
+                        objectName: "learningChapterGoal_" + unit.chapterIndex
+                        visible: unit.wide
+                        text: Strings.localized(unit.row.chapterGoal) || (unit.goals[unit.chapterIndex] || "")
+                        color: Theme.secondaryText
+                        font.pixelSize: Theme.scaledSize(unit.wide ? 16 : 14)
+                        Layout.fillWidth: true
+                    }
                 }
             }
         }
@@ -300,7 +307,8 @@ Item {
                 AppIcon {
                     objectName: "learningNodeIcon_" + unit.row.id
                     visible: Theme.highContrast
-                    name: node.iconName
+                    // Named only where it shows: the icon provider draws on the GUI thread.
+                    name: Theme.highContrast ? node.iconName : ""
                     tint: unit.row.unlocked ? Theme.selectionText : Theme.ink
                     width: 28
                     height: 28
@@ -360,7 +368,7 @@ Item {
     // The dotted trail to the next node, or to the chest after a chapter's last
     // unit. It lies in the list's content under the rows, so that it may reach
     // into the next row; it still lives and dies with this row.
-    Canvas {
+    Shape {
         id: connector
 
         readonly property bool toChest: unit.place === 3
@@ -420,6 +428,21 @@ Item {
                            labelWidth, nodeTitle.height + 8)
         }
 
+        // The dots drawn: those clear of the node title's box.
+        function discs() {
+            const radius = unit.wide ? 3 : 2.5
+            const box = titleBox()
+            return dots().filter(dot => dot.x + radius <= box.x || dot.x - radius >= box.x + box.width
+                                        || dot.y + radius <= box.y || dot.y - radius >= box.y + box.height)
+        }
+
+        // The drawn dots as the discs of one path.
+        function trail() {
+            const radius = unit.wide ? 3 : 2.5
+            return discs().map(dot => "M" + (dot.x - radius) + " " + dot.y + "a" + radius + " " + radius + " 0 1 0 "
+                               + 2 * radius + " 0a" + radius + " " + radius + " 0 1 0 " + -2 * radius + " 0z").join("")
+        }
+
         objectName: "learningPathConnector_" + unit.index
         parent: unit.listView ? unit.listView.contentItem : unit
         z: -1
@@ -430,27 +453,44 @@ Item {
         // The last row of a shorter course has no next node to reach.
         visible: toChest || !unit.listView || unit.index + 1 < unit.listView.count
 
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onStrokeChanged: requestPaint()
-        onStartXChanged: requestPaint()
-        onStartYChanged: requestPaint()
-        onEndXChanged: requestPaint()
-        onEndYChanged: requestPaint()
-        Component.onCompleted: requestPaint()
+        // Traced once the row has settled: its layout moves the ends several times.
+        readonly property rect titleArea: titleBox()
+        property string traced: ""
 
-        onPaint: {
-            const context = getContext("2d")
-            context.reset()
-            context.fillStyle = stroke
-            const radius = unit.wide ? 3 : 2.5
-            for (const dot of dots()) {
-                context.beginPath()
-                context.arc(dot.x, dot.y, radius, 0, 2 * Math.PI)
-                context.fill()
+        function retrace() {
+            retracing.restart()
+        }
+
+        // One filled path of small discs, drawn by the scene graph: no picture
+        // of the whole row to paint and upload, and it is laid out off the GUI thread.
+        asynchronous: true
+
+        onVisibleChanged: retrace()
+        onWidthChanged: retrace()
+        onStartXChanged: retrace()
+        onStartYChanged: retrace()
+        onEndXChanged: retrace()
+        onEndYChanged: retrace()
+        onBendChanged: retrace()
+        onTitleAreaChanged: retrace()
+        Component.onCompleted: retrace()
+
+        Timer {
+            id: retracing
+            interval: 0
+            onTriggered: connector.traced = connector.visible ? connector.trail() : ""
+        }
+
+        ShapePath {
+            strokeWidth: -1
+            strokeColor: "transparent"
+            fillColor: connector.stroke
+            fillRule: ShapePath.WindingFill
+
+            PathSvg {
+                objectName: "learningPathTrail"
+                path: connector.traced
             }
-            const box = titleBox()
-            context.clearRect(box.x, box.y, box.width, box.height)
         }
     }
 
@@ -549,7 +589,7 @@ Item {
 
                     AppIcon {
                         objectName: "learningChestIcon_" + unit.chapterIndex
-                        name: milestone.reached ? "star" : "lock"
+                        name: !Theme.highContrast ? "" : milestone.reached ? "star" : "lock"
                         tint: milestone.reached ? Theme.selectionText : Theme.ink
                         width: 28
                         height: 28

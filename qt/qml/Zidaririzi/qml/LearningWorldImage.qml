@@ -14,8 +14,11 @@ LearningFadeImage {
                              && app.preferences.learningScenery ? String(app.preferences.learningScenery) : "auto"
     readonly property bool portrait: height > width
     readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
-    readonly property real imageWidth: chapter >= 4 ? (portrait ? 1440 : 2560) : 1280
-    readonly property real imageHeight: chapter >= 4 ? (portrait ? 2560 : 1440) : 720
+    // An adventure comes in single and double density: the larger file only
+    // where the single one would have to be stretched to cover the item.
+    readonly property bool doubleDensity: width * pixelRatio > 1280 || height * pixelRatio > 720
+    readonly property real imageWidth: chapter >= 4 ? (portrait ? 1440 : 2560) : doubleDensity ? 2560 : 1280
+    readonly property real imageHeight: chapter >= 4 ? (portrait ? 2560 : 1440) : doubleDensity ? 1440 : 720
     // The scale at which the cropped picture just covers the item, never above its own size.
     readonly property real decodeScale: Math.min(1, Math.max(width * pixelRatio / imageWidth,
                                                              height * pixelRatio / imageHeight))
@@ -26,7 +29,7 @@ LearningFadeImage {
         return Math.max(1, Math.ceil(nominal * decodeScale - 1e-6))
     }
 
-    source: Worlds.source(chapter, target, scenery, portrait, width > 640 || pixelRatio > 1)
+    source: Worlds.source(chapter, target, scenery, portrait, doubleDensity)
     sourceSize: Qt.size(decodeSide(imageWidth), decodeSide(imageHeight))
     fillMode: Image.PreserveAspectCrop
     veilColor: Theme.learningSky

@@ -57,6 +57,16 @@ TestCase {
             path.rhythmRequested()
         else if (name === "learningStreakDialog")
             path.streakRequested()
+        else if (name === "learningOnlineDialog")
+            path.onlineRequested("greetings")
+        else if (name === "learningDeleteProfileDialog") {
+            // Asked for from the profiles view, which is built when it first shows.
+            const view = pane.view
+            pane.view = "profiles"
+            waitForRendering(pane)
+            findChild(pane, "deleteLearner_" + learning.profile.id).clicked()
+            pane.view = view
+        }
         else if (name.startsWith("vocabulary")) {
             pane.view = "vocabulary"
             waitForRendering(pane)
