@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/updateconfirmation.h"
 #include "desktop/desktop.h"
+#include "desktop/platform/x11platform.h"
 #include "desktop/windowchrome.h"
 #include "desktop/windowplacement.h"
 #include "image/imagedocument.h"
@@ -163,6 +164,10 @@ int main(int argc, char** argv)
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/Geist.ttf"));
     QGuiApplication::setFont(QFont(QStringLiteral("Geist")));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (Startup::softwareSceneGraph(QGuiApplication::platformName(), X11Platform::serverExtensions(),
+            qEnvironmentVariable("QT_QUICK_BACKEND"), qEnvironmentVariable("QSG_RHI_BACKEND"),
+            qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE")))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     Session session(nullptr, QUrl(), QByteArray());
     LearningController learning(nullptr, Startup::learnerStorePath(arguments, qa, temporaryFolder.path()),
