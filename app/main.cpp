@@ -95,10 +95,11 @@ void reopenOnActivation(Desktop& desktop, const Session& session)
 }
 
 // What a shown main window's first frame leaves out, once that frame is on
-// screen: the rest of the translate workspace (in one go, so it shows in the
-// next frame), then the window icon, whose pictures cost about a tenth of the
-// first frame to decode. Queued: the frame's own signal is still part of
-// drawing it.
+// screen: the window icon, whose pictures cost about a tenth of the first
+// frame to decode. The rest of the translate workspace is built between the
+// frames that follow, a few milliseconds at a time (its loader is
+// asynchronous), so no step of it holds the GUI thread for a frame. Queued:
+// the frame's own signal is still part of drawing it.
 void finishAfterFirstFrame(QQuickWindow* mainWindow)
 {
     const auto setIcon = [] {
@@ -112,10 +113,7 @@ void finishAfterFirstFrame(QQuickWindow* mainWindow)
         return;
     }
     QObject::connect(mainWindow, &QQuickWindow::frameSwapped, mainWindow,
-        [mainWindow, setIcon] {
-            QMetaObject::invokeMethod(mainWindow, "ensureWorkspace");
-            setIcon();
-        },
+        [setIcon] { setIcon(); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
