@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "app/updateconfirmation.h"
 #include "desktop/desktop.h"
+#include "desktop/platform/x11platform.h"
 #include "desktop/windowchrome.h"
 #include "desktop/windowplacement.h"
 #include "image/imagedocument.h"
@@ -94,10 +95,11 @@ void reopenOnActivation(Desktop& desktop, const Session& session)
 }
 
 // What a shown main window's first frame leaves out, once that frame is on
-// screen: the rest of the translate workspace (in one go, so it shows in the
-// next frame), then the window icon, whose pictures cost about a tenth of the
-// first frame to decode. Queued: the frame's own signal is still part of
-// drawing it.
+// screen: the window icon, whose pictures cost about a tenth of the first
+// frame to decode. The rest of the translate workspace is built between the
+// frames that follow, a few milliseconds at a time (its loader is
+// asynchronous), so no step of it holds the GUI thread for a frame. Queued:
+// the frame's own signal is still part of drawing it.
 void finishAfterFirstFrame(QQuickWindow* mainWindow)
 {
     const auto setIcon = [] {
@@ -111,10 +113,7 @@ void finishAfterFirstFrame(QQuickWindow* mainWindow)
         return;
     }
     QObject::connect(mainWindow, &QQuickWindow::frameSwapped, mainWindow,
-        [mainWindow, setIcon] {
-            QMetaObject::invokeMethod(mainWindow, "ensureWorkspace");
-            setIcon();
-        },
+        [setIcon] { setIcon(); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
@@ -163,6 +162,10 @@ int main(int argc, char** argv)
     QFontDatabase::addApplicationFont(QStringLiteral(":/assets/fonts/Geist.ttf"));
     QGuiApplication::setFont(QFont(QStringLiteral("Geist")));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    if (Startup::softwareSceneGraph(QGuiApplication::platformName(), X11Platform::serverExtensions(),
+            qEnvironmentVariable("QT_QUICK_BACKEND"), qEnvironmentVariable("QSG_RHI_BACKEND"),
+            qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE")))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
     Session session(nullptr, QUrl(), QByteArray());
     LearningController learning(nullptr, Startup::learnerStorePath(arguments, qa, temporaryFolder.path()),

@@ -49,4 +49,19 @@ QRect fitMainWindow(const QRect& available, const QSize& size)
     return QRect(x, y, width, height);
 }
 
+bool softwareSceneGraph(const QString& platform, const QStringList& serverExtensions, const QString& quickBackend,
+    const QString& rhiBackend, const QString& alwaysSoftware)
+{
+    if (!quickBackend.isEmpty() || !rhiBackend.isEmpty() || platform != QLatin1String("xcb"))
+        return false;
+    if (!alwaysSoftware.isEmpty() && alwaysSoftware != QLatin1String("0"))
+        return true;
+    for (const char* direct : {"DRI3", "DRI2", "NV-GLX"}) {
+        if (serverExtensions.contains(QLatin1String(direct)))
+            return false;
+    }
+    // Without GLX at all OpenGL would not start; the software renderer still draws.
+    return true;
+}
+
 } // namespace Startup

@@ -25,4 +25,15 @@ QString learnerStorePath(const QStringList& arguments, bool qa, const QString& t
 // the top to 16 pixels above the bottom.
 QRect fitMainWindow(const QRect& available, const QSize& size);
 
+// Whether Qt Quick should draw with its own software renderer. On an X
+// server that offers no direct rendering (no DRI3, DRI2 or NVIDIA's GLX:
+// Xvfb, a remote display, no GPU driver) OpenGL is Mesa's llvmpipe, which
+// compiles every shader variant with LLVM on the render thread (most of a
+// second before the workspace shows) and maps the compiler (about 60 MiB);
+// the software renderer draws the same interface at a fraction of that.
+// Asking OpenGL itself would cost as much as using it. An explicit back end
+// (QT_QUICK_BACKEND, QSG_RHI_BACKEND) or LIBGL_ALWAYS_SOFTWARE decides first.
+bool softwareSceneGraph(const QString& platform, const QStringList& serverExtensions, const QString& quickBackend,
+    const QString& rhiBackend, const QString& alwaysSoftware);
+
 } // namespace Startup

@@ -17,7 +17,6 @@
 #include <QMimeData>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QTextToSpeech>
 #include <QTimer>
 #include <QUrl>
 
@@ -63,22 +62,8 @@ Desktop::~Desktop()
     m_platform->hotKey = nullptr;
     m_platform->trayChanged = nullptr;
     m_platform->appearanceChanged = nullptr;
-    // Qt 6.4's flite engine crashes when it is deleted before it has fallen
-    // silent: one still speaking is stopped and goes once it reports so (or
-    // with the process).
-    if (QTextToSpeech* engine = std::exchange(m_systemSpeech, nullptr)) {
-        engine->disconnect(this);
-        if (engine->state() == QTextToSpeech::Ready) {
-            delete engine;
-        } else {
-            engine->setParent(nullptr);
-            QObject::connect(engine, &QTextToSpeech::stateChanged, engine, [engine](QTextToSpeech::State state) {
-                if (state == QTextToSpeech::Ready)
-                    engine->deleteLater();
-            });
-            engine->stop();
-        }
-    }
+    // The engine's wrapper outlives a voice still speaking safely.
+    m_systemSpeech.reset();
 }
 
 void Desktop::finishStartAfterFirstFrame()

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "speech/media.h"
+
 #include <QObject>
 #include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QVariantList>
-#include <QVoice>
 #include <QString>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -23,7 +24,6 @@ class QMimeData;
 class Platform;
 class QMenu;
 class SelectionIntegration;
-class QTextToSpeech;
 class Session;
 class VoiceService;
 
@@ -263,10 +263,10 @@ private:
     void loadSystemVoices();
     qsizetype systemVoiceFor(const QString& language) const;
     void stopSystemVoice();
-    void lessonState(int state);
-    QTextToSpeech* m_systemSpeech = nullptr;
+    void lessonState(Media::SpeechState state);
+    std::unique_ptr<Media::Speech> m_systemSpeech;
     bool m_systemVoiceTried = false;
-    QList<QVoice> m_systemVoices;
+    QList<Media::Voice> m_systemVoices;
     QVariantList m_voices;
     // Follows the engine's own state: true until it is really silent.
     bool m_systemSpeaking = false;

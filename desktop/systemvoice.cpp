@@ -1,12 +1,11 @@
 // Reading aloud: the routing between the voice service and the system voice,
-// which Qt's speech module drives with whichever engine is installed.
+// which Qt's speech module (in the audio module, loaded on first use) drives
+// with whichever engine is installed.
 #include "desktop/desktop.h"
 
 #include "session/session.h"
 #include "core/localization.h"
 #include "speech/voiceservice.h"
-
-#include <QTextToSpeech>
 
 namespace {
 
@@ -18,9 +17,9 @@ bool noLanguage(const QString& code)
     return code.isEmpty() || code == QLatin1String("und") || code == QLatin1String("mul");
 }
 
-QString systemEngine()
+QString systemEngine(Media::Backend* media)
 {
-    const QStringList engines = QTextToSpeech::availableEngines();
+    const QStringList engines = media ? media->speechEngines() : QStringList();
     for (const QString& engine : {QStringLiteral("speechd"), QStringLiteral("flite")}) {
         if (engines.contains(engine))
             return engine;
@@ -41,16 +40,16 @@ void Desktop::loadSystemVoices()
     if (m_systemSpeech || m_systemVoiceTried)
         return;
     m_systemVoiceTried = true;
-    const QString engine = systemEngine();
+    // The first look loads the audio module; without it there is no system voice.
+    Media::Backend* media = Media::backend();
+    const QString engine = systemEngine(media);
     if (engine.isEmpty())
         return;
-    m_systemSpeech = new QTextToSpeech(engine, this);
-    connect(m_systemSpeech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
-        m_systemSpeaking = state == QTextToSpeech::Speaking;
+    m_systemSpeech = media->speech(engine, this, [this](Media::SpeechState state) {
+        m_systemSpeaking = state == Media::SpeechState::Speaking;
         emit capabilityChanged();
         lessonState(state);
-    });
-    connect(m_systemSpeech, &QTextToSpeech::errorOccurred, this, [this] {
+    }, [this] {
         if (!m_lessonSpeech || !m_lessonActive) {
             setMessage(QStringLiteral("voiceUnavailable"));
             return;
@@ -59,11 +58,11 @@ void Desktop::loadSystemVoices()
         m_lessonError = QStringLiteral("voiceUnavailable");
         emit learningSpeechChanged();
     });
-    m_systemVoices = m_systemSpeech->availableVoices();
+    m_systemVoices = m_systemSpeech->voices();
     for (qsizetype i = 0; i < m_systemVoices.size(); ++i) {
-        const QVoice& voice = m_systemVoices.at(i);
+        const Media::Voice& voice = m_systemVoices.at(i);
         m_voices.append(QVariantMap{{QStringLiteral("id"), QString::number(i)},
-            {QStringLiteral("label"), voice.name()}, {QStringLiteral("language"), voice.locale().bcp47Name()}});
+            {QStringLiteral("label"), voice.name}, {QStringLiteral("language"), voice.language}});
     }
 }
 
@@ -91,7 +90,7 @@ void Desktop::stopSystemVoice()
     if (m_systemSpeech) {
         m_systemSpeech->stop();
         // Some engines report their silence later, through stateChanged.
-        m_systemSpeaking = m_systemSpeech->state() == QTextToSpeech::Speaking;
+        m_systemSpeaking = m_systemSpeech->state() == Media::SpeechState::Speaking;
     }
     if (m_lessonActive) {
         m_lessonActive = false;
@@ -101,13 +100,13 @@ void Desktop::stopSystemVoice()
 
 // A lesson's text ends when the engine falls silent after speaking it; a
 // silence reported before that belongs to the request it replaced.
-void Desktop::lessonState(int state)
+void Desktop::lessonState(Media::SpeechState state)
 {
     if (!m_lessonSpeech || !m_lessonActive)
         return;
-    if (state == QTextToSpeech::Speaking) {
+    if (state == Media::SpeechState::Speaking) {
         m_lessonStarted = true;
-    } else if (state == QTextToSpeech::Ready && m_lessonStarted) {
+    } else if (state == Media::SpeechState::Ready && m_lessonStarted) {
         m_lessonActive = false;
         emit learningSpeechFinished();
     }
@@ -160,7 +159,7 @@ void Desktop::speakText(const QString& text, const QString& language)
         setMessage(QStringLiteral("voiceUnavailable"));
         return;
     }
-    m_systemSpeech->setVoice(m_systemVoices.at(chosen));
+    m_systemSpeech->setVoice(chosen);
     m_systemSpeech->setRate(m_session->preferences().value(QStringLiteral("speechRate")).toInt() / 10.0);
     m_systemSpeech->say(text);
 }
@@ -172,7 +171,7 @@ qsizetype Desktop::systemVoiceFor(const QString& language) const
     const QString preferred = m_session->preferences().value(QStringLiteral("voice")).toString();
     qsizetype chosen = -1;
     for (qsizetype i = 0; i < m_systemVoices.size(); ++i) {
-        if (baseOf(m_systemVoices.at(i).locale().bcp47Name()) != base)
+        if (baseOf(m_systemVoices.at(i).language) != base)
             continue;
         if (chosen < 0)
             chosen = i;
@@ -198,7 +197,7 @@ bool Desktop::speakLearning(const QString& text, const QString& language)
     m_lessonActive = true;
     m_lessonStarted = false;
     m_lessonError.clear();
-    m_systemSpeech->setVoice(m_systemVoices.at(chosen));
+    m_systemSpeech->setVoice(chosen);
     m_systemSpeech->setRate(m_session->preferences().value(QStringLiteral("speechRate")).toInt() / 10.0);
     m_systemSpeech->say(text);
     emit learningSpeechChanged();
@@ -233,7 +232,7 @@ QString Desktop::learningPlaybackState() const
 {
     if (!learningSpeaking())
         return QStringLiteral("idle");
-    if (m_systemSpeech->state() == QTextToSpeech::Paused)
+    if (m_systemSpeech->state() == Media::SpeechState::Paused)
         return QStringLiteral("paused");
     return m_lessonStarted ? QStringLiteral("playing") : QStringLiteral("preparing");
 }

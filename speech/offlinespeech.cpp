@@ -1,8 +1,5 @@
 #include "speech/offlinespeech.h"
 
-#include <QAudioDevice>
-#include <QAudioSource>
-#include <QMediaDevices>
 #include <QThreadPool>
 #include <QtConcurrent>
 
@@ -14,10 +11,37 @@ namespace {
 constexpr int recordingSeconds = 60;
 
 // Mono floats (-1..1) of raw capture bytes; a trailing partial frame is dropped.
-std::vector<float> monoSamples(const QByteArray& audio, const QAudioFormat& format, const std::atomic<bool>& cancel)
+// One sample as -1..1, the way Qt's audio formats scale them.
+float normalizedSample(Media::SampleFormat format, const char* p)
+{
+    switch (format) {
+    case Media::SampleFormat::UInt8:
+        return float(*reinterpret_cast<const quint8*>(p)) / 127.0f - 1.0f;
+    case Media::SampleFormat::Int16: {
+        qint16 v;
+        std::memcpy(&v, p, sizeof v);
+        return float(v) / 32767.0f;
+    }
+    case Media::SampleFormat::Int32: {
+        qint32 v;
+        std::memcpy(&v, p, sizeof v);
+        return float(v) / 2147483647.0f;
+    }
+    case Media::SampleFormat::Float: {
+        float v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case Media::SampleFormat::Unknown:
+        break;
+    }
+    return 0.0f;
+}
+
+std::vector<float> monoSamples(const QByteArray& audio, const Media::AudioFormat& format, const std::atomic<bool>& cancel)
 {
     const int bytes = format.bytesPerSample();
-    const int channels = format.channelCount();
+    const int channels = format.channelCount;
     if (bytes < 1 || channels < 1)
         return {};
     const qint64 frames = audio.size() / (qint64(bytes) * channels);
@@ -28,7 +52,7 @@ std::vector<float> monoSamples(const QByteArray& audio, const QAudioFormat& form
             break;
         float sum = 0;
         for (int c = 0; c < channels; ++c, p += bytes)
-            sum += format.normalizedSampleValue(p);
+            sum += normalizedSample(format.sampleFormat, p);
         samples[size_t(i)] = sum / float(channels);
     }
     return samples;
@@ -136,18 +160,18 @@ void OfflineSpeech::download()
         complete(QStringLiteral("speechUnverified"));
         return;
     }
-    run(Download, QStringLiteral("downloading"), QByteArray(), QAudioFormat());
+    run(Download, QStringLiteral("downloading"), QByteArray(), Media::AudioFormat());
 }
 
 bool OfflineSpeech::transcribeWav(const QByteArray& wav)
 {
     if (busy())
         return false;
-    run(Import, QStringLiteral("transcribing"), wav, QAudioFormat());
+    run(Import, QStringLiteral("transcribing"), wav, Media::AudioFormat());
     return true;
 }
 
-void OfflineSpeech::run(Operation operation, const QString& state, const QByteArray& audio, const QAudioFormat& format)
+void OfflineSpeech::run(Operation operation, const QString& state, const QByteArray& audio, const Media::AudioFormat& format)
 {
     if (m_state != QLatin1String("idle") || m_running)
         return;
@@ -185,7 +209,7 @@ void OfflineSpeech::run(Operation operation, const QString& state, const QByteAr
             return SpeechEngine::transcribeWav(modelPath, std::span<const char>(audio.constData(), size_t(audio.size())),
                 predicate, language.toStdString());
         const std::vector<float> samples = monoSamples(audio, format, *cancel);
-        return SpeechEngine::transcribe(modelPath, samples, format.sampleRate(), predicate, language.toStdString());
+        return SpeechEngine::transcribe(modelPath, samples, format.sampleRate, predicate, language.toStdString());
     }));
 }
 
@@ -244,39 +268,32 @@ void OfflineSpeech::startRecording()
 
 void OfflineSpeech::startCapture()
 {
-    const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull()) {
-        complete(QStringLiteral("microphone"));
-        return;
-    }
-    QAudioFormat format;
-    format.setSampleFormat(QAudioFormat::Int16);
-    format.setChannelCount(1);
-    format.setSampleRate(16000);
-    if (!device.isFormatSupported(format))
-        format = device.preferredFormat();
-    if (format.sampleFormat() == QAudioFormat::Unknown || format.channelCount() < 1 || format.channelCount() > 8
-        || format.sampleRate() < 8000 || format.sampleRate() > 192000) {
+    // The first recording loads the audio module; without it, or without an
+    // input device, the microphone is unavailable.
+    Media::Backend* media = Media::backend();
+    const Media::AudioFormat format = media
+        ? media->inputFormat(Media::AudioFormat { 16000, 1, Media::SampleFormat::Int16 })
+        : Media::AudioFormat();
+    if (format.sampleFormat == Media::SampleFormat::Unknown || format.channelCount < 1 || format.channelCount > 8
+        || format.sampleRate < 8000 || format.sampleRate > 192000) {
         complete(QStringLiteral("microphone"));
         return;
     }
     m_captureFormat = format;
     m_seconds = 0;
     m_error.clear();
-    m_source = std::make_unique<QAudioSource>(device, format);
+    // The state arrives queued, as a stop may come from inside the device.
+    m_source = media->input(format, [this](Media::DeviceState state) {
+        if (state == Media::DeviceState::Stopped)
+            sourceStopped();
+    });
     m_input = m_source->start();
-    if (!m_input || m_source->error() != QAudio::NoError) {
+    if (!m_input || m_source->failed()) {
         stopCapture();
         complete(QStringLiteral("microphone"));
         return;
     }
     connect(m_input, &QIODevice::readyRead, this, &OfflineSpeech::readAudio, Qt::DirectConnection);
-    connect(m_source.get(), &QAudioSource::stateChanged, this,
-        [this](QAudio::State state) {
-            if (state == QAudio::StoppedState)
-                sourceStopped();
-        },
-        Qt::QueuedConnection);
     m_state = QStringLiteral("recording");
     m_secondsTimer.start();
     readAudio();
@@ -320,7 +337,7 @@ void OfflineSpeech::updateSeconds()
 {
     if (!m_source)
         return;
-    const int seconds = int(m_source->elapsedUSecs() / 1000000);
+    const int seconds = int(m_source->elapsedMicroseconds() / 1000000);
     if (seconds == m_seconds)
         return;
     m_seconds = seconds;
@@ -331,7 +348,7 @@ void OfflineSpeech::updateSeconds()
 
 void OfflineSpeech::sourceStopped()
 {
-    if (!m_source || m_source->error() == QAudio::NoError)
+    if (!m_source || !m_source->failed())
         return;
     stopCapture();
     m_audio.clear();
@@ -345,7 +362,6 @@ void OfflineSpeech::stopCapture()
         m_input->disconnect(this);
     m_input = nullptr;
     if (m_source) {
-        m_source->disconnect(this);
         m_source->stop();
         m_source.reset();
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QFutureWatcher>
 #include <QObject>
@@ -12,10 +11,10 @@
 #include <functional>
 #include <memory>
 
+#include "speech/media.h"
 #include "speech/speechengine.h"
 #include "speech/speechmodel.h"
 
-class QAudioSource;
 class QIODevice;
 
 // On-device dictation and transcription. Two instances exist: one for the
@@ -82,7 +81,7 @@ signals:
     void recorderRequested();
 
 private:
-    void run(Operation operation, const QString& state, const QByteArray& audio, const QAudioFormat& format);
+    void run(Operation operation, const QString& state, const QByteArray& audio, const Media::AudioFormat& format);
     void startCapture();
     void stopCapture();
     void readAudio();
@@ -101,9 +100,9 @@ private:
     qsizetype m_recordingLimit = 32 * 1024 * 1024;
     quint64 m_generation = 0;
     QByteArray m_audio;
-    QAudioFormat m_captureFormat;
+    Media::AudioFormat m_captureFormat;
     QTimer m_secondsTimer;
-    std::unique_ptr<QAudioSource> m_source;
+    std::unique_ptr<Media::Input> m_source;
     QPointer<QIODevice> m_input;
     bool m_running = false;
     std::shared_ptr<std::atomic<bool>> m_cancel;

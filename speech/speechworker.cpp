@@ -50,7 +50,7 @@ void reportFailure(const QPointer<VoiceService>& service, const QString& code, q
             Qt::QueuedConnection);
 }
 
-void reportAudio(const QPointer<VoiceService>& service, const QByteArray& bytes, const QAudioFormat& format,
+void reportAudio(const QPointer<VoiceService>& service, const QByteArray& bytes, const Media::AudioFormat& format,
     quint64 generation)
 {
     if (VoiceService* target = service.data())
@@ -60,13 +60,13 @@ void reportAudio(const QPointer<VoiceService>& service, const QByteArray& bytes,
 
 } // namespace
 
-QByteArray convertSamples(const float* samples, qint64 count, int inputRate, const QAudioFormat& format)
+QByteArray convertSamples(const float* samples, qint64 count, int inputRate, const Media::AudioFormat& format)
 {
-    const int outputRate = format.sampleRate();
-    const int channels = format.channelCount();
+    const int outputRate = format.sampleRate;
+    const int channels = format.channelCount;
     const int bytes = format.bytesPerSample();
     if (!samples || count < 1 || count > sampleLimit || inputRate < 8000 || inputRate > 96000 || outputRate < 1
-        || channels < 1 || channels > 8 || format.sampleFormat() == QAudioFormat::Unknown || bytes < 1)
+        || channels < 1 || channels > 8 || format.sampleFormat == Media::SampleFormat::Unknown || bytes < 1)
         return {};
     // 64-bit throughout: rate times count passes 32 bits for long texts.
     const qint64 frames = qint64(outputRate) * count / inputRate;
@@ -84,17 +84,17 @@ QByteArray convertSamples(const float* samples, qint64 count, int inputRate, con
 
     QByteArray out(frames * channels * bytes, Qt::Uninitialized);
     char* data = out.data();
-    switch (format.sampleFormat()) {
-    case QAudioFormat::UInt8:
+    switch (format.sampleFormat) {
+    case Media::SampleFormat::UInt8:
         fill<quint8>(data, frames, channels, values, [](float v) { return quint8((double(v) + 1.0) * 127.5); });
         break;
-    case QAudioFormat::Int16:
+    case Media::SampleFormat::Int16:
         fill<qint16>(data, frames, channels, values, [](float v) { return qint16(double(v) * 32767.0); });
         break;
-    case QAudioFormat::Int32:
+    case Media::SampleFormat::Int32:
         fill<qint32>(data, frames, channels, values, [](float v) { return qint32(double(v) * 2147483647.0); });
         break;
-    case QAudioFormat::Float:
+    case Media::SampleFormat::Float:
         fill<float>(data, frames, channels, values, [](float v) { return v; });
         break;
     default:
@@ -186,7 +186,7 @@ void SpeechWorker::synthesize(const SynthesisJob& job)
     reportAudio(job.service, bytes, job.format, job.generation);
 }
 
-void SpeechWorker::convertOnline(const QByteArray& pcm, const QAudioFormat& format, quint64 generation,
+void SpeechWorker::convertOnline(const QByteArray& pcm, const Media::AudioFormat& format, quint64 generation,
     const std::shared_ptr<std::atomic<bool>>& cancel, const QPointer<VoiceService>& service)
 {
     const qint64 count = pcm.size() / 2;

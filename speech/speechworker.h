@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAudioFormat>
+#include "speech/media.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -15,7 +16,7 @@ struct SherpaOnnxOfflineTts;
 // Float samples (nominally -1..1) at inputRate turned into bytes of the output
 // format, with linear interpolation and every channel alike; empty when the
 // input or the format is outside what the audio output takes.
-QByteArray convertSamples(const float* samples, qint64 count, int inputRate, const QAudioFormat& format);
+QByteArray convertSamples(const float* samples, qint64 count, int inputRate, const Media::AudioFormat& format);
 
 // One offline synthesis request, as the voice service posts it.
 struct SynthesisJob
@@ -26,7 +27,7 @@ struct SynthesisJob
     QString language; // base code, such as "de"
     int rate = 0; // -5..5
     int speaker = 0; // 0..9
-    QAudioFormat format;
+    Media::AudioFormat format;
     quint64 generation = 0;
     std::shared_ptr<std::atomic<bool>> cancel;
 };
@@ -47,7 +48,7 @@ public:
 
     void synthesize(const SynthesisJob& job);
     // The online voice's 24 kHz mono 16-bit answer into the output format.
-    void convertOnline(const QByteArray& pcm, const QAudioFormat& format, quint64 generation,
+    void convertOnline(const QByteArray& pcm, const Media::AudioFormat& format, quint64 generation,
         const std::shared_ptr<std::atomic<bool>>& cancel, const QPointer<VoiceService>& service);
 
 private:

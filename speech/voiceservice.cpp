@@ -6,11 +6,8 @@
 #include "speech/languagepacks.h"
 #include "speech/speechworker.h"
 
-#include <QAudioDevice>
-#include <QAudioSink>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMediaDevices>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
@@ -96,7 +93,7 @@ QString VoiceService::playbackState() const
         return QStringLiteral("idle");
     if (!m_sink)
         return QStringLiteral("preparing");
-    if (m_sink->state() == QAudio::SuspendedState)
+    if (m_sink->state() == Media::DeviceState::Suspended)
         return QStringLiteral("paused");
     return QStringLiteral("playing");
 }
@@ -116,12 +113,14 @@ void VoiceService::start(const QString& text, const QString& language, const QSt
         fail(QStringLiteral("voiceLanguage"), generation);
         return;
     }
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) {
+    // The first read-aloud loads the audio module; without it, or without
+    // an output device, there is nothing to play on.
+    Media::Backend* media = Media::backend();
+    const Media::AudioFormat format = media ? media->outputFormat() : Media::AudioFormat();
+    if (format.bytesPerFrame() < 1 || format.sampleRate < 1) {
         fail(QStringLiteral("voiceUnavailable"), generation);
         return;
     }
-    const QAudioFormat format = device.preferredFormat();
     m_cancel = std::make_shared<std::atomic<bool>>(false);
     m_speaking = true;
     emit changed();
@@ -151,7 +150,7 @@ void VoiceService::start(const QString& text, const QString& language, const QSt
     }
 }
 
-void VoiceService::sendOnline(const QString& text, const QString& language, const QAudioFormat& format, quint64 generation)
+void VoiceService::sendOnline(const QString& text, const QString& language, const Media::AudioFormat& format, quint64 generation)
 {
     // Without a token the service would only refuse; with a plain address off
     // this machine the token must not travel at all.
@@ -204,7 +203,7 @@ void VoiceService::sendOnline(const QString& text, const QString& language, cons
     });
 }
 
-void VoiceService::play(const QByteArray& pcm, const QAudioFormat& format, quint64 generation)
+void VoiceService::play(const QByteArray& pcm, const Media::AudioFormat& format, quint64 generation)
 {
     if (generation != m_generation)
         return;
@@ -215,28 +214,28 @@ void VoiceService::play(const QByteArray& pcm, const QAudioFormat& format, quint
     m_buffer.close();
     m_buffer.setData(pcm);
     m_buffer.open(QIODevice::ReadOnly);
-    auto sink = std::make_unique<QAudioSink>(QMediaDevices::defaultAudioOutput(), format);
-    if (m_sink) {
-        m_sink->disconnect(this);
-        m_sink->stop();
+    Media::Backend* media = Media::backend();
+    if (!media) {
+        fail(QStringLiteral("voiceUnavailable"), generation);
+        return;
     }
-    m_sink = std::move(sink);
-    connect(m_sink.get(), &QAudioSink::stateChanged, this,
-        [this, generation](QAudio::State state) { sinkState(state, generation); });
+    // The old output goes first: its wrapper stops it and lets it go later.
+    m_sink.reset();
+    m_sink = media->output(format, [this, generation](Media::DeviceState state) { sinkState(state, generation); });
     m_sink->start(&m_buffer);
     if (generation == m_generation)
         emit changed();
 }
 
-void VoiceService::sinkState(QAudio::State state, quint64 generation)
+void VoiceService::sinkState(Media::DeviceState state, quint64 generation)
 {
     if (generation != m_generation || !m_sink)
         return;
-    if (state == QAudio::StoppedState && m_sink->error() != QAudio::NoError) {
+    if (state == Media::DeviceState::Stopped && m_sink->failed()) {
         fail(QStringLiteral("voiceUnavailable"), generation);
         return;
     }
-    if (state == QAudio::IdleState && m_buffer.atEnd()) {
+    if (state == Media::DeviceState::Idle && m_buffer.atEnd()) {
         emit playbackCompleted();
         // A receiver may already have started the next request.
         if (generation == m_generation)
@@ -269,14 +268,8 @@ void VoiceService::stop()
         reply->abort();
         reply->deleteLater();
     }
-    if (m_sink) {
-        // Stop first, then drop: deleting a running sink from inside its own
-        // signal is not safe, so the object goes later.
-        QAudioSink* sink = m_sink.release();
-        sink->disconnect(this);
-        sink->stop();
-        sink->deleteLater();
-    }
+    // The output stops at once and goes later: this may run inside its own signal.
+    m_sink.reset();
     m_buffer.close();
     m_buffer.setData(QByteArray());
     m_speaking = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QAudio>
-#include <QAudioFormat>
+#include "speech/media.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -15,7 +15,6 @@
 #include <memory>
 
 class LanguagePacks;
-class QAudioSink;
 class QNetworkReply;
 class Session;
 class SpeechWorker;
@@ -58,7 +57,7 @@ public:
 
     // The two ends of every request; the speech thread reaches them queued.
     Q_INVOKABLE void fail(const QString& code, quint64 generation);
-    Q_INVOKABLE void play(const QByteArray& pcm, const QAudioFormat& format, quint64 generation);
+    Q_INVOKABLE void play(const QByteArray& pcm, const Media::AudioFormat& format, quint64 generation);
 
 signals:
     void changed();
@@ -66,8 +65,8 @@ signals:
 
 private:
     void start(const QString& text, const QString& language, const QString& mode, bool learning);
-    void sendOnline(const QString& text, const QString& language, const QAudioFormat& format, quint64 generation);
-    void sinkState(QAudio::State state, quint64 generation);
+    void sendOnline(const QString& text, const QString& language, const Media::AudioFormat& format, quint64 generation);
+    void sinkState(Media::DeviceState state, quint64 generation);
 
     Session* m_session;
     LanguagePacks* m_packs;
@@ -78,7 +77,7 @@ private:
     QNetworkAccessManager m_network;
     QPointer<QNetworkReply> m_reply;
     std::shared_ptr<std::atomic<bool>> m_cancel;
-    std::unique_ptr<QAudioSink> m_sink;
+    std::unique_ptr<Media::Output> m_sink;
     QBuffer m_buffer;
     bool m_speaking = false;
     bool m_learning = false;

@@ -106,6 +106,22 @@ std::unique_ptr<X11Platform> X11Platform::create()
     return std::unique_ptr<X11Platform>(new X11Platform(connection, screens.data->root));
 }
 
+QStringList X11Platform::serverExtensions()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || xcb_connection_has_error(connection))
+        return {};
+    QStringList names;
+    xcb_list_extensions_reply_t* reply = xcb_list_extensions_reply(connection, xcb_list_extensions(connection), nullptr);
+    if (!reply)
+        return names;
+    for (xcb_str_iterator_t it = xcb_list_extensions_names_iterator(reply); it.rem; xcb_str_next(&it))
+        names.append(QString::fromLatin1(xcb_str_name(it.data), xcb_str_name_length(it.data)));
+    free(reply);
+    return names;
+}
+
 X11Platform::X11Platform(xcb_connection_t* connection, uint32_t root)
     : m_connection(connection)
     , m_root(root)

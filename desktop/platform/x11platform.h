@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
@@ -21,6 +22,8 @@ class X11Platform : public Platform, public QAbstractNativeEventFilter
 public:
     // Null when the application does not run on an X connection.
     static std::unique_ptr<X11Platform> create();
+    // The names of the X server's extensions; empty off X11.
+    static QStringList serverExtensions();
     ~X11Platform() override;
 
     QString name() const override;

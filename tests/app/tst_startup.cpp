@@ -21,6 +21,8 @@ private slots:
     void learnerStoreFollowsPreviewAndQaMode();
     void mainWindowIsFittedAndCentred_data();
     void mainWindowIsFittedAndCentred();
+    void softwareSceneGraphOnlyWithoutDirectRendering_data();
+    void softwareSceneGraphOnlyWithoutDirectRendering();
     void unwritableDataFolderEndsWithTwo();
     void qaStartKeepsRunning();
     void secondStartActivatesTheRunningInstance();
@@ -158,6 +160,40 @@ bool StartupTest::waitForInstanceAnswer(const QString& home)
 }
 
 #ifdef SARVEL_EXECUTABLE
+
+void StartupTest::softwareSceneGraphOnlyWithoutDirectRendering_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QStringList>("extensions");
+    QTest::addColumn<QString>("quickBackend");
+    QTest::addColumn<QString>("rhiBackend");
+    QTest::addColumn<QString>("alwaysSoftware");
+    QTest::addColumn<bool>("software");
+    const QStringList xvfb { "GLX", "MIT-SHM", "Present", "RENDER" };
+    const QStringList gpu = xvfb + QStringList { "DRI3", "DRI2" };
+    QTest::addRow("Xvfb") << "xcb" << xvfb << "" << "" << "" << true;
+    QTest::addRow("no GLX") << "xcb" << QStringList { "RENDER" } << "" << "" << "" << true;
+    QTest::addRow("DRI3") << "xcb" << gpu << "" << "" << "" << false;
+    QTest::addRow("DRI2 only") << "xcb" << (xvfb + QStringList { "DRI2" }) << "" << "" << "" << false;
+    QTest::addRow("NVIDIA") << "xcb" << (xvfb + QStringList { "NV-GLX", "NV-CONTROL" }) << "" << "" << "" << false;
+    QTest::addRow("forced software on a GPU") << "xcb" << gpu << "" << "" << "1" << true;
+    QTest::addRow("software switched off") << "xcb" << xvfb << "" << "" << "0" << true;
+    QTest::addRow("back end chosen") << "xcb" << xvfb << "rhi" << "" << "" << false;
+    QTest::addRow("RHI back end chosen") << "xcb" << xvfb << "" << "opengl" << "1" << false;
+    QTest::addRow("Wayland") << "wayland" << QStringList() << "" << "" << "" << false;
+    QTest::addRow("offscreen") << "offscreen" << QStringList() << "" << "" << "" << false;
+}
+
+void StartupTest::softwareSceneGraphOnlyWithoutDirectRendering()
+{
+    QFETCH(QString, platform);
+    QFETCH(QStringList, extensions);
+    QFETCH(QString, quickBackend);
+    QFETCH(QString, rhiBackend);
+    QFETCH(QString, alwaysSoftware);
+    QFETCH(bool, software);
+    QCOMPARE(Startup::softwareSceneGraph(platform, extensions, quickBackend, rhiBackend, alwaysSoftware), software);
+}
 
 void StartupTest::unwritableDataFolderEndsWithTwo()
 {

@@ -2,6 +2,7 @@
 // engine, playing on a null PulseAudio device started for this run.
 #include "session/session.h"
 #include "desktop/desktop.h"
+#include "speech/media.h"
 #include "speech/voiceservice.h"
 #include "support/pulseaudio.h"
 #include "support/testserver.h"
@@ -54,6 +55,20 @@ private slots:
         m_desktop.reset();
         m_voice.reset();
         m_session.reset();
+    }
+
+    // Without the audio module there is no system voice: an empty list and
+    // "unavailable", never a crash, and a lesson is told no at once.
+    void missingModuleLeavesTheVoiceUnavailable()
+    {
+        Media::useModule(m_dir.filePath(QStringLiteral("missing/SarvelMedia.so")));
+        QVERIFY(m_desktop->voices().isEmpty());
+        m_desktop->speakText(QStringLiteral("Hello"), QStringLiteral("en"));
+        QCOMPARE(m_desktop->capabilityMessage(), QStringLiteral("voiceUnavailable"));
+        QVERIFY(!m_desktop->speaking());
+        QVERIFY(!m_desktop->speakLearning(QStringLiteral("Hello"), QStringLiteral("en")));
+        m_desktop->stop();
+        Media::useModule(QString());
     }
 
     // The engine waits for the first read-aloud, even past the start: it is

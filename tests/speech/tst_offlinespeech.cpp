@@ -1,6 +1,7 @@
 // Dictation and on-device transcription: the states around permission,
 // recording from a real (null) PulseAudio source, the model download against
 // the local test server, and a damaged model refused before any runtime use.
+#include "speech/media.h"
 #include "speech/offlinespeech.h"
 #include "support/pulseaudio.h"
 #include "support/testserver.h"
@@ -196,6 +197,21 @@ private slots:
 
         m_speech->startRecording();
         answer(true);
+        QCOMPARE(m_speech->state(), QStringLiteral("recording"));
+        m_speech->cancel();
+    }
+
+    // Without the audio module the microphone is unavailable, with the model
+    // installed and a device present; the next start loads the real module.
+    void missingModuleLeavesNoMicrophone()
+    {
+        installDamagedModel();
+        Media::useModule(m_dir->filePath(QStringLiteral("missing/SarvelMedia.so")));
+        m_speech->startRecording();
+        QCOMPARE(m_speech->state(), QStringLiteral("idle"));
+        QCOMPARE(m_speech->error(), QStringLiteral("microphone"));
+        Media::useModule(QString());
+        m_speech->startRecording();
         QCOMPARE(m_speech->state(), QStringLiteral("recording"));
         m_speech->cancel();
     }

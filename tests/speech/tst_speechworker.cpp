@@ -16,13 +16,9 @@
 
 namespace {
 
-QAudioFormat format(int rate, int channels, QAudioFormat::SampleFormat sample)
+Media::AudioFormat format(int rate, int channels, Media::SampleFormat sample)
 {
-    QAudioFormat f;
-    f.setSampleRate(rate);
-    f.setChannelCount(channels);
-    f.setSampleFormat(sample);
-    return f;
+    return Media::AudioFormat { rate, channels, sample };
 }
 
 template <typename T>
@@ -43,7 +39,7 @@ private slots:
     void doublingTheRateWritesEveryChannel()
     {
         const std::vector<float> in{0.0f, 0.5f, -0.25f};
-        const QByteArray out = convertSamples(in.data(), 3, 24000, format(48000, 2, QAudioFormat::Float));
+        const QByteArray out = convertSamples(in.data(), 3, 24000, format(48000, 2, Media::SampleFormat::Float));
         const std::vector<float> v = values<float>(out);
         // Six frames, each value on both channels, halfway points interpolated.
         QCOMPARE(v, (std::vector<float>{0.0f, 0.0f, 0.25f, 0.25f, 0.5f, 0.5f, 0.125f, 0.125f, -0.25f, -0.25f,
@@ -53,11 +49,11 @@ private slots:
     void clampsAndEncodesEachSampleFormat()
     {
         const std::vector<float> in{1.5f, -1.5f, 0.5f};
-        QCOMPARE(values<qint16>(convertSamples(in.data(), 3, 8000, format(8000, 1, QAudioFormat::Int16))),
+        QCOMPARE(values<qint16>(convertSamples(in.data(), 3, 8000, format(8000, 1, Media::SampleFormat::Int16))),
             (std::vector<qint16>{32767, -32767, 16383}));
-        QCOMPARE(values<quint8>(convertSamples(in.data(), 3, 8000, format(8000, 1, QAudioFormat::UInt8))),
+        QCOMPARE(values<quint8>(convertSamples(in.data(), 3, 8000, format(8000, 1, Media::SampleFormat::UInt8))),
             (std::vector<quint8>{255, 0, 191}));
-        QCOMPARE(values<qint32>(convertSamples(in.data(), 3, 8000, format(8000, 1, QAudioFormat::Int32))),
+        QCOMPARE(values<qint32>(convertSamples(in.data(), 3, 8000, format(8000, 1, Media::SampleFormat::Int32))),
             (std::vector<qint32>{2147483647, -2147483647, 1073741823}));
     }
 
@@ -65,21 +61,21 @@ private slots:
     {
         QTest::addColumn<int>("inputRate");
         QTest::addColumn<int>("count");
-        QTest::addColumn<QAudioFormat>("output");
-        QTest::addRow("input below 8 kHz") << 7999 << 100 << format(48000, 2, QAudioFormat::Int16);
-        QTest::addRow("input above 96 kHz") << 96001 << 100 << format(48000, 2, QAudioFormat::Int16);
-        QTest::addRow("nine channels") << 24000 << 100 << format(48000, 9, QAudioFormat::Int16);
-        QTest::addRow("no channels") << 24000 << 100 << format(48000, 0, QAudioFormat::Int16);
-        QTest::addRow("no sample format") << 24000 << 100 << format(48000, 2, QAudioFormat::Unknown);
-        QTest::addRow("no samples") << 24000 << 0 << format(48000, 2, QAudioFormat::Int16);
-        QTest::addRow("over 128 MiB") << 8000 << 26460000 << format(96000, 8, QAudioFormat::Float);
+        QTest::addColumn<Media::AudioFormat>("output");
+        QTest::addRow("input below 8 kHz") << 7999 << 100 << format(48000, 2, Media::SampleFormat::Int16);
+        QTest::addRow("input above 96 kHz") << 96001 << 100 << format(48000, 2, Media::SampleFormat::Int16);
+        QTest::addRow("nine channels") << 24000 << 100 << format(48000, 9, Media::SampleFormat::Int16);
+        QTest::addRow("no channels") << 24000 << 100 << format(48000, 0, Media::SampleFormat::Int16);
+        QTest::addRow("no sample format") << 24000 << 100 << format(48000, 2, Media::SampleFormat::Unknown);
+        QTest::addRow("no samples") << 24000 << 0 << format(48000, 2, Media::SampleFormat::Int16);
+        QTest::addRow("over 128 MiB") << 8000 << 26460000 << format(96000, 8, Media::SampleFormat::Float);
     }
 
     void refusesWhatTheOutputCannotTake()
     {
         QFETCH(int, inputRate);
         QFETCH(int, count);
-        QFETCH(QAudioFormat, output);
+        QFETCH(Media::AudioFormat, output);
         const std::vector<float> in(size_t(std::max(count, 1)), 0.1f);
         QVERIFY(convertSamples(in.data(), count, inputRate, output).isEmpty());
     }
@@ -90,7 +86,7 @@ private slots:
         // passes 32 bits, the output (26 MB) is within the limit.
         const qint64 count = 26460000;
         const std::vector<float> in(size_t(count), 0.0f);
-        const QByteArray out = convertSamples(in.data(), count, 96000, format(96000, 1, QAudioFormat::UInt8));
+        const QByteArray out = convertSamples(in.data(), count, 96000, format(96000, 1, Media::SampleFormat::UInt8));
         QCOMPARE(out.size(), count);
     }
 
@@ -114,7 +110,7 @@ private slots:
         job.voiceFolder = dir.path(); // holds no voice model
         job.text = QStringLiteral("Hallo");
         job.language = QStringLiteral("de");
-        job.format = format(48000, 2, QAudioFormat::Int16);
+        job.format = format(48000, 2, Media::SampleFormat::Int16);
         job.generation = 0; // the service's first request
         job.cancel = std::make_shared<std::atomic<bool>>(false);
         worker.synthesize(job);

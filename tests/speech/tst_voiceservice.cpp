@@ -2,12 +2,13 @@
 // work, the online voice against the local test server, and playback on a
 // real (null) PulseAudio device started for this run.
 #include "session/session.h"
+#include "speech/media.h"
 #include "speech/voiceservice.h"
 #include "support/pulseaudio.h"
 #include "support/testserver.h"
 
 #include <QApplication>
-#include <QAudioFormat>
+#include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -42,6 +43,13 @@ Response audio(const QByteArray& bytes, const QByteArray& type = "audio/pcm;rate
     response.header("Content-Type", type);
     response.piece(bytes);
     return response;
+}
+
+// Whether a library of that name is mapped into this process.
+bool mapped(const QByteArray& library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
 } // namespace
@@ -82,6 +90,29 @@ private slots:
         m_voice.reset();
         m_session.reset();
         m_server.reset();
+    }
+
+    // Qt's multimedia waits for the first read-aloud; a missing audio module
+    // makes it unavailable, with nothing sent, and a later look loads the real one.
+    void audioModuleLoadsOnFirstUse()
+    {
+        QVERIFY(!mapped("libQt6Multimedia"));
+        Media::useModule(m_dir.filePath(QStringLiteral("missing/SarvelMedia.so")));
+        m_voice->speak(QStringLiteral("Hello"), QStringLiteral("en"));
+        QCOMPARE(m_voice->error(), QStringLiteral("voiceUnavailable"));
+        QVERIFY(!m_voice->speaking());
+        QCOMPARE(m_toasts->count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(m_server->requests().size(), 0);
+        QVERIFY(!mapped("libQt6Multimedia"));
+
+        Media::useModule(QString());
+        m_server->enqueue(audio(pcm(100)));
+        QSignalSpy completed(m_voice.get(), &VoiceService::playbackCompleted);
+        m_voice->speak(QStringLiteral("Hello"), QStringLiteral("en"));
+        QVERIFY(mapped("libQt6Multimedia"));
+        QTRY_COMPARE_WITH_TIMEOUT(completed.count(), 1, 30000);
+        QCOMPARE(m_voice->error(), QString());
     }
 
     void refusesBeforeAnyWork_data()
