@@ -1,6 +1,6 @@
 // Qt headers nearly every translation unit of the project parses, compiled once
-// per library (and once for all tests) to shorten cold builds. Only headers that
-// read no per-target QT_*_LIB macro belong here, so one build serves every test.
+// for the whole build to shorten cold builds. Only headers that read no
+// per-target QT_*_LIB macro belong here, so one build serves every target.
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDateTime>
