@@ -42,7 +42,7 @@ std::optional<QJsonObject> eventData(QByteArrayView event);
 // The data as a JSON object, or nothing when it is not one.
 std::optional<QJsonObject> jsonObject(QByteArrayView data);
 
-// Reads data of the plain form {"type":"response.output_text.delta","delta":"…"}
+// Reads data of the plain form {"type":"response.output_text.delta","delta":"..."}
 // (JSON white space allowed between tokens) without a JSON document: sets text
 // to the delta's UTF-8 and returns true. Anything else, and any string the full
 // parse might read differently (a lone surrogate, bytes that are not UTF-8, a
