@@ -38,10 +38,15 @@ std::optional<StreamSignal> ReplyStream::next()
     while (m_queue.empty()) {
         if (m_done)
             return std::nullopt;
-        const std::optional<QJsonObject> event = m_events.next();
-        if (!event)
+        const std::optional<QByteArrayView> data = m_events.nextData();
+        if (!data)
             return std::nullopt;
-        handle(*event);
+        // Most events are plain deltas: they are read without a JSON document.
+        if (readPlainDelta(*data, m_delta)) {
+            delta(m_delta);
+        } else if (const std::optional<QJsonObject> event = jsonObject(*data)) {
+            handle(*event);
+        }
     }
     StreamSignal signal = std::move(m_queue.front());
     m_queue.pop_front();
@@ -66,7 +71,7 @@ void ReplyStream::handle(const QJsonObject &event)
             m_queue.push_back(signal);
         }
     } else if (type == QLatin1String("response.output_text.delta")) {
-        delta(event);
+        delta(event.value(QLatin1String("delta")).toString().toUtf8());
     } else if (type == QLatin1String("response.completed")) {
         completed(event);
     } else if (type == QLatin1String("response.refusal.delta")) {
@@ -74,9 +79,9 @@ void ReplyStream::handle(const QJsonObject &event)
     }
 }
 
-void ReplyStream::delta(const QJsonObject &event)
+void ReplyStream::delta(const QByteArray &text)
 {
-    m_reader.append(event.value(QLatin1String("delta")).toString().toUtf8());
+    m_reader.append(text);
     if (m_reader.output().size() > outputLimit) {
         m_queue.push_back(StreamSignal{});
         return;

@@ -54,7 +54,7 @@ private:
     enum class Type { Text, Image, Insight };
 
     void handle(const QJsonObject &event);
-    void delta(const QJsonObject &event);
+    void delta(const QByteArray &text);
     void completed(const QJsonObject &event);
     void finish(StreamSignal signal);
     void route(const QString &detected, const QString &target);
@@ -65,6 +65,7 @@ private:
     Type m_type = Type::Text;
     EventStream m_events;
     PartialReader m_reader;
+    QByteArray m_delta; // the text of the plain delta being read
     std::deque<StreamSignal> m_queue;
     bool m_done = false;
     bool m_routed = false;

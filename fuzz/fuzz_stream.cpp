@@ -7,6 +7,7 @@
 
 #include "fuzz/streaminput.h"
 
+#include "core/eventstream.h"
 #include "core/replystream.h"
 #include "core/streamreaders.h"
 
@@ -148,6 +149,26 @@ SARVEL_FUZZ_NO_COVERAGE QByteArray deltaEvents(const QByteArray &output, const Q
     return events;
 }
 
+// The plain delta reader must give what the full parse gives wherever it
+// answers at all: checked on the events of a raw reply, whose bytes the fuzzer
+// shapes freely (escapes, surrogates, repeated keys, white space, truncation).
+void checkPlainDeltas(const QByteArray &bytes)
+{
+    Core::EventStream events;
+    events.append(bytes);
+    QByteArray text;
+    while (const std::optional<QByteArrayView> data = events.nextData()) {
+        if (!Core::readPlainDelta(*data, text))
+            continue;
+        const std::optional<QJsonObject> event = Core::jsonObject(*data);
+        Fuzz::check(event && event->size() == 2
+                        && event->value(QLatin1String("type")) == QLatin1String("response.output_text.delta")
+                        && event->value(QLatin1String("delta")).isString()
+                        && event->value(QLatin1String("delta")).toString().toUtf8() == text,
+                    "plain delta read differs from the full parse");
+    }
+}
+
 // Whether cutting changes how the stream is fed at all: with no cuts, or a
 // first cut that takes the whole reply, the second run would repeat the first.
 bool cutsMatter(const QByteArray &bytes, const QByteArray &cuts)
@@ -168,6 +189,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // cut, and their framing is a raw reply too: cutting them again would
     // repeat what the raw inputs already prove.
     const bool cut = !(input->mode & 1) && cutsMatter(bytes, input->cuts);
+    if (!(input->mode & 1))
+        checkPlainDeltas(bytes);
     const std::vector<Seen> whole = run(request, bytes, QByteArray(), cut);
     if (!cut)
         return 0;

@@ -1,5 +1,6 @@
 #include "core/eventstream.h"
 #include "core/partialreader.h"
+#include "core/replystream.h"
 #include "core/streamreaders.h"
 
 #include <QJsonDocument>
@@ -40,6 +41,8 @@ private slots:
     void everySplitGivesTheSameEvents();
     void carriageReturnSplitFromItsLineFeed();
     void pendingCountsOnlyUnfinishedBytes();
+    void plainDeltaReadsAsTheFullParse_data();
+    void plainDeltaReadsAsTheFullParse();
 
     void validateChecksTheFinishedOutput_data();
     void validateChecksTheFinishedOutput();
@@ -122,6 +125,63 @@ void EventStreamTest::pendingCountsOnlyUnfinishedBytes()
     QCOMPARE(stream.pending(), 14);
     stream.clear();
     QCOMPARE(stream.pending(), 0);
+}
+
+void EventStreamTest::plainDeltaReadsAsTheFullParse_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("plain"); // read without the full parse
+    const auto event = [](const QByteArray &delta) -> QByteArray {
+        return "{\"type\":\"response.output_text.delta\",\"delta\":" + delta + "}";
+    };
+    QTest::addRow("ascii") << event("\"Hallo\"") << true;
+    QTest::addRow("empty") << event("\"\"") << true;
+    QTest::addRow("json white space") << QByteArray(" {\t\"type\" :\r\n\"response.output_text.delta\" , \"delta\": \"a\" } ") << true;
+    QTest::addRow("simple escapes") << event(R"("\"\\\/\b\f\n\r\t")") << true;
+    QTest::addRow("unicode escapes") << event(R"("\u0000\u00e9\u20AC")") << true;
+    QTest::addRow("surrogate pair") << event(R"("\ud83d\uDE00")") << true;
+    QTest::addRow("utf-8") << event("\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xef\xbf\xbf\"") << true;
+    QTest::addRow("lone high surrogate") << event(R"("\ud83dx")") << false;
+    QTest::addRow("high surrogate then letter") << event(R"("\ud83d\u0041")") << false;
+    QTest::addRow("lone low surrogate") << event(R"("\ude00")") << false;
+    QTest::addRow("short unicode escape") << event(R"("\u12")") << false;
+    QTest::addRow("unknown escape") << event(R"("\x41")") << false;
+    QTest::addRow("overlong utf-8") << event("\"\xc0\x80\"") << false;
+    QTest::addRow("encoded surrogate") << event("\"\xed\xa0\x80\"") << false;
+    QTest::addRow("beyond unicode") << event("\"\xf4\x90\x80\x80\"") << false;
+    QTest::addRow("cut utf-8") << event("\"\xe2\x82\"") << false;
+    QTest::addRow("raw control character") << event("\"a\tb\"") << false;
+    QTest::addRow("vertical tab between tokens") << QByteArray("{\"type\":\v\"response.output_text.delta\",\"delta\":\"a\"}") << false;
+    QTest::addRow("delta given twice") << QByteArray("{\"type\":\"response.output_text.delta\",\"delta\":\"a\",\"delta\":\"b\"}") << false;
+    QTest::addRow("delta first") << QByteArray("{\"delta\":\"a\",\"type\":\"response.output_text.delta\"}") << false;
+    QTest::addRow("escaped type") << QByteArray("{\"type\":\"response\\u002eoutput_text.delta\",\"delta\":\"a\"}") << false;
+    QTest::addRow("delta not a string") << event("7") << false;
+    QTest::addRow("cut in the string") << QByteArray("{\"type\":\"response.output_text.delta\",\"delta\":\"ab") << false;
+    QTest::addRow("cut before the brace") << QByteArray("{\"type\":\"response.output_text.delta\",\"delta\":\"ab\"") << false;
+    QTest::addRow("garbage after") << event("\"a\"") + "x" << false;
+}
+
+// Whatever the plain reader reads must be what the full parse reads, and what it
+// leaves must still reach the reply's output through the full parse.
+void EventStreamTest::plainDeltaReadsAsTheFullParse()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(bool, plain);
+    const std::optional<QJsonObject> parsed = Core::jsonObject(data);
+    const bool isDelta = parsed && parsed->value(QLatin1String("type")) == QLatin1String("response.output_text.delta");
+    const QByteArray expected = isDelta ? parsed->value(QLatin1String("delta")).toString().toUtf8() : QByteArray();
+    QByteArray text;
+    QCOMPARE(Core::readPlainDelta(data, text), plain);
+    if (plain)
+        QCOMPARE(text, expected);
+    if (data.contains('\r'))
+        return; // the stream's framing turns it into a line feed
+    Core::ReplyStream stream;
+    QByteArray framed = QByteArray("data: ") + data + "\n\n";
+    stream.append(framed.replace("\n", "\ndata: ").replace("data: \ndata: ", "\n"));
+    while (stream.next()) {
+    }
+    QCOMPARE(stream.output(), expected);
 }
 
 void EventStreamTest::validateChecksTheFinishedOutput_data()
