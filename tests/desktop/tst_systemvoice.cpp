@@ -81,6 +81,10 @@ private slots:
         QCOMPARE(m_desktop->capabilityMessage(), QString());
         QCOMPARE(m_desktop->findChildren<QTextToSpeech*>().size(), 1);
         QVERIFY(!m_desktop->voices().isEmpty());
+        // Qt 6.4's flite engine can crash when stopped mid-sentence, so the
+        // test lets it fall silent before the desktop goes.
+        QTRY_VERIFY_WITH_TIMEOUT(m_desktop->speaking(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_desktop->speaking(), 60000);
     }
 
     // The first look at the list makes the engine and lists its voices at once.
