@@ -168,6 +168,16 @@ QString text(const QString &language, const QString &english, const QString &ger
     return english;
 }
 
+QString text(const QString &language, const QString &english, const QString &german, const QString &context)
+{
+    if (!context.isEmpty() && codes().contains(language)) {
+        const QString value = loadedCatalog(language).value(context + QLatin1Char('|') + english);
+        if (!value.isEmpty())
+            return value;
+    }
+    return text(language, english, german);
+}
+
 QJsonObject catalog(const QString &language)
 {
     QJsonObject whole;

@@ -21,6 +21,11 @@ QString resolve(const QString &preference, const QStringList &systemLanguages);
 // German text for "de" (when given) and to the English text otherwise.
 QString text(const QString &language, const QString &english, const QString &german);
 
+// The same for one use of an English text that reads differently in another use
+// ("Read aloud" as an exercise and as a button): the catalog entry
+// "<context>|<english>" comes first, then the plain look-up.
+QString text(const QString &language, const QString &english, const QString &german, const QString &context);
+
 // The whole catalog of an interface language, its area fragments merged in;
 // empty for a code without one.
 QJsonObject catalog(const QString &language);

@@ -143,9 +143,10 @@ QString Session::serviceClientId() const
     return ClientIdentity::value();
 }
 
-QString Session::uiText(const QString &english, const QString &german, const QString &locale) const
+QString Session::uiText(const QString &english, const QString &german, const QString &locale,
+                        const QString &context) const
 {
-    return Localization::text(locale, english, german);
+    return Localization::text(locale, english, german, context);
 }
 
 QString Session::name(const QString &code) const

@@ -169,7 +169,8 @@ public:
     bool canUndoAlternative() const;
 
     Q_INVOKABLE void finishGuide();
-    Q_INVOKABLE QString uiText(const QString &english, const QString &german, const QString &locale) const;
+    Q_INVOKABLE QString uiText(const QString &english, const QString &german, const QString &locale,
+                               const QString &context = QString()) const;
     Q_INVOKABLE bool saveTranslationTools(const QVariantMap &model);
     Q_INVOKABLE bool setSource(const QString &value);
     Q_INVOKABLE void composition(bool active);

@@ -2,7 +2,7 @@
 
 // Collects the English interface texts straight from the sources, so that a text
 // added anywhere is looked for in the catalogs without a list to keep up to date:
-// every Strings.t("…", "…") in the QML files, every English/German pair of the
+// every Strings.t("…", "…"[, "context"]) in the QML files, every English/German pair of the
 // Strings tables, and the pairs the back ends pass to their own look-ups
 // (uiText, label, Localization::text).
 
@@ -155,8 +155,13 @@ inline QList<Text> fromQml(const QString &file, const QString &source)
     for (const QRegularExpressionMatch &match : call.globalMatch(source)) {
         const QStringList args = arguments(source, match.capturedEnd() - 1);
         QString english;
-        if (!args.isEmpty() && literal(args.first(), &english))
-            found.append({english, location(file, source, match.capturedStart())});
+        if (args.isEmpty() || !literal(args.first(), &english))
+            continue;
+        // A third literal names the use: the catalogs need its own "<context>|<en>" entry.
+        QString context;
+        if (args.size() >= 3 && literal(args.at(2), &context) && !context.isEmpty())
+            english = context + QLatin1Char('|') + english;
+        found.append({english, location(file, source, match.capturedStart())});
     }
     if (QFileInfo(file).fileName() == QLatin1String("Strings.qml")) {
         static const QRegularExpression table(QStringLiteral("\\[\\s*[\"']"));

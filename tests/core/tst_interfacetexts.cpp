@@ -69,6 +69,12 @@ void InterfaceTextsTest::scannerReadsQmlCalls_data()
         << QStringList{"Restore", "Maximize"};
     QTest::addRow("comma and bracket inside the text")
         << "A.qml" << R"(Strings.t("Wait (a moment), then go", "Warte"))" << QStringList{"Wait (a moment), then go"};
+    QTest::addRow("context names its own entry")
+        << "A.qml" << R"(Strings.t("Read aloud", "Laut vorlesen", "speaking"); Strings.t("Read aloud", "Vorlesen"))"
+        << QStringList{"speaking|Read aloud", "Read aloud"};
+    QTest::addRow("non-literal or empty context is the plain entry")
+        << "A.qml" << R"(Strings.t("Open", "Öffnen", use); Strings.t("Close", "Schließen", ""))"
+        << QStringList{"Open", "Close"};
     QTest::addRow("non-literal argument is skipped")
         << "A.qml" << R"(Strings.t(modelData.en, modelData.de); parseInt("3"))" << QStringList{};
     QTest::addRow("two-text arrays only count in Strings")
@@ -177,7 +183,8 @@ void InterfaceTextsTest::mergedCatalogsAgreeOnKeysAndPlaceholders()
                 faults.append(code + QStringLiteral(" has no text for \"") + it.key() + QLatin1Char('"'));
             else if (placeholders(value) != placeholders(it.key()))
                 faults.append(code + QStringLiteral(" changes the placeholders of \"") + it.key() + QLatin1Char('"'));
-            else if ((code == QLatin1String("en") || code == QLatin1String("en-US")) && value != it.key())
+            else if ((code == QLatin1String("en") || code == QLatin1String("en-US"))
+                     && value != it.key().section(QLatin1Char('|'), -1))
                 faults.append(code + QStringLiteral(" rewrites \"") + it.key() + QLatin1Char('"'));
         }
     }

@@ -57,6 +57,8 @@ private slots:
     void resolvesInterfaceLanguage();
     void lookUpFallsBackToTheLiterals_data();
     void lookUpFallsBackToTheLiterals();
+    void lookUpWithContext_data();
+    void lookUpWithContext();
     void everyCatalogParsesWithTheSameKeys();
     void catalogsKnowEveryLanguageNameAndSystemDefault();
     void englishCatalogsMapTextsToThemselves();
@@ -159,6 +161,30 @@ void LocalizationTest::lookUpFallsBackToTheLiterals()
     QFETCH(QString, german);
     QFETCH(QString, expected);
     QCOMPARE(Localization::text(language, english, german), expected);
+}
+
+void LocalizationTest::lookUpWithContext_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("expected");
+
+    // "Read aloud" is both the speaking exercise and the button that reads text out.
+    QTest::addRow("German context entry") << "de" << "speaking" << "Laut vorlesen";
+    QTest::addRow("German plain entry") << "de" << "" << "Vorlesen";
+    QTest::addRow("Japanese context entry") << "ja" << "speaking" << QString::fromUtf8("音読");
+    QTest::addRow("English stays English") << "en-US" << "speaking" << "Read aloud";
+    QTest::addRow("unknown context falls back to the plain entry") << "de" << "listening" << "Vorlesen";
+    QTest::addRow("no catalog for Latin") << "la" << "speaking" << "Read aloud";
+}
+
+void LocalizationTest::lookUpWithContext()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, context);
+    QFETCH(QString, expected);
+    QCOMPARE(Localization::text(language, QStringLiteral("Read aloud"), QStringLiteral("Laut vorlesen"), context),
+             expected);
 }
 
 void LocalizationTest::everyCatalogParsesWithTheSameKeys()

@@ -25,6 +25,16 @@ TestCase {
         compare(Strings.t("Not in the catalog", "Nicht im Katalog"), "Nicht im Katalog")
     }
 
+    function test_contextGoesThroughTheSession() {
+        app.interfaceLocale = "de"
+        app.catalogs = { de: { "Read aloud": "Vorlesen", "speaking|Read aloud": "Laut vorlesen" } }
+        compare(Strings.t("Read aloud", "Laut vorlesen", "speaking"), "Laut vorlesen")
+        compare(Strings.t("Read aloud", "Vorlesen"), "Vorlesen")
+        const calls = callsNamed("uiText")
+        compare(calls[0].args, ["Read aloud", "Laut vorlesen", "de", "speaking"])
+        compare(calls[1].args, ["Read aloud", "Vorlesen", "de"])
+    }
+
     function test_boundTextsFollowTheInterfaceLanguage() {
         const label = createTemporaryObject(labelComponent, this)
         compare(label.text, "Close")

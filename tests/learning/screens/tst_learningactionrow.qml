@@ -129,11 +129,14 @@ TestCase {
         same(card.border.color, Theme.focus, "keyboard focus")
         compare(card.border.width, 2)
 
-        // Disabled: neither hovered nor pressed, drawn at 0.45 in card and content.
+        // Disabled: neither hovered nor pressed, card, picture and title drawn at 0.45;
+        // the explanation of why stays at full strength.
         row.enabled = false
         same(card.color, Theme.learningSky, "disabled")
         compare(card.opacity, 0.45)
-        compare(row.contentItem.opacity, 0.45)
+        compare(findChild(row, "learningActionRowPicture").opacity, 0.45)
+        compare(findChild(row, "learningActionRowTitle").opacity, 0.45)
+        compare(findChild(row, "learningActionRowDetail").opacity, 1)
         mouseMove(testCase, 650, 550)
     }
 

@@ -84,7 +84,19 @@ TestCase {
         compare(row(dialog, "chooseSavedPractice").detail, data.detail)
         compare(row(dialog, "playCourseMatching").text, data.matching)
         const lessonFirst = "Create a lesson at your level first."
-        compare(row(dialog, "startCourseListening").detail === lessonFirst, !data.prepared)
+        const listening = row(dialog, "startCourseListening")
+        compare(listening.detail === lessonFirst, !data.prepared)
+        // A disabled row fades its title, but says why at full strength.
+        compare(shownOpacity(findChild(listening, "learningActionRowDetail")), 1)
+        compare(shownOpacity(findChild(listening, "learningActionRowTitle")), data.prepared ? 1 : 0.45)
+    }
+
+    // The opacity an item is drawn with: its own times that of every item around it.
+    function shownOpacity(item) {
+        let opacity = 1
+        for (let at = item; at; at = at.parent)
+            opacity *= at.opacity
+        return opacity
     }
 
     // Each offline row closes the dialog and starts its activity at once.

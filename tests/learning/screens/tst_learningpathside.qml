@@ -109,6 +109,29 @@ TestCase {
         verify(activities.enabled)
     }
 
+    // The picture sits inside its card beside the unit title at every wide width.
+    function test_nextStepPictureStaysBesideTheTitle_data() {
+        return [960, 1100, 1400, 1920, 2560].map(width => ({ tag: String(width), width: width }))
+    }
+
+    function test_nextStepPictureStaysBesideTheTitle(data) {
+        const pane = makePane(data.width, 760)
+        const card = findChild(pane, "learningNextCard")
+        const scene = findChild(pane, "learningNextScene")
+        const title = findChild(pane, "learningNextTitle")
+        verify(scene.visible)
+        const picture = scene.mapToItem(card, 0, 0, scene.width, scene.height)
+        const words = title.mapToItem(card, 0, 0, title.width, title.height)
+        verify(picture.width > 0 && picture.height > 0)
+        verify(picture.x >= 0 && picture.y >= 0, JSON.stringify(picture))
+        verify(picture.x + picture.width <= card.width && picture.y + picture.height <= card.height,
+               JSON.stringify(picture) + " in " + card.width + "x" + card.height)
+        verify(words.x + words.width <= picture.x || picture.x + picture.width <= words.x,
+               JSON.stringify(words) + " beside " + JSON.stringify(picture))
+        verify(title.width >= 120, "title " + title.width)
+        verify(title.contentWidth <= title.width + 1, "title clipped")
+    }
+
     function test_learnerWithoutInterestsSeesNature() {
         freshLearner("de")
         const pane = makePane(1100, 760)

@@ -132,9 +132,11 @@ QtObject {
                  quickShortcut: "Ctrl+Alt+T", ocrShortcut: "Ctrl+Alt+O", home: "de", other: "en-US" }
     }
 
-    function uiText(en, de, locale) {
-        record("uiText", [en, de, locale])
+    function uiText(en, de, locale, context) {
+        record("uiText", context ? [en, de, locale, context] : [en, de, locale])
         const catalog = catalogs[locale]
+        if (catalog && context && catalog.hasOwnProperty(context + "|" + en))
+            return catalog[context + "|" + en]
         if (catalog && catalog.hasOwnProperty(en))
             return catalog[en]
         if (locale === "de" && de)

@@ -219,7 +219,7 @@ AppDialog {
                 objectName: "startCourseSpeaking"
                 illustration: "qrc:/learning/sarvel/learn-sarvel-speaking@2x.png"
                 enabled: root.prepared
-                text: Strings.t("Read aloud", "Laut vorlesen")
+                text: Strings.t("Read aloud", "Laut vorlesen", "speaking")
                 detail: root.prepared ? Strings.t("Practise with local word recognition, at your pace.", "Übe mit lokaler Worterkennung in deinem Tempo.")
                                       : root.needsLesson
                 scrollView: scroll

@@ -635,6 +635,7 @@ Item {
         id: nextStep
 
         Rectangle {
+            objectName: "learningNextCard"
             radius: 16
             color: Theme.learningSun
             border.color: Theme.learningSunBorder
@@ -670,11 +671,15 @@ Item {
 
                     LearningScene {
                         objectName: "learningNextScene"
-                        visible: nextFields.width >= 260
                         topic: root.profile.interests && root.profile.interests.length > 0
                                ? String(root.profile.interests[0]) : "nature"
-                        Layout.preferredWidth: Math.min(196, nextFields.width * 0.3)
-                        Layout.preferredHeight: Layout.preferredWidth / 2
+                        // Sized here, not by the scene's large default, and never hidden: the
+                        // row skips a picture hidden while the card had no width yet, and
+                        // then draws it over the title. A narrow card gives it no room.
+                        implicitWidth: nextFields.width >= 260 ? Math.min(196, nextFields.width * 0.3) : 0
+                        implicitHeight: implicitWidth / 2
+                        Layout.maximumWidth: implicitWidth
+                        Layout.maximumHeight: implicitHeight
                     }
                 }
 

@@ -88,8 +88,10 @@ QtObject {
         historyDelete: ["Saved history could not be removed. Check the app's local data-folder permissions and try again.", "Der gespeicherte Verlauf konnte nicht gelöscht werden. Prüfe die Berechtigungen des lokalen App-Datenordners und versuche es erneut."]
     })
 
-    function t(en, de) {
-        return app.uiText(en, de, locale)
+    // A context tells apart uses of one English text that other languages
+    // word differently; its catalog key is "<context>|<en>".
+    function t(en, de, context) {
+        return context ? app.uiText(en, de, locale, context) : app.uiText(en, de, locale)
     }
 
     // A paragraph takes its direction from its first strong character, so a
