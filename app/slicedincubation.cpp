@@ -4,24 +4,32 @@ SlicedIncubation::SlicedIncubation(int sliceMs, QObject* parent)
     : QObject(parent)
     , m_sliceMs(sliceMs)
 {
-    // Zero interval: the next slice waits only for the events already queued,
-    // among them the window's update requests.
-    m_timer.setInterval(0);
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &SlicedIncubation::slice);
 }
 
 void SlicedIncubation::incubatingObjectCountChanged(int count)
 {
-    if (count > 0 && !m_timer.isActive())
-        m_timer.start();
+    if (count > 0)
+        schedule();
+}
+
+// Queued, not a zero timer: an event posted while the posted events are
+// delivered waits for the next turn of the event loop, so a slice never runs
+// in the same turn as the work that started it (the first frame, for one)
+// and input is read between any two slices.
+void SlicedIncubation::schedule()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, &SlicedIncubation::slice, Qt::QueuedConnection);
 }
 
 void SlicedIncubation::slice()
 {
+    m_scheduled = false;
     if (incubatingObjectCount() == 0)
         return;
     incubateFor(m_sliceMs);
     if (incubatingObjectCount() > 0)
-        m_timer.start();
+        schedule();
 }

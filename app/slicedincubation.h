@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QQmlIncubationController>
-#include <QTimer>
 
 // Builds asynchronously loaded QML in short slices, one after another with
 // the event loop run between them, instead of a third of each frame: a window
@@ -13,14 +12,15 @@ class SlicedIncubation : public QObject, public QQmlIncubationController
     Q_OBJECT
 
 public:
-    explicit SlicedIncubation(int sliceMs = 5, QObject* parent = nullptr);
+    explicit SlicedIncubation(int sliceMs = 4, QObject* parent = nullptr);
 
 protected:
     void incubatingObjectCountChanged(int count) override;
 
 private:
+    void schedule();
     void slice();
 
     int m_sliceMs;
-    QTimer m_timer;
+    bool m_scheduled = false;
 };
