@@ -99,8 +99,9 @@ void reopenOnActivation(Desktop& desktop, const Session& session)
 // screen: the window icon, whose pictures cost about a tenth of the first
 // frame to decode. The rest of the translate workspace is built between the
 // frames that follow, a few milliseconds at a time (its loader is
-// asynchronous, built in slices by SlicedIncubation), so no step of it holds the GUI thread for a frame. Queued:
-// the frame's own signal is still part of drawing it.
+// asynchronous and SlicedIncubation builds it in slices), so no step of it
+// holds the GUI thread for a frame. Queued: the frame's own signal is still
+// part of drawing it.
 void finishAfterFirstFrame(QQuickWindow* mainWindow)
 {
     const auto setIcon = [] {
@@ -207,7 +208,7 @@ int main(int argc, char** argv)
 
     SlicedIncubation incubation;
     QQmlApplicationEngine engine;
-    // Before the window sets its own, which leaves two thirds of each frame idle.
+    // Before the window sets its own, which builds in only part of each frame.
     engine.setIncubationController(&incubation);
     QQmlContext* context = engine.rootContext();
     context->setContextProperty(QStringLiteral("learning"), &learning);
