@@ -3,6 +3,7 @@
 #include "app/imageproviders.h"
 #include "app/interfacetranslation.h"
 #include "app/learningadapters.h"
+#include "app/slicedincubation.h"
 #include "session/session.h"
 #include "app/singleinstance.h"
 #include "app/startup.h"
@@ -98,8 +99,9 @@ void reopenOnActivation(Desktop& desktop, const Session& session)
 // screen: the window icon, whose pictures cost about a tenth of the first
 // frame to decode. The rest of the translate workspace is built between the
 // frames that follow, a few milliseconds at a time (its loader is
-// asynchronous), so no step of it holds the GUI thread for a frame. Queued:
-// the frame's own signal is still part of drawing it.
+// asynchronous and SlicedIncubation builds it in slices), so no step of it
+// holds the GUI thread for a frame. Queued: the frame's own signal is still
+// part of drawing it.
 void finishAfterFirstFrame(QQuickWindow* mainWindow)
 {
     const auto setIcon = [] {
@@ -204,7 +206,10 @@ int main(int argc, char** argv)
     learningAudio.setConversation(&learningConversation);
     learningSpeech.setConversation(&learningConversation);
 
+    SlicedIncubation incubation;
     QQmlApplicationEngine engine;
+    // Before the window sets its own, which builds in only part of each frame.
+    engine.setIncubationController(&incubation);
     QQmlContext* context = engine.rootContext();
     context->setContextProperty(QStringLiteral("learning"), &learning);
     context->setContextProperty(QStringLiteral("learningAudio"), &learningAudio);

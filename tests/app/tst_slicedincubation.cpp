@@ -1,0 +1,109 @@
+#include "app/slicedincubation.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlIncubator>
+#include <QQmlListReference>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+class SlicedIncubationTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void finishesWithoutAWindow();
+    void runsTheEventLoopBetweenSlices();
+    void stopsAfterAFailedBuild();
+};
+
+namespace {
+
+// Thirty objects that each take a millisecond to initialise: several slices of work.
+const QByteArray slowTree = R"(
+import QtQuick
+QtObject {
+    property list<QtObject> parts: [
+        %1
+    ]
+}
+)";
+
+QByteArray slowParts(int count)
+{
+    QByteArrayList parts;
+    for (int i = 0; i < count; ++i)
+        parts << "QtObject { property int v: { const t = Date.now(); while (Date.now() - t < 1) {} return 1 } }";
+    return QByteArray(slowTree).replace("%1", parts.join(",\n"));
+}
+
+} // namespace
+
+void SlicedIncubationTest::finishesWithoutAWindow()
+{
+    SlicedIncubation incubation;
+    QQmlEngine engine;
+    engine.setIncubationController(&incubation);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nQtObject { property int answer: 6 * 7 }", QUrl());
+    QQmlIncubator incubator(QQmlIncubator::Asynchronous);
+    component.create(incubator);
+    QVERIFY(incubator.isLoading());
+    QTRY_VERIFY(incubator.isReady());
+    std::unique_ptr<QObject> object(incubator.object());
+    QCOMPARE(object->property("answer").toInt(), 42);
+}
+
+void SlicedIncubationTest::runsTheEventLoopBetweenSlices()
+{
+    SlicedIncubation incubation(2);
+    QQmlEngine engine;
+    engine.setIncubationController(&incubation);
+    QQmlComponent component(&engine);
+    component.setData(slowParts(30), QUrl());
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+
+    // Counts how often the event loop had a turn while the tree was still being built.
+    int turnsWhileBuilding = 0;
+    QQmlIncubator incubator(QQmlIncubator::Asynchronous);
+    QTimer turn;
+    turn.setInterval(0);
+    connect(&turn, &QTimer::timeout, this, [&] {
+        if (incubator.isLoading())
+            ++turnsWhileBuilding;
+    });
+    turn.start();
+    component.create(incubator);
+    QTRY_VERIFY(incubator.isReady());
+    std::unique_ptr<QObject> object(incubator.object());
+    QCOMPARE(QQmlListReference(object.get(), "parts").count(), 30);
+    QVERIFY2(turnsWhileBuilding >= 3, QByteArray::number(turnsWhileBuilding));
+}
+
+void SlicedIncubationTest::stopsAfterAFailedBuild()
+{
+    SlicedIncubation incubation;
+    QQmlEngine engine;
+    engine.setIncubationController(&incubation);
+    QQmlComponent component(&engine);
+    // Compiles, but fails when created: nobody sets the required property.
+    component.setData("import QtQuick\nQtObject { required property int size }", QUrl());
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+    QQmlIncubator incubator(QQmlIncubator::Asynchronous);
+    component.create(incubator);
+    QTRY_VERIFY(!incubator.isLoading());
+    QVERIFY(incubator.isError());
+    QCOMPARE(incubation.incubatingObjectCount(), 0);
+    // A later build still runs.
+    QQmlComponent second(&engine);
+    second.setData("import QtQuick\nQtObject {}", QUrl());
+    QQmlIncubator next(QQmlIncubator::Asynchronous);
+    second.create(next);
+    QTRY_VERIFY(next.isReady());
+    delete next.object();
+}
+
+QTEST_MAIN(SlicedIncubationTest)
+#include "tst_slicedincubation.moc"
