@@ -209,11 +209,13 @@ void Desktop::openMain()
     if (!window)
         return;
     // Only the minimized flag goes, so a window minimized while maximized comes back maximized.
-    if (window->windowStates() & Qt::WindowMinimized)
+    const bool minimized = window->windowStates() & Qt::WindowMinimized;
+    if (minimized)
         window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
     // Under xdg-shell the client is not told that it was minimised and nothing asks
     // a window back: one that is not the active window is mapped anew, which does.
-    if (!m_platform->restoresMinimized() && window->isVisible() && !window->isActive())
+    // One minimised here may not have heard yet that it lost activation.
+    if (!m_platform->restoresMinimized() && window->isVisible() && (minimized || !window->isActive()))
         window->hide();
     if (!window->isVisible())
         window->show();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -191,14 +193,24 @@ void WaylandDesktopTest::minimisedMainWindowComesBack()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Each look at the screen is a process of its own, slow on a busy machine:
     // the waits are long, and end as soon as the screen shows what is asked.
-    QTRY_VERIFY_WITH_TIMEOUT(shownMarkerPixels(folder.path()) > 1000, 60000);
+    // They are counted in time, not in looks, since one look may take seconds.
+    const auto screenShows = [&folder](const std::function<bool(int)>& wanted) {
+        QDeadlineTimer deadline(60000);
+        while (!wanted(shownMarkerPixels(folder.path()))) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(100);
+        }
+        return true;
+    };
+    QVERIFY(screenShows([](int pixels) { return pixels > 1000; }));
 
     window.showMinimized();
-    QTRY_COMPARE_WITH_TIMEOUT(shownMarkerPixels(folder.path()), 0, 60000);
+    QVERIFY(screenShows([](int pixels) { return pixels == 0; }));
 
     // What a second launch asks of the running instance.
     m_desktop->openMain();
-    QTRY_VERIFY_WITH_TIMEOUT(shownMarkerPixels(folder.path()) > 1000, 60000);
+    QVERIFY(screenShows([](int pixels) { return pixels > 1000; }));
     QVERIFY(!(window.windowStates() & Qt::WindowMinimized));
 }
 
