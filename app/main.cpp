@@ -40,6 +40,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUrl>
 
 namespace {
@@ -97,25 +98,33 @@ void reopenOnActivation(Desktop& desktop, const Session& session)
 
 // What a shown main window's first frame leaves out, once that frame is on
 // screen: the window icon, whose pictures cost about a tenth of the first
-// frame to decode. The rest of the translate workspace is built between the
-// frames that follow, a few milliseconds at a time (its loader is
-// asynchronous and SlicedIncubation builds it in slices), so no step of it
-// holds the GUI thread for a frame. Queued: the frame's own signal is still
-// part of drawing it.
+// frame to decode. They are decoded on a worker thread: on the GUI thread they
+// shared an event-loop turn with a slice of the workspace (both are posted
+// while the first frame is drawn) and made it a stall of its own. The rest of
+// the translate workspace is built between the frames that follow, a few
+// milliseconds at a time (its loader is asynchronous and SlicedIncubation
+// builds it in slices), so no step of it holds the GUI thread for a frame.
+// Queued: the frame's own signal is still part of drawing it.
 void finishAfterFirstFrame(QQuickWindow* mainWindow)
 {
-    const auto setIcon = [] {
-        QIcon icon;
+    const auto decodeIcon = [] {
+        QList<QImage> pictures;
         for (const char* name : {"logo-32", "logo-small", "logo-256"})
-            icon.addPixmap(QPixmap::fromImage(brandPicture(QString::fromLatin1(name))));
+            pictures.append(brandPicture(QString::fromLatin1(name)));
+        return pictures;
+    };
+    const auto setIcon = [](const QList<QImage>& pictures) {
+        QIcon icon;
+        for (const QImage& picture : pictures)
+            icon.addPixmap(QPixmap::fromImage(picture));
         QApplication::setWindowIcon(icon);
     };
     if (!mainWindow || !mainWindow->isVisible()) {
-        setIcon();
+        setIcon(decodeIcon());
         return;
     }
     QObject::connect(mainWindow, &QQuickWindow::frameSwapped, mainWindow,
-        [setIcon] { setIcon(); },
+        [mainWindow, decodeIcon, setIcon] { QtConcurrent::run(decodeIcon).then(mainWindow, setIcon); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 

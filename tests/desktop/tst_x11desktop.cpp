@@ -53,6 +53,7 @@ private slots:
     void quickShortcutTranslatesTheSelectionOfTheFrontWindow();
     void trayMenuOpensFromTheIcon();
     void keyHeldByAnotherClientIsAConflict();
+    void mainWindowGetsItsIcon();
     void reportsPass_data();
     void reportsPass();
 
@@ -238,6 +239,39 @@ void X11DesktopTest::keyHeldByAnotherClientIsAConflict()
     QVERIFY(!state.value(QStringLiteral("ocrShortcut")).toBool());
     QVERIFY2(m_desktop->shortcutMessage().isEmpty(), qPrintable(m_desktop->shortcutMessage()));
     QVERIFY(m_desktop->menuBarState().value(QStringLiteral("ocrShortcut")).toBool());
+#endif
+}
+
+// The icon is decoded off the GUI thread once the first frame is shown; the
+// window must still end up with it.
+void X11DesktopTest::mainWindowGetsItsIcon()
+{
+#ifndef SARVEL_EXECUTABLE
+    QSKIP("The application is not part of this build.");
+#else
+    QProcess application;
+    application.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    application.start(QStringLiteral(SARVEL_EXECUTABLE), {"--qa"});
+    QVERIFY(application.waitForStarted(5000));
+    const QString pid = QString::number(application.processId());
+    QString window;
+    const bool shown = Environment::waitFor([&pid, &window] {
+        window = xdotool({"search", "--onlyvisible", "--pid", pid}).section(u'\n', 0, 0);
+        return !window.isEmpty();
+    }, 60000);
+    QString icon;
+    const bool hasIcon = shown && Environment::waitFor([&window, &icon] {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-id", window, "_NET_WM_ICON"});
+        xprop.waitForFinished(10000);
+        icon = QString::fromUtf8(xprop.readAllStandardOutput()).section(u'\n', 0, 0);
+        return icon.contains(QStringLiteral("Icon (32 x 32)"));
+    }, 20000);
+    application.kill();
+    application.waitForFinished(5000);
+
+    QVERIFY2(shown, "the application did not show its window");
+    QVERIFY2(hasIcon, qPrintable(icon));
 #endif
 }
 
