@@ -1,5 +1,5 @@
 // Cold start of the application to the first frame of its main window, set
-// against the smallest Qt Quick window in the same run, with the peak resident
+// against the smallest Qt Quick and Qt Quick Controls windows in the same run, with the peak resident
 // memory of each process at that frame. Each iteration starts a fresh process
 // under the offscreen platform with its own home folders, and reads the
 // scene graph's frame log to see the first frame. The translate workspace is
@@ -10,8 +10,9 @@
 // order that rotates from round to round, so drift on a busy machine falls on
 // all of them alike. The rounds are measured first and then reported through
 // the benchmark library; "xMinimal" is the median of each round's ratio to the
-// minimal window of the same round. SARVEL_BENCH_ROUNDS sets the rounds (10),
-// SARVEL_BENCH_PLATFORM the platform plugin ("offscreen"; "xcb" under Xvfb).
+// plain Qt Quick window of the same round, "xControls" to the Qt Quick Controls
+// window. SARVEL_BENCH_ROUNDS sets the rounds (10), SARVEL_BENCH_PLATFORM the
+// platform plugin ("offscreen"; "xcb" under Xvfb).
 #include "benchsupport.h"
 
 #include <benchmark/benchmark.h>
@@ -136,9 +137,20 @@ bool measureRounds(std::vector<Case>& cases, int rounds)
     return true;
 }
 
-// Reports the measured rounds of one case; the minimal window's rounds give
-// the same-round ratios.
-void report(benchmark::State& state, const Case& item, const Case& minimal)
+// The median of each round's ratio of one case to a reference case.
+double sameRoundRatio(const Case& item, const Case& reference, qint64 FirstFrame::*figure)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < item.frames.size() && i < reference.frames.size(); ++i) {
+        if (reference.frames[i].*figure > 0)
+            ratios.push_back(double(item.frames[i].*figure) / double(reference.frames[i].*figure));
+    }
+    return median(ratios);
+}
+
+// Reports the measured rounds of one case with its same-round ratios to the
+// two reference windows.
+void report(benchmark::State& state, const Case& item, const Case& minimal, const Case& controls)
 {
     size_t index = 0;
     qint64 peak = 0;
@@ -149,17 +161,11 @@ void report(benchmark::State& state, const Case& item, const Case& minimal)
         peak = std::max(peak, frame.peakKiB);
         cpu += frame.cpuMs;
     }
-    std::vector<double> ratios;
-    std::vector<double> memoryRatios;
-    for (size_t i = 0; i < item.frames.size() && i < minimal.frames.size(); ++i) {
-        ratios.push_back(double(item.frames[i].nanoseconds) / double(minimal.frames[i].nanoseconds));
-        if (minimal.frames[i].peakKiB > 0)
-            memoryRatios.push_back(double(item.frames[i].peakKiB) / double(minimal.frames[i].peakKiB));
-    }
     state.counters["peakMiB"] = double(peak) / 1024.0;
     state.counters["cpuMs"] = cpu / double(state.iterations());
-    state.counters["xMinimal"] = median(ratios);
-    state.counters["memXMinimal"] = median(memoryRatios);
+    state.counters["xMinimal"] = sameRoundRatio(item, minimal, &FirstFrame::nanoseconds);
+    state.counters["xControls"] = sameRoundRatio(item, controls, &FirstFrame::nanoseconds);
+    state.counters["memXMinimal"] = sameRoundRatio(item, minimal, &FirstFrame::peakKiB);
 }
 
 } // namespace
@@ -173,6 +179,9 @@ int main(int argc, char** argv)
     std::vector<Case> cases {
         { "MinimalQuickWindowFirstFrame", program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")),
             {}, {}, {} },
+        { "MinimalControlsWindowFirstFrame",
+            program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")),
+            { QStringLiteral("--controls") }, {}, {} },
         { "SarvelFirstFrame", sarvel, { QStringLiteral("--qa") }, {}, {} },
         { "SarvelWorkspaceShown", sarvel, { QStringLiteral("--qa") }, QByteArrayLiteral("workspace built"), {} },
     };
@@ -187,7 +196,7 @@ int main(int argc, char** argv)
         return 1;
     for (const Case& item : cases) {
         benchmark::RegisterBenchmark(item.name, [&item, &cases](benchmark::State& state) {
-            report(state, item, cases.front());
+            report(state, item, cases.at(0), cases.at(1));
         })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(int64_t(item.frames.size()));
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -12,5 +12,8 @@ Image {
     width: 20
     height: 20
     fillMode: Image.PreserveAspectFit
+    // Drawn from its SVG on the image thread: a page's dozens of icons cost the
+    // GUI thread nothing while the page is built.
+    asynchronous: true
     Accessible.ignored: true
 }

@@ -418,6 +418,8 @@ Rectangle {
                         Image {
                             objectName: "languageCompanion"
                             source: app.busy ? "image://brand/mascot-thinking" : String(app.companionArtwork || "")
+                            // Decoded on the image thread while the workspace is built.
+                            asynchronous: true
                             sourceSize.width: 112
                             sourceSize.height: 112
                             fillMode: Image.PreserveAspectFit

@@ -87,72 +87,80 @@ Window {
         border.color: Theme.control
     }
 
-    WindowHeader {
-        targetWindow: quickWindow
+    // Built with the body: a window that has not shown yet needs no header.
+    Loader {
+        active: quickBody.active
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-        implicitHeight: 48
+        height: 48
 
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 4
-            spacing: 4
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
+        sourceComponent: Component {
+            WindowHeader {
+                targetWindow: quickWindow
+                implicitHeight: 48
 
-            Image {
-                source: "image://brand/logo-small"
-                sourceSize: Qt.size(28, 28)
-                Layout.preferredWidth: 28
-                Layout.preferredHeight: 28
-                Accessible.ignored: true
-            }
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 4
+                    spacing: 4
+                    LayoutMirroring.enabled: Strings.rtl
+                    LayoutMirroring.childrenInherit: true
 
-            AppLabel {
-                text: Strings.t("Quick translation", "Schnellübersetzung")
-                font.weight: Font.DemiBold
-                wrapMode: Text.NoWrap
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                Layout.fillWidth: true
-                Layout.minimumWidth: 0
-            }
+                    Image {
+                        source: "image://brand/logo-small"
+                        sourceSize: Qt.size(28, 28)
+                        Layout.preferredWidth: 28
+                        Layout.preferredHeight: 28
+                        Accessible.ignored: true
+                    }
 
-            AppButton {
-                objectName: "quickPinButton"
-                quiet: true
-                iconName: "thumbtack"
-                checked: quickWindow.pinned
-                hint: Strings.t("Pin quick window", "Schnellfenster anheften")
-                onClicked: quickWindow.pinned = !quickWindow.pinned
-            }
+                    AppLabel {
+                        text: Strings.t("Quick translation", "Schnellübersetzung")
+                        font.weight: Font.DemiBold
+                        wrapMode: Text.NoWrap
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                    }
 
-            AppButton {
-                objectName: "quickOpenMainButton"
-                quiet: true
-                iconName: "arrow-up-right-from-square"
-                hint: Strings.t("Open in main window", "Im Hauptfenster öffnen")
-                onClicked: quickWindow.openMainRequested()
-            }
+                    AppButton {
+                        objectName: "quickPinButton"
+                        quiet: true
+                        iconName: "thumbtack"
+                        checked: quickWindow.pinned
+                        hint: Strings.t("Pin quick window", "Schnellfenster anheften")
+                        onClicked: quickWindow.pinned = !quickWindow.pinned
+                    }
 
-            AppButton {
-                objectName: "quickSettingsButton"
-                quiet: true
-                iconName: "gear"
-                visible: desktop.menuBarMode === true
-                hint: Strings.t("Settings", "Einstellungen")
-                onClicked: desktop.showPage("settings")
-            }
+                    AppButton {
+                        objectName: "quickOpenMainButton"
+                        quiet: true
+                        iconName: "arrow-up-right-from-square"
+                        hint: Strings.t("Open in main window", "Im Hauptfenster öffnen")
+                        onClicked: quickWindow.openMainRequested()
+                    }
 
-            AppButton {
-                objectName: "quickCloseButton"
-                quiet: true
-                iconName: "xmark"
-                visible: quickWindow.menuBarPopup
-                hint: Strings.t("Close", "Schließen")
-                onClicked: quickWindow.close()
+                    AppButton {
+                        objectName: "quickSettingsButton"
+                        quiet: true
+                        iconName: "gear"
+                        visible: desktop.menuBarMode === true
+                        hint: Strings.t("Settings", "Einstellungen")
+                        onClicked: desktop.showPage("settings")
+                    }
+
+                    AppButton {
+                        objectName: "quickCloseButton"
+                        quiet: true
+                        iconName: "xmark"
+                        visible: quickWindow.menuBarPopup
+                        hint: Strings.t("Close", "Schließen")
+                        onClicked: quickWindow.close()
+                    }
+                }
             }
         }
     }
