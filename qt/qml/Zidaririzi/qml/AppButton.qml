@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
 
 // The common push button: a pill-shaped fill, an optional icon and a one-line label.
-Button {
+// Made on the templates: it draws all of itself, so no style has to be built under it.
+T.Button {
     id: control
 
     property string iconName: ""
