@@ -1,9 +1,16 @@
 #include "app/imageproviders.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSvgRenderer>
+
+#include <webp/decode.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,7 +40,81 @@ Paint paintFor(const QString &text)
     return paint;
 }
 
+// The size that covers `requested` with the proportions of `own`, at most `own`.
+QSize coveringSize(const QSize &own, const QSize &requested)
+{
+    double scale = 0;
+    if (requested.width() > 0)
+        scale = double(requested.width()) / own.width();
+    if (requested.height() > 0)
+        scale = std::max(scale, double(requested.height()) / own.height());
+    if (scale <= 0 || scale >= 1)
+        return own;
+    return {std::max(1, int(std::lround(own.width() * scale))), std::max(1, int(std::lround(own.height() * scale)))};
+}
+
+// libwebp scales while it decodes, so only the picture at its final size is ever allocated.
+QImage decodeWebP(const QByteArray &data, const QSize &requested)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(data.constData());
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(bytes, size_t(data.size()), &config.input) != VP8_STATUS_OK
+        || config.input.has_animation)
+        return {};
+    const QSize size = coveringSize(QSize(config.input.width, config.input.height), requested);
+    QImage image(size, config.input.has_alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.isNull())
+        return {};
+    if (size != QSize(config.input.width, config.input.height)) {
+        config.options.use_scaling = 1;
+        config.options.scaled_width = size.width();
+        config.options.scaled_height = size.height();
+    }
+    // Premultiplied BGRA is QImage's ARGB32 order on a little-endian machine; an
+    // opaque picture writes an alpha of 255, as RGB32 expects.
+    config.output.colorspace = config.input.has_alpha ? MODE_bgrA : MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = image.bits();
+    config.output.u.RGBA.stride = int(image.bytesPerLine());
+    config.output.u.RGBA.size = size_t(image.sizeInBytes());
+    const bool decoded = WebPDecode(bytes, size_t(data.size()), &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    return decoded ? image : QImage();
+}
+
 } // namespace
+
+QImage decodeCovering(const QByteArray &data, const QSize &requested)
+{
+    if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
+        return decodeWebP(data, requested);
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer);
+    const QSize own = reader.size();
+    if (own.isValid())
+        reader.setScaledSize(coveringSize(own, requested));
+    return reader.read();
+}
+
+LearningArtProvider::LearningArtProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image, QQmlImageProviderBase::ForceAsynchronousImageLoading)
+{
+}
+
+QImage LearningArtProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    static const QRegularExpression path(QStringLiteral("\\Alearning/[a-z]+/[a-z0-9-]+(?:@2x)?\\.(?:webp|png)\\z"));
+    QImage image;
+    if (path.match(id).hasMatch()) {
+        QFile file(QStringLiteral(":/") + id);
+        if (file.open(QIODevice::ReadOnly))
+            image = decodeCovering(file.readAll(), requestedSize);
+    }
+    if (size)
+        *size = image.size();
+    return image;
+}
 
 IconProvider::IconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
 

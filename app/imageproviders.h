@@ -27,6 +27,22 @@ public:
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
 };
 
+// Hands the learning screens their pictures ("image://learningart/<path>",
+// the file :/<path> under learning/) decoded straight at the requested size:
+// a world decoded at full size and scaled afterwards briefly holds 15 MB.
+class LearningArtProvider : public QQuickImageProvider
+{
+public:
+    LearningArtProvider();
+
+    QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
+};
+
+// The picture in `data` (WebP, or any format Qt reads) at the smallest size that
+// covers `requested` with its own proportions, never above its own size; its
+// own size when neither side is requested. Null when `data` is no picture.
+QImage decodeCovering(const QByteArray &data, const QSize &requested);
+
 // Hands the interface the pictures of the open image document
 // ("image://document/original/<n>" and "image://document/translated/<n>").
 class DocumentImageProvider : public QQuickImageProvider

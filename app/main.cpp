@@ -226,6 +226,7 @@ int main(int argc, char** argv)
     context->setContextProperty(QStringLiteral("learningConversation"), &learningConversation);
     engine.addImageProvider(QStringLiteral("icons"), new IconProvider);
     engine.addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
+    engine.addImageProvider(QStringLiteral("learningart"), new LearningArtProvider);
     engine.addImageProvider(QStringLiteral("document"), new DocumentImageProvider([&images](bool translated) {
         return translated ? images.translated() : images.original();
     }));

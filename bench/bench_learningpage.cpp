@@ -185,6 +185,7 @@ public:
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
         m_engine->addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
+        m_engine->addImageProvider(QStringLiteral("learningart"), new LearningArtProvider);
         m_engine->rootContext()->setContextProperty(QStringLiteral("app"), session);
         m_engine->rootContext()->setContextProperty(QStringLiteral("learning"), learning);
         QmlTestSetup::installFakes(m_engine.get());

@@ -1,7 +1,10 @@
 #include "app/imageproviders.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFile>
+#include <QImageWriter>
+#include <QPainter>
 #include <QSvgRenderer>
 #include <QTest>
 
@@ -38,6 +41,25 @@ QRgb inkOf(const QImage &image)
         if (it.value() > most)
             best = it.key(), most = it.value();
     return best;
+}
+
+// A 400 x 200 picture of four coloured quarters, encoded as `format`.
+QByteArray quarters(const char *format, bool alpha)
+{
+    QImage image(400, 200, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, 200, 100, QColor(10, 143, 209, alpha ? 128 : 255));
+    painter.fillRect(200, 0, 200, 100, QColor(245, 165, 36));
+    painter.fillRect(0, 100, 200, 100, QColor(29, 42, 51));
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(100);
+    if (!writer.write(image))
+        qWarning("cannot write %s: %s", format, qPrintable(writer.errorString()));
+    return buffer.data();
 }
 
 bool hasTransparentCorner(const QImage &image)
@@ -161,6 +183,66 @@ private slots:
         QSize size(7, 7);
         QVERIFY(provider.requestImage(id, &size, QSize(16, 16)).isNull());
         QCOMPARE(size, QSize(7, 7));
+    }
+
+    void learningPictureIsDecodedAtTheSizeThatCoversTheRequest_data()
+    {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<bool>("alpha");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("expected");
+        for (const QByteArray &format : {QByteArray("webp"), QByteArray("png")}) {
+            QTest::addRow("%s: the wider quotient wins", format.constData()) << format << false << QSize(100, 20) << QSize(100, 50);
+            QTest::addRow("%s: the taller quotient wins", format.constData()) << format << false << QSize(20, 100) << QSize(200, 100);
+            QTest::addRow("%s: one side asked", format.constData()) << format << false << QSize(-1, 40) << QSize(80, 40);
+            QTest::addRow("%s: never enlarged", format.constData()) << format << false << QSize(800, 400) << QSize(400, 200);
+            QTest::addRow("%s: nothing asked", format.constData()) << format << false << QSize(-1, -1) << QSize(400, 200);
+            QTest::addRow("%s: translucent", format.constData()) << format << true << QSize(200, 100) << QSize(200, 100);
+        }
+    }
+
+    void learningPictureIsDecodedAtTheSizeThatCoversTheRequest()
+    {
+        QFETCH(QByteArray, format);
+        QFETCH(bool, alpha);
+        QFETCH(QSize, requested);
+        QFETCH(QSize, expected);
+        const QByteArray data = quarters(format, alpha);
+        const QImage picture = decodeCovering(data, requested);
+        QCOMPARE(picture.size(), expected);
+        // The same picture as Qt's own reader scaled afterwards, colour for colour.
+        const QImage reference = QImage::fromData(data).scaled(expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_ARGB32);
+        const QImage decoded = picture.convertToFormat(QImage::Format_ARGB32);
+        for (const QPointF at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+            const QPoint pixel(int(at.x() * expected.width()), int(at.y() * expected.height()));
+            const QColor want(reference.pixel(pixel)), got(decoded.pixel(pixel));
+            QVERIFY2(qAbs(want.red() - got.red()) <= 6 && qAbs(want.green() - got.green()) <= 6
+                         && qAbs(want.blue() - got.blue()) <= 6 && qAbs(want.alpha() - got.alpha()) <= 6,
+                     qPrintable(QStringLiteral("%1 at %2,%3 against %4").arg(got.name(QColor::HexArgb)).arg(pixel.x())
+                                    .arg(pixel.y()).arg(want.name(QColor::HexArgb))));
+        }
+    }
+
+    void learningArtServesOnlyLearningPictures_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addRow("not a picture") << "garbage";
+        QTest::addRow("outside the learning folder") << "assets/brand/mascot.png";
+        QTest::addRow("path climbing") << "learning/worlds/../../assets/icons/gear.svg";
+        QTest::addRow("missing file") << "learning/worlds/learn-world-nowhere@2x.webp";
+        QTest::addRow("empty id") << "";
+    }
+
+    void learningArtServesOnlyLearningPictures()
+    {
+        QFETCH(QString, id);
+        LearningArtProvider provider;
+        QSize size(7, 7);
+        QVERIFY(provider.requestImage(id, &size, QSize(16, 16)).isNull());
+        QVERIFY(!size.isValid() || size.isEmpty());
+        QVERIFY(decodeCovering(QByteArrayLiteral("RIFF\0\0\0\0WEBPVP8 broken"), QSize(8, 8)).isNull());
+        QVERIFY(decodeCovering(QByteArrayLiteral("not a picture"), QSize(8, 8)).isNull());
     }
 
     void documentServesTranslatedOnlyForThatPrefix_data()

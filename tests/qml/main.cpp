@@ -61,6 +61,7 @@ protected:
     void addContext(QQmlEngine *engine) override
     {
         engine->addImageProvider(QStringLiteral("document"), new DocumentImageProvider(documentPicture));
+        engine->addImageProvider(QStringLiteral("learningart"), new LearningArtProvider);
         engine->rootContext()->setContextProperty(QStringLiteral("testPalette"), new TestPalette(engine));
     }
 };

@@ -95,6 +95,7 @@ public:
 protected:
     void addContext(QQmlEngine *engine) override
     {
+        engine->addImageProvider(QStringLiteral("learningart"), new LearningArtProvider);
         engine->rootContext()->setContextProperty(QStringLiteral("learningTest"), new LearningTest(engine));
     }
 };

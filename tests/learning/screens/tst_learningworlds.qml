@@ -108,12 +108,12 @@ TestCase {
         return [
             { tag: "single-density adventure", width: 640, height: 360, chapter: 0,
               source: "qrc:/learning/adventures/learn-adventure-trail.png", size: Qt.size(640, 360) },
-            { tag: "single-density file while it covers", width: 1200, height: 700, chapter: 2,
-              source: "qrc:/learning/adventures/learn-adventure-station.png", size: Qt.size(1245, 700) },
-            { tag: "double-density file past 1280 pixels", width: 1281, height: 300, chapter: 1,
-              source: "qrc:/learning/adventures/learn-adventure-library@2x.png", size: Qt.size(1281, 721) },
-            { tag: "double-density file past 720 pixels", width: 1000, height: 900, chapter: 3,
-              source: "qrc:/learning/adventures/learn-adventure-cafe@2x.png", size: Qt.size(1600, 900) },
+            { tag: "double-density file past 640 pixels", width: 1200, height: 700, chapter: 2,
+              source: "qrc:/learning/adventures/learn-adventure-station@2x.png", size: Qt.size(1245, 700) },
+            { tag: "641 pixels take the double-density file", width: 641, height: 300, chapter: 1,
+              source: "qrc:/learning/adventures/learn-adventure-library@2x.png", size: Qt.size(641, 361) },
+            { tag: "an adventure is never decoded above its file", width: 1600, height: 900, chapter: 3,
+              source: "qrc:/learning/adventures/learn-adventure-cafe@2x.png", size: Qt.size(1280, 720) },
             { tag: "portrait world", width: 800, height: 1000, chapter: 4,
               source: "qrc:/learning/worlds/learn-world-global-story-garden-portrait@2x.webp", size: Qt.size(800, 1423) },
             { tag: "square is landscape", width: 500, height: 500, chapter: 5,
@@ -137,6 +137,10 @@ TestCase {
             const front = findChild(world, world.front === 0 ? "fadeFirstImage" : "fadeSecondImage")
             compare(front.sourceSize, data.size)
             compare(front.fillMode, Image.PreserveAspectCrop)
+            // Decoded at the size asked for, not at the file's own size.
+            verify(Math.abs(front.implicitWidth - data.size.width) <= 1
+                   && Math.abs(front.implicitHeight - data.size.height) <= 1,
+                   front.implicitWidth + "x" + front.implicitHeight)
         }
     }
 

@@ -27,6 +27,7 @@ public slots:
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
         engine->addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
+        engine->addImageProvider(QStringLiteral("learningart"), new LearningArtProvider);
         m_folder = std::make_unique<QTemporaryDir>();
         // No endpoint and no token: the session answers with its built-in examples.
         auto *session = new Session(engine, QUrl(), QByteArray(), m_folder->filePath(QStringLiteral("settings.ini")));

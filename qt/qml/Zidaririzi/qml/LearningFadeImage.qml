@@ -11,7 +11,10 @@ Item {
     property real veilOpacity: 0
     property int fillMode: Image.PreserveAspectFit
     property size sourceSize: Qt.size(-1, -1)
-    readonly property url displayedSource: front === 0 ? first.source : front === 1 ? second.source : ""
+    // An image provider ("image://<name>/<path>") that decodes the "qrc:/<path>"
+    // pictures in its place; empty: Qt's own readers decode them.
+    property string imageProvider: ""
+    readonly property url displayedSource: front === 0 ? first.address : front === 1 ? second.address : ""
     readonly property bool fading: settle.running
     property bool transition: false
     property int front: -1
@@ -22,6 +25,13 @@ Item {
         return index === 0 ? first : second
     }
 
+    function show(image, address) {
+        image.address = address
+        const text = String(address)
+        image.source = imageProvider.length > 0 && text.startsWith("qrc:/")
+                ? "image://" + imageProvider + "/" + text.slice(5) : address
+    }
+
     function updateImage() {
         // A change made during a fade is taken up when the fade ends.
         if (settle.running)
@@ -30,8 +40,8 @@ Item {
         if (wanted.length === 0) {
             loading = -1
             front = -1
-            first.source = ""
-            second.source = ""
+            show(first, "")
+            show(second, "")
             return
         }
         if (front >= 0 && wanted === String(displayedSource)) {
@@ -47,15 +57,15 @@ Item {
         loading = index
         image.sourceSize = sourceSize
         image.requestedSize = sourceSize
-        image.source = source
+        show(image, source)
         ready(index)
     }
 
     // A picture faded out and not being loaded lets go of its decoded copy.
     function release(index) {
         const image = imageAt(index)
-        if (index !== front && index !== loading && image.opacity === 0 && String(image.source).length > 0)
-            image.source = ""
+        if (index !== front && index !== loading && image.opacity === 0 && String(image.address).length > 0)
+            show(image, "")
     }
 
     function ready(index) {
@@ -63,7 +73,7 @@ Item {
             return
         const image = imageAt(index)
         // A picture that finished after the address moved on is never shown.
-        if (image.status !== Image.Ready || String(image.source) !== String(source))
+        if (image.status !== Image.Ready || String(image.address) !== String(source))
             return
         transition = front >= 0 && fadeDuration > 0
         front = index
@@ -106,6 +116,7 @@ Item {
         id: first
 
         property size requestedSize: Qt.size(-1, -1)
+        property url address: ""
 
         objectName: "fadeFirstImage"
         anchors.fill: parent
@@ -130,6 +141,7 @@ Item {
         id: second
 
         property size requestedSize: Qt.size(-1, -1)
+        property url address: ""
 
         objectName: "fadeSecondImage"
         anchors.fill: parent

@@ -14,11 +14,10 @@ LearningFadeImage {
                              && app.preferences.learningScenery ? String(app.preferences.learningScenery) : "auto"
     readonly property bool portrait: height > width
     readonly property real pixelRatio: Screen.devicePixelRatio > 0 ? Screen.devicePixelRatio : 1
-    // An adventure comes in single and double density: the larger file only
-    // where the single one would have to be stretched to cover the item.
-    readonly property bool doubleDensity: width * pixelRatio > 1280 || height * pixelRatio > 720
-    readonly property real imageWidth: chapter >= 4 ? (portrait ? 1440 : 2560) : doubleDensity ? 2560 : 1280
-    readonly property real imageHeight: chapter >= 4 ? (portrait ? 2560 : 1440) : doubleDensity ? 1440 : 720
+    readonly property bool highResolution: width > 640 || pixelRatio > 1
+    // The double-density file's size: an adventure's is 1280 x 720.
+    readonly property real imageWidth: chapter >= 4 ? (portrait ? 1440 : 2560) : 1280
+    readonly property real imageHeight: chapter >= 4 ? (portrait ? 2560 : 1440) : 720
     // The scale at which the cropped picture just covers the item, never above its own size.
     readonly property real decodeScale: Math.min(1, Math.max(width * pixelRatio / imageWidth,
                                                              height * pixelRatio / imageHeight))
@@ -29,8 +28,11 @@ LearningFadeImage {
         return Math.max(1, Math.ceil(nominal * decodeScale - 1e-6))
     }
 
-    source: Worlds.source(chapter, target, scenery, portrait, doubleDensity)
+    source: Worlds.source(chapter, target, scenery, portrait, highResolution)
     sourceSize: Qt.size(decodeSide(imageWidth), decodeSide(imageHeight))
+    // Decoded straight at the size on screen: a full-size decode of a world
+    // would briefly hold 15 MB on top of the pictures shown.
+    imageProvider: "learningart"
     fillMode: Image.PreserveAspectCrop
     veilColor: Theme.learningSky
     veilOpacity: Theme.dark ? 0.42 : 0.48
