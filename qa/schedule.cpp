@@ -23,16 +23,26 @@ const QString pasteAddress = QStringLiteral("https://example.com/image.png");
 
 } // namespace
 
+namespace {
+
+// The learning page is built in the background: look again until it is there.
+void chooseWordSetsView(const QPointer<QWindow>& mainWindow, int attempts)
+{
+    if (!mainWindow)
+        return;
+    if (QObject* pane = mainWindow->findChild<QObject*>(QStringLiteral("learningPane")))
+        pane->setProperty("view", QStringLiteral("vocabulary"));
+    else if (attempts > 1)
+        QTimer::singleShot(20, mainWindow.data(), [mainWindow, attempts] { chooseWordSetsView(mainWindow, attempts - 1); });
+}
+
+} // namespace
+
 void scheduleWordSetsView(const QPointer<QWindow>& mainWindow)
 {
     if (!mainWindow)
         return;
-    QTimer::singleShot(0, mainWindow.data(), [mainWindow] {
-        if (!mainWindow)
-            return;
-        if (QObject* pane = mainWindow->findChild<QObject*>(QStringLiteral("learningPane")))
-            pane->setProperty("view", QStringLiteral("vocabulary"));
-    });
+    QTimer::singleShot(0, mainWindow.data(), [mainWindow] { chooseWordSetsView(mainWindow, 100); });
 }
 
 void scheduleAudioFixture(AudioImport* audio, const QStringList& arguments)

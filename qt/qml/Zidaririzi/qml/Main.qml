@@ -375,10 +375,12 @@ ApplicationWindow {
             }
         }
 
+        // Built in slices while the page shows, so opening it never holds up input.
         Loader {
             id: learningLoader
             objectName: "learningLoader"
             active: root.page === "learn"
+            asynchronous: true
             visible: active
             source: "LearningPane.qml"
             Layout.fillWidth: true
