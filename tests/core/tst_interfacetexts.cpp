@@ -2,6 +2,9 @@
 #include "interfacetexts.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
@@ -35,6 +38,24 @@ bool reportNone(const QStringList &faults)
     return faults.isEmpty();
 }
 
+// The {en, de} pairs under `path` in a course file; "*" steps into every
+// element of an array or every value of an object.
+QList<QJsonObject> pairsAt(const QJsonValue &value, const QStringList &path)
+{
+    if (path.isEmpty())
+        return value.isObject() ? QList<QJsonObject>{value.toObject()} : QList<QJsonObject>{};
+    const QStringList rest = path.mid(1);
+    if (path.first() != QLatin1String("*"))
+        return pairsAt(value.toObject().value(path.first()), rest);
+    QList<QJsonObject> found;
+    QJsonArray children = value.toArray();
+    for (const QJsonValue &child : value.toObject())
+        children.append(child);
+    for (const QJsonValue &child : children)
+        found += pairsAt(child, rest);
+    return found;
+}
+
 } // namespace
 
 class InterfaceTextsTest : public QObject
@@ -49,6 +70,8 @@ private slots:
     void everyInterfaceTextIsInEveryCatalog();
     void mergedCatalogsAgreeOnKeysAndPlaceholders();
     void britishCatalogSpellsTheBritishWay();
+    void courseTextsShownAsInterfaceTextsAreInEveryCatalog_data();
+    void courseTextsShownAsInterfaceTextsAreInEveryCatalog();
 };
 
 void InterfaceTextsTest::scannerReadsQmlCalls_data()
@@ -207,6 +230,55 @@ void InterfaceTextsTest::britishCatalogSpellsTheBritishWay()
                           + QLatin1Char('"'));
     }
     QVERIFY2(reportNone(faults), "the British catalog keeps American spellings");
+}
+
+void InterfaceTextsTest::courseTextsShownAsInterfaceTextsAreInEveryCatalog_data()
+{
+    // The course fields the screens show through Strings.localized, with the
+    // context the screen passes. Notes are left out: each language's note is
+    // written for its own learners, not translated from the English one.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("context");
+
+    QTest::addRow("unit titles") << "curriculum.json" << "units/*/title" << "";
+    QTest::addRow("conversation goals") << "curriculum.json" << "units/*/roleplayGoal" << "";
+    QTest::addRow("concept titles") << "curriculum.json" << "concepts/*/title" << "concept";
+    QTest::addRow("grammar topics") << "grammar.json" << "topics/*/title" << "";
+    QTest::addRow("chapter titles") << "course-paths.json" << "tracks/*/chapters/*/title" << "";
+    QTest::addRow("chapter goals") << "course-paths.json" << "tracks/*/chapters/*/goal" << "";
+    QTest::addRow("unit titles of a level") << "course-paths.json" << "tracks/*/units/*/title" << "";
+}
+
+void InterfaceTextsTest::courseTextsShownAsInterfaceTextsAreInEveryCatalog()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, path);
+    QFETCH(QString, context);
+
+    QFile source(QStringLiteral(SARVEL_SOURCE_DIR "/resources/learning/") + file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const QList<QJsonObject> pairs =
+        pairsAt(QJsonDocument::fromJson(source.readAll()).object(), path.split(QLatin1Char('/')));
+    QVERIFY(!pairs.isEmpty());
+
+    const QString prefix = context.isEmpty() ? QString() : context + QLatin1Char('|');
+    QStringList faults;
+    for (const QJsonObject &pair : pairs) {
+        const QString english = pair.value(QLatin1String("en")).toString();
+        const QString german = pair.value(QLatin1String("de")).toString();
+        QVERIFY2(!english.isEmpty() && !german.isEmpty(), qPrintable(path));
+        for (const QString &code : Localization::codes()) {
+            const QJsonObject catalog = Localization::catalog(code);
+            if (catalog.value(prefix + english).toString().isEmpty() && catalog.value(english).toString().isEmpty())
+                faults.append(code + QStringLiteral(" lacks \"") + english + QLatin1Char('"'));
+        }
+        // The German catalog wins over the data's German text, so the two must agree.
+        const QString shown = Localization::text(QStringLiteral("de"), english, QString(), context);
+        if (shown != german)
+            faults.append(QStringLiteral("de shows \"") + shown + QStringLiteral("\" for \"") + german + QLatin1Char('"'));
+    }
+    QVERIFY2(reportNone(faults), qPrintable(file + QStringLiteral(": ") + path));
 }
 
 QTEST_GUILESS_MAIN(InterfaceTextsTest)

@@ -71,13 +71,22 @@ TestCase {
             { tag: "empty English", value: { en: "", de: "Hallo" }, locale: "de", result: "" },
             { tag: "German side", value: { en: "Hello", de: "Hallo" }, locale: "de", result: "Hallo" },
             { tag: "no German side shows English", value: { en: "Hello" }, locale: "de", result: "Hello" },
-            { tag: "English interface", value: { en: "Hello", de: "Hallo" }, locale: "en", result: "Hello" }
+            { tag: "English interface", value: { en: "Hello", de: "Hallo" }, locale: "en", result: "Hello" },
+            { tag: "other languages come from the catalog", value: { en: "Saying no", de: "Nein sagen" }, locale: "fr",
+              catalogs: { fr: { "Saying no": "Dire non" } }, result: "Dire non" },
+            { tag: "a context picks its own entry", value: { en: "Saying no", de: "Verneinung" }, locale: "de",
+              context: "concept", catalogs: { de: { "Saying no": "Nein sagen", "concept|Saying no": "Verneinung" } },
+              result: "Verneinung" },
+            { tag: "a context without an entry falls back to the plain one", value: { en: "Greetings", de: "Begrüßungen" },
+              locale: "fr", context: "concept", catalogs: { fr: { "Greetings": "Salutations" } }, result: "Salutations" }
         ]
     }
 
     function test_localized(data) {
         app.interfaceLocale = data.locale
-        compare(Strings.localized(data.value), data.result)
+        if (data.catalogs)
+            app.catalogs = data.catalogs
+        compare(Strings.localized(data.value, data.context), data.result)
     }
 
     function test_languageNames() {

@@ -1,3 +1,4 @@
+#include "core/localization.h"
 #include "learning/model/coursedata.h"
 
 #include <QJsonArray>
@@ -53,6 +54,33 @@ private slots:
         QCOMPARE(unit["roleplayGoal"]["de"].toString(),
                  trackUnit["title"]["de"].toString() + QStringLiteral(": ") + track["chapters"][1]["goal"]["de"].toString());
         QCOMPARE(unit.value(QLatin1String("chapterTitle")), track["chapters"][1]["title"]);
+    }
+
+    // The conversation screen shows a unit's goal through the interface
+    // catalogs; above A1 its English side is the track's objective.
+    void conversationGoalsOfEveryLevelAreInEveryCatalog()
+    {
+        QHash<QString, QJsonObject> catalogs;
+        for (const QString &code : Localization::codes())
+            catalogs.insert(code, Localization::catalog(code));
+        QStringList faults;
+        for (const QString &level : cefrLevels()) {
+            for (const QJsonValue &entry : curriculum().value(QLatin1String("units")).toArray()) {
+                const QString id = entry[QLatin1String("id")].toString();
+                const QJsonObject goal = courseUnitAtLevel(id, level).value(QLatin1String("roleplayGoal")).toObject();
+                const QString english = goal.value(QLatin1String("en")).toString();
+                QVERIFY2(!english.isEmpty(), qPrintable(level + QLatin1Char(' ') + id));
+                for (auto it = catalogs.cbegin(); it != catalogs.cend(); ++it) {
+                    if (it.value().value(english).toString().isEmpty())
+                        faults.append(it.key() + QStringLiteral(" lacks \"") + english + QLatin1Char('"'));
+                }
+                // The German catalog wins over the goal's German text, so the two must agree.
+                if (Localization::text(QStringLiteral("de"), english, QString()) != goal.value(QLatin1String("de")).toString())
+                    faults.append(QStringLiteral("de disagrees on \"") + english + QLatin1Char('"'));
+            }
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void unknownLevelsAndUnitsGiveNothing_data()

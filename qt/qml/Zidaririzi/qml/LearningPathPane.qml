@@ -134,7 +134,7 @@ Item {
         const names = []
         for (let i = 0; i < ids.length; ++i) {
             const entry = catalog[ids[i]]
-            const name = entry ? Strings.localized(entry.title) : ""
+            const name = entry ? Strings.localized(entry.title, "concept") : ""
             if (name.length > 0)
                 names.push(name)
         }

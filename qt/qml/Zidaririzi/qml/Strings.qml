@@ -117,10 +117,13 @@ QtObject {
         return "\u2068" + value + "\u2069"
     }
 
-    function localized(value) {
+    // Course texts carry English and German; the catalogs hold the other
+    // languages. A context keeps apart a course text whose German differs by
+    // use (a unit "Saying no" and the concept of the same English name).
+    function localized(value, context) {
         if (!value || !value.en)
             return ""
-        return t(value.en, value.de ? value.de : value.en)
+        return t(value.en, value.de ? value.de : value.en, context)
     }
 
     function language(code) {
