@@ -22,6 +22,7 @@ TestCase {
         app.reset()
         desktop.reset()
         wide = true
+        path.visible = true
         path.width = 1200
         requests = []
         passedKeys = []
@@ -278,6 +279,9 @@ TestCase {
             shape = connector.data[i].fillColor !== undefined ? connector.data[i] : shape
         compare(shape.fillColor, connector.stroke)
         tryCompare(shape.pathElements[0], "path", connector.trail())
+        // Back in sight: a trail scrolled wholly out of it is left undrawn.
+        unitAt(data.index)
+        verify(connector.visible)
         tryCompare(connector, "status", Shape.Ready)
         const radius = data.wide ? 3 : 2.5
         const drawn = connector.discs()
@@ -291,6 +295,91 @@ TestCase {
         compare(discs.length, drawn.length)
         for (let i = 0; i < drawn.length; ++i)
             verify(discs[i].startsWith((drawn[i].x - radius) + " " + drawn[i].y + "a" + radius), discs[i])
+    }
+
+    // A short clipped list over a plain ground, as the pane clips the path,
+    // with the rows it builds beyond its edges by default.
+    Component {
+        id: clippedPath
+
+        Rectangle {
+            readonly property ListView list: clipped
+
+            width: 400
+            height: 800
+            color: "#ffffff"
+
+            ListView {
+                id: clipped
+
+                y: 250
+                width: parent.width
+                height: 300
+                clip: true
+                model: learning.course
+                delegate: LearningPathUnit {
+                    listView: clipped
+                    wide: false
+                    nodeSize: 76
+                    nextUnit: learning.courseRecommendation
+                    chapters: ["Fallback 1", "Fallback 2", "Fallback 3", "Fallback 4", "Fallback 5", "Fallback 6"]
+                    goals: ["Goal 1", "Goal 2", "Goal 3", "Goal 4", "Goal 5", "Goal 6"]
+                    poses: ["welcome", "discovery", "listening", "speaking", "encouraging", "resting"]
+                }
+            }
+        }
+    }
+
+    function test_trailStaysInsideTheList_data() {
+        return [
+            { tag: "rows below", scrolled: 0, below: true },
+            { tag: "rows above", scrolled: 1200, below: false }
+        ]
+    }
+
+    function test_trailStaysInsideTheList(data) {
+        load("lunit-path")
+        path.visible = false
+        const ground = createTemporaryObject(clippedPath, testCase)
+        const list = ground.list
+        // Scrolled there as a learner does, so the rows it passed stay built above.
+        list.forceLayout()
+        while (list.contentY < data.scrolled) {
+            list.contentY = Math.min(data.scrolled, list.contentY + 100)
+            list.forceLayout()
+        }
+        // A row built beyond the edge (the list builds those while idle) with
+        // a trail wholly out of sight, traced and laid out unless left undrawn.
+        const beyond = () => {
+            for (let i = 0; i + 1 < list.count; ++i) {
+                const item = list.itemAtIndex(i)
+                if (!item || item.connector.traced.length === 0)
+                    continue
+                const connector = item.connector
+                const dots = connector.discs().map(dot => connector.y + dot.y)
+                if (data.below ? Math.min(...dots) > list.contentY + list.height
+                               : Math.max(...dots) < list.contentY)
+                    return connector
+            }
+            return null
+        }
+        tryVerify(() => beyond() !== null, 5000, "a row built beyond the list's edge")
+        const hidden = beyond()
+        tryVerify(() => !hidden.visible || hidden.status === Shape.Ready)
+        waitForRendering(ground)
+
+        // Nothing of the path shows above or below the list.
+        const image = grabImage(ground)
+        let marked = 0
+        for (let y = 0; y < ground.height; y += 2) {
+            if (y >= list.y && y <= list.y + list.height)
+                continue
+            for (let x = 0; x < ground.width; x += 2) {
+                if (String(image.pixel(x, y)) !== "#ffffff")
+                    ++marked
+            }
+        }
+        compare(marked, 0)
     }
 
     function test_connectorColour() {

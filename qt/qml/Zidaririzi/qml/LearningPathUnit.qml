@@ -437,9 +437,9 @@ Item {
         }
 
         // The drawn dots as the discs of one path.
-        function trail() {
+        function trail(drawn = discs()) {
             const radius = unit.wide ? 3 : 2.5
-            return discs().map(dot => "M" + (dot.x - radius) + " " + dot.y + "a" + radius + " " + radius + " 0 1 0 "
+            return drawn.map(dot => "M" + (dot.x - radius) + " " + dot.y + "a" + radius + " " + radius + " 0 1 0 "
                                + 2 * radius + " 0a" + radius + " " + radius + " 0 1 0 " + -2 * radius + " 0z").join("")
         }
 
@@ -451,21 +451,41 @@ Item {
         width: unit.listView ? unit.listView.width : unit.width
         height: Math.max(nodeArea.height + unit.nodeSize + 48, endY + unit.nodeSize)
         // The last row of a shorter course has no next node to reach.
-        visible: toChest || !unit.listView || unit.index + 1 < unit.listView.count
+        readonly property bool continues: toChest || !unit.listView || unit.index + 1 < unit.listView.count
+        // Qt 6.4 draws a Shape whose dots lie wholly outside the list's clip
+        // unclipped, over what is below or above the list (the list keeps rows
+        // built beyond its edges): such a trail is hidden. One with dots in
+        // sight is clipped as it should be.
+        readonly property bool inSight: traced.length === 0 || !unit.listView
+                                        || (y + tracedBottom > unit.listView.contentY
+                                            && y + tracedTop < unit.listView.contentY + unit.listView.height)
+        visible: continues && inSight
 
         // Traced once the row has settled: its layout moves the ends several times.
         readonly property rect titleArea: titleBox()
         property string traced: ""
+        // The traced dots' vertical extent.
+        property real tracedTop: 0
+        property real tracedBottom: 0
 
         function retrace() {
             retracing.restart()
+        }
+
+        function traceNow() {
+            const drawn = continues ? discs() : []
+            const radius = unit.wide ? 3 : 2.5
+            tracedTop = drawn.reduce((top, dot) => Math.min(top, dot.y - radius), Infinity)
+            tracedBottom = drawn.reduce((bottom, dot) => Math.max(bottom, dot.y + radius), -Infinity)
+            traced = drawn.length > 0 ? trail(drawn) : ""
         }
 
         // One filled path of small discs, drawn by the scene graph: no picture
         // of the whole row to paint and upload, and it is laid out off the GUI thread.
         asynchronous: true
 
-        onVisibleChanged: retrace()
+        // Traced while out of sight too, so that it shows at once when scrolled in.
+        onContinuesChanged: retrace()
         onWidthChanged: retrace()
         onStartXChanged: retrace()
         onStartYChanged: retrace()
@@ -478,7 +498,7 @@ Item {
         Timer {
             id: retracing
             interval: 0
-            onTriggered: connector.traced = connector.visible ? connector.trail() : ""
+            onTriggered: connector.traceNow()
         }
 
         ShapePath {
