@@ -467,7 +467,8 @@ ColumnLayout {
                                             ? "qrc:/learning/cards/learn-card-" + pictureButton.code + ".png" : ""
                                     fillMode: Image.PreserveAspectFit
                                     asynchronous: true
-                                    sourceSize.height: height
+                                    // The card's own height, not the item's: that one follows the decoded picture.
+                                    sourceSize.height: (view.narrow ? 136 : 170) - 2 * pictureButton.padding
                                     Accessible.ignored: true
                                 }
                             }
