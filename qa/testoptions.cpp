@@ -109,8 +109,15 @@ void applyOptions(const Targets& targets, const QStringList& arguments)
     if (const QString state = valueOf("--state"); !state.isEmpty())
         session->inspectState(state);
     // The learning page is "learn" in the window; its fixtures call it "learning" too.
-    if (const QString page = valueOf("--page"); !page.isEmpty() && mainWindow)
-        mainWindow->setProperty("page", page == QLatin1String("learning") ? QStringLiteral("learn") : page);
+    // With "--page-after" the page opens that many milliseconds later, as a
+    // click on its button would once the window is up.
+    if (const QString page = valueOf("--page"); !page.isEmpty() && mainWindow) {
+        const QString name = page == QLatin1String("learning") ? QStringLiteral("learn") : page;
+        if (const int after = integer(valueOf("--page-after")); after > 0)
+            QTimer::singleShot(after, mainWindow, [mainWindow, name] { mainWindow->setProperty("page", name); });
+        else
+            mainWindow->setProperty("page", name);
+    }
     if (has("--learning-fixture"))
         applyLearnerFixture(targets.learning, targets.mainWindow, arguments);
     if (!valueOf("--width").isEmpty())

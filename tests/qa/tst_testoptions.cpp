@@ -60,6 +60,7 @@ private slots:
     void windowFunctionsAreCalledByNameAfterTheirDelays();
     void missingWindowFunctionsAndMembersDoNothing();
     void optionsActInTheirOrder();
+    void pageOpensLaterWhenAskedTo();
     void widthAloneAsksForZeroHeight();
     void wordSetViewIsChosenOnTheNextTurn();
 
@@ -293,6 +294,21 @@ void TestOptionsTest::optionsActInTheirOrder()
     // The English example comes after the German one, so it stays.
     QCOMPARE(m_session->source(), QStringLiteral("Good morning! Can we move our meeting to tomorrow?"));
     m_session->setSource(QString());
+}
+
+void TestOptionsTest::pageOpensLaterWhenAskedTo()
+{
+    auto window = createWindow();
+    QVERIFY(window);
+    Qa::Targets targets;
+    targets.application = QCoreApplication::instance();
+    targets.session = m_session.get();
+    targets.desktop = m_desktop;
+    targets.images = m_images;
+    targets.mainWindow = window.get();
+    Qa::applyOptions(targets, {"Sarvel", "--qa", "--page", "learning", "--page-after", "50"});
+    QCOMPARE(window->property("page").toString(), QStringLiteral("translate"));
+    QTRY_COMPARE(window->property("page").toString(), QStringLiteral("learn"));
 }
 
 void TestOptionsTest::widthAloneAsksForZeroHeight()
