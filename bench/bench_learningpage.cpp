@@ -24,6 +24,7 @@
 //
 //   bench_learningpage [rounds]     (QT_QPA_PLATFORM=offscreen unless set)
 #include "app/imageproviders.h"
+#include "app/slicedincubation.h"
 #include "benchsupport.h"
 #include "learning/services/learningcontroller.h"
 #include "qml/qmltestsetup.h"
@@ -165,6 +166,8 @@ struct Shown
     // GUI-thread CPU time from the switch to the first frame's arrival.
     double firstFrameCpuMs = -1;
     double artworkMs = -1;
+    // The longest wait between two ticks of a 1 ms GUI-thread timer until the page's first frame.
+    double tickGapMs = -1;
 };
 
 struct Stall
@@ -182,6 +185,8 @@ public:
     Window(Session *session, LearningController *learning)
     {
         m_engine = std::make_unique<QQmlApplicationEngine>();
+        // Background building in slices, as the application does it.
+        m_engine->setIncubationController(&m_incubation);
         m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         m_engine->addImageProvider(QStringLiteral("icons"), new IconProvider);
         m_engine->addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
@@ -243,10 +248,19 @@ public:
         m_artworkReady = -1;
         m_artworkSince = learn ? start : -1;
         m_window->setProperty("page", page);
-        if (!QTest::qWaitFor([&] { return frameSyncedAfter(start) >= 0; }, 10000))
+        // The learning page is built in the background: its first frame is the
+        // first one after the page exists.
+        qint64 built = start;
+        if (learn) {
+            if (!QTest::qWaitFor([this] { return learningPage() != nullptr; }, 10000))
+                return shown;
+            built = m_clock.nsecsElapsed();
+        }
+        if (!QTest::qWaitFor([&] { return frameSyncedAfter(built) >= 0; }, 10000))
             return shown;
-        shown.firstFrameMs = double(frameSyncedAfter(start) - start) / 1e6;
-        shown.firstFrameCpuMs = double(cpuSyncedAfter(start) - cpuStart) / 1e6;
+        shown.firstFrameMs = double(frameSyncedAfter(built) - start) / 1e6;
+        shown.firstFrameCpuMs = double(cpuSyncedAfter(built) - cpuStart) / 1e6;
+        shown.tickGapMs = longestGap(m_ticks, start, frameSyncedAfter(built), nullptr);
         if (learn && learningPage() && QTest::qWaitFor([this] { return m_artworkAt >= 0; }, 10000))
             shown.artworkMs = double(m_artworkAt - start) / 1e6;
         m_artworkSince = -1;
@@ -379,6 +393,7 @@ private:
         });
     }
 
+    SlicedIncubation m_incubation;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QQuickWindow *m_window = nullptr;
     QElapsedTimer m_clock;
@@ -462,10 +477,10 @@ int main(int argc, char **argv)
             fprintf(stderr, "round %d: a page drew no frame\n", i);
             return 1;
         }
-        printf("round %d: learning page %7.1f ms (artwork %7.1f ms, GUI-thread CPU %6.1f ms) | translate page %7.1f ms "
-               "(CPU %6.1f ms)\n",
-               i, learn.firstFrameMs, learn.artworkMs, learn.firstFrameCpuMs, translate.firstFrameMs,
-               translate.firstFrameCpuMs);
+        printf("round %d: learning page %7.1f ms (artwork %7.1f ms, GUI-thread CPU %6.1f ms, longest tick gap %5.1f ms)"
+               " | translate page %7.1f ms (CPU %6.1f ms, tick gap %5.1f ms)\n",
+               i, learn.firstFrameMs, learn.artworkMs, learn.firstFrameCpuMs, learn.tickGapMs, translate.firstFrameMs,
+               translate.firstFrameCpuMs, translate.tickGapMs);
         learnCpu.push_back(learn.firstFrameCpuMs);
         translateCpu.push_back(translate.firstFrameCpuMs);
         cpuRatios.push_back(learn.firstFrameCpuMs / std::max(0.001, translate.firstFrameCpuMs));
