@@ -113,7 +113,8 @@ public:
         }
         const qint64 asked = m_clock.nsecsElapsed();
         QTest::keyClick(m_window, Qt::Key_Return, Qt::ControlModifier);
-        QTest::qWaitFor([this] { return m_session->state() == QLatin1String("complete"); }, 10000);
+        if (!QTest::qWaitFor([this] { return m_session->state() == QLatin1String("complete"); }, 10000))
+            fprintf(stderr, "the translation did not complete within 10 s\n");
         QTest::qWait(300);
         const qint64 end = m_clock.nsecsElapsed();
         Round round;
@@ -128,7 +129,8 @@ private:
     void show()
     {
         m_window->show();
-        QTest::qWaitForWindowExposed(m_window);
+        if (!QTest::qWaitForWindowExposed(m_window))
+            fprintf(stderr, "the window was not exposed\n");
     }
 
     void hide()
@@ -141,7 +143,8 @@ private:
     {
         const size_t target = m_swaps.size() + count;
         m_window->update();
-        QTest::qWaitFor([&] { return m_swaps.size() >= target; }, 5000);
+        if (!QTest::qWaitFor([&] { return m_swaps.size() >= target; }, 5000))
+            fprintf(stderr, "fewer than %zu frames within 5 s\n", count);
     }
 
     // The longest time without a new frame between from and to.

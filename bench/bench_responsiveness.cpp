@@ -32,18 +32,6 @@ namespace {
 
 using namespace Bench;
 
-QString buildFolder()
-{
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
-        + QStringLiteral("/..");
-}
-
-QString program(const char* variable, const QString& fallback)
-{
-    const QString path = qEnvironmentVariable(variable);
-    return path.isEmpty() ? QDir::cleanPath(buildFolder() + fallback) : path;
-}
-
 // One X connection that finds a process's window and pings it.
 class Pinger
 {

@@ -35,19 +35,6 @@ namespace {
 
 using namespace Bench;
 
-QString buildFolder()
-{
-    // bench/bench_startup inside the build folder.
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
-        + QStringLiteral("/..");
-}
-
-QString program(const char* variable, const QString& fallback)
-{
-    const QString path = qEnvironmentVariable(variable);
-    return path.isEmpty() ? QDir::cleanPath(buildFolder() + fallback) : path;
-}
-
 // Processor time (user and system, all threads) the process has used, in
 // milliseconds: unlike the wall time it hardly moves when the machine is busy.
 double cpuMilliseconds(qint64 pid)

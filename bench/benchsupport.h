@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -80,6 +81,20 @@ inline QProcessEnvironment homeEnvironment(const QTemporaryDir &home)
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
     return environment;
+}
+
+// The build folder, from a benchmark program in its bench/ folder.
+inline QString buildFolder()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath()
+        + QStringLiteral("/..");
+}
+
+// The program `variable` names, else `fallback` inside the build folder.
+inline QString program(const char *variable, const QString &fallback)
+{
+    const QString path = qEnvironmentVariable(variable);
+    return path.isEmpty() ? QDir::cleanPath(buildFolder() + fallback) : path;
 }
 
 } // namespace Bench

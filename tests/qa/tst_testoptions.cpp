@@ -65,6 +65,18 @@ private slots:
     void wordSetViewIsChosenOnTheNextTurn();
 
 private:
+    // The test's session, desktop and images, with `window` as the main window.
+    Qa::Targets targetsFor(QWindow* window) const
+    {
+        Qa::Targets targets;
+        targets.application = QCoreApplication::instance();
+        targets.session = m_session.get();
+        targets.desktop = m_desktop;
+        targets.images = m_images;
+        targets.mainWindow = window;
+        return targets;
+    }
+
     std::unique_ptr<QQuickWindow> createWindow();
 
     QTemporaryDir m_dir;
@@ -279,13 +291,7 @@ void TestOptionsTest::optionsActInTheirOrder()
 {
     auto window = createWindow();
     QVERIFY(window);
-    Qa::Targets targets;
-    targets.application = QCoreApplication::instance();
-    targets.session = m_session.get();
-    targets.desktop = m_desktop;
-    targets.images = m_images;
-    targets.mainWindow = window.get();
-    Qa::applyOptions(targets, {"Sarvel", "--qa", "--theme", "dark", "--page", "learn", "--width", "700", "--height",
+    Qa::applyOptions(targetsFor(window.get()), {"Sarvel", "--qa", "--theme", "dark", "--page", "learn", "--width", "700", "--height",
         "500", "--live-example", "--live-example-en", "--language", "de", "--menu-bar-report"});
     QCOMPARE(m_session->preferences().value(QStringLiteral("theme")).toString(), QStringLiteral("dark"));
     QCOMPARE(m_session->preferences().value(QStringLiteral("uiLanguage")).toString(), QStringLiteral("de"));
@@ -300,13 +306,7 @@ void TestOptionsTest::pageOpensLaterWhenAskedTo()
 {
     auto window = createWindow();
     QVERIFY(window);
-    Qa::Targets targets;
-    targets.application = QCoreApplication::instance();
-    targets.session = m_session.get();
-    targets.desktop = m_desktop;
-    targets.images = m_images;
-    targets.mainWindow = window.get();
-    Qa::applyOptions(targets, {"Sarvel", "--qa", "--page", "learning", "--page-after", "50"});
+    Qa::applyOptions(targetsFor(window.get()), {"Sarvel", "--qa", "--page", "learning", "--page-after", "50"});
     QCOMPARE(window->property("page").toString(), QStringLiteral("translate"));
     QTRY_COMPARE(window->property("page").toString(), QStringLiteral("learn"));
 }
@@ -316,13 +316,7 @@ void TestOptionsTest::widthAloneAsksForZeroHeight()
     auto window = createWindow();
     QVERIFY(window);
     QSignalSpy heights(window.get(), &QWindow::heightChanged);
-    Qa::Targets targets;
-    targets.application = QCoreApplication::instance();
-    targets.session = m_session.get();
-    targets.desktop = m_desktop;
-    targets.images = m_images;
-    targets.mainWindow = window.get();
-    Qa::applyOptions(targets, {"Sarvel", "--qa", "--width", "900", "--page"});
+    Qa::applyOptions(targetsFor(window.get()), {"Sarvel", "--qa", "--width", "900", "--page"});
     QCOMPARE(window->width(), 900);
     QCOMPARE(heights.size(), 1);
     QCOMPARE(heights.first().first().toInt(), 0);
