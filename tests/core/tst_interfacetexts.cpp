@@ -72,6 +72,8 @@ private slots:
     void britishCatalogSpellsTheBritishWay();
     void courseTextsShownAsInterfaceTextsAreInEveryCatalog_data();
     void courseTextsShownAsInterfaceTextsAreInEveryCatalog();
+    void learningCatalogsKeepTheInterfaceRegister_data();
+    void learningCatalogsKeepTheInterfaceRegister();
 };
 
 void InterfaceTextsTest::scannerReadsQmlCalls_data()
@@ -279,6 +281,58 @@ void InterfaceTextsTest::courseTextsShownAsInterfaceTextsAreInEveryCatalog()
             faults.append(QStringLiteral("de shows \"") + shown + QStringLiteral("\" for \"") + german + QLatin1Char('"'));
     }
     QVERIFY2(reportNone(faults), qPrintable(file + QStringLiteral(": ") + path));
+}
+
+void InterfaceTextsTest::learningCatalogsKeepTheInterfaceRegister_data()
+{
+    // These interface catalogs address the user formally, so the lessons must
+    // too. Only words that are informal whatever the context: Czech and Slovak
+    // "ty" is also a demonstrative, Turkish possessive endings are not words.
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("informal");
+    QTest::addColumn<QString>("informalSample");
+
+    QTest::addRow("ru") << "ru" << "ты|тебя|тебе|тобой|твой|твоя|твоё|твое|твои|твоего|твоей|твоих|твоим|твою|твоему|твоём"
+                        << "Твой черновик на месте.";
+    QTest::addRow("uk") << "uk" << "ти|тебе|тобі|тобою|твій|твоя|твоє|твої|твого|твоєї|твоїх|твоїм|твою|твоєму|твоїй"
+                        << "Твоя чернетка на місці.";
+    QTest::addRow("cs") << "cs" << "tebe|tobě|tebou|tvůj|tvoje|tvá|tvé|tvou|tvým|tvého|tvém|tvých|jsi|sis|bys|abys"
+                        << "Tvůj koncept tu stále je.";
+    QTest::addRow("sk") << "sk" << "teba|tebe|tebou|tvoj|tvoja|tvoje|tvojej|tvojho|tvojom|tvoju|tvojich|tvojím|tvojou"
+                        << "Tvoj koncept tu stále je.";
+    QTest::addRow("pt") << "pt" << "tu|te|ti|teu|tua|teus|tuas|contigo" << "O teu rascunho continua aqui.";
+    QTest::addRow("pt-BR") << "pt-BR" << "tu|te|ti|teu|tua|teus|tuas|contigo" << "Liga-te uma vez à internet.";
+    QTest::addRow("el") << "el" << "εσύ|εσένα|σένα|σου" << "Το πρόχειρό σου είναι ακόμη εδώ.";
+    QTest::addRow("tr") << "tr" << "sen|seni|sana|senin|sende|senden|seninle|mısın|misin|musun|müsün"
+                        << "Sonraki adıma hazır mısın?";
+    QTest::addRow("hu") << "hu" << "te|téged|neked|veled|rólad|tőled|hozzád|nálad|rád|magad|magaddal"
+                        << "A te tempód. A te kalandod.";
+    QTest::addRow("id") << "id" << "kamu|engkau|dirimu|untukmu|bagimu" << "Apa yang akan kamu katakan?";
+}
+
+void InterfaceTextsTest::learningCatalogsKeepTheInterfaceRegister()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, informal);
+    QFETCH(QString, informalSample);
+
+    const QRegularExpression pattern(QStringLiteral("(?<!\\w)(?:") + informal + QStringLiteral(")(?!\\w)"),
+                                     QRegularExpression::CaseInsensitiveOption
+                                         | QRegularExpression::UseUnicodePropertiesOption);
+    QVERIFY(pattern.isValid());
+    QVERIFY2(pattern.match(informalSample).hasMatch(), "the markers must catch an informal text");
+
+    QFile file(QStringLiteral(":/i18n/learning/") + code + QStringLiteral(".json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject learning = QJsonDocument::fromJson(file.readAll()).object();
+    QVERIFY(!learning.isEmpty());
+    QStringList faults;
+    for (auto it = learning.constBegin(); it != learning.constEnd(); ++it) {
+        const QString text = it.value().toString();
+        for (const QRegularExpressionMatch &match : pattern.globalMatch(text))
+            faults.append(QLatin1Char('"') + match.captured() + QStringLiteral("\" in \"") + text + QLatin1Char('"'));
+    }
+    QVERIFY2(reportNone(faults), qPrintable(code + QStringLiteral(": the learning catalog addresses the learner informally")));
 }
 
 QTEST_GUILESS_MAIN(InterfaceTextsTest)
