@@ -279,6 +279,47 @@ TestCase {
         compare(backdrop.chapter, 4)
     }
 
+    // The connectors the list has made and whether a disc of each lies in view.
+    function connectorsInView(path) {
+        const found = []
+        const children = path.contentItem.children
+        for (let i = 0; i < children.length; ++i) {
+            const connector = children[i]
+            if (!String(connector.objectName).startsWith("learningPathConnector_") || !connector.reaches)
+                continue
+            const seen = connector.discs().some(d => {
+                const x = connector.x + d.x, y = connector.y + d.y
+                return x + 3 > path.contentX && x - 3 < path.contentX + path.width
+                       && y + 3 > path.contentY && y - 3 < path.contentY + path.height
+            })
+            found.push({ connector: connector, seen: seen })
+        }
+        return found
+    }
+
+    // A trail is drawn only while one of its discs is in view: a trail wholly
+    // clipped away would be painted without its clip, outside the list.
+    function test_trailsAreDrawnOnlyWithADiscInView_data() {
+        return [
+            { tag: "wide", width: 1100, height: 760 },
+            { tag: "narrow", width: 560, height: 520 }
+        ]
+    }
+
+    function test_trailsAreDrawnOnlyWithADiscInView(data) {
+        const pane = makePane(data.width, data.height)
+        const path = list(pane)
+        for (const contentY of [path.contentY, pane.pathTop() + 700, pane.pathTop()]) {
+            path.contentY = contentY
+            wait(50)
+            const connectors = connectorsInView(path)
+            verify(connectors.some(c => c.seen), "some trail is in view at " + contentY)
+            verify(connectors.some(c => !c.seen), "the list keeps trails out of view at " + contentY)
+            for (const c of connectors)
+                tryCompare(c.connector, "visible", c.seen, 1000, c.connector.objectName + " at " + contentY)
+        }
+    }
+
     function test_highContrastHidesTheBackdrop() {
         desktop.highContrast = true
         const pane = makePane(700, 600)

@@ -278,6 +278,9 @@ TestCase {
             shape = connector.data[i].fillColor !== undefined ? connector.data[i] : shape
         compare(shape.fillColor, connector.stroke)
         tryCompare(shape.pathElements[0], "path", connector.trail())
+        // The new width has moved the rows; only a trail in view is drawn.
+        path.positionViewAtIndex(data.index, ListView.Beginning)
+        tryCompare(connector, "visible", true)
         tryCompare(connector, "status", Shape.Ready)
         const radius = data.wide ? 3 : 2.5
         const drawn = connector.discs()

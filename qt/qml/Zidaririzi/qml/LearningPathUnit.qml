@@ -436,6 +436,22 @@ Item {
                                         || dot.y + radius <= box.y || dot.y - radius >= box.y + box.height)
         }
 
+        // The box that holds every drawn disc.
+        function discExtent() {
+            const radius = unit.wide ? 3 : 2.5
+            const drawn = discs()
+            if (drawn.length === 0)
+                return Qt.rect(0, 0, 0, 0)
+            let left = drawn[0].x, right = left, top = drawn[0].y, bottom = top
+            for (const dot of drawn) {
+                left = Math.min(left, dot.x)
+                right = Math.max(right, dot.x)
+                top = Math.min(top, dot.y)
+                bottom = Math.max(bottom, dot.y)
+            }
+            return Qt.rect(left - radius, top - radius, right - left + 2 * radius, bottom - top + 2 * radius)
+        }
+
         // The drawn dots as the discs of one path.
         function trail() {
             const radius = unit.wide ? 3 : 2.5
@@ -451,13 +467,27 @@ Item {
         width: unit.listView ? unit.listView.width : unit.width
         height: Math.max(nodeArea.height + unit.nodeSize + 48, endY + unit.nodeSize)
         // The last row of a shorter course has no next node to reach.
-        visible: toChest || !unit.listView || unit.index + 1 < unit.listView.count
+        readonly property bool reaches: toChest || !unit.listView || unit.index + 1 < unit.listView.count
+        // The box around the drawn discs, in the connector's own coordinates.
+        property rect discBox: Qt.rect(0, 0, 0, 0)
+        // Some disc lies in the list's visible area. The software scene graph
+        // paints a shape whose discs are all clipped away without any clip at
+        // all, over the toolbar and the page around the list, so such a trail
+        // is not drawn.
+        readonly property bool inView: !unit.listView || discBox.width <= 0
+                                       || (x + discBox.x < unit.listView.contentX + unit.listView.width
+                                           && x + discBox.x + discBox.width > unit.listView.contentX
+                                           && y + discBox.y < unit.listView.contentY + unit.listView.height
+                                           && y + discBox.y + discBox.height > unit.listView.contentY)
+        visible: reaches && inView
 
         // Traced once the row has settled: its layout moves the ends several times.
         readonly property rect titleArea: titleBox()
         property string traced: ""
 
+        // Until it is traced again the old box says nothing: the trail counts as in view.
         function retrace() {
+            discBox = Qt.rect(0, 0, 0, 0)
             retracing.restart()
         }
 
@@ -465,7 +495,7 @@ Item {
         // of the whole row to paint and upload, and it is laid out off the GUI thread.
         asynchronous: true
 
-        onVisibleChanged: retrace()
+        onReachesChanged: retrace()
         onWidthChanged: retrace()
         onStartXChanged: retrace()
         onStartYChanged: retrace()
@@ -478,7 +508,11 @@ Item {
         Timer {
             id: retracing
             interval: 0
-            onTriggered: connector.traced = connector.visible ? connector.trail() : ""
+            // Traced out of view too, so that it is whole as it scrolls in.
+            onTriggered: {
+                connector.traced = connector.reaches ? connector.trail() : ""
+                connector.discBox = connector.reaches ? connector.discExtent() : Qt.rect(0, 0, 0, 0)
+            }
         }
 
         ShapePath {
