@@ -232,7 +232,9 @@ TestCase {
         const item = unitAt(data.index)
         const connector = item.connector
         compare(connector.objectName, "learningPathConnector_" + data.index)
-        verify(connector.visible)
+        // Only a trail with a dot in view is drawn, once traced; the new width has moved the rows.
+        path.positionViewAtIndex(data.index, ListView.Beginning)
+        tryCompare(connector, "visible", true)
         // Under the rows, in the list's content, level with the row's node area.
         compare(connector.parent, path.contentItem)
         verify(connector.z < 0)
@@ -278,9 +280,6 @@ TestCase {
             shape = connector.data[i].fillColor !== undefined ? connector.data[i] : shape
         compare(shape.fillColor, connector.stroke)
         tryCompare(shape.pathElements[0], "path", connector.trail())
-        // The new width has moved the rows; only a trail in view is drawn.
-        path.positionViewAtIndex(data.index, ListView.Beginning)
-        tryCompare(connector, "visible", true)
         tryCompare(connector, "status", Shape.Ready)
         const radius = data.wide ? 3 : 2.5
         const drawn = connector.discs()

@@ -468,7 +468,8 @@ Item {
         height: Math.max(nodeArea.height + unit.nodeSize + 48, endY + unit.nodeSize)
         // The last row of a shorter course has no next node to reach.
         readonly property bool reaches: toChest || !unit.listView || unit.index + 1 < unit.listView.count
-        // The box around the drawn discs, in the connector's own coordinates.
+        // The box around the discs as last traced (those on screen, not those of
+        // a trace still to come), in the connector's own coordinates.
         property rect discBox: Qt.rect(0, 0, 0, 0)
         // Some disc lies in the list's visible area. The software scene graph
         // paints a shape whose discs are all clipped away without any clip at
@@ -485,9 +486,7 @@ Item {
         readonly property rect titleArea: titleBox()
         property string traced: ""
 
-        // Until it is traced again the old box says nothing: the trail counts as in view.
         function retrace() {
-            discBox = Qt.rect(0, 0, 0, 0)
             retracing.restart()
         }
 
