@@ -389,6 +389,34 @@ TestCase {
         compare(own.x, data.mirrored ? 0 : end - own.width)
     }
 
+    // The letter is smaller than the reply: it shares the reply's first baseline
+    // instead of floating above it, on short and on wrapped replies.
+    function test_replyLetterSitsOnTheFirstLineOfTheReply_data() {
+        return [
+            { tag: "one line", text: "Es geht so." },
+            { tag: "wrapped", text: "Gut, danke. Ich war am Samstag mit meiner Schwester im Park und danach im Kino." }
+        ]
+    }
+
+    function test_replyLetterSitsOnTheFirstLineOfTheReply(data) {
+        const pane = makePane()
+        pane.width = 400
+        learningConversation.active = true
+        learningConversation.messages = [{ speaker: "sarvel", text: opening.say }]
+        learningConversation.response = Object.assign({}, opening, { choices: [data.text] })
+        learningConversation.changed()
+        waitForRendering(pane)
+        const card = item(pane, "conversationChoice_0")
+        const letter = findChild(card, "conversationChoiceLetter")
+        const reply = findChild(card, "conversationChoiceText")
+        verify(letter && reply)
+        const letterBaseline = letter.mapToItem(card, 0, letter.baselineOffset).y
+        const replyBaseline = reply.mapToItem(card, 0, reply.baselineOffset).y
+        fuzzyCompare(letterBaseline, replyBaseline, 1)
+        verify(reply.lineCount >= 1)
+        verify(letter.mapToItem(card, 0, 0).y >= card.topPadding - 1, "the letter stays inside the card")
+    }
+
     function test_theSpeechStatusFollowsTheRecogniser_data() {
         return [
             { tag: "recording", state: "recording", status: "Recording · 7 s · stop to review your words", microphone: true },

@@ -17,6 +17,7 @@ TestCase {
     Component { id: spyComponent; SignalSpy {} }
 
     function init() {
+        app.interfaceLocale = "en"
         learningTest.resetLearning()
         learningAudio.reset()
         learningSpeech.reset()
@@ -242,6 +243,33 @@ TestCase {
         tryCompare(leave, "opened", data.dialog)
         compare(learning.stage, data.stageAfter)
         compare(pane.view, data.view)
+    }
+
+    // The back arrow is drawn by its image, which a mirrored page does not turn.
+    function test_backArrowPointsTowardsTheStartOfTheLine_data() {
+        return [
+            { tag: "left to right", locale: "en", mirrored: false },
+            { tag: "right to left", locale: "ar", mirrored: true }
+        ]
+    }
+
+    function test_backArrowPointsTowardsTheStartOfTheLine(data) {
+        app.interfaceLocale = data.locale
+        enter("exercise")
+        const pane = makePane()
+        const back = findChild(pane, "learningBackButton")
+        let arrow = null
+        const search = [back.contentItem]
+        while (search.length > 0 && !arrow) {
+            const item = search.shift()
+            if (item.name === "arrow-left")
+                arrow = item
+            for (let i = 0; i < item.children.length; ++i)
+                search.push(item.children[i])
+        }
+        verify(arrow, "the back button draws its arrow")
+        verify(arrow.visible)
+        compare(arrow.mirror, data.mirrored)
     }
 
     function test_leaveDialogStopsVoicesAndStaysOrLeaves() {

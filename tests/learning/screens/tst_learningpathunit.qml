@@ -233,7 +233,9 @@ TestCase {
         const item = unitAt(data.index)
         const connector = item.connector
         compare(connector.objectName, "learningPathConnector_" + data.index)
-        verify(connector.visible)
+        // Only a trail with a dot in view is drawn, once traced; the new width has moved the rows.
+        path.positionViewAtIndex(data.index, ListView.Beginning)
+        tryCompare(connector, "visible", true)
         // Under the rows, in the list's content, level with the row's node area.
         compare(connector.parent, path.contentItem)
         verify(connector.z < 0)

@@ -8,6 +8,8 @@ T.Button {
     id: control
 
     property string iconName: ""
+    // A directional icon (a back arrow) turns with the reading direction.
+    property bool iconMirrored: false
     property bool primary: false
     property bool quiet: false
     property bool outlined: false
@@ -84,6 +86,7 @@ T.Button {
 
         AppIcon {
             name: control.iconName
+            mirror: control.iconMirrored
             visible: name.length > 0
             tint: control.primary ? Theme.primaryText : Theme.ink
             Layout.alignment: Qt.AlignVCenter

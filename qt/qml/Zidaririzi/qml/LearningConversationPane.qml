@@ -596,20 +596,24 @@ Item {
                                 spacing: 12
                                 opacity: option.enabled ? 1 : 0.45
 
+                                // The smaller letter sits on the first line of the reply, not above it.
                                 AppLabel {
+                                    objectName: "conversationChoiceLetter"
                                     text: String.fromCharCode(65 + option.index)
                                     color: Theme.brand
                                     font.weight: Font.DemiBold
                                     Accessible.ignored: true
-                                    Layout.alignment: Qt.AlignTop
+                                    Layout.alignment: Qt.AlignBaseline
                                 }
                                 AppLabel {
+                                    objectName: "conversationChoiceText"
                                     text: option.text
                                     font.pixelSize: Theme.scaledSize(18)
                                     wrapMode: Text.Wrap
                                     Accessible.ignored: true
                                     Layout.fillWidth: true
                                     Layout.minimumWidth: 0
+                                    Layout.alignment: Qt.AlignBaseline
                                 }
                             }
                         }

@@ -182,6 +182,7 @@ Item {
             AppButton {
                 objectName: "learningBackButton"
                 iconName: "arrow-left"
+                iconMirrored: Strings.rtl
                 hint: Strings.t("Back to learning", "Zurück zum Lernen")
                 visible: root.inLesson || root.view !== "journey"
                 onClicked: root.goBack()
