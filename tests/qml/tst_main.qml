@@ -286,6 +286,39 @@ TestCase {
         tryCompare(child(main, "localDictation"), "visible", true)
     }
 
+    // Another page chosen from outside the window (the tray, say) takes the
+    // keystrokes from the editor it hides.
+    function test_hiddenPageGivesUpTheFocus_data() {
+        return [
+            { tag: "settings", page: "settings", button: "settingsPageButton" },
+            { tag: "history", page: "history", button: "historyPageButton" },
+            { tag: "learn", page: "learn", button: "learnPageButton" }
+        ]
+    }
+
+    function test_hiddenPageGivesUpTheFocus(data) {
+        const main = makeMain()
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        const editor = main.workspace.sourceEditor
+        // The first window of a run may take its focus a little after it is active.
+        tryVerify(() => {
+            editor.forceActiveFocus()
+            return editor.activeFocus
+        }, 2000)
+        main.page = data.page
+        tryVerify(() => !editor.activeFocus, 2000)
+        compare(main.activeFocusItem, child(main, data.button))
+        keyClick(Qt.Key_A)
+        compare(editor.text, "")
+        // Back on the translate page the focus stays where the user puts it.
+        main.page = "translate"
+        editor.forceActiveFocus()
+        wait(20)
+        verify(editor.activeFocus)
+    }
+
     function test_outsideTextGoesToTheShownSourceEditor() {
         const main = makeMain()
         main.show()

@@ -64,6 +64,21 @@ ApplicationWindow {
             imageShown = true
     }
 
+    // Keystrokes never go to a page that was hidden: Qt leaves the focus on a
+    // field of it (the translate editor, say) when another page is chosen from
+    // the tray or a shortcut. It moves to the button of the page now shown.
+    function keepFocusShown() {
+        const focused = root.activeFocusItem
+        if (!focused || focused.visible)
+            return
+        const button = ({ translate: translatePageButton, learn: learnPageButton, history: historyPageButton,
+                          image: imagePageButton, settings: settingsPageButton })[page]
+        if (button && button.visible)
+            button.forceActiveFocus(Qt.OtherFocusReason)
+        else
+            root.contentItem.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     function openGuide() {
         guideLoader.active = true
         if (guideLoader.item)
@@ -163,7 +178,10 @@ ApplicationWindow {
         notePage()
         offerGuide()
     }
-    onPageChanged: notePage()
+    onPageChanged: {
+        notePage()
+        Qt.callLater(keepFocusShown)
+    }
     onVisibleChanged: {
         if (!visible)
             return
@@ -253,6 +271,7 @@ ApplicationWindow {
             }
 
             AppButton {
+                id: translatePageButton
                 objectName: "translatePageButton"
                 quiet: true
                 checked: root.page === "translate"
@@ -262,6 +281,7 @@ ApplicationWindow {
             }
 
             AppButton {
+                id: learnPageButton
                 objectName: "learnPageButton"
                 quiet: true
                 checked: root.page === "learn"
@@ -272,6 +292,7 @@ ApplicationWindow {
             }
 
             AppButton {
+                id: historyPageButton
                 objectName: "historyPageButton"
                 quiet: true
                 checked: root.page === "history"
@@ -282,6 +303,7 @@ ApplicationWindow {
             }
 
             AppButton {
+                id: imagePageButton
                 objectName: "imagePageButton"
                 quiet: true
                 visible: images.active === true
@@ -298,6 +320,7 @@ ApplicationWindow {
             }
 
             AppButton {
+                id: settingsPageButton
                 objectName: "settingsPageButton"
                 quiet: true
                 checked: root.page === "settings"
