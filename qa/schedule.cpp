@@ -21,10 +21,6 @@ namespace {
 // The address offered with a pasted picture: a reserved example host.
 const QString pasteAddress = QStringLiteral("https://example.com/image.png");
 
-} // namespace
-
-namespace {
-
 // The learning page is built in the background: look again until it is there.
 void chooseWordSetsView(const QPointer<QWindow>& mainWindow, int attempts)
 {

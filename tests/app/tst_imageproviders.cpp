@@ -240,9 +240,22 @@ private slots:
         LearningArtProvider provider;
         QSize size(7, 7);
         QVERIFY(provider.requestImage(id, &size, QSize(16, 16)).isNull());
-        QVERIFY(!size.isValid() || size.isEmpty());
-        QVERIFY(decodeCovering(QByteArrayLiteral("RIFF\0\0\0\0WEBPVP8 broken"), QSize(8, 8)).isNull());
-        QVERIFY(decodeCovering(QByteArrayLiteral("not a picture"), QSize(8, 8)).isNull());
+        QCOMPARE(size, QSize(0, 0));
+    }
+
+    void brokenPictureDecodesToNothing_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addRow("WebP header, broken body") << QByteArrayLiteral("RIFF\0\0\0\0WEBPVP8 broken");
+        QTest::addRow("cut-off WebP") << quarters("webp", false).left(40);
+        QTest::addRow("no picture") << QByteArrayLiteral("not a picture");
+        QTest::addRow("empty") << QByteArray();
+    }
+
+    void brokenPictureDecodesToNothing()
+    {
+        QFETCH(QByteArray, data);
+        QVERIFY(decodeCovering(data, QSize(8, 8)).isNull());
     }
 
     void documentServesTranslatedOnlyForThatPrefix_data()
