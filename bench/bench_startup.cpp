@@ -11,7 +11,8 @@
 // all of them alike. The rounds are measured first and then reported through
 // the benchmark library; "xMinimal" is the median of each round's ratio to the
 // plain Qt Quick window of the same round, "xControls" to the Qt Quick Controls
-// window. SARVEL_BENCH_ROUNDS sets the rounds (10), SARVEL_BENCH_PLATFORM the
+// window, "xControlsSoftware" to that window drawn by the software scene graph,
+// as Sarvel draws under Xvfb (offscreen, both draw so). SARVEL_BENCH_ROUNDS sets the rounds (10), SARVEL_BENCH_PLATFORM the
 // platform plugin ("offscreen"; "xcb" under Xvfb).
 #include "benchsupport.h"
 
@@ -22,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -59,10 +62,13 @@ struct FirstFrame
 };
 
 // The frame counted: the first one, or the first after `after` was logged.
-FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments, const QByteArray& after = {})
+FirstFrame startToFirstFrame(const QString& path, const QStringList& arguments, const QByteArray& after,
+    const QList<QPair<QString, QString>>& settings)
 {
     QTemporaryDir home;
     QProcessEnvironment environment = homeEnvironment(home);
+    for (const auto& [name, value] : settings)
+        environment.insert(name, value);
     const QString platform = qEnvironmentVariable("SARVEL_BENCH_PLATFORM", QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"),
@@ -104,6 +110,7 @@ struct Case
     QStringList arguments;
     QByteArray after;
     std::vector<FirstFrame> frames;
+    QList<QPair<QString, QString>> environment = {};
 };
 
 // Every round starts each case once; the first case of a round moves on by
@@ -113,7 +120,7 @@ bool measureRounds(std::vector<Case>& cases, int rounds)
     for (int round = 0; round < rounds; ++round) {
         for (size_t n = 0; n < cases.size(); ++n) {
             Case& item = cases[(size_t(round) + n) % cases.size()];
-            const FirstFrame frame = startToFirstFrame(item.path, item.arguments, item.after);
+            const FirstFrame frame = startToFirstFrame(item.path, item.arguments, item.after, item.environment);
             if (frame.nanoseconds < 0) {
                 fprintf(stderr, "%s: no frame within 30 s\n", item.name);
                 return false;
@@ -136,8 +143,9 @@ double sameRoundRatio(const Case& item, const Case& reference, qint64 FirstFrame
 }
 
 // Reports the measured rounds of one case with its same-round ratios to the
-// two reference windows.
-void report(benchmark::State& state, const Case& item, const Case& minimal, const Case& controls)
+// reference windows.
+void report(benchmark::State& state, const Case& item, const Case& minimal, const Case& controls,
+    const Case& softwareControls)
 {
     size_t index = 0;
     qint64 peak = 0;
@@ -152,6 +160,7 @@ void report(benchmark::State& state, const Case& item, const Case& minimal, cons
     state.counters["cpuMs"] = cpu / double(state.iterations());
     state.counters["xMinimal"] = sameRoundRatio(item, minimal, &FirstFrame::nanoseconds);
     state.counters["xControls"] = sameRoundRatio(item, controls, &FirstFrame::nanoseconds);
+    state.counters["xControlsSoftware"] = sameRoundRatio(item, softwareControls, &FirstFrame::nanoseconds);
     state.counters["memXMinimal"] = sameRoundRatio(item, minimal, &FirstFrame::peakKiB);
 }
 
@@ -169,6 +178,11 @@ int main(int argc, char** argv)
         { "MinimalControlsWindowFirstFrame",
             program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")),
             { QStringLiteral("--controls") }, {}, {} },
+        // Sarvel draws with the software scene graph where OpenGL would only be
+        // emulated (Xvfb): the same window drawn that way is the like-for-like reference.
+        { "MinimalControlsWindowSoftwareFirstFrame",
+            program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")),
+            { QStringLiteral("--controls") }, {}, {}, { { QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software") } } },
         { "SarvelFirstFrame", sarvel, { QStringLiteral("--qa") }, {}, {} },
         { "SarvelWorkspaceShown", sarvel, { QStringLiteral("--qa") }, QByteArrayLiteral("workspace built"), {} },
     };
@@ -183,7 +197,7 @@ int main(int argc, char** argv)
         return 1;
     for (const Case& item : cases) {
         benchmark::RegisterBenchmark(item.name, [&item, &cases](benchmark::State& state) {
-            report(state, item, cases.at(0), cases.at(1));
+            report(state, item, cases.at(0), cases.at(1), cases.at(2));
         })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(int64_t(item.frames.size()));
     }
     benchmark::RunSpecifiedBenchmarks();
