@@ -287,6 +287,8 @@ int main(int argc, char** argv)
             arguments);
     }
     showFirstWindow(mainWindow, desktop, tray);
+    if (mainWindow && mainWindow->isVisible())
+        incubation.holdUntilFirstFrame(mainWindow);
     finishAfterFirstFrame(mainWindow);
 
     QTimer::singleShot(0, &instance, &SingleInstance::ready);

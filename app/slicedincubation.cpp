@@ -1,14 +1,36 @@
 #include "app/slicedincubation.h"
 
+#include <QQuickWindow>
+#include <QTimer>
+
 SlicedIncubation::SlicedIncubation(int sliceMs, QObject* parent)
     : QObject(parent)
     , m_sliceMs(sliceMs)
 {
 }
 
+// Under X11 the first frame waits for the server's expose event, and a slice
+// posted meanwhile ran first: it put the window's first frame off by its length.
+void SlicedIncubation::holdUntilFirstFrame(QQuickWindow* window, int timeoutMs)
+{
+    m_held = true;
+    connect(window, &QQuickWindow::frameSwapped, this, &SlicedIncubation::release,
+        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(timeoutMs, this, &SlicedIncubation::release);
+}
+
+void SlicedIncubation::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (incubatingObjectCount() > 0)
+        schedule();
+}
+
 void SlicedIncubation::incubatingObjectCountChanged(int count)
 {
-    if (count > 0)
+    if (count > 0 && !m_held)
         schedule();
 }
 
@@ -27,7 +49,7 @@ void SlicedIncubation::schedule()
 void SlicedIncubation::slice()
 {
     m_scheduled = false;
-    if (incubatingObjectCount() == 0)
+    if (m_held || incubatingObjectCount() == 0)
         return;
     incubateFor(m_sliceMs);
     if (incubatingObjectCount() > 0)

@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 #include <QQmlIncubator>
 #include <QQmlListReference>
+#include <QQuickWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +18,8 @@ private slots:
     void finishesWithoutAWindow();
     void runsTheEventLoopBetweenSlices();
     void stopsAfterAFailedBuild();
+    void waitsForTheFirstFrame();
+    void goesOnWhenNoFrameComes();
 };
 
 namespace {
@@ -103,6 +106,53 @@ void SlicedIncubationTest::stopsAfterAFailedBuild()
     second.create(next);
     QTRY_VERIFY(next.isReady());
     delete next.object();
+}
+
+void SlicedIncubationTest::waitsForTheFirstFrame()
+{
+    SlicedIncubation incubation;
+    QQmlEngine engine;
+    engine.setIncubationController(&incubation);
+    QQmlComponent component(&engine);
+    component.setData(slowParts(10), QUrl());
+    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+
+    QQuickWindow window;
+    window.resize(200, 100);
+    QQmlIncubator incubator(QQmlIncubator::Asynchronous);
+    component.create(incubator);
+    incubation.holdUntilFirstFrame(&window, 10000);
+    // Nothing is built while the window has drawn nothing.
+    QTest::qWait(50);
+    QVERIFY(incubator.isLoading());
+
+    bool loadingAtFrame = false;
+    connect(&window, &QQuickWindow::frameSwapped, this, [&] { loadingAtFrame = incubator.isLoading(); },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+    window.show();
+    QTRY_VERIFY(incubator.isReady());
+    QVERIFY(loadingAtFrame);
+    delete incubator.object();
+}
+
+void SlicedIncubationTest::goesOnWhenNoFrameComes()
+{
+    SlicedIncubation incubation;
+    QQmlEngine engine;
+    engine.setIncubationController(&incubation);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nQtObject { property int answer: 6 * 7 }", QUrl());
+
+    // Never shown, so it draws no frame.
+    QQuickWindow window;
+    incubation.holdUntilFirstFrame(&window, 100);
+    QQmlIncubator incubator(QQmlIncubator::Asynchronous);
+    component.create(incubator);
+    QTest::qWait(30);
+    QVERIFY(incubator.isLoading());
+    QTRY_VERIFY(incubator.isReady());
+    std::unique_ptr<QObject> object(incubator.object());
+    QCOMPARE(object->property("answer").toInt(), 42);
 }
 
 QTEST_MAIN(SlicedIncubationTest)
