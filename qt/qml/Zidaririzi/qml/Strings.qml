@@ -126,14 +126,24 @@ QtObject {
         return t(value.en, value.de ? value.de : value.en, context)
     }
 
+    // Code → name in the interface language. Each read of app.languages
+    // converts the whole table, and lists call language() once per row: the
+    // table is read once per change instead.
+    readonly property var languageLabels: {
+        const labels = {}
+        const entries = typeof app !== "undefined" && app ? app.languages || [] : []
+        for (let i = 0; i < entries.length; ++i) {
+            if (!Object.prototype.hasOwnProperty.call(labels, entries[i].code))
+                labels[entries[i].code] = entries[i].label
+        }
+        return labels
+    }
+
     function language(code) {
         if (code === "sco")
             return "Scots"
-        const entries = app.languages || []
-        for (let i = 0; i < entries.length; ++i) {
-            if (entries[i].code === code)
-                return entries[i].label
-        }
+        if (Object.prototype.hasOwnProperty.call(languageLabels, code))
+            return languageLabels[code]
         return app.name(code)
     }
 
