@@ -7,6 +7,9 @@
 #include "learning/model/skillprogress.h"
 #include "learning/model/writinganalysis.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <algorithm>
 #include <utility>
 
@@ -372,13 +375,10 @@ QJsonObject savedCourseLesson(const QJsonObject &profile, const QString &unitId)
     return courseStarter(unitId, text(profile, "target"), text(profile, "explanation"));
 }
 
-QJsonObject courseStarter(const QString &unitId, const QString &target, const QString &explanation)
+namespace {
+
+QJsonObject buildCourseStarter(const QString &unitId, const QJsonObject &unit, bool germanTarget, bool germanExplanations)
 {
-    const QJsonObject unit = courseUnit(unitId);
-    if (unit.isEmpty() || (target != QLatin1String("en-US") && target != QLatin1String("de")))
-        return {};
-    const bool germanTarget = target == QLatin1String("de");
-    const bool germanExplanations = explanation != QLatin1String("en");
     const QJsonArray samples = readArray(unit, QStringLiteral("samples"));
     const QJsonObject concepts = readObject(curriculum(), QStringLiteral("concepts"));
 
@@ -395,6 +395,34 @@ QJsonObject courseStarter(const QString &unitId, const QString &target, const QS
     };
     // A unit without usable samples in the target's language offers no offline lesson.
     return validateLesson(lesson) ? lesson : QJsonObject();
+}
+
+} // namespace
+
+QJsonObject courseStarter(const QString &unitId, const QString &target, const QString &explanation)
+{
+    const QJsonObject unit = courseUnit(unitId);
+    if (unit.isEmpty() || (target != QLatin1String("en-US") && target != QLatin1String("de")))
+        return {};
+    const bool germanTarget = target == QLatin1String("de");
+    const bool germanExplanations = explanation != QLatin1String("en");
+    // Made from the fixed curriculum alone, and the course path asks for every
+    // unit's starter whenever it is drawn: each is built once. The keys are
+    // bounded by the units and the four language choices.
+    static QMutex lock;
+    static QHash<QString, QJsonObject> built;
+    const QString key = unitId + (germanTarget ? QLatin1String("|de") : QLatin1String("|en"))
+                        + (germanExplanations ? QLatin1String("|de") : QLatin1String("|en"));
+    {
+        const QMutexLocker locker(&lock);
+        const auto found = built.constFind(key);
+        if (found != built.cend())
+            return *found;
+    }
+    const QJsonObject lesson = buildCourseStarter(unitId, unit, germanTarget, germanExplanations);
+    const QMutexLocker locker(&lock);
+    built.insert(key, lesson);
+    return lesson;
 }
 
 } // namespace Learning

@@ -142,7 +142,11 @@ QJsonArray courseRows(const QJsonObject &profile, const QDate &day)
 
 QJsonObject courseRecommendation(const QJsonObject &profile, const QDate &day)
 {
-    const QJsonArray rows = courseRows(profile, day);
+    return courseRecommendation(profile, courseRows(profile, day));
+}
+
+QJsonObject courseRecommendation(const QJsonObject &profile, const QJsonArray &rows)
+{
     if (rows.isEmpty())
         return {};
     QJsonObject next;

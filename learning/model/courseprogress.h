@@ -14,6 +14,8 @@ QJsonArray courseRows(const QJsonObject &profile, const QDate &day);
 
 // The row to practise next with its "reason" ("review", "next" or "refresh"), or {}.
 QJsonObject courseRecommendation(const QJsonObject &profile, const QDate &day);
+// The same from the rows courseRows() gave for this profile and day.
+QJsonObject courseRecommendation(const QJsonObject &profile, const QJsonArray &rows);
 
 // Whether the profile's "course" section is absent or valid; an invalid one makes the store unreadable.
 bool validCourseState(const QJsonObject &profile);

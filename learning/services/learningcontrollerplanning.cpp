@@ -29,7 +29,7 @@ QVariantMap LearningController::courseRecommendation() const
     CourseView& view = courseView();
     if (view.recommended)
         return view.recommendation;
-    QJsonObject recommendation = Learning::courseRecommendation(view.profile, view.day);
+    QJsonObject recommendation = Learning::courseRecommendation(view.profile, view.rows);
     const QJsonObject request =
         Learning::courseRequest(view.profile, recommendation.value(QStringLiteral("id")).toString());
     const QJsonValue focus = request.value(QStringLiteral("context")).toObject().value(QStringLiteral("focus"));
