@@ -15,11 +15,11 @@ class SlicedIncubationTest : public QObject
     Q_OBJECT
 
 private slots:
+    void finishesWithoutAWindow_data();
     void finishesWithoutAWindow();
     void runsTheEventLoopBetweenSlices();
     void stopsAfterAFailedBuild();
     void waitsForTheFirstFrame();
-    void goesOnWhenNoFrameComes();
 };
 
 namespace {
@@ -44,16 +44,34 @@ QByteArray slowParts(int count)
 
 } // namespace
 
+void SlicedIncubationTest::finishesWithoutAWindow_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("no window at all") << false;
+    // Held for a window that is never shown, so it draws no frame: the build goes on after the timeout.
+    QTest::newRow("held for a frame that never comes") << true;
+}
+
 void SlicedIncubationTest::finishesWithoutAWindow()
 {
+    QFETCH(bool, held);
     SlicedIncubation incubation;
     QQmlEngine engine;
     engine.setIncubationController(&incubation);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nQtObject { property int answer: 6 * 7 }", QUrl());
+    std::unique_ptr<QQuickWindow> window;
+    if (held) {
+        window = std::make_unique<QQuickWindow>();
+        incubation.holdUntilFirstFrame(window.get(), 100);
+    }
     QQmlIncubator incubator(QQmlIncubator::Asynchronous);
     component.create(incubator);
     QVERIFY(incubator.isLoading());
+    if (held) {
+        QTest::qWait(30);
+        QVERIFY(incubator.isLoading());
+    }
     QTRY_VERIFY(incubator.isReady());
     std::unique_ptr<QObject> object(incubator.object());
     QCOMPARE(object->property("answer").toInt(), 42);
@@ -133,26 +151,6 @@ void SlicedIncubationTest::waitsForTheFirstFrame()
     QTRY_VERIFY(incubator.isReady());
     QVERIFY(loadingAtFrame);
     delete incubator.object();
-}
-
-void SlicedIncubationTest::goesOnWhenNoFrameComes()
-{
-    SlicedIncubation incubation;
-    QQmlEngine engine;
-    engine.setIncubationController(&incubation);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nQtObject { property int answer: 6 * 7 }", QUrl());
-
-    // Never shown, so it draws no frame.
-    QQuickWindow window;
-    incubation.holdUntilFirstFrame(&window, 100);
-    QQmlIncubator incubator(QQmlIncubator::Asynchronous);
-    component.create(incubator);
-    QTest::qWait(30);
-    QVERIFY(incubator.isLoading());
-    QTRY_VERIFY(incubator.isReady());
-    std::unique_ptr<QObject> object(incubator.object());
-    QCOMPARE(object->property("answer").toInt(), 42);
 }
 
 QTEST_MAIN(SlicedIncubationTest)
