@@ -290,6 +290,8 @@ int main(int argc, char** argv)
     if (mainWindow && mainWindow->isVisible())
         incubation.holdUntilFirstFrame(mainWindow);
     finishAfterFirstFrame(mainWindow);
+    // The learning page then opens without working out the course path first.
+    QTimer::singleShot(1000, &learning, [&learning] { learning.prepareCourse(); });
 
     QTimer::singleShot(0, &instance, &SingleInstance::ready);
     return QCoreApplication::exec();

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QFuture>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -75,6 +76,10 @@ public:
     QVariantList journey() const;
     QVariantList course() const;
     QVariantMap courseRecommendation() const;
+    // Works out the active learner's course path and recommendation on a
+    // worker thread, for the learning page to find ready. The result is kept
+    // only while the learner and the day are still those it was made for.
+    QFuture<void> prepareCourse();
     QVariantMap conceptCatalog() const;
     QVariantList grammarTopics() const;
     QVariantList vocabulary() const;
@@ -218,6 +223,8 @@ private:
         bool recommended = false;
     };
     CourseView& courseView() const;
+    static CourseView buildCourseView(const QJsonObject& profile, const QDate& day);
+    static QVariantMap buildRecommendation(const CourseView& view);
 
     void readStore();
     void abandonReply();
@@ -271,4 +278,5 @@ private:
     QPointer<QNetworkReply> m_reply;
     Provider m_provider;
     mutable CourseView m_courseView;
+    bool m_preparingCourse = false;
 };

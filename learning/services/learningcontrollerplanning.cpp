@@ -7,15 +7,32 @@
 #include "learning/model/skillprogress.h"
 
 #include <QDate>
+#include <QtConcurrent/QtConcurrentRun>
+
+LearningController::CourseView LearningController::buildCourseView(const QJsonObject& profile, const QDate& day)
+{
+    CourseView view{profile, day, Learning::courseRows(profile, day), {}, {}, false};
+    view.list = view.rows.toVariantList();
+    return view;
+}
+
+QVariantMap LearningController::buildRecommendation(const CourseView& view)
+{
+    QJsonObject recommendation = Learning::courseRecommendation(view.profile, view.rows);
+    const QJsonObject request =
+        Learning::courseRequest(view.profile, recommendation.value(QStringLiteral("id")).toString());
+    const QJsonValue focus = request.value(QStringLiteral("context")).toObject().value(QStringLiteral("focus"));
+    if (!focus.isUndefined())
+        recommendation.insert(QStringLiteral("focus"), focus);
+    return recommendation.toVariantMap();
+}
 
 LearningController::CourseView& LearningController::courseView() const
 {
     const QJsonObject profile = current();
     const QDate today = QDate::currentDate();
-    if (m_courseView.day.isNull() || m_courseView.day != today || m_courseView.profile != profile) {
-        m_courseView = CourseView{profile, today, Learning::courseRows(profile, today), {}, {}, false};
-        m_courseView.list = m_courseView.rows.toVariantList();
-    }
+    if (m_courseView.day.isNull() || m_courseView.day != today || m_courseView.profile != profile)
+        m_courseView = buildCourseView(profile, today);
     return m_courseView;
 }
 
@@ -27,17 +44,34 @@ QVariantList LearningController::course() const
 QVariantMap LearningController::courseRecommendation() const
 {
     CourseView& view = courseView();
-    if (view.recommended)
-        return view.recommendation;
-    QJsonObject recommendation = Learning::courseRecommendation(view.profile, view.rows);
-    const QJsonObject request =
-        Learning::courseRequest(view.profile, recommendation.value(QStringLiteral("id")).toString());
-    const QJsonValue focus = request.value(QStringLiteral("context")).toObject().value(QStringLiteral("focus"));
-    if (!focus.isUndefined())
-        recommendation.insert(QStringLiteral("focus"), focus);
-    view.recommendation = recommendation.toVariantMap();
-    view.recommended = true;
+    if (!view.recommended) {
+        view.recommendation = buildRecommendation(view);
+        view.recommended = true;
+    }
     return view.recommendation;
+}
+
+// The model's course functions read only the profile given and the fixed
+// course data, so they run on any thread.
+QFuture<void> LearningController::prepareCourse()
+{
+    const QJsonObject profile = current();
+    const QDate today = QDate::currentDate();
+    const bool ready = m_courseView.recommended && m_courseView.day == today && m_courseView.profile == profile;
+    if (m_preparingCourse || ready || !hasProfile())
+        return QtFuture::makeReadyFuture();
+    m_preparingCourse = true;
+    return QtConcurrent::run([profile, today] {
+        CourseView view = buildCourseView(profile, today);
+        view.recommendation = buildRecommendation(view);
+        view.recommended = true;
+        return view;
+    }).then(this, [this](const CourseView& view) {
+        m_preparingCourse = false;
+        // A learner changed meanwhile keeps what was read since.
+        if (current() == view.profile && QDate::currentDate() == view.day)
+            m_courseView = view;
+    });
 }
 
 QVariantMap LearningController::conceptCatalog() const

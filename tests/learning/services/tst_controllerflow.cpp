@@ -3,6 +3,7 @@
 #include "learning/model/lenientjson.h"
 #include "support/testserver.h"
 
+#include <QFuture>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -481,6 +482,35 @@ private slots:
         changed.insert(QStringLiteral("target"), QStringLiteral("en-US"));
         learning.setCurrent(changed);
         QCOMPARE(learning.course(), fresh());
+    }
+
+    // Prepared on a worker thread, the path reads as if worked out on the spot,
+    // and a result made for a learner who has changed since is not used.
+    void preparedCourseFollowsTheLearner()
+    {
+        QTemporaryDir dir;
+        LearningController learning(nullptr, dir.filePath(QStringLiteral("learning-v1.json")));
+        QVERIFY(learning.createProfile(QStringLiteral("Mira"), 16, QStringLiteral("en-US"), 0, {}));
+        const auto fresh = [&learning] {
+            return Learning::courseRows(learning.current(), QDate::currentDate()).toVariantList();
+        };
+
+        QFuture<void> prepared = learning.prepareCourse();
+        QTRY_VERIFY(prepared.isFinished());
+        QCOMPARE(learning.course(), fresh());
+        LearningController reader(nullptr, dir.filePath(QStringLiteral("learning-v1.json")));
+        QCOMPARE(learning.courseRecommendation(), reader.courseRecommendation());
+
+        QVERIFY(learning.createProfile(QStringLiteral("Ben"), 30, QStringLiteral("de"), 4, {}));
+        prepared = learning.prepareCourse();
+        // The learner changes while the path is being worked out.
+        QJsonObject changed = learning.current();
+        changed.insert(QStringLiteral("target"), QStringLiteral("en-US"));
+        learning.setCurrent(changed);
+        QTRY_VERIFY(prepared.isFinished());
+        QCOMPARE(learning.course(), fresh());
+        QCOMPARE(learning.courseRecommendation().value(QStringLiteral("id")).toString(),
+            Learning::courseRecommendation(learning.current(), QDate::currentDate()).value(QStringLiteral("id")).toString());
     }
 
     void learnerRoad()
