@@ -290,8 +290,15 @@ int main(int argc, char** argv)
     if (mainWindow && mainWindow->isVisible())
         incubation.holdUntilFirstFrame(mainWindow);
     finishAfterFirstFrame(mainWindow);
-    // The learning page then opens without working out the course path first.
-    QTimer::singleShot(1000, &learning, [&learning] { learning.prepareCourse(); });
+    // Off the GUI thread once the window is up: the learning page then opens
+    // without working out the course path first.
+    const auto prepareCourse = [&learning] { learning.prepareCourse(); };
+    if (mainWindow && mainWindow->isVisible()) {
+        QObject::connect(mainWindow, &QQuickWindow::frameSwapped, &learning, prepareCourse,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    } else {
+        QTimer::singleShot(0, &learning, prepareCourse);
+    }
 
     QTimer::singleShot(0, &instance, &SingleInstance::ready);
     return QCoreApplication::exec();
