@@ -133,6 +133,8 @@ public:
     Q_INVOKABLE void clearMessage();
     // A portable key sequence ("Ctrl+Alt+T") in the platform's own notation.
     Q_INVOKABLE QString shortcutLabel(const QString& value) const;
+    // A standard key (StandardKey.Undo) in the platform's own notation, by its first binding.
+    Q_INVOKABLE QString standardKeyLabel(int key) const;
 
     Q_INVOKABLE void copy();
     Q_INVOKABLE QString clipboardText() const;

@@ -103,6 +103,11 @@ QString Desktop::shortcutLabel(const QString& value) const
     return QKeySequence::fromString(value, QKeySequence::PortableText).toString(QKeySequence::NativeText);
 }
 
+QString Desktop::standardKeyLabel(int key) const
+{
+    return QKeySequence(QKeySequence::StandardKey(key)).toString(QKeySequence::NativeText);
+}
+
 bool Desktop::saveShortcut(const QString& name, const QString& value)
 {
     const int index = name == shortcutNames[0] ? 0 : name == shortcutNames[1] ? 1 : -1;

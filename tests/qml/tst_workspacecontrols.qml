@@ -29,6 +29,8 @@ TestCase {
     Component { id: guideComponent; QuickGuide {} }
 
     function init() {
+        // A Shortcut given a standard key with several bindings warns once per instance.
+        failOnWarning(/multiple key bindings/)
         app.reset()
         desktop.reset()
         app.languages = app.languageTable()
@@ -92,7 +94,8 @@ TestCase {
         scene.editor.forceActiveFocus()
         keyClick(Qt.Key_A)
         verify(undo.enabled)
-        verify(undo.hint.indexOf("Undo · ") === 0, undo.hint)
+        compare(undo.hint, "Undo · " + desktop.standardKeyLabel(StandardKey.Undo))
+        compare(redo.hint, "Redo · " + desktop.standardKeyLabel(StandardKey.Redo))
         mouseClick(undo)
         compare(scene.editor.text, "")
         verify(scene.editor.activeFocus, "typing continues at once")

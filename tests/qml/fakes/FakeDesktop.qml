@@ -69,6 +69,7 @@ QtObject {
     function setWindowPinned(window, pinned) { record("setWindowPinned", [pinned]) }
     function transferQuick() { record("transferQuick", []) }
     function shortcutLabel(value) { return "native:" + value }
+    function standardKeyLabel(key) { return "standard:" + key }
     function retryImage() { record("retryImage", []) }
     function voiceSample(language) { return "sample:" + language }
     function previewVoice(language) { record("previewVoice", [language]) }

@@ -11,25 +11,18 @@ RowLayout {
 
     spacing: 4
 
-    // Never fire: they only give the platform's notation of the standard keys.
-    Shortcut {
-        id: undoKey
-        sequence: StandardKey.Undo
-        enabled: false
-    }
-
-    Shortcut {
-        id: redoKey
-        sequence: StandardKey.Redo
-        enabled: false
-    }
+    // The platform's notation of the standard keys, for the hints.
+    readonly property bool labelled: typeof desktop !== "undefined" && !!desktop
+                                     && typeof desktop.standardKeyLabel === "function"
+    readonly property string undoKeys: labelled ? desktop.standardKeyLabel(StandardKey.Undo) : ""
+    readonly property string redoKeys: labelled ? desktop.standardKeyLabel(StandardKey.Redo) : ""
 
     AppButton {
         objectName: "editorUndo"
         iconName: "arrow-rotate-left"
         quiet: true
         enabled: controls.editable && controls.editor.canUndo
-        hint: Strings.t("Undo", "Rückgängig") + " · " + undoKey.nativeText
+        hint: Strings.t("Undo", "Rückgängig") + " · " + controls.undoKeys
         onClicked: {
             controls.editor.undo()
             controls.editor.forceActiveFocus()
@@ -41,7 +34,7 @@ RowLayout {
         iconName: "rotate-right"
         quiet: true
         enabled: controls.editable && controls.editor.canRedo
-        hint: Strings.t("Redo", "Wiederholen") + " · " + redoKey.nativeText
+        hint: Strings.t("Redo", "Wiederholen") + " · " + controls.redoKeys
         onClicked: {
             controls.editor.redo()
             controls.editor.forceActiveFocus()

@@ -15,8 +15,8 @@ Item {
     property Item opener: menuButton
     // For the popups, which are built in files of their own.
     readonly property Item foldButton: menuButton
-    readonly property string undoText: undoKey.nativeText
-    readonly property string redoText: redoKey.nativeText
+    readonly property string undoText: standardKeyText(StandardKey.Undo)
+    readonly property string redoText: standardKeyText(StandardKey.Redo)
 
     readonly property var preferences: app.preferences || ({})
     readonly property int editorSize: preferences.editorSize === undefined ? 20 : Number(preferences.editorSize)
@@ -59,6 +59,12 @@ Item {
         if (typeof desktop !== "undefined" && desktop && typeof desktop.shortcutLabel === "function")
             return desktop.shortcutLabel(value)
         return value
+    }
+
+    function standardKeyText(key) {
+        if (typeof desktop !== "undefined" && desktop && typeof desktop.standardKeyLabel === "function")
+            return desktop.standardKeyLabel(key)
+        return ""
     }
 
     function setSize(value) {
@@ -124,18 +130,6 @@ Item {
         hint: utilities.hint
         toolTipEnabled: !options.visible
         onClicked: utilities.openSection(0, menuButton)
-    }
-
-    // Never fire: they only give the platform's notation of the standard keys.
-    Shortcut {
-        id: undoKey
-        sequence: StandardKey.Undo
-        enabled: false
-    }
-    Shortcut {
-        id: redoKey
-        sequence: StandardKey.Redo
-        enabled: false
     }
 
     LazyPopup {
