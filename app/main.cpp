@@ -104,8 +104,10 @@ void reopenOnActivation(Desktop& desktop, const Session& session)
 // the translate workspace is built between the frames that follow, a few
 // milliseconds at a time (its loader is asynchronous and SlicedIncubation
 // builds it in slices), so no step of it holds the GUI thread for a frame.
-// Queued: the frame's own signal is still part of drawing it.
-void finishAfterFirstFrame(QQuickWindow* mainWindow)
+// The learner's course path is worked out on a worker thread too, so the
+// learning page finds it ready. Queued: the frame's own signal is still part
+// of drawing it.
+void finishAfterFirstFrame(QQuickWindow* mainWindow, LearningController* learning)
 {
     const auto decodeIcon = [] {
         QList<QImage> pictures;
@@ -121,10 +123,14 @@ void finishAfterFirstFrame(QQuickWindow* mainWindow)
     };
     if (!mainWindow || !mainWindow->isVisible()) {
         setIcon(decodeIcon());
+        learning->prepareCourse();
         return;
     }
     QObject::connect(mainWindow, &QQuickWindow::frameSwapped, mainWindow,
-        [mainWindow, decodeIcon, setIcon] { QtConcurrent::run(decodeIcon).then(mainWindow, setIcon); },
+        [mainWindow, learning, decodeIcon, setIcon] {
+            QtConcurrent::run(decodeIcon).then(mainWindow, setIcon);
+            learning->prepareCourse();
+        },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
@@ -289,16 +295,7 @@ int main(int argc, char** argv)
     showFirstWindow(mainWindow, desktop, tray);
     if (mainWindow && mainWindow->isVisible())
         incubation.holdUntilFirstFrame(mainWindow);
-    finishAfterFirstFrame(mainWindow);
-    // Off the GUI thread once the window is up: the learning page then opens
-    // without working out the course path first.
-    const auto prepareCourse = [&learning] { learning.prepareCourse(); };
-    if (mainWindow && mainWindow->isVisible()) {
-        QObject::connect(mainWindow, &QQuickWindow::frameSwapped, &learning, prepareCourse,
-            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-    } else {
-        QTimer::singleShot(0, &learning, prepareCourse);
-    }
+    finishAfterFirstFrame(mainWindow, &learning);
 
     QTimer::singleShot(0, &instance, &SingleInstance::ready);
     return QCoreApplication::exec();

@@ -12,8 +12,9 @@
 // the benchmark library; "xMinimal" is the median of each round's ratio to the
 // plain Qt Quick window of the same round, "xControls" to the Qt Quick Controls
 // window, "xControlsSoftware" to that window drawn by the software scene graph,
-// as Sarvel draws under Xvfb (offscreen, both draw so). SARVEL_BENCH_ROUNDS sets the rounds (10), SARVEL_BENCH_PLATFORM the
-// platform plugin ("offscreen"; "xcb" under Xvfb).
+// as Sarvel draws under Xvfb (offscreen, both draw so). SARVEL_BENCH_ROUNDS
+// sets the rounds (10), SARVEL_BENCH_PLATFORM the platform plugin
+// ("offscreen"; "xcb" under Xvfb).
 #include "benchsupport.h"
 
 #include <benchmark/benchmark.h>

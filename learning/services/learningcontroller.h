@@ -221,6 +221,11 @@ private:
         QVariantList list;
         QVariantMap recommendation;
         bool recommended = false;
+
+        bool isFor(const QJsonObject& learner, const QDate& date) const
+        {
+            return !date.isNull() && day == date && profile == learner;
+        }
     };
     CourseView& courseView() const;
     static CourseView buildCourseView(const QJsonObject& profile, const QDate& day);

@@ -31,7 +31,7 @@ LearningController::CourseView& LearningController::courseView() const
 {
     const QJsonObject profile = current();
     const QDate today = QDate::currentDate();
-    if (m_courseView.day.isNull() || m_courseView.day != today || m_courseView.profile != profile)
+    if (!m_courseView.isFor(profile, today))
         m_courseView = buildCourseView(profile, today);
     return m_courseView;
 }
@@ -57,8 +57,7 @@ QFuture<void> LearningController::prepareCourse()
 {
     const QJsonObject profile = current();
     const QDate today = QDate::currentDate();
-    const bool ready = m_courseView.recommended && m_courseView.day == today && m_courseView.profile == profile;
-    if (m_preparingCourse || ready || !hasProfile())
+    if (m_preparingCourse || (m_courseView.recommended && m_courseView.isFor(profile, today)) || !hasProfile())
         return QtFuture::makeReadyFuture();
     m_preparingCourse = true;
     return QtConcurrent::run([profile, today] {
@@ -69,7 +68,7 @@ QFuture<void> LearningController::prepareCourse()
     }).then(this, [this](const CourseView& view) {
         m_preparingCourse = false;
         // A learner changed meanwhile keeps what was read since.
-        if (current() == view.profile && QDate::currentDate() == view.day)
+        if (view.isFor(current(), QDate::currentDate()))
             m_courseView = view;
     });
 }
