@@ -235,7 +235,10 @@ TestCase {
 
         let returned = 0
         pane.returnRequested.connect(() => ++returned)
-        mouseClick(find(pane, "returnFromMatching"))
+        // The page just shown is laid out at its next polish: a click before that lands beside the button.
+        const back = find(pane, "returnFromMatching")
+        tryVerify(() => back.visible && back.width > 0 && !isPolishScheduled(back.parent))
+        mouseClick(back)
         compare(returned, 1)
 
         // Another round starts a new game: a new board key and the board again.
