@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QThread>
 
 #include <leptonica/allheaders.h>
 #include <omp.h>
@@ -14,8 +15,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Ocr {
 
@@ -48,12 +51,15 @@ bool cancelCallback(void* flag, int)
     return static_cast<const std::atomic<bool>*>(flag)->load();
 }
 
-void quietLeptonica()
+// Once for the process: the engine's debug file is one setting shared by
+// every engine, and engines start on several threads at once.
+void quietLibraries()
 {
     static std::once_flag once;
     std::call_once(once, [] {
         setLeptDebugOK(0);
         setMsgSeverity(6);
+        tesseract::TessBaseAPI().SetVariable("debug_file", "/dev/null");
     });
 }
 
@@ -81,18 +87,19 @@ ImageRecognition failure(const QString& code)
 // An engine with its debug output silenced, ready for one picture.
 std::unique_ptr<tesseract::TessBaseAPI> startEngine(const QString& directory, const QString& languages)
 {
-    quietLeptonica();
-    // The engine asks for fixed OpenMP teams; on a busy machine they spin against
-    // each other and a page takes ten times as long. Let the runtime size the
-    // teams by the load instead.
-    omp_set_dynamic(1);
+    quietLibraries();
+    // The engine opens an OpenMP team of four for each step of each text line.
+    // Fixed teams spin against each other on a busy machine (a page took ten
+    // times as long), and teams sized by the load ask the kernel for it at every
+    // step (a sixth of a page's time). The steps are too small to share out, so
+    // the engine runs them alone, as the one-thread command line does; a page
+    // is shared out in bands instead.
+    omp_set_max_active_levels(0);
     auto engine = std::make_unique<tesseract::TessBaseAPI>();
-    engine->SetVariable("debug_file", "/dev/null");
     if (engine->Init(QFile::encodeName(directory).constData(), languages.toUtf8().constData(),
             tesseract::OEM_LSTM_ONLY)
         != 0)
         return nullptr;
-    engine->SetVariable("debug_file", "/dev/null");
     return engine;
 }
 
@@ -143,18 +150,74 @@ QList<QString> modelList(const QString& language)
 
 QImage prepareImage(const QImage& picture, Mode mode)
 {
-    QImage copy = picture;
+    // Gray first: scaling one channel costs a quarter of scaling four.
+    QImage copy = picture.convertToFormat(QImage::Format_Grayscale8);
     if (mode == Mode::Sparse) {
         const double f = std::min({ 3200.0 / picture.width(), 1800.0 / picture.height(), 3.0 });
         if (f > 1)
-            copy = picture.scaled(int(std::lround(picture.width() * f)), int(std::lround(picture.height() * f)),
+            copy = copy.scaled(int(std::lround(picture.width() * f)), int(std::lround(picture.height() * f)),
                 Qt::KeepAspectRatio, Qt::SmoothTransformation);
     } else {
         const int fit = mode == Mode::Quick ? 2600 : 1280;
         if (std::max(picture.width(), picture.height()) > fit)
-            copy = picture.scaled(fit, fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            copy = copy.scaled(fit, fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
-    return copy.convertToFormat(QImage::Format_Grayscale8);
+    return copy;
+}
+
+QList<int> readingCuts(const QImage& gray, int parts)
+{
+    constexpr int contrast = 32;
+    if (parts < 2 || gray.format() != QImage::Format_Grayscale8 || gray.height() < 64)
+        return {};
+    const int height = gray.height();
+    QList<int> edges(height, 0);
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = gray.constScanLine(y);
+        int count = 0;
+        for (int x = 1; x < gray.width(); ++x)
+            count += std::abs(int(row[x]) - int(row[x - 1])) > contrast;
+        edges[y] = count;
+    }
+    // A gap is a run of rows as calm as the calmest row of the picture, give or
+    // take two thin rules or panel edges: no line of text runs through it.
+    const int calm = *std::min_element(edges.cbegin(), edges.cend()) + 4;
+    const int shortest = std::max(6, height / 300);
+    QList<qint64> ink(height + 1, 0);
+    for (int y = 0; y < height; ++y)
+        ink[y + 1] = ink[y] + std::max(0, edges.at(y) - calm);
+    if (ink.last() == 0)
+        return {};
+
+    QList<int> cuts;
+    for (int part = 1; part < parts; ++part) {
+        // The gap nearest the share of text the part should end at, within a
+        // sixth of the text either way, so that the bands stay about equal.
+        const qint64 target = ink.last() * part / parts;
+        const qint64 slack = ink.last() / 6;
+        int best = -1;
+        qint64 bestDistance = slack + 1;
+        for (int y = 0; y < height;) {
+            if (edges.at(y) > calm) {
+                ++y;
+                continue;
+            }
+            int end = y;
+            while (end < height && edges.at(end) <= calm)
+                ++end;
+            const int middle = (y + end) / 2;
+            const qint64 distance = std::abs(ink.at(middle) - target);
+            if (end - y >= shortest && distance < bestDistance && (cuts.isEmpty() || middle > cuts.last())) {
+                best = middle;
+                bestDistance = distance;
+            }
+            y = end;
+        }
+        if (best < 0)
+            break;
+        cuts.append(best);
+    }
+    return cuts;
 }
 
 bool invertIfDark(QImage& gray)
@@ -181,6 +244,14 @@ bool invertIfDark(QImage& gray)
 }
 
 namespace {
+
+// A band of the prepared picture, rows top to bottom, and the engine that read it.
+struct Band
+{
+    int top = 0;
+    int bottom = 0;
+    std::unique_ptr<tesseract::TessBaseAPI> engine;
+};
 
 struct Accented
 {
@@ -228,12 +299,11 @@ struct Vote
     }
 };
 
-Vote vote(tesseract::TessBaseAPI& engine)
+void addVotes(tesseract::TessBaseAPI& engine, Vote& vote)
 {
-    Vote vote;
     std::unique_ptr<tesseract::ResultIterator> it(engine.GetIterator());
     if (!it)
-        return vote;
+        return;
     do {
         char* raw = it->GetUTF8Text(tesseract::RIL_WORD);
         if (!raw)
@@ -244,7 +314,6 @@ Vote vote(tesseract::TessBaseAPI& engine)
         if (language && it->Confidence(tesseract::RIL_WORD) >= 85 && it->WordIsFromDictionary())
             vote.tally[QString::fromUtf8(language)] += letters;
     } while (it->Next(tesseract::RIL_WORD));
-    return vote;
 }
 
 // The language vote over confident dictionary words; a German, Portuguese or
@@ -254,10 +323,12 @@ Vote vote(tesseract::TessBaseAPI& engine)
 // nine tenths of the letters, the second pass reads with the three accented
 // languages alone and holds its own vote. A reading replaces only a word that
 // differs from it in its accents alone, which leaves English text as it was.
-QList<Accented> diacriticPass(tesseract::TessBaseAPI& engine, const QImage& gray, int resolution,
+QList<Accented> diacriticPass(const std::vector<Band>& bands, const QImage& gray, int resolution,
     const std::atomic<bool>* cancel)
 {
-    const Vote first = vote(engine);
+    Vote first;
+    for (const Band& band : bands)
+        addVotes(*band.engine, first);
     QString languages;
     if (accentedLanguage(first.winner()))
         languages = first.winner() + QStringLiteral("+eng");
@@ -269,12 +340,14 @@ QList<Accented> diacriticPass(tesseract::TessBaseAPI& engine, const QImage& gray
     auto second_engine = startEngine(packs().directory(), languages);
     if (!second_engine)
         return {};
-    second_engine->SetPageSegMode(engine.GetPageSegMode());
+    second_engine->SetPageSegMode(bands.front().engine->GetPageSegMode());
     if (!runEngine(*second_engine, gray, resolution, 3000, cancel))
         return {};
     QString winner = first.winner();
     if (!accentedLanguage(winner)) {
-        winner = vote(*second_engine).winner();
+        Vote second;
+        addVotes(*second_engine, second);
+        winner = second.winner();
         if (!accentedLanguage(winner))
             return {};
     }
@@ -322,14 +395,15 @@ struct Walk
     QList<ImageBlock> headings;
 };
 
-// Collects the main pass word by word into lines and lines into blocks.
-Walk collectWords(tesseract::ResultIterator* it, const QImage& picture, double sx, double sy,
-    const QList<Accented>& accented, bool quick)
+// Collects one band of the main pass word by word into lines and lines into
+// blocks. Its boxes are in the band's rows, which start `top` rows down the
+// prepared picture.
+void collectWords(tesseract::ResultIterator* it, int top, const QImage& picture, double sx, double sy,
+    const QList<Accented>& accented, bool quick, Walk& walk)
 {
-    Walk walk;
     LineState line;
     if (!it)
-        return walk;
+        return;
     do {
         if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE))
             finishLine(line, walk.headings, walk.blocks, picture, quick);
@@ -338,7 +412,7 @@ Walk collectWords(tesseract::ResultIterator* it, const QImage& picture, double s
         char* raw = it->GetUTF8Text(tesseract::RIL_WORD);
         QString word = raw ? takeText(raw).trimmed() : QString();
         bool found = false;
-        const QRectF processed = boxOf(*it, tesseract::RIL_WORD, &found);
+        const QRectF processed = boxOf(*it, tesseract::RIL_WORD, &found).translated(0, top);
         if (word.isEmpty() || !found || processed.height() < 4)
             continue;
         word = restoreAccents(word, processed, accented);
@@ -351,7 +425,7 @@ Walk collectWords(tesseract::ResultIterator* it, const QImage& picture, double s
         tesseract::ResultIterator symbols(*it);
         do {
             bool symbolFound = false;
-            const QRectF box = boxOf(symbols, tesseract::RIL_SYMBOL, &symbolFound);
+            const QRectF box = boxOf(symbols, tesseract::RIL_SYMBOL, &symbolFound).translated(0, top);
             char* symbolRaw = symbols.GetUTF8Text(tesseract::RIL_SYMBOL);
             const QString symbolText = symbolRaw ? takeText(symbolRaw) : QString();
             if (!symbolFound)
@@ -379,7 +453,6 @@ Walk collectWords(tesseract::ResultIterator* it, const QImage& picture, double s
         line.confidences.append(std::clamp(it->Confidence(tesseract::RIL_WORD), 0.0f, 100.0f));
     } while (it->Next(tesseract::RIL_WORD));
     finishLine(line, walk.headings, walk.blocks, picture, quick);
-    return walk;
 }
 
 double area(const QRectF& r)
@@ -557,34 +630,56 @@ ImageRecognition Ocr::recognize(const QImage& image, const QString& language, co
             return failure(QStringLiteral("ocrUnavailable"));
     }
     const QString languages = QStringList(models).join(QLatin1Char('+'));
-    auto engine = startEngine(directory, languages);
-    if (!engine)
-        return failure(QStringLiteral("ocrUnavailable"));
-    if (cancelled(cancel))
-        return failure(QStringLiteral("canceled"));
-
     const Mode mode = modeFor(image.size(), quick);
-    engine->SetPageSegMode(mode == Mode::Quick ? tesseract::PSM_SINGLE_LINE
-            : mode == Mode::Sparse             ? tesseract::PSM_SPARSE_TEXT
-                                               : tesseract::PSM_AUTO);
     QImage gray = prepareImage(image, mode);
     if (mode == Mode::Sparse)
         invertIfDark(gray);
     const int resolution = mode == Mode::Sparse ? 300 : 150;
-    if (!runEngine(*engine, gray, resolution, mode == Mode::Quick ? 2000 : 8000, cancel))
+
+    // A page is read in bands side by side, each by an engine of its own, cut
+    // where no line of text runs. Each engine holds its models in memory: a
+    // language (with English beside it) takes 15-30 MB, so it gets a second
+    // band, which already halves the wait on two cores; the five models of
+    // automatic detection take about 85 MB, so they read in one.
+    const int parts = models.size() <= 2 ? std::min(2, QThread::idealThreadCount()) : 1;
+    const QList<int> cuts = mode == Mode::Quick ? QList<int>() : readingCuts(gray, parts);
+    std::vector<Band> bands(size_t(cuts.size()) + 1);
+    for (size_t i = 0; i < bands.size(); ++i) {
+        bands[i].top = i == 0 ? 0 : cuts.at(qsizetype(i) - 1);
+        bands[i].bottom = i + 1 < bands.size() ? cuts.at(qsizetype(i)) : gray.height();
+    }
+    const auto readBand = [&](Band& band) {
+        band.engine = startEngine(directory, languages);
+        if (!band.engine || cancelled(cancel))
+            return false;
+        band.engine->SetPageSegMode(mode == Mode::Quick ? tesseract::PSM_SINGLE_LINE
+                : mode == Mode::Sparse                  ? tesseract::PSM_SPARSE_TEXT
+                                                        : tesseract::PSM_AUTO);
+        const QImage rows(gray.constScanLine(band.top), gray.width(), band.bottom - band.top,
+            gray.bytesPerLine(), QImage::Format_Grayscale8);
+        return runEngine(*band.engine, rows, resolution, mode == Mode::Quick ? 2000 : 8000, cancel);
+    };
+    std::vector<std::future<bool>> others;
+    for (size_t i = 1; i < bands.size(); ++i)
+        others.push_back(std::async(std::launch::async, readBand, std::ref(bands[i])));
+    bool read = readBand(bands.front());
+    for (std::future<bool>& other : others)
+        read = other.get() && read;
+    if (!read)
         return failure(cancelled(cancel) ? QStringLiteral("canceled") : QStringLiteral("ocrUnavailable"));
 
     const QList<Accented> accented = language == QLatin1String("auto")
-        ? diacriticPass(*engine, gray, resolution, cancel)
+        ? diacriticPass(bands, gray, resolution, cancel)
         : QList<Accented>();
     const double sx = double(image.width()) / gray.width();
     const double sy = double(image.height()) / gray.height();
     Walk walk;
-    {
-        std::unique_ptr<tesseract::ResultIterator> it(engine->GetIterator());
-        walk = collectWords(it.get(), image, sx, sy, accented, mode == Mode::Quick);
+    for (Band& band : bands) {
+        std::unique_ptr<tesseract::ResultIterator> it(band.engine->GetIterator());
+        collectWords(it.get(), band.top, image, sx, sy, accented, mode == Mode::Quick, walk);
+        it.reset();
+        band.engine.reset();
     }
-    engine.reset();
 
     if (mode == Mode::Sparse && !rereadDoubtfulLines(walk.blocks, image, language, cancel))
         return failure(QStringLiteral("canceled"));

@@ -35,6 +35,10 @@ Mode modeFor(QSize size, bool quick);
 QList<QString> modelList(const QString& language);
 // The gray picture handed to the engine, resized for the mode.
 QImage prepareImage(const QImage& picture, Mode mode);
+// Rows at which a gray picture can be cut into up to `parts` bands of about
+// equal text, each in a gap that no line of text runs through; fewer cuts, or
+// none, where the picture has no such gap near the share.
+QList<int> readingCuts(const QImage& gray, int parts);
 // Sparse pages with light text on a dark ground become black on white.
 bool invertIfDark(QImage& gray);
 

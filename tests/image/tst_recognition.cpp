@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QTest>
+#include <QThread>
 
 using namespace OcrFixtures;
 
@@ -26,6 +27,18 @@ bool landsOn(const QRectF& found, const QRect& drawn)
     const QRectF common = found.intersected(QRectF(drawn));
     return common.width() * common.height() >= 0.5 * drawn.width() * drawn.height()
         && found.width() <= drawn.width() * 1.5 + 10 && found.height() <= drawn.height() * 2 + 10;
+}
+
+// Five lines down a page, with room between them to cut it into bands.
+QImage gappedLines(QList<QRect>* boxes)
+{
+    return page(QSize(1200, 700),
+        { { QStringLiteral("Opening hours"), 40, QPoint(30, 20) },
+            { QStringLiteral("Monday to Friday from nine to six"), 24, QPoint(30, 150) },
+            { QStringLiteral("Saturday from ten to two"), 24, QPoint(30, 260) },
+            { QStringLiteral("closed on Sundays and public holidays"), 24, QPoint(30, 370) },
+            { QStringLiteral("Deliveries at the back door"), 18, QPoint(600, 520) } },
+        boxes);
 }
 
 } // namespace
@@ -104,6 +117,65 @@ private slots:
         QImage flat = gray;
         flat.fill(30);
         QVERIFY(!Ocr::invertIfDark(flat));
+    }
+
+    // Bands read side by side must never split a line of text between them.
+    void pagesAreCutBetweenLines_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QList<QRect>>("boxes");
+        QTest::addColumn<int>("cuts");
+        QList<QRect> boxes;
+        const QImage lines = gappedLines(&boxes);
+        QTest::addRow("lines with gaps") << lines << boxes << 1;
+        boxes.clear();
+        // Its side bar's rule crosses every gap; the gaps still count.
+        const QImage ruled = screenshot(QSize(1920, 1080), &boxes);
+        QTest::addRow("screen with rules") << ruled << boxes << 1;
+        boxes.clear();
+        const QImage one = page(QSize(1200, 700), { { QStringLiteral("A single line of text"), 30, QPoint(30, 320) } }, &boxes);
+        QTest::addRow("one line: nothing to share") << one << boxes << 0;
+        QImage blank(1200, 700, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QTest::addRow("blank") << blank << QList<QRect>() << 0;
+    }
+
+    void pagesAreCutBetweenLines()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(QList<QRect>, boxes);
+        QFETCH(int, cuts);
+        const QImage gray = Ocr::prepareImage(picture, Ocr::Mode::Sparse);
+        QVERIFY(Ocr::readingCuts(gray, 1).isEmpty());
+        const QList<int> found = Ocr::readingCuts(gray, 2);
+        QCOMPARE(found.size(), cuts);
+        const double scale = double(picture.height()) / gray.height();
+        for (int cut : found) {
+            const double y = cut * scale;
+            int above = 0;
+            for (const QRect& box : std::as_const(boxes)) {
+                QVERIFY2(y < box.top() || y > box.bottom(), qPrintable(QStringLiteral("cut at %1 in %2").arg(y).arg(box.top())));
+                above += box.bottom() < y ? 1 : 0;
+            }
+            QVERIFY2(above > 0 && above < boxes.size(), qPrintable(QString::number(above)));
+        }
+    }
+
+    // Each band's words come back where they are on the whole page.
+    void linesOfEveryBandLandInPlace()
+    {
+        if (QThread::idealThreadCount() < 2)
+            QSKIP("one core: the page is read in one band");
+        QList<QRect> boxes;
+        const QImage picture = gappedLines(&boxes);
+        QCOMPARE(Ocr::readingCuts(Ocr::prepareImage(picture, Ocr::Mode::Sparse), 2).size(), 1);
+        const ImageRecognition result = recognizeImage(picture, QStringLiteral("en-US"), nullptr, false);
+        QCOMPARE(result.error, QString());
+        QCOMPARE(texts(result),
+            QStringList({ "Opening hours", "Monday to Friday from nine to six", "Saturday from ten to two",
+                "closed on Sundays and public holidays", "Deliveries at the back door" }));
+        for (int i = 0; i < boxes.size(); ++i)
+            QVERIFY2(landsOn(result.blocks.at(i).rect, boxes.at(i)), qPrintable(QString::number(i)));
     }
 
     void refusalsComeBeforeAnyWork_data()
