@@ -5,6 +5,9 @@
 // (six short lines) and a dense editor-like one (300+ words, about 70 blocks).
 // The first recognition in the process, which loads the engine and the
 // language, is given on its own ("firstMs" of the dense case, run first).
+// Recognition reads a page in two bands side by side where it has two cores;
+// pin the program to one core (taskset -c N) to set one engine against the
+// one-thread command line.
 #include "image/ocrfixtures.h"
 #include "image/imagehistory.h"
 #include "image/recognition.h"
