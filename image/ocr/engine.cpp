@@ -18,6 +18,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 namespace Ocr {
@@ -660,8 +661,14 @@ ImageRecognition Ocr::recognize(const QImage& image, const QString& language, co
         return runEngine(*band.engine, rows, resolution, mode == Mode::Quick ? 2000 : 8000, cancel);
     };
     std::vector<std::future<bool>> others;
-    for (size_t i = 1; i < bands.size(); ++i)
-        others.push_back(std::async(std::launch::async, readBand, std::ref(bands[i])));
+    for (size_t i = 1; i < bands.size(); ++i) {
+        // Without a thread to spare, the band is read here after the first.
+        try {
+            others.push_back(std::async(std::launch::async, readBand, std::ref(bands[i])));
+        } catch (const std::system_error&) {
+            others.push_back(std::async(std::launch::deferred, readBand, std::ref(bands[i])));
+        }
+    }
     bool read = readBand(bands.front());
     for (std::future<bool>& other : others)
         read = other.get() && read;
