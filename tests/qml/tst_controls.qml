@@ -51,9 +51,12 @@ TestCase {
             anchors.fill: parent
             AppButton { id: opener; objectName: "opener"; text: "Open"; onClicked: dialog.open() }
             AppButton { x: 120; objectName: "other"; text: "Other" }
+            property bool refocusOnClose: false
             AppDialog {
                 id: dialog
                 title: "Dialog"
+                // As the workspace's own dialogs do: closing work that gives the focus back itself.
+                onClosed: if (refocusOnClose) opener.forceActiveFocus()
                 AppButton { objectName: "inner"; text: "Inside" }
             }
         }
@@ -257,18 +260,21 @@ TestCase {
         compare(clicks.count, data.clicks, "a disabled button stays still")
     }
 
-    // A dialog gives the focus back to the control it was opened from, however it closes.
+    // A dialog gives the focus back to the control it was opened from, however
+    // it closes, with its ring when the keyboard had brought it there.
     function test_dialogReturnsFocusToItsOpener_data() {
         return [
-            { tag: "Escape", close: "escape" },
-            { tag: "close button", close: "button" },
-            { tag: "close()", close: "call" }
+            { tag: "Escape", close: "escape", reason: Qt.TabFocusReason },
+            { tag: "close button", close: "button", reason: Qt.TabFocusReason },
+            { tag: "close()", close: "call", reason: Qt.TabFocusReason },
+            { tag: "opened by a click", close: "escape", reason: Qt.MouseFocusReason },
+            { tag: "focus given back on closing", close: "escape", reason: Qt.TabFocusReason, refocus: true }
         ]
     }
 
     function test_dialogReturnsFocusToItsOpener(data) {
-        const scene = createTemporaryObject(dialogScene, testCase)
-        scene.opener.forceActiveFocus(Qt.TabFocusReason)
+        const scene = createTemporaryObject(dialogScene, testCase, { refocusOnClose: !!data.refocus })
+        scene.opener.forceActiveFocus(data.reason)
         scene.opener.clicked()
         tryCompare(scene.dialog, "opened", true)
         verify(!scene.opener.activeFocus)
@@ -280,6 +286,7 @@ TestCase {
             scene.dialog.close()
         tryCompare(scene.dialog, "visible", false)
         tryVerify(() => scene.opener.activeFocus, 2000, "focus is back on the opener")
+        compare(scene.opener.visualFocus, data.reason === Qt.TabFocusReason, "the ring as it was")
     }
 
     // Work done on closing that puts the focus somewhere on purpose wins.

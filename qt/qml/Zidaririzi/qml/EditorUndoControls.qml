@@ -11,18 +11,12 @@ RowLayout {
 
     spacing: 4
 
-    // The platform's notation of the standard keys, for the hints.
-    readonly property bool labelled: typeof desktop !== "undefined" && !!desktop
-                                     && typeof desktop.standardKeyLabel === "function"
-    readonly property string undoKeys: labelled ? desktop.standardKeyLabel(StandardKey.Undo) : ""
-    readonly property string redoKeys: labelled ? desktop.standardKeyLabel(StandardKey.Redo) : ""
-
     AppButton {
         objectName: "editorUndo"
         iconName: "arrow-rotate-left"
         quiet: true
         enabled: controls.editable && controls.editor.canUndo
-        hint: Strings.t("Undo", "Rückgängig") + " · " + controls.undoKeys
+        hint: Strings.t("Undo", "Rückgängig") + " · " + desktop.standardKeyLabel(StandardKey.Undo)
         onClicked: {
             controls.editor.undo()
             controls.editor.forceActiveFocus()
@@ -34,7 +28,7 @@ RowLayout {
         iconName: "rotate-right"
         quiet: true
         enabled: controls.editable && controls.editor.canRedo
-        hint: Strings.t("Redo", "Wiederholen") + " · " + controls.redoKeys
+        hint: Strings.t("Redo", "Wiederholen") + " · " + desktop.standardKeyLabel(StandardKey.Redo)
         onClicked: {
             controls.editor.redo()
             controls.editor.forceActiveFocus()

@@ -9,6 +9,8 @@ QtObject {
     required property T.Popup popup
     // Where the focus returns; set before the popup opens to name another control.
     property Item opener: null
+    // Whether the keyboard had the focus when the popup opened: its ring comes back with it.
+    property bool byKeyboard: false
 
     function focusedItem() {
         const window = popup.parent ? popup.parent.Window.window : null
@@ -33,8 +35,13 @@ QtObject {
     }
 
     function returnFocus() {
-        if (opener && opener.visible && opener.enabled && focusLost())
-            opener.forceActiveFocus(Qt.PopupFocusReason)
+        if (opener && opener.visible && opener.enabled) {
+            if (focusLost())
+                opener.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason)
+            // Closing work may have put the focus back already, with a reason that draws no ring.
+            else if (byKeyboard && opener.activeFocus && opener.focusReason !== undefined)
+                opener.focusReason = Qt.TabFocusReason
+        }
         opener = null
     }
 
@@ -45,6 +52,7 @@ QtObject {
             const item = focusReturn.focusedItem()
             if (!focusReturn.opener && item && !focusReturn.holds(item))
                 focusReturn.opener = item
+            focusReturn.byKeyboard = !!item && item.visualFocus === true
         }
         // Deferred, so that the popup's own closing work may place the focus first.
         function onClosed() {

@@ -15,8 +15,8 @@ Item {
     property Item opener: menuButton
     // For the popups, which are built in files of their own.
     readonly property Item foldButton: menuButton
-    readonly property string undoText: standardKeyText(StandardKey.Undo)
-    readonly property string redoText: standardKeyText(StandardKey.Redo)
+    readonly property string undoText: desktop.standardKeyLabel(StandardKey.Undo)
+    readonly property string redoText: desktop.standardKeyLabel(StandardKey.Redo)
 
     readonly property var preferences: app.preferences || ({})
     readonly property int editorSize: preferences.editorSize === undefined ? 20 : Number(preferences.editorSize)
@@ -59,12 +59,6 @@ Item {
         if (typeof desktop !== "undefined" && desktop && typeof desktop.shortcutLabel === "function")
             return desktop.shortcutLabel(value)
         return value
-    }
-
-    function standardKeyText(key) {
-        if (typeof desktop !== "undefined" && desktop && typeof desktop.standardKeyLabel === "function")
-            return desktop.standardKeyLabel(key)
-        return ""
     }
 
     function setSize(value) {
