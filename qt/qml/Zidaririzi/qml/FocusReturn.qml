@@ -3,6 +3,8 @@ import QtQuick.Templates as T
 
 // Hands the keyboard focus back, when `popup` closes, to the control that had
 // it when the popup opened, unless the popup's own work has put it somewhere else.
+// When that work took the control away with its screen, the focus goes to the
+// screen that replaced it, never to a hidden control or the window's top.
 QtObject {
     id: focusReturn
 
@@ -13,6 +15,7 @@ QtObject {
     property bool byKeyboard: false
     // The opener's ancestors, nearest first: where the focus goes when the opener is gone.
     property var openerArea: []
+    // Whether this opening's opener is noted: a popup that moves the focus as it opens notes it first.
     property bool noted: false
 
     function focusedItem() {
@@ -87,7 +90,8 @@ QtObject {
         for (let it = opener; it; it = it.parent)
             area.push(it)
         openerArea = area
-        byKeyboard = !!item && item.visualFocus === true
+        // A screen's heading is where the keyboard was put: its user reads by keys.
+        byKeyboard = !!item && (item.visualFocus === true || item.screenHeading === true)
     }
 
     // A connection of its own, so that the popup's own handlers leave it in place.

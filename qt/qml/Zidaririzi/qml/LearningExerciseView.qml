@@ -126,8 +126,9 @@ ColumnLayout {
             focusWrittenExercise()
             return
         }
+        // A heading the page landed on while the exercise was still being built counts as unplaced.
         const current = Window.activeFocusItem
-        if (!current || !current.visible || contains(view, current))
+        if (!current || !current.visible || contains(view, current) || current.screenHeading === true)
             exerciseHeading.forceActiveFocus(Qt.OtherFocusReason)
     }
 

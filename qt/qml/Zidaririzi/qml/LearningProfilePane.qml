@@ -299,7 +299,7 @@ Item {
                                     return
                                 root.step = 1
                                 // The field hides with its step: keys must not go on changing the name unseen.
-                                nextButton.forceActiveFocus()
+                                nextButton.forceActiveFocus(Qt.TabFocusReason)
                             }
                             onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, nameField)
                         }
