@@ -40,6 +40,19 @@ def arch_points(u0, u1, v_spring, v_bottom, steps=10):
     return points
 
 
+def surface(points, x):
+    """The height of a hill's crest at x, between the points its outline passes through."""
+    for (xa, ya), (xb, yb) in zip(points, points[1:]):
+        if xa <= x <= xb:
+            return ya + (yb - ya) * (x - xa) / max(xb - xa, 1e-6)
+    return points[0][1] if x < points[0][0] else points[-1][1]
+
+
+def footing(points, x0, x1):
+    """The lowest ground under a house from x0 to x1, so that none of it overhangs the slope."""
+    return max(surface(points, x0 + (x1 - x0) * k / 8) for k in range(9))
+
+
 def wall(s, side, near_x, far_x, ground_near, ground_far, h_near, h_far):
     """The quad of a wall that recedes from the picture's edge towards the middle."""
     if side == "left":
@@ -155,26 +168,41 @@ def narrowboat(s, x, y, length, hull="#2f5e4a", roof="#9a2f2f"):
 
 
 def hanok_roof(s, x0, x1, top, depth, colour="#4a4f57"):
-    """A tiled roof with the long sagging eave and upswept corners of a hanok."""
+    """A tiled hanok roof: a long, gently sagging eave whose corners lift, hipped slopes and a ridge
+    with raised ends, over the shadow of the rafters."""
     w = x1 - x0
-    mid = (x0 + x1) / 2
-    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
-        f(x0 - w * 0.1), f(top - depth * 0.55), f(x0 + w * 0.12), f(top + depth * 0.12), f(mid), f(top + depth * 0.08),
-        f(x1 - w * 0.12), f(top + depth * 0.12), f(x1 + w * 0.1), f(top - depth * 0.55),
-        f(x1 - w * 0.2), f(top - depth), f(mid), f(top - depth * 1.02), f(x0 + w * 0.2), f(top - depth)), colour)
-    for i in range(22):
-        t = (i + 0.5) / 22
-        xb = x0 - w * 0.06 + (w * 1.12) * t
-        xt = x0 + w * 0.2 + (w * 0.6) * t
-        yb = top + depth * 0.08 - depth * 0.6 * (2 * abs(t - 0.5)) ** 2.2
-        s.line([(xt, top - depth * 0.98), (xb, yb - depth * 0.04)], tint(colour, 0.18), w * 0.006, 0.7)
-    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
-        f(x0 - w * 0.1), f(top - depth * 0.55), f(x0 + w * 0.12), f(top + depth * 0.12), f(mid), f(top + depth * 0.08),
-        f(x0 + w * 0.12), f(top + depth * 0.02), f(x0 - w * 0.1), f(top - depth * 0.55)), "#f3ecdc", 0.5)
+    lift = depth * 0.34
+    lx, rx = x0 - w * 0.07, x1 + w * 0.07
+    eave_y = top + depth * 0.06
+    rl, rr = x0 + w * 0.16, x1 - w * 0.16
+    ridge_y = top - depth
+    # Rafters' shadow under the eave.
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
+        f(lx + w * 0.04), f(eave_y - lift * 0.6), f((x0 + x1) / 2), f(eave_y + depth * 0.12), f(rx - w * 0.04), f(eave_y - lift * 0.6),
+        f(x1), f(eave_y + depth * 0.2), f((x0 + x1) / 2), f(eave_y + depth * 0.2), f(x0), f(eave_y + depth * 0.2)), shade(colour, 0.35))
+    # The roof: the eave's sag, slopes bowed in towards the ridge.
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
+        f(lx), f(eave_y - lift), f((lx + x1) / 2 - w * 0.2), f(eave_y + depth * 0.02), f((x0 + x1) / 2), f(eave_y),
+        f((x0 + rx) / 2 + w * 0.2), f(eave_y + depth * 0.02), f(rx), f(eave_y - lift),
+        f((rx + rr) / 2 + w * 0.01), f((eave_y - lift + ridge_y) / 2 + depth * 0.04), f(rr), f(ridge_y),
+        f(rl), f(ridge_y), f((lx + rl) / 2 - w * 0.01), f((eave_y - lift + ridge_y) / 2 + depth * 0.04), f(lx), f(eave_y - lift)), colour)
+    # Rows of round tiles running down the slope.
+    n = 26
+    for i in range(n):
+        t = (i + 0.5) / n
+        xt = rl + (rr - rl) * t
+        xb = lx + (rx - lx) * t
+        yb = eave_y - lift * (2 * abs(t - 0.5)) ** 2.5
+        s.line([(xt, ridge_y + depth * 0.06), (xb, yb - depth * 0.04)], tint(colour, 0.16), w * 0.005, 0.7)
+    # White plaster at the eave's edge, then the ridge with its upturned ends.
+    s.stroke("M%s %s Q%s %s %s %s Q%s %s %s %s" % (
+        f(lx), f(eave_y - lift), f((lx + x1) / 2 - w * 0.2), f(eave_y + depth * 0.02), f((x0 + x1) / 2), f(eave_y),
+        f((x0 + rx) / 2 + w * 0.2), f(eave_y + depth * 0.02), f(rx), f(eave_y - lift)), shade(colour, 0.25), depth * 0.06)
     s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
-        f(x0 + w * 0.18), f(top - depth * 0.96), f(x1 - w * 0.18), f(top - depth * 0.96), f(x1 - w * 0.12), f(top - depth * 0.94),
-        f(x1 - w * 0.1), f(top - depth * 1.16), f(x0 + w * 0.1), f(top - depth * 1.16), f(x0 + w * 0.12), f(top - depth * 0.94),
-        f(x0 + w * 0.18), f(top - depth * 0.96)), shade(colour, 0.3))
+        f(rl), f(ridge_y + depth * 0.04), f(rr), f(ridge_y + depth * 0.04), f(rr + w * 0.015), f(ridge_y + depth * 0.02),
+        f(rr + w * 0.025), f(ridge_y - depth * 0.2), f(rl - w * 0.025), f(ridge_y - depth * 0.2), f(rl - w * 0.015), f(ridge_y + depth * 0.02),
+        f(rl), f(ridge_y + depth * 0.04)), shade(colour, 0.3))
+    s.rect(rl, ridge_y - depth * 0.1, rr - rl, depth * 0.04, "#f3ecdc", opacity=0.5)
 
 
 def curved_roof(s, cx, top, w, h, colour, tips=True):
@@ -187,19 +215,30 @@ def curved_roof(s, cx, top, w, h, colour, tips=True):
         s.circle(cx, top - h * 0.42, h * 0.1, GOLD)
 
 
-def pole_wires(s, x, ground, height, other_x, sag):
-    s.rect(x - height * 0.018, ground - height, height * 0.036, height, "#8e8a82")
-    s.rect(x - height * 0.08, ground - height * 0.95, height * 0.16, height * 0.02, "#6d6a63")
+def pole_wires(s, x, ground, height, other_x, other_height, sag):
+    """Two utility poles with their wires slung from one cross-arm to the other."""
+    for px, ph in ((x, height), (other_x, other_height)):
+        s.rect(px - ph * 0.018, ground - ph, ph * 0.036, ph, "#8e8a82")
+        s.rect(px - ph * 0.08, ground - ph * 0.95, ph * 0.16, ph * 0.02, "#6d6a63")
     for i in range(3):
-        y = ground - height * (0.94 - i * 0.035)
-        s.stroke("M%s %s Q%s %s %s %s" % (f(x), f(y), f((x + other_x) / 2), f(y + sag), f(other_x), f(y - sag * 0.6)), INK, 3, 0.55)
+        y0 = ground - height * 0.95
+        y1 = ground - other_height * 0.95
+        xa = x + (i - 1) * height * 0.06
+        xb = other_x + (i - 1) * other_height * 0.06
+        s.stroke("M%s %s Q%s %s %s %s" % (f(xa), f(y0), f((xa + xb) / 2), f((y0 + y1) / 2 + sag * (2 + i * 0.4)), f(xb), f(y1)), INK, 3, 0.55)
 
 
-def flag(s, x, ground, height, colours):
+def flag(s, x, ground, height, colours, canton=None):
     s.rect(x - 5, ground - height, 10, height, "#c9ccd1")
+    s.circle(x, ground - height, 9, GOLD)
     n = len(colours)
     for i, c in enumerate(colours):
         s.rect(x + 5, ground - height + 6 + i * height * 0.22 / n, height * 0.32, height * 0.22 / n + 1, c)
+    if canton:
+        s.rect(x + 5, ground - height + 6, height * 0.13, height * 0.22 * 3 / n, canton)
+        for r in range(3):
+            for c in range(3):
+                s.circle(x + 5 + height * (0.025 + c * 0.04), ground - height + 6 + height * 0.22 * 3 / n * (0.2 + r * 0.3), height * 0.007, WHITE)
 
 
 def stepping_stones(s, points, r, colour=STONE):
@@ -355,7 +394,11 @@ def global_story_garden(s):
     kx, ky = W * (0.8 if not P else 0.75), H * (0.18 if not P else 0.22)
     s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky + 90), (kx - 50, ky)], ORANGE)
     s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky)], RED)
-    s.stroke("M%s %s q-60 120 20 200 q60 60 -20 140" % (f(kx), f(ky + 90)), INK, 3, 0.5)
+    # Its string runs out past the right edge to whoever flies it.
+    s.stroke("M%s %s Q%s %s %s %s" % (f(kx), f(ky + 90), f(kx + (W - kx) * 0.35), f(ky + 250), f(W + 20), f(ky + 300)), INK, 3, 0.5)
+    for k in range(3):
+        bx_, by_ = kx - 10 + k * 26, ky + 130 + k * 44
+        s.poly([(bx_ - 12, by_), (bx_, by_ - 10), (bx_ + 12, by_), (bx_, by_ + 10)], [RED, GOLD, BLUE][k])
     flowers(s, W * 0.04, W * 0.3, H * 0.9, [GOLD, BLUSH, WHITE, PURPLE], 26, 10, seed=8)
     if P:
         canopy_corner(s, "right", "#7cc16c", W * 0.26, seed=8, fruit=BLUSH)
@@ -370,7 +413,7 @@ def global_discovery_harbour(s):
     ridge(s, hz, 22, far("#6fa98c", "#e6f6fd", 0.5), 5, waves=1, x0=W * 0.35, x1=W * 0.6)
     quay = H * (0.8 if not P else 0.82)
     water(s, hz, quay + 40, "#4cb3df", "#2b88c0", seed=3, ripples=40)
-    for x, y, sz, sail in ((0.46, 0.62, 160, WHITE), (0.58, 0.56, 100, "#ffe0a8"), (0.38, 0.72, 200, "#ffd0d8")):
+    for x, y, sz, sail in ((0.46, 0.62, 160, WHITE), (0.58, 0.56, 100, "#ffe0a8"), (0.55, 0.74, 200, "#ffd0d8")):
         boat(s, W * x, hz + (quay - hz) * ((y - 0.5) / 0.3) * 0.7, sz * (1.2 if P else 1), WHITE, sail=sail)
     # Right: a lighthouse on rocks.
     lx = W * (0.86 if not P else 0.8)
@@ -411,7 +454,7 @@ def global_discovery_harbour(s):
         s.rect(x - 20, quay - 10, 40, 10, INK, r=5)
     s.stroke("M%s %s q80 60 160 20" % (f(W * 0.3), f(quay + 10)), "#c9a06a", 8)
     person(s, W * 0.62, quay + H * 0.12, H * (0.12 if not P else 0.07), ORANGE)
-    person(s, W * 0.36, quay + H * 0.15, H * (0.11 if not P else 0.065), BLUE_DARK)
+    person(s, W * (0.36 if not P else 0.5), quay + H * 0.15, H * (0.11 if not P else 0.065), BLUE_DARK)
     birds(s, [(W * 0.5, H * 0.12), (W * 0.55, H * 0.15), (W * 0.7, H * 0.2)], 26)
     # A brass telescope on its tripod, pointed out to sea.
     tx, ty = W * (0.24 if not P else 0.3), H * 0.975
@@ -517,7 +560,9 @@ def uk_canal_garden(s):
     s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(vx - 90), f(by), f(90), f(70), f(vx + 90), f(by)), "#2f5d73")
     # A narrowboat moored on the left bank.
     nb = W * (0.3 if not P else 0.5)
-    narrowboat(s, near_l + W * 0.01, H * 0.92, nb)
+    ny = H * 0.92
+    bank = vx - 60 + (near_l - vx + 60) * (ny - cy0) / (H - cy0)
+    narrowboat(s, bank + W * 0.012, ny, nb)
     # A weeping willow on the right, a cottage and flowers on the left.
     willow(s, W * (0.85 if not P else 0.82), H * (0.78 if not P else 0.72), H * (0.42 if not P else 0.3))
     cx = W * (0.1 if not P else 0.14)
@@ -574,7 +619,6 @@ def us_neighbourhood_library(s):
         s.rect(lx + lw * 0.2 + i * lw * 0.22, lg - lh * 0.55, lw * 0.1, lh * 0.47, "#5b4636", r=lw * 0.04)
     for i in range(4):
         s.rect(lx, lg - 10 * (4 - i) * 2, lw * (1.02 + i * 0.02), 20, "#dcd3c2")
-    flag(s, lx + lw * 1.08, lg, lh * 1.5, ["#c8102e", WHITE, "#c8102e", WHITE, "#c8102e"])
     # Right: clapboard houses with porches.
     hx = W
     for i, c in enumerate(("#a7c8e0", "#f3d77a")):
@@ -595,6 +639,8 @@ def us_neighbourhood_library(s):
     for x, sz, c in (((W * 0.36, 0.3, "#e8862f"), (W * 0.64, 0.26, "#d9532f")) if not P else
                      ((W * 0.5, 0.12, "#e8862f"), (W * 0.94, 0.2, "#d9532f"))):
         tree_round(s, x, road - 30, H * sz, c)
+    # The flag stands on the sidewalk in front of the trees, clear of their crowns.
+    flag(s, lx + lw * 1.08, lg + 12, lh * 1.5, ["#c8102e", WHITE, "#c8102e", WHITE, "#c8102e", WHITE, "#c8102e"], "#1f3f8c")
     mx = W * (0.78 if not P else 0.72)
     s.rect(mx - 8, road - 150, 16, 120, INK)
     s.path("M%s %s L%s %s L%s %s A%s %s 0 0 0 %s %s Z" % (f(mx - 40), f(road - 150), f(mx - 40), f(road - 200), f(mx + 40), f(road - 200),
@@ -694,15 +740,16 @@ def portugal_tiled_square(s):
     sky_with(s, "#6fc3ef", "#e9f7fd", hz, (0.62, 0.1), GOLD, [(0.4, 0.14, 200)])
     # Far: a hill of pastel houses under castle walls.
     col = "#e9f7fd"
-    s.path(smooth([(W * 0.28, hz), (W * 0.4, hz - H * 0.1), (W * 0.55, hz - H * 0.14), (W * 0.72, hz)], hz + 2), far("#9fbf8a", col, 0.4))
-    s.rect(W * 0.44, hz - H * 0.17, W * 0.12, H * 0.05, far("#c9b89a", col, 0.35))
+    hill = [(W * 0.28, hz), (W * 0.4, hz - H * 0.1), (W * 0.55, hz - H * 0.14), (W * 0.72, hz)]
+    s.path(smooth(hill, hz + 2), far("#9fbf8a", col, 0.4))
+    s.rect(W * 0.44, hz - H * 0.17, W * 0.12, H * 0.07, far("#c9b89a", col, 0.35))
     for i in range(6):
         s.rect(W * 0.44 + i * W * 0.022, hz - H * 0.19, W * 0.012, H * 0.025, far("#c9b89a", col, 0.35))
     rng = random.Random(2)
     for i in range(18):
         x = W * rng.uniform(0.32, 0.68)
-        y = hz - H * rng.uniform(0.0, 0.09)
         w = W * 0.02
+        y = footing(hill, x, x + w) + H * rng.uniform(0.004, 0.03)
         s.rect(x, y - w * 0.8, w, w * 0.8, far(rng.choice([CREAM, "#f3c3a0", "#f6e08a", "#f4f6fb"]), col, 0.35))
         s.rect(x - 2, y - w * 0.9, w + 4, w * 0.15, far(TERRACOTTA, col, 0.35))
     # The square: calçada paving in black and white waves.
@@ -732,11 +779,14 @@ def portugal_tiled_square(s):
         x -= w
     s.rect(0, ground, W, 14, "#d6d0c4", opacity=0.6)
     # The yellow tram crossing at the front, a jacaranda in bloom.
-    tram(s, W * (0.2 if not P else 0.3), H * 0.95, H * (0.2 if not P else 0.12))
-    jx = W * (0.84 if not P else 0.8)
-    maple(s, jx, H * (0.92 if not P else 0.9), H * (0.34 if not P else 0.24), "#9b7fd4")
     for x in (W * 0.34, W * 0.66):
         lamp(s, x, H * 0.86, H * (0.2 if not P else 0.12), "#3a3f44")
+    # The tram's overhead wire runs in from the left and is tied to the first lamp post.
+    tu = H * (0.2 if not P else 0.12)
+    s.line([(-10, H * 0.95 - tu * 1.35), (W * 0.34, H * 0.95 - tu * 1.35)], INK, 4, 0.7)
+    tram(s, W * 0.2, H * 0.95, tu)
+    jx = W * (0.84 if not P else 0.8)
+    maple(s, jx, H * (0.92 if not P else 0.9), H * (0.34 if not P else 0.24), "#9b7fd4")
     person(s, W * 0.58, H * 0.88, H * (0.1 if not P else 0.06), "#e2483d")
 
 
@@ -747,7 +797,11 @@ def portugal_riverside(s):
     far_bank = hz
     s.path(smooth([(0, hz - H * 0.05), (W * 0.2, hz - H * 0.08), (W * 0.5, hz - H * 0.02), (W * 0.8, hz - H * 0.09), (W, hz - H * 0.06)], hz + 20),
            far("#9fb08a", "#fff1dc", 0.4))
-    # The red suspension bridge reaching across on the right.
+    # Christ the King on his tall portal above the far bank.
+    s.path(smooth([(W * (0.14 if not P else -0.1), hz + 14), (W * (0.28 if not P else 0.14), hz - H * (0.08 if not P else 0.06)),
+                   (W * (0.42 if not P else 0.38), hz + 14)], hz + 16), far("#8fa27a", "#fff1dc", 0.25))
+    cristo_rei(s, W * (0.28 if not P else 0.14), hz - H * (0.075 if not P else 0.055), H * (0.34 if not P else 0.2), "#efe8da")
+    # The red suspension bridge reaching across on the right; its left end lands on a headland.
     t1 = W * (0.66 if not P else 0.58)
     t2 = W * (0.96 if not P else 1.1)
     deck = hz - H * 0.02
@@ -758,7 +812,11 @@ def portugal_riverside(s):
         s.rect(t - 22, top + (deck - top) * 0.4, 44, 10, col)
     s.stroke("M%s %s Q%s %s %s %s" % (f(t1), f(top), f((t1 + t2) / 2), f(deck - 10), f(t2), f(top)), col, 6)
     s.stroke("M%s %s Q%s %s %s %s" % (f(t1), f(top), f(t1 - W * 0.12), f(deck - 10), f(t1 - W * 0.25), f(deck)), col, 6)
-    s.rect(t1 - W * 0.25, deck, t2 - t1 + W * 0.3, 14, col)
+    end = t1 - W * 0.25
+    head = far("#7f9a6a", "#fff1dc", 0.2)
+    s.path(smooth([(end - W * 0.1, hz + 14), (end - W * 0.03, deck - 6), (end + W * 0.03, deck + 6), (end + W * 0.08, hz + 14)], hz + 16), head)
+    s.rect(end - 20, deck - 26, 70, 40, far("#b9ad98", "#fff1dc", 0.2), r=6)
+    s.rect(end, deck, t2 - t1 + W * 0.3, 14, col)
     for i in range(12):
         x = t1 + (t2 - t1) * (i + 1) / 13
         tt = (i + 1) / 13
@@ -793,6 +851,20 @@ def portugal_riverside(s):
         lamp(s, x, quay + 10, H * (0.18 if not P else 0.11), "#3a3f44")
     person(s, W * 0.72, H * 0.93, H * (0.12 if not P else 0.07), "#2a6fb5")
     boat(s, W * 0.5, hz + (quay - hz) * 0.4, 140, WHITE, sail=WHITE)
+
+
+def cristo_rei(s, x, ground, h, colour):
+    """The statue of Christ over the river: a tall tapering portal and the figure with open arms."""
+    dark = shade(colour, 0.2)
+    s.poly([(x - h * 0.09, ground), (x - h * 0.05, ground - h * 0.72), (x + h * 0.05, ground - h * 0.72), (x + h * 0.09, ground)], colour)
+    s.poly([(x + h * 0.01, ground), (x + h * 0.01, ground - h * 0.72), (x + h * 0.05, ground - h * 0.72), (x + h * 0.09, ground)], dark)
+    s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(x - h * 0.035), f(ground), f(x - h * 0.035), f(ground - h * 0.3), f(h * 0.035),
+                                                        f(h * 0.05), f(x + h * 0.035), f(ground - h * 0.3), f(x + h * 0.035), f(ground)), shade(colour, 0.35))
+    s.rect(x - h * 0.065, ground - h * 0.75, h * 0.13, h * 0.04, dark)
+    # The robed figure, arms spread wide.
+    s.poly([(x - h * 0.03, ground - h * 0.75), (x - h * 0.018, ground - h * 0.93), (x + h * 0.018, ground - h * 0.93), (x + h * 0.03, ground - h * 0.75)], colour)
+    s.poly([(x - h * 0.12, ground - h * 0.905), (x + h * 0.12, ground - h * 0.905), (x + h * 0.12, ground - h * 0.885), (x - h * 0.12, ground - h * 0.875)], colour)
+    s.circle(x, ground - h * 0.955, h * 0.022, colour)
 
 
 def banana(s, x, y, size):
@@ -868,14 +940,33 @@ def brazil_botanical_walk(s):
            far("#4f8a5f", "#effaf5", 0.5))
     ridge(s, hz, 24, far("#5fa06a", "#effaf5", 0.3), 51, waves=2)
     land(s, hz + 10, "#77b864")
+    # The glasshouse at the right stands among the palms: the rows behind it are drawn
+    # before it and the rows in front after it, so no trunk shows through its panes.
+    gx = W * (0.88 if not P else 0.84)
+    gg = H * (0.8 if not P else 0.72)
+    gw = W * (0.14 if not P else 0.24)
+
+    def glasshouse():
+        s.rect(gx - gw / 2, gg - gw * 0.4, gw, gw * 0.4, "#cfeef5")
+        s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(gx - gw / 2), f(gg - gw * 0.4), f(gw / 2), f(gw * 0.35), f(gx + gw / 2), f(gg - gw * 0.4)), "#bfe6ef")
+        for i in range(7):
+            x = gx - gw / 2 + i * gw / 6
+            s.line([(x, gg), (x, gg - gw * 0.4 - math.sqrt(max(0, 1 - ((x - gx) / (gw / 2)) ** 2)) * gw * 0.35)], WHITE, 6)
+        s.line([(gx - gw / 2, gg - gw * 0.2), (gx + gw / 2, gg - gw * 0.2)], WHITE, 6)
+        s.ellipse(gx, gg + 4, gw * 0.55, 14, INK, 0.12)
+
     # The avenue of royal palms receding to the middle.
     vx = W * 0.5
+    built = False
     s.poly([(vx - 30, hz + 12), (vx + 30, hz + 12), (W * (0.66 if not P else 0.7), H), (W * (0.34 if not P else 0.3), H)], "#e9d9b4")
     for i in range(7):
         t = (i + 1) / 7
         scale = 0.12 + 0.88 * t ** 1.6
         spread = W * (0.06 + (0.42 if not P else 0.46) * t ** 1.6)
         y = hz + 12 + (H * 1.02 - hz) * t ** 1.6
+        if not built and y > gg:
+            glasshouse()
+            built = True
         for side in (-1, 1):
             x = vx + side * spread
             hgt = H * (0.7 if not P else 0.52) * scale
@@ -895,17 +986,9 @@ def brazil_botanical_walk(s):
         s.ellipse(cx, cy - 4, r * 0.94, r * 0.3, "#7cbf52")
         s.ellipse(cx, cy + r * 0.3, r * 0.96, r * 0.1, "#c0504a", 0.6)
     s.circle(W * 0.12, py - 30, 20, WHITE)
-    gx = W * (0.88 if not P else 0.84)
-    gg = H * (0.8 if not P else 0.72)
-    gw = W * (0.14 if not P else 0.24)
-    s.rect(gx - gw / 2, gg - gw * 0.4, gw, gw * 0.4, "#cfeef5", opacity=0.9)
-    s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(gx - gw / 2), f(gg - gw * 0.4), f(gw / 2), f(gw * 0.35), f(gx + gw / 2), f(gg - gw * 0.4)), "#bfe6ef")
-    for i in range(7):
-        x = gx - gw / 2 + i * gw / 6
-        s.line([(x, gg), (x, gg - gw * 0.4 - math.sqrt(max(0, 1 - ((x - gx) / (gw / 2)) ** 2)) * gw * 0.35)], WHITE, 6)
-    s.line([(gx - gw / 2, gg - gw * 0.2), (gx + gw / 2, gg - gw * 0.2)], WHITE, 6)
+    if not built:
+        glasshouse()
     flowers(s, W * 0.68, W, H * 0.96, ["#d93a8c", GOLD, "#f26b3a"], 24, 12, seed=6)
-    s.circle(W * 0.3, H * 0.2, 10, "#e2483d")
     birds(s, [(W * 0.34, H * 0.22), (W * 0.4, H * 0.18)], 22, "#2f5f48")
 
 
@@ -939,8 +1022,19 @@ def france_riverside_books(s):
     s.rect(0, far_g - 4, W, 24, far("#cbbf9f", "#f3efe6", 0.2))
     quay = H * (0.78 if not P else 0.82)
     water(s, far_g + 20, quay, "#7fa9b8", "#4f7f94", seed=8, ripples=34)
-    # A stone bridge of many arches on the right.
-    stone_bridge(s, W * 0.6, W * 1.05, far_g + H * 0.03, H * 0.06, "#d9cdb2", arches=4)
+    # A stone bridge of many arches leaves the near quay beyond the right edge and lands on the far bank.
+    near_x, near_y = W * 1.12, quay - 30
+    far_x, far_y = W * (0.74 if not P else 0.78), far_g + 22
+    q = ((far_x, far_y - H * 0.025), (near_x, near_y - H * 0.13), (near_x, near_y), (far_x, far_y))
+    qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], "#d9cdb2")
+    qpoly(s, q, [(0, -0.22), (1, -0.22), (1, 0), (0, 0)], "#c5b797")
+    qpoly(s, q, [(0, 0), (1, 0), (1, 0.08), (0, 0.08)], shade("#d9cdb2", 0.12))
+    arches = 5
+    for k in range(arches):
+        u0 = (k + 0.2) / arches
+        u1 = (k + 0.8) / arches
+        qpoly(s, q, arch_points(u0, u1, 0.45, 1.0), "#40687a")
+        qpoly(s, q, [(u0 - 0.06, 1.0), (u0 - 0.06, 0.35), (u0 - 0.12, 0.35), (u0 - 0.12, 1.0)], INK, 0.05)
     # Plane trees and the quay wall with the green book boxes.
     land(s, quay - 30, "#d9cdb2")
     s.rect(0, quay - 30, W, 20, "#c5b797")
@@ -1098,10 +1192,9 @@ def germany_river_library(s):
     s.rect(W * 0.33, hz + H * 0.185, W * 0.12, H * 0.015, "#c84a32")
     # Near bank: lawn, bicycles and a bench.
     s.path(smooth([(0, bank), (W * 0.3, bank - 20), (W * 0.7, bank + 10), (W, bank - 10)], H + 2), "#7fbf6a")
-    for i, x in enumerate((W * 0.08, W * 0.14, W * 0.2)):
-        if P and i == 2:
-            break
-        bicycle(s, x, H * 0.95, H * (0.12 if not P else 0.08), [RED, BLUE_DARK, GREEN_DARK][i])
+    # Bicycles side by side with room between them, as at a rack.
+    for i, x in enumerate((0.07, 0.155, 0.24) if not P else (0.1, 0.27)):
+        bicycle(s, W * x, H * 0.95, H * (0.12 if not P else 0.08), [RED, BLUE_DARK, GREEN_DARK][i])
     bench(s, W * 0.8, H * 0.95, H * (0.14 if not P else 0.09), WOOD)
     tree_round(s, W * 0.94, H * 0.97, H * (0.4 if not P else 0.26), "#5f9f52")
     person(s, W * 0.66, H * 0.96, H * (0.12 if not P else 0.07), "#3f8fb0")
@@ -1293,11 +1386,9 @@ def scotland_loch_walk(s):
     heather(s, 0, W * 0.36, shore + H * 0.06, 26, 40, seed=1)
     heather(s, W * 0.64, W, shore + H * 0.04, 22, 40, seed=2)
     dyke = H * (0.93 if not P else 0.92)
-    stone_wall(s, -20, W + 20, dyke, H * (0.07 if not P else 0.045), "#a39e92", seed=3)
-    land(s, dyke, "#6f8a4a")
-    heather(s, 0, W, H * 0.98, 30, 34, seed=4)
-    # A shaggy highland cow grazing at the right.
-    cx, cy = W * (0.84 if not P else 0.8), shore + H * 0.11
+    wall_h = H * (0.07 if not P else 0.045)
+    # A shaggy highland cow grazing behind the dyke, its legs hidden by the stones.
+    cx, cy = W * (0.84 if not P else 0.8), dyke - wall_h * 1.22 - 40
     c = "#b0612f"
     shadow(s, cx, cy + 70, 140, 16)
     for dx in (-80, -40, 50, 80):
@@ -1307,6 +1398,9 @@ def scotland_loch_walk(s):
     s.stroke("M%s %s q-40 -30 -20 -60 M%s %s q40 -30 20 -60" % (f(cx - 164), f(cy - 20), f(cx - 116), f(cy - 20)), "#f1e4c8", 10)
     s.ellipse(cx - 140, cy - 2, 44, 20, shade(c, 0.15))
     s.ellipse(cx - 150, cy + 34, 22, 16, "#e9b08a")
+    stone_wall(s, -20, W + 20, dyke, wall_h, "#a39e92", seed=3)
+    land(s, dyke, "#6f8a4a")
+    heather(s, 0, W, H * 0.98, 30, 34, seed=4)
 
 
 def spain_shaded_plaza(s):
@@ -1486,16 +1580,17 @@ def italy_lakeside_square(s):
     quay = H * (0.78 if not P else 0.8)
     water(s, hz, quay, "#6fb8d8", "#2f86b0", seed=12, ripples=36)
     # Left: pastel villas climbing the hillside with cypresses between.
-    s.path(smooth([(-20, hz - H * 0.2), (W * 0.14, hz - H * 0.14), (W * 0.3, hz + H * 0.02), (W * 0.36, hz + H * 0.1)], quay), "#6f9a5a")
+    hill = [(-20, hz - H * 0.2), (W * 0.14, hz - H * 0.14), (W * 0.3, hz + H * 0.02), (W * 0.36, hz + H * 0.1)]
+    s.path(smooth(hill, quay), "#6f9a5a")
     rng = random.Random(8)
     colours = ["#f3d27a", "#f2b4a0", "#f6e6c4", "#e9a36a", "#f4c2c2"]
     for i in range(14 if not P else 10):
-        x = rng.uniform(-20, W * 0.28)
-        y = hz - H * 0.16 + (x / (W * 0.3)) * H * 0.2 + rng.uniform(0, H * 0.14)
         w = rng.uniform(90, 150) * (1.3 if P else 1)
+        x = rng.uniform(-20, W * 0.3 - w)
+        y = footing(hill, x, x + w) + 12 + rng.uniform(0, H * 0.12)
         facade(s, x, y, w, w * 0.8, rng.choice(colours), roof="tile", roof_colour=TERRACOTTA, win="#5a6a70", cols=2, rows=2, shadow_side=False)
         if i % 3 == 0:
-            cypress(s, x + w + 20, y, w * 1.2)
+            cypress(s, x + w + 20, max(y, footing(hill, x + w, x + w + 40) + 12), w * 1.2)
     reflection(s, 0, quay - H * 0.04, W * 0.34, H * 0.04, "#f3d27a", 0.15)
     # Right: a small steamer at the landing stage.
     lx = W * (0.8 if not P else 0.72)
@@ -1573,6 +1668,8 @@ def japan_neighbourhood_reading_room(s):
     rx = W * (0.7 if not P else 0.66)
     rw = W - rx
     rh = H * (0.3 if not P else 0.2)
+    # The maple grows in the garden behind the reading room.
+    maple(s, W * (0.98 if not P else 0.96), ground - rh * 0.9, rh * 1.1, "#d9532f")
     s.rect(rx, ground - rh, rw, rh, "#8a5a33")
     s.poly([(rx - 60, ground - rh), (W + 20, ground - rh), (W, ground - rh - rh * 0.36), (rx + 20, ground - rh - rh * 0.36)], "#4a4f57")
     s.rect(rx - 40, ground - rh - 6, rw + 60, 14, "#3a3f47")
@@ -1584,7 +1681,6 @@ def japan_neighbourhood_reading_room(s):
         s.rect(px + (rw / 4 - 30) / 2 - 2, ground - rh * 0.86, 4, rh * 0.7, "#8a5a33")
     s.rect(rx - 30, ground - 40, rw + 40, 40, "#a8703f")
     s.rect(rx - 30, ground - 40, rw + 40, 10, "#7a4f2b")
-    maple(s, W * (0.98 if not P else 0.96), ground - rh * 0.9, rh * 1.1, "#d9532f")
     # A cat asleep on the engawa.
     cx_, cy_ = rx + rw * 0.55, ground - 40
     s.ellipse(cx_, cy_ - 26, 56, 28, "#f0a04b")
@@ -1596,15 +1692,18 @@ def japan_neighbourhood_reading_room(s):
     # Books stacked on the engawa and a paper lantern at the door.
     for k in range(3):
         s.rect(rx + 30 + k * 40, ground - 60 - k * 10, 36, 20 + k * 10, [BLUE_DARK, RED, GOLD][k], r=3)
-    for lx_ in (rx - 20, W * 0.23 if not P else W * 0.26):
-        s.line([(lx_, ground - rh - 4), (lx_, ground - rh + 30)], INK, 3)
-        s.ellipse(lx_, ground - rh + 80, 36, 52, "#fff3dc")
-        s.rect(lx_ - 30, ground - rh + 28, 60, 8, INK)
-        s.rect(lx_ - 30, ground - rh + 126, 60, 8, INK)
-        s.ellipse(lx_, ground - rh + 80, 50, 70, "#ffe3a0", 0.25)
+    # Paper lanterns hang from the eaves: the reading room's and the last townhouse's.
+    last = 1 if not P else 0
+    last_h = H * (0.32 if not P else 0.22) * (1 - 0.12 * last)
+    last_eave = ground - last * H * 0.04 - last_h * 0.55
+    for lx_, hook in ((rx - 20, ground - rh - 4), (x - 30, last_eave)):
+        s.line([(lx_, hook), (lx_, hook + 34)], INK, 3)
+        s.ellipse(lx_, hook + 84, 36, 52, "#fff3dc")
+        s.rect(lx_ - 30, hook + 32, 60, 8, INK)
+        s.rect(lx_ - 30, hook + 130, 60, 8, INK)
+        s.ellipse(lx_, hook + 84, 50, 70, "#ffe3a0", 0.25)
     # Utility poles and wires over the top edges, potted plants, a bicycle and a vending machine.
-    pole_wires(s, W * 0.04, ground, H * (0.8 if not P else 0.6), W * 0.6, 60)
-    pole_wires(s, W * 0.96, ground, H * (0.78 if not P else 0.58), W * 0.4, 50)
+    pole_wires(s, W * 0.04, ground, H * (0.8 if not P else 0.6), W * 0.96, H * (0.78 if not P else 0.58), 60)
     for x in (W * 0.26, W * 0.3, W * 0.66):
         s.rect(x - 26, ground - 50, 52, 50, "#5a6a7a", r=6)
         bush(s, x, ground - 46, 90, "#4f8a4a")
@@ -1704,19 +1803,23 @@ def korea_library_courtyard(s):
     pxp = W * (0.3 if not P else 0.32)
     s.stroke("M%s %s q-40 -120 30 -220 q60 -90 -10 -180" % (f(pxp), f(ground + 40)), "#8a5a3a", 34)
     for dx, dy, w in ((40, -260, 160), (-50, -400, 130), (70, -440, 110)):
+        s.stroke("M%s %s Q%s %s %s %s" % (f(pxp + 14), f(ground + dy + 80), f(pxp + dx * 0.3), f(ground + dy + 10), f(pxp + dx * 0.8), f(ground + dy + 4)), "#8a5a3a", 14)
         s.ellipse(pxp + dx, ground + dy, w, w * 0.32, "#2f6a4a")
         s.ellipse(pxp + dx - 20, ground + dy - 10, w * 0.6, w * 0.14, "#3f8a5a")
     kx = W * (0.72 if not P else 0.7)
     ky = ground - H * (0.24 if not P else 0.16)
-    s.stroke("M%s %s q10 -120 -20 -200 M%s %s q40 -60 90 -80 M%s %s q-50 -40 -110 -50" % (
-        f(kx), f(ground + 40), f(kx - 10), f(ground - 100), f(kx - 14), f(ground - 130)), "#6a4a3a", 22)
-    for i in range(60):
+    # The persimmon's trunk rises into its crown and forks; the fruit hangs among the leaves.
+    bark = "#6a4a3a"
+    s.stroke("M%s %s Q%s %s %s %s" % (f(kx), f(ground + 40), f(kx + 16), f((ground + ky) / 2), f(kx - 6), f(ky + 50)), bark, 24)
+    s.stroke("M%s %s q60 -30 150 -90 M%s %s q-60 -20 -150 -70 M%s %s q-6 -60 14 -120" % (
+        f(kx - 6), f(ky + 60), f(kx - 6), f(ky + 54), f(kx - 6), f(ky + 50)), bark, 14)
+    for i in range(70):
         a_ = rng.uniform(0, 6.28)
         rr = rng.uniform(0, 1) ** 0.6 * 190
         s.ellipse(kx + math.cos(a_) * rr, ky + math.sin(a_) * rr * 0.55, 26, 13, rng.choice(["#7f8a3a", "#9a8a3a", "#6f7a34"]), rotate=rng.uniform(0, 180))
     for i in range(26):
         a_ = rng.uniform(0, 6.28)
-        rr = rng.uniform(0, 1) ** 0.6 * 180
+        rr = rng.uniform(0, 1) ** 0.6 * 150
         s.circle(kx + math.cos(a_) * rr, ky + math.sin(a_) * rr * 0.55, 17, "#f07a2a")
         s.circle(kx + math.cos(a_) * rr - 5, ky + math.sin(a_) * rr * 0.55 - 5, 5, "#ffb070")
     # Stone lanterns, jars on a terrace and a reader's low table.
@@ -1739,7 +1842,7 @@ def korea_stream_walk(s):
     rng = random.Random(13)
     for i in range(14):
         side = i % 2
-        x = W * (rng.uniform(0, 0.3) if side == 0 else rng.uniform(0.7, 1.0))
+        x = W * (rng.uniform(0, 0.1) if side == 0 else rng.uniform(0.7, 1.0))
         w = rng.uniform(120, 220)
         h = H * rng.uniform(0.16, 0.34)
         col = far(rng.choice(["#6f8aa0", "#8a9aaa", "#5f7f9a"]), "#fde6d2", 0.35)
@@ -1747,6 +1850,14 @@ def korea_stream_walk(s):
         for k in range(int(h / 40)):
             s.rect(x - w / 2 + 16, hz - h + 20 + k * 40, w - 32, 14, "#ffe6b0", 0.35)
     s.rect(0, hz - 10, W, 20, far("#6f7a6a", "#fde6d2", 0.4))
+    # Namsan rising out of the city with the Seoul tower on its crown.
+    nx = W * (0.3 if not P else 0.24)
+    crown = hz - H * (0.12 if not P else 0.07)
+    s.path(smooth([(nx - W * (0.2 if not P else 0.26), hz + 12), (nx - W * 0.08, hz - H * 0.04), (nx, crown),
+                   (nx + W * 0.09, hz - H * 0.05), (nx + W * (0.2 if not P else 0.3), hz + 12)], hz + 14), "#5f8f5a")
+    s.path(smooth([(nx - W * 0.04, crown + H * 0.03), (nx + W * 0.03, crown + H * 0.02), (nx + W * 0.12, hz - H * 0.02),
+                   (nx + W * (0.2 if not P else 0.3), hz + 12)], hz + 14), "#4f7f4c", 0.6)
+    seoul_tower(s, nx, crown + 6, H * (0.27 if not P else 0.2))
     # Walkways and stone walls stepping down to the stream.
     land(s, hz + 10, "#cfc6b4")
     top_l, top_r = W * (0.3 if not P else 0.24), W * (0.7 if not P else 0.76)
@@ -1772,7 +1883,12 @@ def korea_stream_walk(s):
     willow(s, W * (0.9 if not P else 0.86), H * 0.74, H * (0.38 if not P else 0.26), "#9fcf6a")
     reeds(s, top_l - 40, top_l + 80, H * 0.98, 160, seed=1)
     reeds(s, top_r - 80, top_r + 40, H * 0.96, 140, seed=2)
-    for x0, x1, y in ((0, W * 0.3, H * 0.52), (W * 0.7, W, H * 0.5)):
+    # Lantern strings run from beyond the picture's edge to a post on the walk.
+    for x0, x1, y, post in ((0, W * 0.3, H * 0.52, W * 0.3), (W * 0.7, W, H * 0.5, W * 0.7)):
+        foot = H * 0.82
+        s.rect(post - 9, y - 20, 18, foot - y + 20, "#5a5048")
+        s.rect(post - 16, y - 30, 32, 14, "#4a4038", r=4)
+        s.ellipse(post, foot, 40, 8, INK, 0.15)
         s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(y), f((x0 + x1) / 2), f(y + 60), f(x1), f(y)), INK, 3, 0.5)
         for k in range(5):
             t = (k + 1) / 6
@@ -1782,6 +1898,22 @@ def korea_stream_walk(s):
     person(s, W * 0.16, H * 0.94, H * (0.12 if not P else 0.07), "#3f7fb5")
 
 
+def seoul_tower(s, x, ground, h):
+    """The Seoul tower: a slim white shaft, the ringed observation deck and a banded mast."""
+    s.poly([(x - h * 0.045, ground), (x - h * 0.028, ground - h * 0.6), (x + h * 0.028, ground - h * 0.6), (x + h * 0.045, ground)], "#eef0f0")
+    s.poly([(x + h * 0.005, ground), (x + h * 0.005, ground - h * 0.6), (x + h * 0.028, ground - h * 0.6), (x + h * 0.045, ground)], "#c9cfd3")
+    s.rect(x - h * 0.06, ground - h * 0.12, h * 0.12, h * 0.1, "#d6dadc", r=h * 0.01)
+    s.path("M%s %s L%s %s Q%s %s %s %s Z" % (f(x - h * 0.075), f(ground - h * 0.62), f(x + h * 0.075), f(ground - h * 0.62),
+                                          f(x), f(ground - h * 0.55), f(x - h * 0.075), f(ground - h * 0.62)), "#d6dadc")
+    s.rect(x - h * 0.085, ground - h * 0.72, h * 0.17, h * 0.1, "#eef0f0", r=h * 0.02)
+    for k in range(3):
+        s.rect(x - h * 0.085, ground - h * (0.705 - k * 0.03), h * 0.17, h * 0.012, "#6f8aa0")
+    s.rect(x - h * 0.05, ground - h * 0.76, h * 0.1, h * 0.04, "#d6dadc", r=h * 0.01)
+    for k in range(6):
+        s.rect(x - h * 0.012, ground - h * (0.8 + k * 0.035), h * 0.024, h * 0.036, RED if k % 2 == 0 else WHITE)
+    s.rect(x - h * 0.005, ground - h, h * 0.01, h * 0.04, "#8a8f93")
+
+
 def taiwan_neighbourhood_arcade(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.56 if not P else 0.5)
@@ -1789,6 +1921,8 @@ def taiwan_neighbourhood_arcade(s):
     # Green mountains beyond the end of the street.
     s.path(smooth([(W * 0.3, hz), (W * 0.42, hz - H * 0.14), (W * 0.56, hz - H * 0.1), (W * 0.7, hz)], hz + 2), far("#4f8a5a", "#fde7c8", 0.35))
     land(s, hz, "#b7b0a4")
+    # A temple closes the street: red hall, swallowtail ridges and bright ridge ornaments.
+    temple_taiwan(s, W * 0.5, hz + 12, W * (0.2 if not P else 0.34))
     s.poly([(W * 0.47, hz), (W * 0.53, hz), (W * 0.78, H), (W * 0.22, H)], "#8a8680")
     for i in range(8):
         t = (i + 0.5) / 8
@@ -1798,8 +1932,10 @@ def taiwan_neighbourhood_arcade(s):
     a, b = edges(s)
     near_h = H * (0.86 if not P else 0.7)
     far_h = H * (0.28 if not P else 0.24)
+    quads = {}
     for side, nx, fx, colour in (("left", 0, a, "#e9d2b0"), ("right", W, b, "#d9c3c9")):
         q = wall(s, side, nx, fx, H * 0.92, hz + 10, near_h, far_h)
+        quads[side] = q
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], colour)
         receding_windows(s, q, 4, 3, "#3f5366", 0.04, 0.62, frame=WHITE)
         # Air conditioners and balconies.
@@ -1815,21 +1951,27 @@ def taiwan_neighbourhood_arcade(s):
         # Vertical signboards in bright colours, no writing.
         for c in range(4):
             qrect(s, q, c / 4 + 0.21, 0.1, c / 4 + 0.24, 0.58, ["#d9332f", "#f2b01e", "#2a6fb5", "#2f9a5f"][(c + (side == "right")) % 4])
-    # Red lanterns strung across the top.
-    for k in range(3 if not P else 4):
-        y0 = H * (0.06 + k * 0.06)
-        s.stroke("M0 %s Q%s %s %s %s" % (f(y0), f(W / 2), f(y0 + H * 0.08), f(W), f(y0)), INK, 3, 0.5)
-        n = 12
+    # Red lanterns strung across the street from one facade to the other.
+    for k in range(3):
+        u = 0.04 + k * (0.22 if not P else 0.14)
+        v = 0.03 if not P else 0.03 + k * 0.1
+        x0, y0 = bilinear(quads["left"], u, v)
+        x1, y1 = bilinear(quads["right"], 1 - u, v)
+        sag = (y0 - y1) * 0 + H * 0.06 * (1 - 0.5 * u)
+        for hx, hy in ((x0, y0), (x1, y1)):
+            s.circle(hx, hy, 9 * (1 - 0.5 * u), INK, 0.7)
+        s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(y0), f((x0 + x1) / 2), f((y0 + y1) / 2 + sag), f(x1), f(y1)), INK, 3, 0.5)
+        n = (12 if not P else 10) - 2 * k
         for i in range(n):
             t = (i + 0.5) / n
-            if 0.34 < t < 0.66:
+            if 0.3 < t < 0.7:
                 continue
-            x = W * t
-            y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * (y0 + H * 0.08) + t * t * y0
-            lantern(s, x, y + 60, 110 if not P else 90, RED if (i + k) % 3 else "#f2b01e")
+            x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * (x0 + x1) / 2 + t * t * x1
+            y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * ((y0 + y1) / 2 + sag) + t * t * y1
+            lantern(s, x, y + 60 * (1 - 0.45 * u), (110 if not P else 90) * (1 - 0.45 * u), RED if (i + k) % 3 else "#f2b01e")
     # Scooters parked under the arcades.
-    for x, c in ((W * 0.16, "#3f8fb0"), (W * 0.84, "#e9eef3"), (W * 0.22, "#d9332f")):
-        if P and x == W * 0.22:
+    for x, c in ((W * (0.08 if not P else 0.13), "#3f8fb0"), (W * (0.86 if not P else 0.84), "#e9eef3"), (W * 0.2, "#d9332f")):
+        if P and x == W * 0.2:
             continue
         sy = H * 0.97
         u = H * (0.1 if not P else 0.065)
@@ -1847,6 +1989,44 @@ def taiwan_neighbourhood_arcade(s):
         s.line([(x + u * 0.4, sy - u * 1.05), (x + u * 0.8, sy - u * 1.1)], INK, u * 0.06)
         s.circle(x + u * 0.66, sy - u * 0.86, u * 0.06, "#fff3b0")
     person(s, W * 0.4, H * 0.94, H * (0.11 if not P else 0.07), "#2f9a5f")
+
+
+def temple_taiwan(s, cx, base, w):
+    """A Taiwanese temple front: stone terrace, red hall and doors, a curved tiled roof
+    whose ridge splits into upswept swallowtails, with a pearl and coloured shards on it."""
+    h = w * 0.5
+    s.rect(cx - w * 0.52, base - h * 0.1, w * 1.04, h * 0.1, "#cfc6b4")
+    s.rect(cx - w * 0.42, base - h * 0.55, w * 0.84, h * 0.45, "#b8342a")
+    for k in range(3):
+        dx = (k - 1) * w * 0.27
+        s.rect(cx + dx - w * 0.09, base - h * 0.46, w * 0.18, h * 0.36, "#7a1f1a", r=w * 0.01)
+        s.circle(cx + dx - w * 0.03, base - h * 0.3, w * 0.012, GOLD)
+        s.circle(cx + dx + w * 0.03, base - h * 0.3, w * 0.012, GOLD)
+    for k in range(4):
+        s.rect(cx - w * 0.42 + k * w * 0.27 - w * 0.02, base - h * 0.55, w * 0.04, h * 0.45, "#8a2a22")
+    s.rect(cx - w * 0.46, base - h * 0.6, w * 0.92, h * 0.06, "#2f6a5a")
+    roof = "#c8643a"
+    ey = base - h * 0.58
+    ry = base - h * 0.95
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s L%s %s L%s %s Z" % (
+        f(cx - w * 0.62), f(ey - h * 0.14), f(cx - w * 0.55), f(ey + h * 0.02), f(cx - w * 0.4), f(ey),
+        f(cx + w * 0.4), f(ey), f(cx + w * 0.55), f(ey + h * 0.02), f(cx + w * 0.62), f(ey - h * 0.14),
+        f(cx + w * 0.38), f(ry), f(cx - w * 0.38), f(ry)), roof)
+    for k in range(13):
+        x = cx - w * 0.36 + k * w * 0.06
+        s.line([(x, ry + h * 0.04), (x + (x - cx) * 0.25, ey - h * 0.02)], shade(roof, 0.18), w * 0.008, 0.7)
+    # The ridge and its two swallowtails, each split in two prongs curling up.
+    s.rect(cx - w * 0.38, ry - h * 0.07, w * 0.76, h * 0.08, "#8a2a22", r=h * 0.02)
+    for d in (-1, 1):
+        x0 = cx + d * w * 0.36
+        for lift, reach, width in ((0.3, 0.12, 0.026), (0.18, 0.09, 0.018)):
+            s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(ry - h * 0.03), f(x0 + d * w * reach * 0.7), f(ry - h * 0.02),
+                                            f(x0 + d * w * reach), f(ry - h * lift)), "#8a2a22", w * width)
+    for k in range(9):
+        x = cx - w * 0.32 + k * w * 0.08
+        s.circle(x, ry - h * 0.1, w * 0.018, ["#2f9a5f", "#2a6fb5", GOLD, "#e35aa8"][k % 4])
+    s.circle(cx, ry - h * 0.18, w * 0.035, GOLD)
+    s.poly([(cx - w * 0.07, ry - h * 0.12), (cx, ry - h * 0.16), (cx + w * 0.07, ry - h * 0.12), (cx, ry - h * 0.09)], "#2f9a5f")
 
 
 def taiwan_riverside_garden(s):
@@ -1867,10 +2047,21 @@ def taiwan_riverside_garden(s):
     py0 = hz + H * 0.16
     s.path(smooth([(W * 0.22, py0 + 60), (W * 0.5, py0), (W * 0.8, py0 + 40), (W * 0.86, H * 0.86), (W * 0.5, H * 0.96), (W * 0.16, H * 0.86), (W * 0.22, py0 + 60)]), "#5faac4")
     lily_pads(s, W * 0.24, W * 0.44, py0 + 80, H * 0.9, 16, 50, seed=3)
-    lily_pads(s, W * 0.6, W * 0.8, py0 + 60, H * 0.88, 16, 50, seed=4)
-    zz = [(W * 0.3, H * 0.96), (W * 0.42, H * 0.86), (W * 0.36, H * 0.78), (W * 0.5, H * 0.7), (W * 0.44, py0 + 40)]
-    s.line(zz, "#c9472f", 34)
-    s.line(zz, "#e9dcc4", 22)
+    lily_pads(s, W * (0.56 if not P else 0.52), W * (0.72 if not P else 0.62), py0 + 60, H * 0.88, 12, 50, seed=4)
+    # The zigzag bridge stands on short piers from the near bank to the far one, its rail above the deck.
+    zz = [(W * 0.3, H * 0.97), (W * 0.42, H * 0.86), (W * 0.36, H * 0.78), (W * 0.5, H * 0.7), (W * 0.44, py0 - 30)]
+    s.line([(x, y + 30) for x, y in zz], INK, 30, 0.15)
+    for x, y in zz[1:-1] + [((a_[0] + b_[0]) / 2, (a_[1] + b_[1]) / 2) for a_, b_ in zip(zz, zz[1:])]:
+        s.rect(x - 7, y, 14, 34, "#8a6a4a")
+    s.line(zz, "#b9a98c", 30)
+    s.line([(x, y - 5) for x, y in zz], "#e9dcc4", 22)
+    rail = [(x, y - 34) for x, y in zz]
+    for (xa, ya), (xb, yb) in zip(zz, zz[1:]):
+        for k in range(5):
+            tk = k / 4
+            xk, yk = xa + (xb - xa) * tk, ya + (yb - ya) * tk
+            s.line([(xk, yk - 8), (xk, yk - 34)], "#c9472f", 6)
+    s.line(rail, "#c9472f", 8)
     # Left: a white wall with a moon gate and a banyan. Right: a pavilion with upturned eaves.
     wx1 = W * (0.26 if not P else 0.3)
     wg = hz + H * (0.3 if not P else 0.26)
@@ -1892,14 +2083,24 @@ def taiwan_riverside_garden(s):
     pvg = H * (0.82 if not P else 0.78)
     pw = W * (0.14 if not P else 0.26)
     ph = H * (0.16 if not P else 0.1)
+    # The water pavilion stands on a stone plinth built up from the pond's bed.
+    s.rect(pvx - pw * 0.5, pvg + 10, pw * 1.0, H * 0.05, "#a39b8c")
+    s.rect(pvx - pw * 0.5, pvg + 10 + H * 0.035, pw * 1.0, H * 0.015, "#7f8a8f")
+    s.rect(pvx - pw * 0.52, pvg + 10 + H * 0.05, pw * 1.04, 10, INK, opacity=0.15)
     s.rect(pvx - pw * 0.55, pvg - 20, pw * 1.1, 30, "#e9dcc4")
     for k in range(4):
         s.rect(pvx - pw * 0.42 + k * pw * 0.28 - 10, pvg - ph, 20, ph, "#c9472f")
     s.rect(pvx - pw * 0.44, pvg - ph * 0.35, pw * 0.88, 10, "#c9472f")
     curved_roof(s, pvx, pvg - ph - 10, pw * 1.3, ph * 0.55, "#2f6a5a")
     curved_roof(s, pvx, pvg - ph - ph * 0.42, pw * 0.8, ph * 0.4, "#2f6a5a")
-    for x in (W * 0.62, W * 0.95):
-        lantern(s, x, H * 0.9, 90, RED)
+    # Lanterns hang from posts on the banks.
+    for x, d in ((W * (0.96 if not P else 0.94), -1), (W * (0.12 if not P else 0.1), 1)):
+        foot = H * 0.97
+        top = foot - H * (0.2 if not P else 0.12)
+        s.ellipse(x, foot, 36, 8, INK, 0.15)
+        s.rect(x - 8, top, 16, foot - top, "#6a3a2a")
+        s.rect(x - 8, top, d * 90 + (16 if d < 0 else 0), 12, "#6a3a2a")
+        lantern(s, x + d * 74, top + 78, 100, RED)
     bush(s, W * 0.94, H * 0.99, 260, "#4f8a4a", flowers="#f26b8a", seed=9)
     bush(s, W * 0.04, H * 0.99, 240, "#3f7f4a", flowers=WHITE, seed=10)
     if P:
