@@ -661,7 +661,15 @@ def us_lakeside_pavilion(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.52 if not P else 0.45)
     sky_with(s, "#f6b48a", "#ffe7c4", hz, (0.5, 0.36 if not P else 0.3), "#fff0b0", [(0.2, 0.14, 280), (0.8, 0.1, 240)], "#ffd9c8", 0.8)
-    mountains(s, [(W * 0.15, H * 0.22, W * 0.2), (W * 0.38, H * 0.17, W * 0.16), (W * 0.8, H * 0.25, W * 0.22)], hz, "#9b8fb5", "#fdf2f0")
+    # Old, rounded hills in their autumn colours, not sharp peaks.
+    ridge(s, hz - H * 0.07, H * 0.05, far("#8a7f9f", "#ffe7c4", 0.35), 43, waves=1)
+    ridge(s, hz - H * 0.04, H * 0.04, far("#7f6f6a", "#ffe7c4", 0.25), 44, waves=2)
+    rng_f = random.Random(45)
+    for _ in range(90 if not P else 60):
+        x = rng_f.uniform(0, W)
+        y = hz - rng_f.uniform(0, H * 0.05)
+        r = rng_f.uniform(18, 34)
+        s.ellipse(x, y, r, r * 0.8, far(rng_f.choice(["#d9532f", "#e8862f", "#f2b23a", "#b8402a", "#5f7f4a"]), "#ffe7c4", 0.3))
     ridge(s, hz, 16, "#4f7f67", 41, waves=4)
     shore = H * (0.78 if not P else 0.8)
     water(s, hz, shore, "#f0b48e", "#6f9fc0", seed=4, ripples=40, ripple_colour="#fff0d8")
@@ -683,6 +691,10 @@ def us_lakeside_pavilion(s):
     s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(cx0 + 20), f(cy - 4), f((cx0 + cx1) / 2), f(cy + 10), f(cx1 - 20), f(cy - 4),
                                                  f((cx0 + cx1) / 2), f(cy + 2), f(cx0 + 20), f(cy - 4)), "#8a2f22")
     s.line([(cx0 + (cx1 - cx0) * 0.3, cy + 14), (cx0 + (cx1 - cx0) * 0.75, cy - 16)], WOOD, 8)
+    # Two Adirondack chairs on the dock, facing the sunset.
+    for k, colour in enumerate(("#c9472f", "#f4f1ea") if not P else ("#c9472f",)):
+        ax = dx0 + W * (0.06 + k * 0.07) * (1 if not P else 1.6)
+        adirondack(s, ax, dy - 20, H * (0.1 if not P else 0.06), colour)
     # Right: the white pavilion on a lawn.
     s.path(smooth([(W * 0.62, shore + 40), (W * 0.75, shore - 40), (W + 10, shore - 60)], H + 2), "#6da35c")
     land(s, shore + 40, "#6da35c")
@@ -696,10 +708,35 @@ def us_lakeside_pavilion(s):
         s.rect(px - pw * 0.45 + i * pw * 0.225 - 8, pg - 30 - ph, 16, ph, WHITE)
     s.rect(px - pw * 0.45, pg - 30 - ph * 0.28, pw * 0.9, 8, WHITE)
     s.poly([(px - pw * 0.62, pg - 30 - ph), (px, pg - 30 - ph * 1.75), (px + pw * 0.62, pg - 30 - ph)], "#4f6d7a")
+    # Red, white and blue bunting swagged under the eave, a flag beside the steps.
+    for i in range(4):
+        x0_ = px - pw * 0.45 + i * pw * 0.225
+        x1_ = x0_ + pw * 0.225
+        yb = pg - 30 - ph * 0.98
+        for k, colour in enumerate(("#c8102e", WHITE, "#1f3f8c")):
+            s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(x0_), f(yb + k * ph * 0.05), f((x0_ + x1_) / 2), f(yb + ph * (0.36 - k * 0.05)), f(x1_), f(yb + k * ph * 0.05),
+                                                         f((x0_ + x1_) / 2), f(yb + ph * (0.26 - k * 0.05)), f(x0_), f(yb + k * ph * 0.05)), colour)
     s.rect(px - 6, pg - 30 - ph * 1.95, 12, ph * 0.25, "#4f6d7a")
     s.circle(px, pg - 30 - ph * 1.98, 12, GOLD)
+    if not P:
+        flag(s, W * 0.645, shore + 36, H * 0.4, ["#c8102e", WHITE, "#c8102e", WHITE, "#c8102e", WHITE, "#c8102e"], "#1f3f8c")
     flowers(s, W * 0.62, W, H * 0.94, [GOLD, WHITE, "#e8862f"], 20, 10, seed=5)
     birds(s, [(W * 0.46, H * 0.2), (W * 0.52, H * 0.17)], 26, "#6b4a5a")
+
+
+def adirondack(s, x, floor, h, colour):
+    """An Adirondack chair in profile-ish three-quarter view: a tall slatted back leaning away,
+    wide flat arms and a low seat."""
+    dark = shade(colour, 0.25)
+    s.ellipse(x + h * 0.1, floor, h * 0.45, h * 0.05, INK, 0.15)
+    s.poly([(x - h * 0.3, floor), (x - h * 0.26, floor), (x - h * 0.1, floor - h * 0.36), (x - h * 0.16, floor - h * 0.36)], dark)
+    for k in range(4):
+        s.poly([(x - h * 0.18 + k * h * 0.09, floor - h * 0.4), (x - h * 0.32 + k * h * 0.1, floor - h * 1.0 - (k in (1, 2)) * h * 0.06),
+                (x - h * 0.25 + k * h * 0.1, floor - h * 1.0 - (k in (1, 2)) * h * 0.06), (x - h * 0.11 + k * h * 0.09, floor - h * 0.4)], colour)
+    s.poly([(x - h * 0.2, floor - h * 0.42), (x + h * 0.3, floor - h * 0.36), (x + h * 0.32, floor - h * 0.3), (x - h * 0.18, floor - h * 0.34)], colour)
+    s.rect(x - h * 0.3, floor - h * 0.6, h * 0.7, h * 0.06, colour)
+    for lx in (x - h * 0.2, x + h * 0.3):
+        s.rect(lx, floor - h * 0.6, h * 0.06, h * 0.6, dark)
 
 
 def azulejo_facade(s, x, ground, w, h, tile, roof=TERRACOTTA, seed=0):
@@ -917,9 +954,12 @@ def brazil_neighbourhood_courtyard(s):
             s.rect(x0 + w * 0.35, ground - h * 0.4, w * 0.3, h * 0.4 - 10, shade(frames[i % 3], 0.3))
             x = x0 + w if side == "left" else x0
             i += 1
-    # Bougainvillea over the left wall, banana leaves and a palm at the right.
-    bush(s, W * 0.06, ground - H * 0.24, 300, "#3f8f4f", flowers="#d93a8c", seed=4)
-    bush(s, W * 0.18, ground - H * 0.18, 220, "#3f8f4f", flowers="#e35aa8", seed=5)
+    # Bougainvillea climbing the left walls on woody stems from the ground, banana leaves and a palm at the right.
+    for bx_, by_, bw_, flower, seed in ((W * 0.06, ground - H * 0.24, 300, "#d93a8c", 4), (W * 0.18, ground - H * 0.18, 220, "#e35aa8", 5)):
+        s.stroke("M%s %s Q%s %s %s %s Q%s %s %s %s" % (f(bx_ - bw_ * 0.1), f(ground), f(bx_ - bw_ * 0.25), f((ground + by_) / 2 + 40), f(bx_ - bw_ * 0.05), f((ground + by_) / 2),
+                                                    f(bx_ + bw_ * 0.12), f((ground + by_) / 2 - 40), f(bx_), f(by_ - bw_ * 0.1)), "#6b4a2e", 14)
+        s.stroke("M%s %s q%s %s %s %s" % (f(bx_ - bw_ * 0.05), f((ground + by_) / 2), f(bw_ * 0.2), f(-20), f(bw_ * 0.3), f(-(ground - by_) * 0.35)), "#6b4a2e", 9)
+        bush(s, bx_, by_, bw_, "#3f8f4f", flowers=flower, seed=seed)
     palm(s, W * (0.86 if not P else 0.82), H * 0.96, H * (0.5 if not P else 0.34), -0.2)
     for x in ((0.27, 0.72) if not P else (0.2,)):
         banana(s, W * x, H * 0.99, H * (0.26 if not P else 0.16))
@@ -1060,21 +1100,51 @@ def france_town_courtyard(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.6 if not P else 0.5)
     sky_with(s, "#9fd4f2", "#fbf1df", hz, (0.3, 0.1), GOLD, [(0.66, 0.12, 200)])
-    # A bell tower with an iron cage far in the middle.
-    bx = W * 0.55
-    s.rect(bx - 50, hz - H * 0.2, 100, H * 0.2, far("#e3c79a", "#fbf1df", 0.35))
-    s.stroke("M%s %s Q%s %s %s %s" % (f(bx - 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.3), f(bx + 40), f(hz - H * 0.2)), far(INK, "#fbf1df", 0.5), 6)
-    s.stroke("M%s %s L%s %s M%s %s L%s %s" % (f(bx - 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.27), f(bx + 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.27)),
-             far(INK, "#fbf1df", 0.5), 3)
-    land(s, hz, "#e8d6b4")
+    # The square ends at a parapet: beyond it the valley's lavender rows run to a perched
+    # village on the right, whose bell tower carries its wrought-iron cage.
+    sky_c = "#fbf1df"
+    hill = [(W * 0.52, hz + 4), (W * 0.68, hz - H * 0.07), (W * 0.84, hz - H * 0.11), (W + 20, hz - H * 0.05)]
+    s.path(smooth(hill, hz + 6), far("#9fae72", sky_c, 0.35))
+    rng_v = random.Random(15)
+    for _ in range(16 if not P else 10):
+        vw = W * rng_v.uniform(0.025, 0.04)
+        vx = W * rng_v.uniform(0.62, 0.96)
+        vy = footing(hill, vx, vx + vw) + rng_v.uniform(6, H * 0.03)
+        s.rect(vx, vy - vw * 0.7, vw, vw * 0.7, far(rng_v.choice(["#efd3a4", "#e7c28a", "#f4e4c6"]), sky_c, 0.3))
+        s.poly([(vx - 4, vy - vw * 0.7), (vx + vw / 2, vy - vw * 0.92), (vx + vw + 4, vy - vw * 0.7)], far(TERRACOTTA, sky_c, 0.3))
+    bx = W * 0.84
+    bg = surface(hill, bx) + 8
+    bh = H * (0.2 if not P else 0.13)
+    bcol = far("#e3c79a", sky_c, 0.25)
+    s.rect(bx - bh * 0.14, bg - bh, bh * 0.28, bh, bcol)
+    s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(bx - bh * 0.06), f(bg - bh * 0.62), f(bx - bh * 0.06), f(bg - bh * 0.8), f(bh * 0.06), f(bh * 0.06),
+                                                        f(bx + bh * 0.06), f(bg - bh * 0.8), f(bx + bh * 0.06), f(bg - bh * 0.62)), far("#5a4a3a", sky_c, 0.25))
+    cage = far(INK, sky_c, 0.35)
+    s.stroke("M%s %s Q%s %s %s %s" % (f(bx - bh * 0.12), f(bg - bh), f(bx), f(bg - bh * 1.38), f(bx + bh * 0.12), f(bg - bh)), cage, 6)
+    s.stroke("M%s %s Q%s %s %s %s" % (f(bx - bh * 0.06), f(bg - bh), f(bx), f(bg - bh * 1.3), f(bx + bh * 0.06), f(bg - bh)), cage, 4)
+    s.line([(bx, bg - bh * 1.3), (bx, bg - bh * 1.48)], cage, 5)
+    s.line([(bx - bh * 0.06, bg - bh * 1.42), (bx + bh * 0.06, bg - bh * 1.42)], cage, 4)
+    for cx_ in (W * 0.66, W * 0.7, W * 0.94):
+        cypress(s, cx_, surface(hill, cx_) + 10, H * (0.1 if not P else 0.07), far("#3c6b45", sky_c, 0.2))
+    land(s, hz, "#9fb86a")
+    wall_y = hz + H * (0.12 if not P else 0.1)
+    vx0 = W * 0.8
+    for i in range(18):
+        x_a = W * (0.42 + i * 0.04) - W * 0.02
+        x_b = x_a + W * 0.025
+        s.poly([(vx0 + (x_a - vx0) * 0.08, hz + 2), (vx0 + (x_b - vx0) * 0.08, hz + 2), (x_b + (x_b - vx0) * 0.6, wall_y), (x_a + (x_a - vx0) * 0.6, wall_y)],
+               far("#8e6bb8", sky_c, 0.15))
+    s.rect(0, wall_y, W, H - wall_y, "#e8d6b4")
+    s.rect(0, wall_y - H * 0.035, W, H * 0.035, "#d2b17a")
+    s.rect(0, wall_y - H * 0.04, W, H * 0.01, "#e3c79a")
     rng = random.Random(5)
-    for _ in range(160):
+    for _ in range(130):
         t = rng.uniform(0, 1)
-        s.rect(rng.uniform(0, W), hz + (H - hz) * t, 20 + 40 * t, 10 + 20 * t, "#d9c59e", r=6)
+        s.rect(rng.uniform(0, W), wall_y + (H - wall_y) * t, 20 + 40 * t, 10 + 20 * t, "#d9c59e", r=6)
     # Ochre stone houses with lilac and blue shutters, wisteria over the door.
     a, b = edges(s)
     ground = H * (0.78 if not P else 0.72)
-    for side, walls, shutters in (("left", ("#e7c28a", "#efd3a4"), ("#8e9bd6", "#6fa3b8")), ("right", ("#efd3a4", "#e0b57a"), ("#6fa3b8", "#b58ed6"))):
+    for side, walls, shutters in (("left", ("#e7c28a", "#efd3a4"), ("#8e9bd6", "#6fa3b8")),):
         x = 0 if side == "left" else W
         for i in range(2):
             w = (a if side == "left" else W - b) / (2 if not P else 1) * 1.02
@@ -1246,7 +1316,17 @@ def germany_community_garden(s):
     a, b = edges(s)
     hw = W * (0.12 if not P else 0.22)
     garden_hut(s, W * 0.02, hz + H * 0.2, hw, "#5f9fcf", "#3f4a5a")
-    garden_hut(s, W * (0.7 if not P else 0.7), hz + H * 0.12, hw * 0.8, "#e7b44f", "#9a4331")
+    # The clubhouse of the allotments: a half-timbered cottage, and the black, red and gold
+    # flag on its pole beside it.
+    ch_x, ch_g, ch_w = W * (0.7 if not P else 0.66), hz + H * 0.12, hw * (0.9 if not P else 0.85)
+    shadow(s, ch_x + ch_w / 2, ch_g, ch_w * 0.6, 14)
+    half_timbered(s, ch_x, ch_g, ch_w, ch_w * 0.62)
+    fp = ch_x - W * 0.02
+    fh = H * (0.3 if not P else 0.2)
+    s.rect(fp - 5, ch_g - fh, 10, fh, "#c9ccd1")
+    s.circle(fp, ch_g - fh, 9, GOLD)
+    for k, c in enumerate(("#1d1d1d", "#dd0000", "#ffce00")):
+        s.rect(fp + 5, ch_g - fh + 6 + k * fh * 0.08, fh * 0.4, fh * 0.08 + 1, c)
     if not P:
         garden_hut(s, W * 0.16, hz + H * 0.1, hw * 0.6, "#d9553f", "#3f4a5a")
     # Raised beds with vegetables, sunflowers, an apple tree and the fence.
@@ -1261,18 +1341,23 @@ def germany_community_garden(s):
                 s.circle(cx + 10, y0 - 18, 10, RED)
     for x in (W * 0.27, W * 0.3, W * 0.7):
         sunflower(s, x, H * 0.84, H * (0.24 if not P else 0.14))
-    tree_round(s, W * (0.92 if not P else 0.9), H * 0.8, H * (0.38 if not P else 0.24), "#5f9f52")
+    apple_x, apple_u = W * (0.92 if not P else 0.9), H * (0.38 if not P else 0.24)
+    tree_round(s, apple_x, H * 0.8, apple_u, "#5f9f52")
     # Bunting strung from the blue hut's gable to its neighbour's.
     x0, y0 = W * 0.02 + hw * 0.5, hz + H * 0.2 - hw
     x1, y1 = (W * 0.16 + hw * 0.3, hz + H * 0.1 - hw * 0.6) if not P else (W * 0.34, y0 + 40)
+    if P:
+        # With no second hut in the tall picture, a bean pole holds the other end.
+        s.line([(x1, y1 - 10), (x1 + 6, H * 0.84)], WOOD_DARK, 10)
     s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(y0), f((x0 + x1) / 2), f((y0 + y1) / 2 + 60), f(x1), f(y1)), INK, 3, 0.5)
     for i in range(1, 10):
         t = i / 10
         x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * (x0 + x1) / 2 + t * t * x1
         y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * ((y0 + y1) / 2 + 60) + t * t * y1
         s.poly([(x - 16, y), (x + 16, y), (x, y + 36)], [RED, GOLD, BLUE, GREEN, WHITE][i % 5])
-    for x, y in ((0.87, 0.62), (0.92, 0.6), (0.89, 0.56)):
-        s.circle(W * x, H * y * (1 if not P else 1.15), 14, RED)
+    # Apples hang inside the crown.
+    for dx, dy in ((-0.3, 0.8), (0.2, 0.86), (-0.05, 0.98), (0.3, 0.7)):
+        s.circle(apple_x + dx * apple_u, H * 0.8 - dy * apple_u, 14, RED)
     fence(s, 0, W * 0.32, H * 0.99, H * (0.08 if not P else 0.05), WHITE)
     fence(s, W * 0.68, W, H * 0.99, H * (0.08 if not P else 0.05), WHITE)
     # A watering can and a garden gnome.
@@ -1292,14 +1377,34 @@ def scotland_stone_square(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.6 if not P else 0.52)
     sky_with(s, "#aebdca", "#e9edf0", hz, None, None, [(0.3, 0.1, 360), (0.7, 0.18, 300), (0.5, 0.05, 260)], "#f6f8fa", 0.9)
-    # A castle on its crag, far off in the middle.
+    # The castle on its black crag closes the street: a curtain wall and the round battery,
+    # the palace block and the saltire flying over it.
     cx = W * 0.5
     col = "#e9edf0"
-    s.path(smooth([(cx - W * 0.16, hz), (cx - W * 0.08, hz - H * 0.1), (cx + W * 0.05, hz - H * 0.12), (cx + W * 0.14, hz)], hz + 2), far("#6f7a6a", col, 0.4))
-    s.rect(cx - W * 0.06, hz - H * 0.17, W * 0.12, H * 0.06, far("#8d8a85", col, 0.4))
-    for i in range(8):
-        s.rect(cx - W * 0.06 + i * W * 0.016, hz - H * 0.185, W * 0.008, H * 0.02, far("#8d8a85", col, 0.4))
-    s.rect(cx - W * 0.02, hz - H * 0.22, W * 0.03, H * 0.06, far("#8d8a85", col, 0.4))
+    cw_ = W * (0.2 if not P else 0.34)
+    crag_top = hz - H * (0.1 if not P else 0.07)
+    s.path(smooth([(cx - cw_ * 1.1, hz + 4), (cx - cw_ * 0.8, hz - H * 0.03), (cx - cw_ * 0.5, crag_top + H * 0.01), (cx + cw_ * 0.3, crag_top),
+                   (cx + cw_ * 0.7, hz - H * 0.04), (cx + cw_, hz + 4)], hz + 6), far("#4f5550", col, 0.15))
+    s.path(smooth([(cx - cw_ * 0.7, hz + 4), (cx - cw_ * 0.45, crag_top + H * 0.03), (cx - cw_ * 0.1, crag_top + H * 0.05), (cx + cw_ * 0.2, hz + 4)], hz + 6),
+           far("#5f7a5a", col, 0.2), 0.8)
+    stone = far("#8d877c", col, 0.15)
+    dark = far("#6f6a60", col, 0.15)
+    s.rect(cx - cw_ * 0.55, crag_top - H * 0.035, cw_ * 1.0, H * 0.04, stone)
+    for i in range(14):
+        s.rect(cx - cw_ * 0.55 + i * cw_ * 0.0745, crag_top - H * 0.045, cw_ * 0.035, H * 0.012, stone)
+    s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(cx - cw_ * 0.62), f(crag_top + H * 0.01), f(cw_ * 0.12), f(H * 0.05), f(cx - cw_ * 0.38), f(crag_top + H * 0.01)), dark)
+    s.rect(cx - cw_ * 0.3, crag_top - H * 0.1, cw_ * 0.46, H * 0.07, stone)
+    s.poly([(cx - cw_ * 0.32, crag_top - H * 0.1), (cx - cw_ * 0.07, crag_top - H * 0.135), (cx + cw_ * 0.18, crag_top - H * 0.1)], dark)
+    for k in range(5):
+        s.rect(cx - cw_ * 0.26 + k * cw_ * 0.085, crag_top - H * 0.085, cw_ * 0.03, H * 0.022, far("#3f4a52", col, 0.2))
+    s.rect(cx + cw_ * 0.2, crag_top - H * 0.09, cw_ * 0.12, H * 0.06, stone)
+    fx_ = cx + cw_ * 0.26
+    ftop = crag_top - H * (0.19 if not P else 0.15)
+    s.rect(fx_ - 3, ftop, 6, crag_top - H * 0.09 - ftop, "#5a5a5a")
+    fw, fh = H * 0.07, H * 0.045
+    s.rect(fx_ + 3, ftop, fw, fh, "#1f5fae")
+    s.line([(fx_ + 3, ftop), (fx_ + 3 + fw, ftop + fh)], WHITE, fh * 0.2, cap="butt")
+    s.line([(fx_ + 3, ftop + fh), (fx_ + 3 + fw, ftop)], WHITE, fh * 0.2, cap="butt")
     # Wet cobbles.
     land(s, hz, "#a8a49c")
     rng = random.Random(6)
@@ -1319,11 +1424,14 @@ def scotland_stone_square(s):
         for c in range(4):
             u0, u1 = c / 4 + 0.03, (c + 1) / 4 - 0.03
             qrect(s, q, u0, 0.83, u1, 1.0, ["#2f4f6a", "#6b2f3a", "#2f5e4a", "#3f3f5a"][c])
-        # Stepped gables on top.
+        # Stepped gables on top, each crowned by a chimney stack with its pots.
         for g in range(2):
             u0 = 0.1 + g * 0.5
             for k in range(4):
                 qrect(s, q, u0 + k * 0.04, -0.05 * (k + 1), u0 + 0.32 - k * 0.04, -0.05 * k + 0.002, colour)
+            qrect(s, q, u0 + 0.12, -0.3, u0 + 0.2, -0.19, shade(colour, 0.15))
+            for k in range(3):
+                qrect(s, q, u0 + 0.125 + k * 0.025, -0.33, u0 + 0.14 + k * 0.025, -0.295, "#b5643f")
     # The mercat cross: a column on an octagonal base, with a unicorn-like finial.
     mx = W * (0.8 if not P else 0.78)
     mg = H * 0.95
@@ -1337,7 +1445,9 @@ def scotland_stone_square(s):
     s.ellipse(mx, mg - mh - 40, 22, 30, GOLD)
     s.circle(mx + 6, mg - mh - 78, 16, GOLD)
     s.poly([(mx + 12, mg - mh - 92), (mx + 30, mg - mh - 122), (mx + 20, mg - mh - 88)], GOLD)
-    s.rect(mx - 18, mg - mh - 44, 22, 30, "#2f4f8a", r=6)
+    s.rect(mx - 18, mg - mh - 44, 22, 30, "#1f5fae", r=6)
+    s.line([(mx - 16, mg - mh - 42), (mx + 2, mg - mh - 16)], WHITE, 4)
+    s.line([(mx + 2, mg - mh - 42), (mx - 16, mg - mh - 16)], WHITE, 4)
     for x in (W * 0.22, W * 0.62):
         lamp(s, x, H * 0.92, H * (0.26 if not P else 0.16), "#2f3b44")
     person(s, W * 0.36, H * 0.93, H * (0.12 if not P else 0.07), "#2f5e4a")
@@ -1481,22 +1591,29 @@ def spain_coastal_promenade(s):
     water(s, hz, prom, "#2f9fd8", "#1f7fbf", seed=11, ripples=40)
     boat(s, W * 0.46, hz + H * 0.06, 120, WHITE, sail=WHITE)
     boat(s, W * 0.56, hz + H * 0.12, 90, WHITE, sail="#ffd0a8")
-    # Left: a rocky headland with a white village tumbling down it.
+    # Left: a rocky headland with a white village of tiled roofs tumbling down it, its church
+    # tower and, on the crest, the black bull on its hoarding.
     hx = W * (0.22 if not P else 0.3)
-    s.path(smooth([(-20, hz - H * 0.16), (hx * 0.5, hz - H * 0.2), (hx, hz - H * 0.06), (hx * 1.3, hz + H * 0.06)], prom), "#c8a27a")
+    hill = [(-20, hz - H * 0.16), (hx * 0.5, hz - H * 0.2), (hx, hz - H * 0.06), (hx * 1.3, hz + H * 0.06)]
+    s.path(smooth(hill, prom), "#c8a27a")
     s.path(smooth([(-20, hz - H * 0.1), (hx * 0.7, hz), (hx * 1.25, hz + H * 0.08)], prom), "#b08a62")
+    bull_x = hx * 0.45
+    osborne_bull(s, bull_x, surface(hill, bull_x) + 10, H * (0.11 if not P else 0.07))
     rng = random.Random(7)
     for i in range(24):
-        x = rng.uniform(0, hx * 0.95)
-        y = hz - H * 0.16 + (x / hx) * H * 0.14 + rng.uniform(0, H * 0.1)
         w = rng.uniform(60, 110)
+        x = rng.uniform(0, hx * 0.95)
+        y = footing(hill, x, x + w) + H * 0.03 + rng.uniform(0, H * 0.08)
         s.rect(x, y - w * 0.7, w, w * 0.7, "#fbfbf7")
-        s.rect(x + w * 0.3, y - w * 0.45, w * 0.18, w * 0.25, "#3f7fb5")
-        s.rect(x - 2, y - w * 0.72, w + 4, 6, "#e9e4da")
+        s.rect(x + w * 0.3, y - w * 0.45, w * 0.18, w * 0.25, "#2f6b4f")
+        s.poly([(x - 6, y - w * 0.68), (x + w * 0.5, y - w * 0.86), (x + w + 6, y - w * 0.68)], TERRACOTTA)
     for k in range(9):
         s.ellipse(rng.uniform(0, hx), hz - H * rng.uniform(0.0, 0.12) + H * 0.06, rng.uniform(40, 80), rng.uniform(20, 34), "#7f9a4a")
-    s.rect(hx * 0.4, hz - H * 0.26, 60, 140, "#fbfbf7")
-    s.path("M%s %s A30 30 0 0 1 %s %s Z" % (f(hx * 0.4), f(hz - H * 0.26), f(hx * 0.4 + 60), f(hz - H * 0.26)), "#3f7fb5")
+    tx_ = hx * 0.75
+    tg_ = footing(hill, tx_, tx_ + 60) + 20
+    s.rect(tx_, tg_ - 200, 60, 200, "#fbfbf7")
+    s.path("M%s %s L%s %s A12 12 0 0 1 %s %s L%s %s Z" % (f(tx_ + 18), f(tg_ - 140), f(tx_ + 18), f(tg_ - 166), f(tx_ + 42), f(tg_ - 166), f(tx_ + 42), f(tg_ - 140)), "#5a4a3a")
+    s.poly([(tx_ - 8, tg_ - 200), (tx_ + 30, tg_ - 250), (tx_ + 68, tg_ - 200)], TERRACOTTA)
     # Beach with striped umbrellas on the right.
     s.path(smooth([(W * 0.55, prom - H * 0.1), (W * 0.75, prom - H * 0.13), (W + 20, prom - H * 0.16)], prom + 2), "#f3dfae")
     for x, c in ((0.7, RED), (0.8, BLUE), (0.9, GOLD)):
@@ -1520,6 +1637,23 @@ def spain_coastal_promenade(s):
     person(s, W * 0.62, H * 0.93, H * (0.12 if not P else 0.07), "#e35aa8")
 
 
+def osborne_bull(s, x, ground, h):
+    """The black bull silhouette that stands on Spanish hilltops, on its two posts."""
+    w = h * 1.35
+    pts = [(0.1, 0.44), (0.14, 0.58), (0.36, 0.62), (0.56, 0.72), (0.7, 0.74), (0.8, 0.68), (0.88, 0.66), (0.96, 0.56), (1.0, 0.42),
+           (0.96, 0.36), (0.88, 0.38), (0.82, 0.26), (0.8, 0.02), (0.73, 0.02), (0.7, 0.22), (0.6, 0.24), (0.42, 0.26), (0.34, 0.22),
+           (0.33, 0.02), (0.26, 0.02), (0.22, 0.24), (0.14, 0.3)]
+    x0 = x - w / 2
+    base = ground - h * 0.12
+    s.rect(x - w * 0.2, base - h * 0.2, w * 0.03, h * 0.32, "#3a3a3a")
+    s.rect(x + w * 0.18, base - h * 0.2, w * 0.03, h * 0.32, "#3a3a3a")
+    s.poly([(x0 + px * w, base - py * h) for px, py in pts], "#1a1a1a")
+    s.stroke("M%s %s q%s %s %s %s M%s %s q%s %s %s %s" % (
+        f(x0 + 0.9 * w), f(base - 0.64 * h), f(0.08 * w), f(-0.02 * h), f(0.08 * w), f(-0.14 * h),
+        f(x0 + 0.86 * w), f(base - 0.66 * h), f(-0.04 * w), f(-0.02 * h), f(-0.02 * w), f(-0.13 * h)), "#1a1a1a", h * 0.05)
+    s.stroke("M%s %s q%s %s %s %s" % (f(x0 + 0.13 * w), f(base - 0.5 * h), f(-0.08 * w), f(0.05 * h), f(-0.06 * w), f(0.3 * h)), "#1a1a1a", h * 0.03)
+
+
 def portico_arcade(s, q, arches, pillar, opening, v_spring=0.45):
     """Round-arched arcade on a receding wall quad."""
     qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], pillar)
@@ -1533,22 +1667,56 @@ def italy_portico_courtyard(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.58 if not P else 0.52)
     sky_with(s, "#7fc6ef", "#fdf0dc", hz, (0.3, 0.1), GOLD, [(0.66, 0.1, 200)])
-    # A brick campanile far in the middle.
-    cx = W * 0.54
+    # Across the piazza on the right: the cathedral's striped marble front, its great ribbed
+    # dome on a drum and the slender striped bell tower beside it.
     col = "#fdf0dc"
-    s.rect(cx - 40, hz - H * 0.34, 80, H * 0.34, far("#c4704a", col, 0.3))
-    s.rect(cx - 48, hz - H * 0.3, 96, H * 0.04, far("#e9c9a0", col, 0.3))
-    for dx in (-20, 20):
-        s.path("M%s %s L%s %s A10 10 0 0 1 %s %s L%s %s Z" % (f(cx + dx - 10), f(hz - H * 0.27), f(cx + dx - 10), f(hz - H * 0.3 + 8), f(cx + dx + 10),
-                                                            f(hz - H * 0.3 + 8), f(cx + dx + 10), f(hz - H * 0.27)), far("#4a3a30", col, 0.3))
-    s.poly([(cx - 44, hz - H * 0.34), (cx, hz - H * 0.41), (cx + 44, hz - H * 0.34)], far("#a8573a", col, 0.3))
+    cg = hz + H * 0.02
+    fx0 = W * (0.68 if not P else 0.6)
+    fh = H * (0.15 if not P else 0.1)
+    dx_ = W * (0.86 if not P else 0.82)
+    dw = W * (0.17 if not P else 0.3)
+    marble = far("#f3eee2", col, 0.1)
+    green = far("#4f7a5a", col, 0.15)
+    s.rect(dx_ - dw * 0.42, cg - fh - dw * 0.32, dw * 0.84, dw * 0.34, marble)
+    for k in range(6):
+        s.rect(dx_ - dw * 0.38 + k * dw * 0.15, cg - fh - dw * 0.27, dw * 0.05, dw * 0.16, green)
+    dome = far("#c4623a", col, 0.1)
+    dt = cg - fh - dw * 0.3
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(dx_ - dw * 0.4), f(dt), f(dx_ - dw * 0.38), f(dt - dw * 0.62), f(dx_), f(dt - dw * 0.72),
+                                                 f(dx_ + dw * 0.38), f(dt - dw * 0.62), f(dx_ + dw * 0.4), f(dt)), dome)
+    for k in (-0.22, 0, 0.22):
+        s.stroke("M%s %s Q%s %s %s %s" % (f(dx_ + dw * k * 1.7), f(dt), f(dx_ + dw * k * 1.4), f(dt - dw * 0.55), f(dx_), f(dt - dw * 0.72)), marble, dw * 0.018)
+    s.rect(dx_ - dw * 0.05, dt - dw * 0.84, dw * 0.1, dw * 0.13, marble)
+    s.poly([(dx_ - dw * 0.06, dt - dw * 0.84), (dx_, dt - dw * 0.92), (dx_ + dw * 0.06, dt - dw * 0.84)], far(GOLD, col, 0.2))
+    s.rect(fx0, cg - fh, W - fx0 + 20, fh, marble)
+    for k in range(5):
+        s.rect(fx0, cg - fh + (k + 0.5) * fh / 5, W - fx0 + 20, fh * 0.04, green)
+    s.poly([(fx0 + W * 0.02, cg - fh), (fx0 + (W - fx0) * 0.4, cg - fh * 1.4), (fx0 + (W - fx0) * 0.78, cg - fh)], marble)
+    s.circle(fx0 + (W - fx0) * 0.4, cg - fh * 0.62, fh * 0.16, far("#8a5a4a", col, 0.2))
+    s.circle(fx0 + (W - fx0) * 0.4, cg - fh * 0.62, fh * 0.11, far("#e9c96a", col, 0.2))
+    for k in range(3):
+        s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (
+            f(fx0 + (W - fx0) * (0.2 + k * 0.2) - fh * 0.08), f(cg), f(fx0 + (W - fx0) * (0.2 + k * 0.2) - fh * 0.08), f(cg - fh * 0.25),
+            f(fh * 0.08), f(fh * 0.08), f(fx0 + (W - fx0) * (0.2 + k * 0.2) + fh * 0.08), f(cg - fh * 0.25),
+            f(fx0 + (W - fx0) * (0.2 + k * 0.2) + fh * 0.08), f(cg)), far("#6a4a3a", col, 0.15))
+    tw = W * (0.03 if not P else 0.05)
+    tx = fx0 - tw * 0.2
+    th = H * (0.36 if not P else 0.24)
+    s.rect(tx - tw / 2, cg - th, tw, th, marble)
+    for k in range(7):
+        s.rect(tx - tw / 2, cg - th + (k + 0.5) * th / 7, tw, th * 0.02, green)
+    for k in range(2):
+        s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(tx - tw * 0.3), f(cg - th * (0.86 - k * 0.14)), f(tx - tw * 0.3), f(cg - th * (0.93 - k * 0.14)),
+                                                            f(tw * 0.3), f(tw * 0.3), f(tx + tw * 0.3), f(cg - th * (0.93 - k * 0.14)), f(tx + tw * 0.3),
+                                                            f(cg - th * (0.86 - k * 0.14))), far("#6a4a3a", col, 0.15))
+    s.rect(tx - tw * 0.6, cg - th - H * 0.01, tw * 1.2, H * 0.012, marble)
     land(s, hz, "#e6c9a0")
     paving(s, hz, H, "#a8703f", 18, opacity=0.14)
     # Porticoes in ochre and red on both sides, receding.
     a, b = edges(s)
     near_h = H * (0.78 if not P else 0.64)
     far_h = H * (0.3 if not P else 0.26)
-    for side, nx, fx, colour, upper in (("left", 0, a, "#e3a35a", "#e9b774"), ("right", W, b, "#c9573a", "#d46e4c")):
+    for side, nx, fx, colour, upper in (("left", 0, a, "#e3a35a", "#e9b774"),):
         q = wall(s, side, nx, fx, H * 0.94, hz + 14, near_h, far_h)
         top = ((q[0]), (q[1]), bilinear(q, 1, 0.45), bilinear(q, 0, 0.45)) if side == "left" else (q[0], q[1], bilinear(q, 1, 0.45), bilinear(q, 0, 0.45))
         bottom = (bilinear(q, 0, 0.45), bilinear(q, 1, 0.45), q[2], q[3])
@@ -1558,7 +1726,7 @@ def italy_portico_courtyard(s):
         portico_arcade(s, bottom, 4, colour, "#7a4a30", 0.35)
         qrect(s, bottom, 0, -0.02, 1, 0.03, CREAM)
     # Cypresses over the far wall, lemon trees in pots at the front.
-    for x in (W * 0.4, W * 0.62, W * 0.66):
+    for x in (W * 0.4, W * 0.44):
         cypress(s, x, hz + 10, H * 0.2)
     for x in (W * 0.36, W * 0.64):
         s.path("M%s %s L%s %s L%s %s L%s %s Z" % (f(x - 60), f(H * 0.88), f(x + 60), f(H * 0.88), f(x + 44), f(H * 0.96), f(x - 44), f(H * 0.96)), TERRACOTTA)
