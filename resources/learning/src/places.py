@@ -1925,7 +1925,8 @@ def japan_riverside_park(s):
     s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(lx - 80), f(ly - 170), f(lx), f(ly - 230), f(lx + 80), f(ly - 170), f(lx), f(ly - 190), f(lx - 80), f(ly - 170)), "#8f8a82")
     s.circle(lx, ly - 226, 12, "#8f8a82")
     grass_tufts(s, 0, W * 0.2, H * 0.98, "#6aa85a", 20, 20, seed=1)
-    person(s, W * 0.7, H * 0.9, H * (0.1 if not P else 0.06), "#7a2f3a")
+    # On the bank, not in the stream.
+    person(s, W * (0.93 if not P else 0.9), H * 0.95, H * (0.1 if not P else 0.06), "#7a2f3a")
     if P:
         canopy_corner(s, "left", "#d9532f", W * 0.36, seed=5)
         canopy_corner(s, "right", "#e8862f", W * 0.28, seed=6)
@@ -2023,7 +2024,7 @@ def korea_stream_walk(s):
     crown = hz - H * (0.12 if not P else 0.07)
     s.path(smooth([(nx - W * (0.2 if not P else 0.26), hz + 12), (nx - W * 0.08, hz - H * 0.04), (nx, crown),
                    (nx + W * 0.09, hz - H * 0.05), (nx + W * (0.2 if not P else 0.3), hz + 12)], hz + 14), "#5f8f5a")
-    s.path(smooth([(nx - W * 0.04, crown + H * 0.03), (nx + W * 0.03, crown + H * 0.02), (nx + W * 0.12, hz - H * 0.02),
+    s.path(smooth([(nx - W * 0.1, hz + 12), (nx - W * 0.03, crown + H * 0.035), (nx + W * 0.03, crown + H * 0.02), (nx + W * 0.12, hz - H * 0.02),
                    (nx + W * (0.2 if not P else 0.3), hz + 12)], hz + 14), "#4f7f4c", 0.6)
     seoul_tower(s, nx, crown + 6, H * (0.27 if not P else 0.2))
     # Walkways and stone walls stepping down to the stream.
