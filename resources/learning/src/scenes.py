@@ -192,6 +192,9 @@ def scene_technology(s):
         s.circle(260, y + 20, 7, "#b9d4f2")
         s.line([(W, y), (W - 120 - i * 13, y), (W - 150 - i * 13, y + 20), (W - 250, y + 20)], "#b9d4f2", 4)
         s.circle(W - 250, y + 20, 7, "#b9d4f2")
+    # The desk everything stands on.
+    s.rect(0, 404, W, H - 404, "#cfdcea")
+    s.rect(0, 400, W, 8, "#b9c8d8")
     # A laptop.
     s.ellipse(480, 420, 260, 18, INK, 0.14)
     s.rect(300, 140, 360, 240, "#2e3b4a", r=18)
@@ -204,11 +207,13 @@ def scene_technology(s):
     s.path("M240 380 L720 380 L690 414 L270 414 Z", "#c7d0da")
     s.rect(430, 384, 100, 8, "#a9b4c0", r=4)
     # A phone and a small robot.
-    s.rect(720, 230, 90, 170, INK, r=16)
-    s.rect(728, 246, 74, 132, "#8fd3f4", r=6)
-    s.circle(765, 300, 16, WHITE, 0.8)
+    s.ellipse(765, 404, 54, 8, INK, 0.14)
+    s.rect(720, 234, 90, 170, INK, r=16)
+    s.rect(728, 250, 74, 132, "#8fd3f4", r=6)
+    s.circle(765, 304, 16, WHITE, 0.8)
+    s.ellipse(185, 404, 50, 8, INK, 0.14)
     s.rect(130, 260, 110, 100, "#e9eef3", r=22)
-    s.rect(160, 360, 50, 40, "#c7d0da", r=8)
+    s.rect(160, 356, 50, 48, "#c7d0da", r=8)
     s.circle(162, 300, 12, BLUE_DARK)
     s.circle(208, 300, 12, BLUE_DARK)
     s.rect(168, 328, 36, 8, ORANGE, r=4)
@@ -225,8 +230,11 @@ def scene_music(s):
         if i % 7 not in (2, 6):
             s.rect(i * 48 + 32, 360, 30, 70, INK, r=4)
     s.rect(0, 352, W, 12, PURPLE)
-    # A guitar.
-    s.begin("rotate(-24 330 230)")
+    # A guitar resting on its stand on the floor.
+    s.line([(300, 336), (262, 362)], INK, 7)
+    s.line([(356, 330), (398, 362)], INK, 7)
+    s.line([(330, 300), (350, 362)], INK, 6)
+    s.begin("translate(330 350) rotate(-14) scale(0.84) translate(-330 -406)")
     s.rect(318, 40, 24, 200, WOOD_DARK, r=6)
     s.rect(308, 20, 44, 40, INK, r=8)
     s.circle(330, 250, 70, ORANGE)
@@ -236,6 +244,7 @@ def scene_music(s):
     for dx in (-9, -3, 3, 9):
         s.line([(330 + dx, 50), (330 + dx, 336)], WHITE, 1.5, 0.8)
     s.end()
+    s.stroke("M286 342 Q330 366 372 336", INK, 8)
     # Notes floating up.
     for x, y, c in ((560, 160, PURPLE), (660, 110, BLUE), (780, 180, BLUSH), (860, 90, ORANGE)):
         s.ellipse(x, y, 20, 15, c, rotate=-20)
