@@ -1517,17 +1517,30 @@ def spain_shaded_plaza(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.58 if not P else 0.52)
     sky_with(s, "#6cc0ee", "#fff4dc", hz, (0.5, 0.08), "#ffe08a", [])
-    # A bell gable (espadaña) far in the middle, in warm stone.
-    bx = W * 0.5
-    col = "#fff4dc"
-    s.rect(bx - 90, hz - H * 0.14, 180, H * 0.14, far("#f1e4c8", col, 0.3))
-    s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Z" % (f(bx - 60), f(hz - H * 0.14), f(bx - 60), f(hz - H * 0.22), f(bx), f(hz - H * 0.3),
-                                                  f(bx + 60), f(hz - H * 0.22), f(bx + 60), f(hz - H * 0.14)), far("#f1e4c8", col, 0.3))
-    for dx in (-22, 22):
-        s.path("M%s %s L%s %s A16 16 0 0 1 %s %s L%s %s Z" % (f(bx + dx - 16), f(hz - H * 0.16), f(bx + dx - 16), f(hz - H * 0.2), f(bx + dx + 16),
-                                                            f(hz - H * 0.2), f(bx + dx + 16), f(hz - H * 0.16)), far("#6b5a48", col, 0.3))
     land(s, hz, "#ecd9b4")
-    paving(s, hz, H, "#b08a5a", 16, opacity=0.16)
+    # The square is closed at the far end by the long arcaded front of a plaza mayor: arches
+    # at the ground, two rows of balconies, slate roof and corner spires, no tower in the middle.
+    col = "#fff4dc"
+    pl0, pl1 = W * 0.2, W * 0.8
+    pg = hz + H * 0.01
+    ph = H * (0.12 if not P else 0.08)
+    front = far("#c9734a", col, 0.3)
+    s.rect(pl0, pg - ph, pl1 - pl0, ph, front)
+    s.rect(pl0 - W * 0.005, pg - ph - H * 0.012, pl1 - pl0 + W * 0.01, H * 0.014, far("#5a6470", col, 0.35))
+    n = 16 if not P else 9
+    for k in range(n):
+        ax = pl0 + (pl1 - pl0) * (k + 0.5) / n
+        aw = (pl1 - pl0) / n * 0.3
+        s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(ax - aw), f(pg), f(ax - aw), f(pg - ph * 0.22), f(aw), f(aw), f(ax + aw), f(pg - ph * 0.22),
+                                                            f(ax + aw), f(pg)), far("#5a3a2a", col, 0.35))
+        for r in range(2):
+            wy = pg - ph * (0.55 + r * 0.3)
+            s.rect(ax - aw * 0.5, wy, aw, ph * 0.16, far("#4a5660", col, 0.35))
+            s.rect(ax - aw * 0.7, wy + ph * 0.15, aw * 1.4, ph * 0.025, far(INK, col, 0.4))
+    for sx_ in (pl0, pl1):
+        s.rect(sx_ - W * 0.012, pg - ph * 1.25, W * 0.024, ph * 1.25, front)
+        s.poly([(sx_ - W * 0.014, pg - ph * 1.25), (sx_, pg - ph * 1.6), (sx_ + W * 0.014, pg - ph * 1.25)], far("#5a6470", col, 0.35))
+    paving(s, pg, H, "#b08a5a", 16, opacity=0.16)
     # White and ochre houses with iron balconies and flowerpots.
     a, b = edges(s)
     ground = H * (0.8 if not P else 0.74)
