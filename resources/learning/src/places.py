@@ -2005,7 +2005,8 @@ def korea_library_courtyard(s):
         s.circle(kx + math.cos(a_) * rr, ky + math.sin(a_) * rr * 0.55, 17, "#f07a2a")
         s.circle(kx + math.cos(a_) * rr - 5, ky + math.sin(a_) * rr * 0.55 - 5, 5, "#ffb070")
     # Stone lanterns, jars on a terrace and a reader's low table.
-    for x in (W * 0.06, W * 0.1, W * 0.14):
+    for k in range(3):
+        x = W * (0.06 + k * (0.04 if not P else 0.075))
         s.ellipse(x, H * 0.94, 46, 60, "#6a4a3a")
         s.ellipse(x, H * 0.94 - 54, 30, 10, "#5a3a2a")
     s.rect(W * 0.82, H * 0.9, 200, 20, "#8a5a33", r=4)
