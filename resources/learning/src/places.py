@@ -493,7 +493,37 @@ def uk_bookshop_square(s):
     near_h = H * (0.7 if not P else 0.62)
     far_h = H * (0.34 if not P else 0.3)
     gnear = H * 0.9
-    for side, nx, fx in (("left", 0, a), ("right", W, b)):
+    # The right side stays open: a white stucco terrace faces us across the square, and a red
+    # double-decker waits at its stop in front of it.
+    tx0 = W * (0.66 if not P else 0.68)
+    tg = hz + H * 0.12
+    th = H * (0.22 if not P else 0.14)
+    s.rect(tx0, tg - th, W - tx0 + 10, th, "#f1ede4")
+    s.rect(tx0 - 6, tg - th - H * 0.012, W - tx0 + 16, H * 0.014, "#d9d2c4")
+    bays = 6 if not P else 4
+    for k in range(bays):
+        wx = tx0 + (W - tx0) * (k + 0.25) / bays
+        ww = (W - tx0) / bays * 0.5
+        for r in range(3):
+            s.rect(wx, tg - th + th * (0.1 + r * 0.28), ww, th * 0.18, "#3a4852")
+        s.rect(wx - ww * 0.1, tg - th * 0.44, ww * 1.2, th * 0.02, INK)
+    s.rect(tx0, tg - th * 0.2, W - tx0 + 10, th * 0.2, "#e6e0d4")
+    bx0 = W * (0.74 if not P else 0.7)
+    bg = H * (0.82 if not P else 0.8)
+    bh = H * (0.2 if not P else 0.12)
+    bl = bh * 1.9
+    shadow(s, bx0 + bl / 2, bg, bl * 0.55, bh * 0.05)
+    s.rect(bx0, bg - bh, bl, bh * 0.92, "#cc2a2a", r=bh * 0.06)
+    s.rect(bx0, bg - bh * 0.5, bl, bh * 0.04, "#f3ecdc")
+    for r, (y0, hh) in enumerate(((0.88, 0.22), (0.44, 0.22))):
+        for k in range(5):
+            s.rect(bx0 + bl * (0.04 + k * 0.19), bg - bh * y0, bl * 0.15, bh * hh, "#2f3b44", r=bh * 0.02)
+            s.rect(bx0 + bl * (0.04 + k * 0.19), bg - bh * y0, bl * 0.05, bh * hh, WHITE, opacity=0.18)
+    s.rect(bx0 + bl * 0.83, bg - bh * 0.4, bl * 0.13, bh * 0.32, "#2f3b44", r=bh * 0.02)
+    for wx in (bx0 + bl * 0.2, bx0 + bl * 0.78):
+        s.circle(wx, bg - bh * 0.06, bh * 0.1, INK)
+        s.circle(wx, bg - bh * 0.06, bh * 0.045, "#9aa3ad")
+    for side, nx, fx in (("left", 0, a),):
         q = wall(s, side, nx, fx, gnear, hz + 18, near_h, far_h)
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], BRICK if side == "left" else "#b6563d")
         # Brick courses, faint, so the wall reads as brick without noise.
@@ -517,7 +547,7 @@ def uk_bookshop_square(s):
                         qrect(s, q, uu, 0.82 + r * 0.045, uu + (u1 - u0 - 0.05) / 10, 0.855 + r * 0.045,
                               rng.choice([RED, BLUE_DARK, GOLD, GREEN, CREAM, ORANGE]))
     # Foreground: a red telephone box, lamps and a bench.
-    px = W * (0.78 if not P else 0.76)
+    px = W * (0.58 if not P else 0.6)
     pg = H * 0.96
     ph = H * (0.24 if not P else 0.15)
     pw = ph * 0.34
@@ -531,7 +561,7 @@ def uk_bookshop_square(s):
     for x in (W * 0.3, W * 0.7):
         lamp(s, x, H * 0.94, H * (0.26 if not P else 0.16), INK)
     bench(s, W * 0.12, H * 0.97, H * (0.18 if not P else 0.12), "#2f5e4a")
-    person(s, W * 0.64, H * 0.95, H * (0.13 if not P else 0.08), "#c9a227", hair=WOOD_DARK)
+    person(s, W * (0.84 if not P else 0.84), H * 0.95, H * (0.13 if not P else 0.08), "#c9a227", hair=WOOD_DARK)
 
 
 def uk_canal_garden(s):
