@@ -392,6 +392,7 @@ TestCase {
         path.visible = false
         const ground = createTemporaryObject(clippedPath, testCase)
         const list = ground.list
+        list.height = 540
         list.forceLayout()
         const traced = () => {
             for (let i = 0; i + 1 < list.count; ++i) {
@@ -405,16 +406,24 @@ TestCase {
         waitForRendering(ground)
         // Narrower than the right-hand nodes stand: their trails now lie beside the list.
         list.width = 180
+        // The left end of a trail as traced: every disc starts "M<x> <y>" at its left edge.
+        const tracedLeft = connector => Math.min(...connector.traced.split("M").filter(part => part.length > 0)
+                                                 .map(part => Number(part.split(" ")[0])))
         const besideCount = () => {
             let count = 0
             for (let i = 0; i + 1 < list.count; ++i) {
                 const item = list.itemAtIndex(i)
-                if (item && item.connector.traced.length > 0 && item.connector.tracedLeft >= list.width)
+                if (item && item.connector.traced.length > 0 && tracedLeft(item.connector) >= list.width)
                     ++count
             }
             return count
         }
         verify(besideCount() > 0, "a trail traced for the wider list lies beside the narrow one")
+        for (let i = 0; i + 1 < list.count; ++i) {
+            const item = list.itemAtIndex(i)
+            if (item && item.connector.traced.length > 0 && tracedLeft(item.connector) >= list.width)
+                verify(!item.connector.visible, "trail " + i + " beside the list is not drawn")
+        }
         const marks = () => {
             const image = grabImage(ground)
             let marked = 0
