@@ -291,6 +291,30 @@ TestCase {
         tryVerify(() => practice.activeFocus, 1000, "Tab from the toolbar comes to the first stop")
     }
 
+    // Walked with Tab in a low window, every control of the home that takes the
+    // focus is scrolled fully into the view that holds it.
+    function test_everyTabStopIsScrolledIntoView_data() {
+        return [{ tag: "wide", width: 1100 }, { tag: "narrow", width: 640 }]
+    }
+
+    function test_everyTabStopIsScrolledIntoView(data) {
+        const pane = makePane(data.width, 420)
+        findChild(pane, "learningStreakButton").forceActiveFocus(Qt.TabFocusReason)
+        for (let i = 0; i < 40; ++i) {
+            keyClick(Qt.Key_Tab)
+            const focused = testCase.Window.activeFocusItem
+            let view = focused.parent
+            while (view && view !== pane && view.contentHeight === undefined)
+                view = view.parent
+            if (!view || view === pane)
+                continue
+            tryVerify(() => {
+                const y = focused.mapToItem(view, 0, 0).y
+                return y >= -0.5 && y + focused.height <= view.height + 0.5
+            }, 1000, "Tab " + (i + 1) + ": " + (focused.objectName || focused) + " in view")
+        }
+    }
+
     function test_wheelNotchesStepThePath_data() {
         return [
             { tag: "wide", width: 1000, height: 700, step: 168, motion: true },
