@@ -269,6 +269,25 @@ TestCase {
         compare(learning.profile.interests, [])
     }
 
+    // A chosen card gets its check mark in room it already had: no card moves or
+    // changes its width under the pointer.
+    function test_choosingAnInterestKeepsEveryCardInPlace() {
+        const pane = makePane()
+        typeName(pane, "Ada")
+        pane.step = 2
+        waitForRendering(pane)
+        const codes = pane.codes
+        const frames = () => codes.map(code => {
+            const card = part(pane, "learnerInterest_" + code)
+            return [card.x, card.y, card.width, card.height].join(",")
+        })
+        const before = frames()
+        mouseClick(part(pane, "learnerInterest_travel"))
+        verify(part(pane, "learnerInterest_travel").checked)
+        waitForRendering(pane)
+        compare(frames(), before)
+    }
+
     function test_explanationLanguageFollowsTheInterface_data() {
         return [
             { tag: "german", locale: "de", explanation: "de" },

@@ -114,8 +114,10 @@ Button {
         opacity: control.enabled ? 1 : 0.45
     }
 
+    // Card and content are siblings: a disabled row draws both at 0.45.
     contentItem: RowLayout {
         spacing: control.compact ? 10 : 14
+        opacity: control.enabled ? 1 : 0.45
 
         Image {
             objectName: "learningActionRowPicture"
@@ -129,7 +131,6 @@ Button {
             Layout.preferredWidth: control.compact ? 40 : 56
             Layout.preferredHeight: Layout.preferredWidth
             Layout.alignment: Qt.AlignVCenter
-            opacity: control.enabled ? 1 : 0.45
             Accessible.ignored: true
         }
 
@@ -146,11 +147,9 @@ Button {
                 font.pixelSize: Theme.scaledSize(control.prominent ? (control.compact ? 17 : 18)
                                                                    : (control.compact ? 15 : 16))
                 Layout.fillWidth: true
-                opacity: control.enabled ? 1 : 0.45
                 Accessible.ignored: true
             }
 
-            // Not faded with the row: on a disabled row it says why it is disabled.
             AppLabel {
                 objectName: "learningActionRowDetail"
                 text: control.detail

@@ -27,6 +27,8 @@ Item {
 
     function showHome() {
         learning.leaveLesson()
+        // The way home leaves an unfinished profile wizard too.
+        creating = false
         view = "journey"
         resetAnswer()
     }
@@ -260,7 +262,10 @@ Item {
                 hint: Strings.t("Your vocabulary practice", "Dein Vokabeltraining")
                 checked: root.view === "vocabulary"
                 visible: !root.inLesson && root.hasProfile
-                onClicked: root.view = "vocabulary"
+                onClicked: {
+                    root.creating = false
+                    root.view = "vocabulary"
+                }
             }
 
             AppButton {
@@ -483,7 +488,7 @@ Item {
             id: vocabularyPane
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: !root.inLesson && root.hasProfile && root.view === "vocabulary"
+            visible: !root.inLesson && !root.creating && root.hasProfile && root.view === "vocabulary"
             // Built when first shown, then kept with its view state.
             active: visible
             onLoaded: active = true

@@ -683,10 +683,11 @@ Item {
                                             Accessible.ignored: true
                                         }
 
+                                        // Its room is kept while unchosen, so choosing does not widen the card.
                                         AppIcon {
                                             name: "check"
                                             tint: Theme.selectionText
-                                            visible: interest.checked
+                                            opacity: interest.checked ? 1 : 0
                                             Layout.preferredWidth: 20
                                             Layout.preferredHeight: 20
                                         }

@@ -133,12 +133,20 @@ Item {
 
     // The words arrive as a new list after every change; a new model would take
     // the view back to its top, so the reader's place is carried over.
-    onWordsChanged: {
+    onWordsChanged: showWords(root.Window.activeFocusItem)
+
+    function showWords(focused) {
         const offset = list.offset
+        // A new model gives the view's first row the focus, which would take
+        // it from the control in the header and scroll to that row.
+        const byKeyboard = !!focused && focused.visualFocus === true
         list.model = words
+        list.currentIndex = -1
         list.forceLayout()
         list.offset = offset
         list.keepOffset()
+        if (focused && !focused.activeFocus && focused.visible)
+            focused.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
     Component.onCompleted: list.model = words
     Window.onActiveFocusItemChanged: Qt.callLater(revealFocus)
@@ -178,8 +186,13 @@ Item {
             id: listHeader
 
             function saveWord() {
+                // The form opened by an empty set stays open for the next pair:
+                // the focus goes back into it, never into a hidden field.
+                const shown = wordForm.visible
                 if (!learning.addWord(wordSource.text, wordTarget.text))
                     return
+                if (shown)
+                    root.addingWords = true
                 wordSource.clear()
                 wordTarget.clear()
                 wordSource.forceActiveFocus()
@@ -399,6 +412,7 @@ Item {
             }
 
             ColumnLayout {
+                id: wordForm
                 objectName: "vocabularyAddForm"
                 visible: root.addingWords || learning.vocabulary.length === 0
                 spacing: 12
