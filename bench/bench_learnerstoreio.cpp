@@ -1,7 +1,9 @@
 // Saving and loading the learner store through the controller against writing
-// and parsing the same JSON alone, for 8 full learners (500 words and six
-// stored lessons each), and the GUI-thread stall of one save of a typical
-// store (one learner, 300 words).
+// and parsing the same JSON alone, for a store at the 16 MiB limit (8 full
+// learners); reading the learner properties the page binds to on that store;
+// and the GUI-thread stall of one save of a typical store (one learner, 300
+// words).
+#include "learnerfixture.h"
 #include "learning/services/learnerstore.h"
 #include "learning/services/learningcontroller.h"
 
@@ -44,6 +46,26 @@ QString buildStore(const QTemporaryDir &dir, int learners, int words)
     return path;
 }
 
+// Writes the store at the 16 MiB limit into dir; returns its path.
+QString fullStore(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("learning-v1.json"));
+    QFile file(path);
+    const QByteArray bytes = LearnerFixture::fullStore();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return path;
+}
+
+// False, with the benchmark skipped, when the controller did not read every learner.
+bool loaded(benchmark::State &state, const LearningController &learning)
+{
+    if (learning.error().isEmpty() && learning.profileCount() == LearnerFixture::kProfiles)
+        return true;
+    state.SkipWithError("the controller did not read the store");
+    return false;
+}
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -54,10 +76,12 @@ QByteArray readAll(const QString &path)
 void BM_ControllerLoad(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString path = buildStore(dir, 8, 500);
+    const QString path = fullStore(dir);
+    if (!loaded(state, LearningController(nullptr, path)))
+        return;
     for (auto _ : state) {
         LearningController learning(nullptr, path);
-        benchmark::DoNotOptimize(learning.profiles().size());
+        benchmark::DoNotOptimize(learning.current());
     }
     state.counters["bytes"] = double(QFile(path).size());
 }
@@ -65,18 +89,50 @@ void BM_ControllerLoad(benchmark::State &state)
 void BM_PlainJsonParse(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString path = buildStore(dir, 8, 500);
+    const QString path = fullStore(dir);
     for (auto _ : state) {
         const QJsonDocument document = QJsonDocument::fromJson(readAll(path));
         benchmark::DoNotOptimize(document.object().size());
     }
 }
 
+// One read of each learner property, between saves: the whole records the
+// other back ends read, and the count and own values the screens bind to.
+void BM_LearnerProperties(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LearningController learning(nullptr, fullStore(dir));
+    if (!loaded(state, learning))
+        return;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(learning.profile());
+        benchmark::DoNotOptimize(learning.profiles());
+        benchmark::DoNotOptimize(learning.profileCount());
+        benchmark::DoNotOptimize(learning.learner());
+        benchmark::DoNotOptimize(learning.learners());
+    }
+}
+
+// The same whole records converted on every read, as they once were.
+void BM_LearnerConversion(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LearningController learning(nullptr, fullStore(dir));
+    if (!loaded(state, learning))
+        return;
+    const QJsonArray profiles = QJsonDocument::fromJson(LearnerFixture::fullStore()).object().value(QStringLiteral("profiles")).toArray();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(learning.current().toVariantMap());
+        benchmark::DoNotOptimize(profiles.toVariantList());
+    }
+}
+
 void BM_ControllerSave(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString path = buildStore(dir, 8, 500);
-    LearningController learning(nullptr, path);
+    LearningController learning(nullptr, fullStore(dir));
+    if (!loaded(state, learning))
+        return;
     for (auto _ : state)
         benchmark::DoNotOptimize(learning.save());
 }
@@ -84,7 +140,7 @@ void BM_ControllerSave(benchmark::State &state)
 void BM_PlainJsonWrite(benchmark::State &state)
 {
     QTemporaryDir dir;
-    const QString path = buildStore(dir, 8, 500);
+    const QString path = fullStore(dir);
     const QJsonDocument document = QJsonDocument::fromJson(readAll(path));
     const QString target = dir.filePath(QStringLiteral("plain.json"));
     for (auto _ : state) {
@@ -110,6 +166,8 @@ void BM_TypicalSave(benchmark::State &state)
 
 BENCHMARK(BM_ControllerLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LearnerProperties)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LearnerConversion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ControllerSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainJsonWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypicalSave)->Unit(benchmark::kMillisecond);

@@ -31,6 +31,7 @@
 #include "session/session.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -102,6 +103,27 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// Runs the event loop until `done` holds or `timeoutMs` pass. Unlike QTest's
+// qWait and qWaitFor it never sleeps: their naps of up to 10 ms hold the GUI
+// thread, so frames and ticks arrived late and gaps were the waits' own. The
+// window's 1 ms timer wakes the loop.
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+void spin(int milliseconds)
+{
+    spinUntil([] { return false; }, milliseconds);
+}
+
 // Every item below `item` (itself included) for which `match` holds.
 void collect(QQuickItem *item, const std::function<bool(QQuickItem *)> &match, std::vector<QQuickItem *> &found)
 {
@@ -121,9 +143,9 @@ qint64 applicationPeakKiB(const QString &program, bool learn, int settleMs)
 {
     QTemporaryDir home;
     QProcessEnvironment environment = homeEnvironment(home);
-    const QString data = home.filePath(QStringLiteral("data/ZidorirezoVuzividadaz/Sarvel"));
-    QDir().mkpath(data);
-    QFile store(data + QStringLiteral("/learning-preview.json"));
+    const QString path = previewStorePath(home);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile store(path);
     const QByteArray bytes = chapterFiveStore();
     if (!store.open(QIODevice::WriteOnly) || store.write(bytes) != bytes.size())
         return 0;
@@ -204,10 +226,15 @@ public:
         // With the threaded render loop a frame is drawn and swapped on the
         // render thread: each swap carries the time of its own sync, so a frame
         // that was already under way when the page changed is not counted.
-        QObject::connect(m_window, &QQuickWindow::afterSynchronizing, m_window,
-                         [this] { m_synced.store(m_clock.nsecsElapsed()); }, Qt::DirectConnection);
+        // The sync also notes whether the learning page was in the scene (the
+        // GUI thread is held during a sync, so its objects can be read).
+        m_loader = m_window->findChild<QObject *>(QStringLiteral("learningLoader"));
+        QObject::connect(m_window, &QQuickWindow::afterSynchronizing, m_window, [this] {
+            m_syncedPage.store(m_loader && m_loader->property("item").value<QObject *>() != nullptr);
+            m_synced.store(m_clock.nsecsElapsed());
+        }, Qt::DirectConnection);
         QObject::connect(m_window, &QQuickWindow::frameSwapped, m_window, [this] {
-            const Swap swap{m_clock.nsecsElapsed(), m_synced.load()};
+            const Swap swap{m_clock.nsecsElapsed(), m_synced.load(), 0, m_syncedPage.load()};
             QMetaObject::invokeMethod(m_window, [this, swap] { swapped(swap); }, Qt::QueuedConnection);
         }, Qt::DirectConnection);
         m_ticker.setTimerType(Qt::PreciseTimer);
@@ -249,19 +276,14 @@ public:
         m_artworkSince = learn ? start : -1;
         m_window->setProperty("page", page);
         // The learning page is built in the background: its first frame is the
-        // first one after the page exists.
-        qint64 built = start;
-        if (learn) {
-            if (!QTest::qWaitFor([this] { return learningPage() != nullptr; }, 10000))
-                return shown;
-            built = m_clock.nsecsElapsed();
-        }
-        if (!QTest::qWaitFor([&] { return frameSyncedAfter(built) >= 0; }, 10000))
+        // first one synced with the page in the scene.
+        const auto first = [&] { return learn ? frameWithPage(start) : frameSyncedAfter(start); };
+        if (!spinUntil([&] { return first() != nullptr; }, 10000))
             return shown;
-        shown.firstFrameMs = double(frameSyncedAfter(built) - start) / 1e6;
-        shown.firstFrameCpuMs = double(cpuSyncedAfter(built) - cpuStart) / 1e6;
-        shown.tickGapMs = longestGap(m_ticks, start, frameSyncedAfter(built), nullptr);
-        if (learn && learningPage() && QTest::qWaitFor([this] { return m_artworkAt >= 0; }, 10000))
+        shown.firstFrameMs = double(first()->at - start) / 1e6;
+        shown.firstFrameCpuMs = double(first()->cpu - cpuStart) / 1e6;
+        shown.tickGapMs = longestGap(m_ticks, start, first()->at, nullptr);
+        if (learn && learningPage() && spinUntil([this] { return m_artworkAt >= 0; }, 10000))
             shown.artworkMs = double(m_artworkAt - start) / 1e6;
         m_artworkSince = -1;
         return shown;
@@ -274,7 +296,7 @@ public:
         waitFrames(5);
         const qint64 start = m_clock.nsecsElapsed();
         if (!list) {
-            QTest::qWait(2000);
+            spin(2000);
         } else {
             for (const int direction : {-1, 1}) {
                 const char *end = direction < 0 ? "atYEnd" : "atYBeginning";
@@ -283,9 +305,9 @@ public:
                     QWheelEvent wheel(centre, m_window->mapToGlobal(centre.toPoint()), QPoint(), QPoint(0, 120 * direction),
                                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
                     QCoreApplication::sendEvent(m_window, &wheel);
-                    QTest::qWait(45);
+                    spin(45);
                 }
-                QTest::qWait(400);
+                spin(400);
             }
         }
         const qint64 end = m_clock.nsecsElapsed();
@@ -336,7 +358,7 @@ public:
     {
         const size_t target = m_swaps.size() + count;
         m_window->update();
-        return QTest::qWaitFor([&] { return m_swaps.size() >= target; }, 10000);
+        return spinUntil([&] { return m_swaps.size() >= target; }, 10000);
     }
 
     void trimRecords()
@@ -351,6 +373,7 @@ private:
         qint64 at = 0;
         qint64 synced = 0;
         qint64 cpu = 0;
+        bool withPage = false;
     };
 
     void swapped(const Swap &swap)
@@ -365,22 +388,22 @@ private:
         m_window->update();
     }
 
-    qint64 cpuSyncedAfter(qint64 from) const
+    const Swap *frameSyncedAfter(qint64 from) const
     {
         for (const Swap &swap : m_swaps) {
             if (swap.synced > from)
-                return swap.cpu;
+                return &swap;
         }
-        return -1;
+        return nullptr;
     }
 
-    qint64 frameSyncedAfter(qint64 from) const
+    const Swap *frameWithPage(qint64 from) const
     {
         for (const Swap &swap : m_swaps) {
-            if (swap.synced > from)
-                return swap.at;
+            if (swap.synced > from && swap.withPage)
+                return &swap;
         }
-        return -1;
+        return nullptr;
     }
 
     bool artworkShown() const
@@ -400,6 +423,8 @@ private:
     QTimer m_ticker;
     std::vector<Swap> m_swaps;
     std::atomic<qint64> m_synced{0};
+    std::atomic<bool> m_syncedPage{false};
+    QObject *m_loader = nullptr;
     std::vector<qint64> m_ticks;
     qint64 m_artworkSince = -1;
     qint64 m_artworkReady = -1;

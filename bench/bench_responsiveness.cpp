@@ -2,17 +2,24 @@
 // an X display of its own with a window manager, the program finds the main
 // window by its process and sends it the window manager's ping
 // (_NET_WM_PING) every 2 ms; Qt answers from the GUI thread's event loop, so
-// the wait for each answer is how long that thread was held. Two cases, each
-// started once a round: start-up on the translate page (the first two seconds
-// after the window maps), and the learning page opened one second after the
-// window maps (the second after that), against the smallest Qt Quick Controls
-// window's start-up. SARVEL_BENCH_ROUNDS sets the rounds (5).
+// the wait for each answer is how long that thread was held. Each case is
+// started once a round and reports the longest wait over stretches after the
+// window maps: start-up on the translate page (the first two seconds), the
+// learning page opened one second after the window maps on a chapter-5
+// learner, and on a learner of months (one of 2 MB: 500 words, 21 saved
+// lessons) and a store at the 16 MiB limit (eight such learners), both on
+// opening and over the next minute, which holds the page's once-a-minute
+// refresh. Against the smallest Qt Quick Controls window's start-up.
+// SARVEL_BENCH_ROUNDS sets the rounds (5); each round takes about three
+// minutes.
 #include "benchsupport.h"
+#include "learnerfixture.h"
 #include "desktop/x11environment.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -57,6 +64,13 @@ public:
 
     // The viewable top-level window of `pid`, or 0.
     xcb_window_t windowOf(qint64 pid) { return search(m_root, uint32_t(pid)); }
+
+    // Gives `window` the input focus, so the application is the active one.
+    void focus(xcb_window_t window)
+    {
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
 
     // Pings `window` until `milliseconds` have passed; returns each ping's
     // send time (ms after the first) and wait in ms.
@@ -149,26 +163,40 @@ private:
     xcb_atom_t m_ping = 0;
 };
 
-struct Case
+// A stretch of the pinging, in ms after the window maps, that is reported.
+struct Span
 {
     const char* name;
-    QString path;
-    QStringList arguments;
-    // The stretch of the pinging, in ms after the window maps, that is reported.
     double from;
     double to;
     std::vector<double> longest;
     int over8 = 0;
 };
 
-// Starts the case's program, pings its window for `to` ms and keeps the
-// longest wait inside [from, to]; false when no window appears.
+struct Case
+{
+    QString path;
+    QStringList arguments;
+    // The learner store the program reads (a preview store), or none.
+    QByteArray store;
+    std::vector<Span> spans;
+};
+
+// Starts the case's program, pings its window until the last stretch ends and
+// keeps the longest wait inside each stretch; false when no window appears.
 bool measure(Pinger& pinger, Case& item)
 {
     QTemporaryDir home;
     QProcess process;
     QProcessEnvironment environment = homeEnvironment(home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    if (!item.store.isEmpty()) {
+        const QString path = previewStorePath(home);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile store(path);
+        if (!store.open(QIODevice::WriteOnly) || store.write(item.store) != item.store.size())
+            return false;
+    }
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     process.setStandardErrorFile(QProcess::nullDevice());
@@ -183,19 +211,26 @@ bool measure(Pinger& pinger, Case& item)
         if (!window)
             QThread::msleep(1);
     }
-    double longest = 0;
-    for (const auto& [sent, wait] : window ? pinger.ping(window, int(item.to)) : std::vector<std::pair<double, double>>()) {
-        if (sent < item.from)
-            continue;
-        longest = std::max(longest, wait);
-        item.over8 += wait > 8 ? 1 : 0;
+    double end = 0;
+    for (const Span& span : item.spans)
+        end = std::max(end, span.to);
+    // The page refreshes itself only while the application is active.
+    if (window)
+        pinger.focus(window);
+    const auto waits = window ? pinger.ping(window, int(end)) : std::vector<std::pair<double, double>>();
+    for (Span& span : item.spans) {
+        double longest = 0;
+        for (const auto& [sent, wait] : waits) {
+            if (sent < span.from || sent > span.to)
+                continue;
+            longest = std::max(longest, wait);
+            span.over8 += wait > 8 ? 1 : 0;
+        }
+        span.longest.push_back(longest);
     }
     process.kill();
     process.waitForFinished();
-    if (!window)
-        return false;
-    item.longest.push_back(longest);
-    return true;
+    return window != 0;
 }
 
 } // namespace
@@ -216,16 +251,24 @@ int main(int argc, char** argv)
     // The window manager takes a moment to manage the root window.
     QThread::msleep(500);
     const QString sarvel = program("SARVEL_EXECUTABLE", QStringLiteral("/Sarvel.app/Contents/MacOS/Sarvel"));
-    const QString fixture = QDir::cleanPath(QStringLiteral(SARVEL_SOURCE_DIR)
-        + QStringLiteral("/tests/learning/screens/fixtures/lpath-chapter5.json"));
+    QFile chapterFive(QDir::cleanPath(QStringLiteral(SARVEL_SOURCE_DIR)
+        + QStringLiteral("/tests/learning/screens/fixtures/lpath-chapter5.json")));
+    if (!chapterFive.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "no chapter-5 learner fixture\n");
+        return 1;
+    }
+    // The page opens one second after the window maps, as a click would.
+    const QStringList learningPage { QStringLiteral("--qa"), QStringLiteral("--learning-preview"), QStringLiteral("--page"),
+        QStringLiteral("learning"), QStringLiteral("--page-after"), QStringLiteral("1000") };
     std::vector<Case> cases {
-        { "Qt Quick Controls window, start-up", program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")),
-            { QStringLiteral("--controls") }, 0, 2000, {} },
-        { "Sarvel, start-up", sarvel, { QStringLiteral("--qa") }, 0, 2000, {} },
-        { "Sarvel, learning page opened", sarvel,
-            { QStringLiteral("--qa"), QStringLiteral("--learning-fixture"), fixture, QStringLiteral("--page"),
-                QStringLiteral("learning"), QStringLiteral("--page-after"), QStringLiteral("1000") },
-            1000, 2000, {} },
+        { program("SARVEL_MINIMAL_WINDOW", QStringLiteral("/tests/qa/qa_minimalwindow")), { QStringLiteral("--controls") },
+            {}, { { "Qt Quick Controls window, start-up", 0, 2000, {} } } },
+        { sarvel, { QStringLiteral("--qa") }, {}, { { "Sarvel, start-up", 0, 2000, {} } } },
+        { sarvel, learningPage, chapterFive.readAll(), { { "Sarvel, learning page opened", 1000, 2000, {} } } },
+        { sarvel, learningPage, LearnerFixture::monthsStore(),
+            { { "2 MB learner, page opened", 1000, 4000, {} }, { "2 MB learner, next minute", 4000, 64000, {} } } },
+        { sarvel, learningPage, LearnerFixture::fullStore(),
+            { { "16 MiB store, page opened", 1000, 4000, {} }, { "16 MiB store, next minute", 4000, 64000, {} } } },
     };
     const int rounds = qEnvironmentVariableIsSet("SARVEL_BENCH_ROUNDS")
         ? std::max(1, qEnvironmentVariableIntValue("SARVEL_BENCH_ROUNDS")) : 5;
@@ -233,15 +276,17 @@ int main(int argc, char** argv)
         for (size_t n = 0; n < cases.size(); ++n) {
             Case& item = cases[(size_t(round) + n) % cases.size()];
             if (!measure(pinger, item)) {
-                std::fprintf(stderr, "%s: no window within 30 s\n", item.name);
+                std::fprintf(stderr, "%s: no window within 30 s\n", item.spans.front().name);
                 return 1;
             }
         }
     }
     std::printf("longest wait for the GUI thread's answer to a ping every 2 ms, over %d rounds\n", rounds);
     for (const Case& item : cases) {
-        std::printf("%-34s %5.0f-%4.0f ms after mapping: median %5.1f ms, max %5.1f ms; answers over 8 ms: %d\n",
-            item.name, item.from, item.to, median(item.longest), maximum(item.longest), item.over8);
+        for (const Span& span : item.spans) {
+            std::printf("%-34s %5.0f-%5.0f ms after mapping: median %5.1f ms, max %5.1f ms; answers over 8 ms: %d\n",
+                span.name, span.from, span.to, median(span.longest), maximum(span.longest), span.over8);
+        }
     }
     desktop.stop();
     return 0;

@@ -83,6 +83,14 @@ inline QProcessEnvironment homeEnvironment(const QTemporaryDir &home)
     return environment;
 }
 
+// Where the application in QA mode reads its preview learner store
+// ("--learning-preview") when started with homeEnvironment(home): QA mode
+// turns on Qt's test mode of the standard paths, which ignores XDG_DATA_HOME.
+inline QString previewStorePath(const QTemporaryDir &home)
+{
+    return home.filePath(QStringLiteral(".qttest/share/ZidorirezoVuzividadaz/Sarvel/learning-preview.json"));
+}
+
 // The build folder, from a benchmark program in its bench/ folder.
 inline QString buildFolder()
 {

@@ -200,12 +200,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::check(run(request, bytes, input->cuts, true) == whole, "signals depend on how the reply is cut");
     return 0;
 }
-
-// The allocator keeps no stack per allocation and no quarantine: the stream
-// makes many short-lived strings, and that bookkeeping was most of the time
-// of a run. A fault found is rerun with full reports; ASAN_OPTIONS (for
-// example quarantine_size_mb=256:malloc_context_size=30) overrides these.
-extern "C" const char *__asan_default_options()
-{
-    return "malloc_context_size=0:quarantine_size_mb=0:thread_local_quarantine_size_kb=0:max_malloc_fill_size=0";
-}

@@ -51,12 +51,67 @@ QVariantList LearningController::targetLanguages() const
 
 QVariantList LearningController::profiles() const
 {
-    return m_profiles.toVariantList();
+    if (m_learnerView.listed != m_storeRevision) {
+        m_learnerView.list = m_profiles.toVariantList();
+        m_learnerView.listed = m_storeRevision;
+    }
+    return m_learnerView.list;
 }
 
 QVariantMap LearningController::profile() const
 {
-    return current().toVariantMap();
+    if (m_learnerView.mapped != m_storeRevision) {
+        m_learnerView.profile = current().toVariantMap();
+        m_learnerView.mapped = m_storeRevision;
+    }
+    return m_learnerView.profile;
+}
+
+int LearningController::profileCount() const
+{
+    return int(m_profiles.size());
+}
+
+namespace {
+
+// A learner's own values: the profile without its sections (words, saved
+// lessons, progress records), which only the back ends read.
+QVariantMap ownValues(const QJsonObject& profile)
+{
+    static const QStringList sections{QStringLiteral("words"), QStringLiteral("lessons"),
+        QStringLiteral("vocabularySets"), QStringLiteral("skills"), QStringLiteral("memory"), QStringLiteral("activity"),
+        QStringLiteral("writingPractice"), QStringLiteral("course"), QStringLiteral("listening"),
+        QStringLiteral("speaking"), QStringLiteral("conversations")};
+    QVariantMap values;
+    for (auto it = profile.begin(); it != profile.end(); ++it) {
+        if (!it.value().isObject() && !sections.contains(it.key()))
+            values.insert(it.key(), it.value().toVariant());
+    }
+    return values;
+}
+
+} // namespace
+
+QVariantMap LearningController::learner() const
+{
+    learners();
+    return m_learnerView.learner;
+}
+
+QVariantList LearningController::learners() const
+{
+    if (m_learnerView.summarised != m_storeRevision) {
+        m_learnerView.learners.clear();
+        m_learnerView.learner.clear();
+        for (const QJsonValue& entry : m_profiles) {
+            const QVariantMap values = ownValues(entry.toObject());
+            m_learnerView.learners.append(values);
+            if (values.value(QStringLiteral("id")).toString() == m_activeId && m_learnerView.learner.isEmpty())
+                m_learnerView.learner = values;
+        }
+        m_learnerView.summarised = m_storeRevision;
+    }
+    return m_learnerView.learners;
 }
 
 QString LearningController::stage() const

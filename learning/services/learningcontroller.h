@@ -28,6 +28,9 @@ class LearningController : public QObject
     Q_PROPERTY(QVariantList targetLanguages READ targetLanguages CONSTANT)
     Q_PROPERTY(QVariantList profiles READ profiles NOTIFY changed)
     Q_PROPERTY(QVariantMap profile READ profile NOTIFY changed)
+    Q_PROPERTY(int profileCount READ profileCount NOTIFY changed)
+    Q_PROPERTY(QVariantMap learner READ learner NOTIFY changed)
+    Q_PROPERTY(QVariantList learners READ learners NOTIFY changed)
     Q_PROPERTY(QVariantList journey READ journey NOTIFY changed)
     Q_PROPERTY(QVariantList course READ course NOTIFY changed)
     Q_PROPERTY(QVariantMap courseRecommendation READ courseRecommendation NOTIFY changed)
@@ -73,6 +76,9 @@ public:
     QVariantList targetLanguages() const;
     QVariantList profiles() const;
     QVariantMap profile() const;
+    int profileCount() const;
+    QVariantMap learner() const;
+    QVariantList learners() const;
     QVariantList journey() const;
     QVariantList course() const;
     QVariantMap courseRecommendation() const;
@@ -227,6 +233,22 @@ private:
             return !date.isNull() && day == date && profile == learner;
         }
     };
+    // The learners as the interface reads them, converted once per store
+    // revision: the page rereads them at every change and every minute, and
+    // converting a learner of months, here and again in the script engine,
+    // takes a hundred milliseconds and more. The screens bind to the learners'
+    // own values, which leave the sections out. Revision 0 is never current.
+    struct LearnerView
+    {
+        quint64 listed = 0;
+        quint64 mapped = 0;
+        quint64 summarised = 0;
+        QVariantList list;
+        QVariantMap profile;
+        QVariantList learners;
+        QVariantMap learner;
+    };
+
     CourseView& courseView() const;
     static CourseView buildCourseView(const QJsonObject& profile, const QDate& day);
     static QVariantMap buildRecommendation(const CourseView& view);
@@ -243,8 +265,11 @@ private:
     void startUnitPractice(const QString& unit, QJsonObject (*build)(const QJsonObject& lesson), QString& practiceKey);
 
     QString m_storagePath;
+    // Every change of these two bumps m_storeRevision.
     QJsonArray m_profiles;
     QString m_activeId;
+    quint64 m_storeRevision = 1;
+    mutable LearnerView m_learnerView;
     bool m_storageWritable = true;
     QString m_stage = QStringLiteral("home");
     QString m_feedback;

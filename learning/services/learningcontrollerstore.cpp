@@ -81,6 +81,7 @@ void LearningController::readStore()
         m_storageWritable = false;
         return;
     }
+    ++m_storeRevision;
     m_profiles = list.toArray();
     m_activeId = document.value(QStringLiteral("active")).toString();
     if (!hasProfile() && !m_profiles.isEmpty())
@@ -111,6 +112,7 @@ void LearningController::setCurrent(const QJsonObject& profile)
     for (qsizetype index = 0; index < m_profiles.size(); ++index) {
         if (m_profiles.at(index).toObject().value(QStringLiteral("id")).toString() == m_activeId) {
             m_profiles[index] = profile;
+            ++m_storeRevision;
             return;
         }
     }
@@ -148,11 +150,13 @@ bool LearningController::saveProfiles(const QJsonArray& profiles, const QString&
     const QString keptActive = m_activeId;
     m_profiles = profiles;
     m_activeId = active;
+    ++m_storeRevision;
     m_error.clear();
     if (save())
         return true;
     m_profiles = keptProfiles;
     m_activeId = keptActive;
+    ++m_storeRevision;
     emit changed();
     return false;
 }

@@ -205,6 +205,89 @@ private slots:
         QCOMPARE(codes.last(), QStringLiteral("sco"));
     }
 
+    // The learner properties are converted once per store change: every read
+    // after a change, saved or rolled back, sees the values the store holds,
+    // and the screens' views (the count, every learner's and the active
+    // learner's own values) agree with the whole records.
+    void learnerReadsFollowEveryChange()
+    {
+        QTemporaryDir dir;
+        const QString path = storeIn(dir);
+        LearningController learning(nullptr, path);
+        const auto words = [&learning] { return learning.profile().value(QStringLiteral("words")).toList().size(); };
+        // The active learner's name and every learner's name, after checking that the views agree.
+        const auto read = [&learning](QStringList &names) {
+            const QVariantList whole = learning.profiles();
+            const QVariantList own = learning.property("learners").toList();
+            QCOMPARE(learning.property("profileCount").toInt(), whole.size());
+            QCOMPARE(own.size(), whole.size());
+            names.clear();
+            for (qsizetype i = 0; i < whole.size(); ++i) {
+                const QVariantMap record = whole.at(i).toMap();
+                const QVariantMap values = own.at(i).toMap();
+                for (auto it = values.begin(); it != values.end(); ++it)
+                    QCOMPARE(it.value(), record.value(it.key()));
+                for (const char *section : {"words", "lessons", "course", "vocabularySets"})
+                    QVERIFY(!values.contains(QLatin1String(section)));
+                QVERIFY(values.contains(QStringLiteral("restDays")) && values.contains(QStringLiteral("interests")));
+                names.append(values.value(QStringLiteral("name")).toString());
+            }
+            const QVariantMap active = learning.property("learner").toMap();
+            QCOMPARE(active.value(QStringLiteral("id")), learning.profile().value(QStringLiteral("id")));
+            QCOMPARE(active.value(QStringLiteral("name")), learning.profile().value(QStringLiteral("name")));
+        };
+        QStringList names;
+        read(names);
+        QVERIFY(names.isEmpty() && learning.profile().isEmpty() && learning.property("learner").toMap().isEmpty());
+
+        QVERIFY(learning.createProfile(QStringLiteral("Ada"), 30, QStringLiteral("de"), 0, {}));
+        read(names);
+        QCOMPARE(names, QStringList{QStringLiteral("Ada")});
+        QCOMPARE(words(), 0);
+        QVERIFY(learning.addWord(QStringLiteral("Hund"), QStringLiteral("dog")));
+        QCOMPARE(words(), 1);
+        QCOMPARE(learning.profiles().first().toMap().value(QStringLiteral("words")).toList().size(), 1);
+        QVERIFY(learning.setLearningPreferences(3, {6, 7}, false));
+        QCOMPARE(learning.profile().value(QStringLiteral("weeklyGoal")).toInt(), 3);
+        QCOMPARE(learning.property("learner").toMap().value(QStringLiteral("restDays")), (QVariantList{6, 7}));
+        read(names);
+
+        QVERIFY(learning.createProfile(QStringLiteral("Ben"), 30, QStringLiteral("fr"), 0, {}));
+        read(names);
+        QCOMPARE(names, (QStringList{QStringLiteral("Ada"), QStringLiteral("Ben")}));
+        QCOMPARE(learning.property("learner").toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Ben"));
+        const QString ada = learning.profiles().first().toMap().value(QStringLiteral("id")).toString();
+        QVERIFY(learning.selectProfile(ada));
+        read(names);
+        QCOMPARE(learning.property("learner").toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Ada"));
+        QCOMPARE(words(), 1);
+
+        // A failed save rolls back, and so do the reads.
+        blockStore(path);
+        QVERIFY(!learning.addWord(QStringLiteral("Katze"), QStringLiteral("cat")));
+        QCOMPARE(words(), 1);
+        QVERIFY(!learning.deleteProfile(ada));
+        read(names);
+        QCOMPARE(names.size(), 2);
+        QCOMPARE(learning.property("learner").toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Ada"));
+        unblockStore(path);
+
+        QVERIFY(learning.deleteProfile(ada));
+        read(names);
+        QCOMPARE(names, QStringList{QStringLiteral("Ben")});
+        QCOMPARE(learning.property("learner").toMap().value(QStringLiteral("name")).toString(), QStringLiteral("Ben"));
+        const QUrl backup = QUrl::fromLocalFile(dir.filePath(QStringLiteral("backup.json")));
+        QVERIFY(learning.exportProgress(backup));
+        QVERIFY(learning.importProgress(backup));
+        read(names);
+        QCOMPARE(names, (QStringList{QStringLiteral("Ben"), QStringLiteral("Ben")}));
+
+        // A second controller reads what the first saved.
+        LearningController reread(nullptr, path);
+        QCOMPARE(reread.profiles(), learning.profiles());
+        QCOMPARE(reread.profile(), learning.profile());
+    }
+
     void backupRoundTrip()
     {
         QTemporaryDir dir;

@@ -197,7 +197,7 @@ Item {
                         Image {
                             objectName: "conversationReviewPicture"
                             readonly property int side: reviewRoot.narrow ? 80 : 112
-                            source: learning.profile && learning.profile.celebrations === false
+                            source: learning.learner && learning.learner.celebrations === false
                                     ? "qrc:/assets/brand/mascot-idle.png"
                                     : "qrc:/learning/sarvel/learn-sarvel-welcome@2x.png"
                             sourceSize.width: 224
@@ -218,7 +218,7 @@ Item {
                                 id: greeting
                                 objectName: "conversationReviewGreeting"
                                 text: Strings.t("You put it into words, %1!", "Du hast Worte gefunden, %1!")
-                                      .replace("%1", () => learning.profile && learning.profile.name ? learning.profile.name : "")
+                                      .replace("%1", () => learning.learner && learning.learner.name ? learning.learner.name : "")
                                 font.weight: Font.DemiBold
                                 font.pixelSize: Theme.scaledSize(reviewRoot.narrow ? 23 : 30)
                                 wrapMode: Text.Wrap
@@ -528,7 +528,7 @@ Item {
                     }
                     AppLabel {
                         objectName: "conversationReviewOnlineVoice"
-                        visible: !!learning.profile && learning.profile.listeningOnline === true
+                        visible: !!learning.learner && learning.learner.listeningOnline === true
                         text: Strings.t("Your online voice sends this phrase to the speech service only when you press Listen.",
                                         "Deine Online-Stimme sendet diese Wendung erst beim Anhören an den Sprachdienst.")
                         color: Theme.secondaryText

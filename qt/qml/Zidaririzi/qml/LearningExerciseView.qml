@@ -418,7 +418,7 @@ ColumnLayout {
                             objectName: "readLearningPrompt"
                             visible: parent.shown
                             phrase: parent.shown ? String(view.task.prompt || "") : ""
-                            language: view.task.promptLanguage || learning.profile.explanation || "de"
+                            language: view.task.promptLanguage || learning.learner.explanation || "de"
                             description: Strings.t("Read the task aloud", "Aufgabe vorlesen")
                             Layout.alignment: Qt.AlignTop
                         }
@@ -739,7 +739,7 @@ ColumnLayout {
 
                         LearningReadButton {
                             phrase: hintRow.visible ? String(view.task.hint || "") : ""
-                            language: learning.profile.explanation || "de"
+                            language: learning.learner.explanation || "de"
                             description: Strings.t("Read the hint aloud", "Hinweis vorlesen")
                         }
                     }

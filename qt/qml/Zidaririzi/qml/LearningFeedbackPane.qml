@@ -13,7 +13,7 @@ ColumnLayout {
     property string answerLabel: ""
     readonly property bool compact: Qt.platform.os === "android" || width < 600
     property bool detailsExpanded: false
-    readonly property string helpLanguage: learning.profile.explanation || "de"
+    readonly property string helpLanguage: learning.learner.explanation || "de"
     readonly property var analysis: learning.answerFeedback || ({})
     readonly property var details: (learning.reference || {}).data || ({})
     readonly property string mode: String(analysis.mode || "")
@@ -198,7 +198,7 @@ ColumnLayout {
         LearningReadButton {
             objectName: "readLearningAnswer"
             phrase: root.task.type === "picture" ? "" : String(root.analysis.expected || root.task.answer || "")
-            language: root.task.answerLanguage || learning.profile.target || ""
+            language: root.task.answerLanguage || learning.learner.target || ""
             description: Strings.t("Read the correct answer aloud", "Richtige Antwort vorlesen")
             Layout.alignment: Qt.AlignTop
         }

@@ -12,7 +12,7 @@ ColumnLayout {
     property bool readingOnly: false
     readonly property bool compact: width < 600 && readingOnly
     readonly property bool settingsOpen: settings.visible
-    readonly property string voiceLabel: learning.profile.listeningOnline === true
+    readonly property string voiceLabel: learning.learner.listeningOnline === true
                                          ? Strings.t("Online voice", "Online-Stimme")
                                          : Strings.t("Offline voice · on this device", "Offline-Stimme · auf diesem Gerät")
 
@@ -232,13 +232,13 @@ ColumnLayout {
                     objectName: "learningOnlineVoice"
                     Layout.fillWidth: true
                     text: Strings.t("Use an online voice when reading aloud", "Online-Stimme zum Vorlesen verwenden")
-                    checked: learning.profile.listeningOnline === true
+                    checked: learning.learner.listeningOnline === true
                     onToggled: {
                         const online = checked
                         learningAudio.stop()
                         learning.setListeningOnline(online)
                         // The profile decides: a choice that could not be saved is rolled back.
-                        checked = Qt.binding(() => learning.profile.listeningOnline === true)
+                        checked = Qt.binding(() => learning.learner.listeningOnline === true)
                     }
                 }
 
@@ -246,7 +246,7 @@ ColumnLayout {
                     objectName: "learningVoiceDescription"
                     Layout.fillWidth: true
                     color: Theme.secondaryText
-                    text: learning.profile.listeningOnline === true
+                    text: learning.learner.listeningOnline === true
                           ? Strings.t("Only when you press a playback button, the selected exercise text is sent to the voice service. Your profile and typed answer are excluded. Audio is not saved by Sarvel.",
                                       "Erst beim Vorlesen wird der ausgewählte Übungstext an den Sprachdienst gesendet. Dein Profil und deine eingegebene Antwort werden nicht übertragen. Sarvel speichert das Audio nicht.")
                           : Strings.t("Offline playback uses Sarvel's installed voice files. Voice and speed can be adjusted under Settings → Speech & capture.",

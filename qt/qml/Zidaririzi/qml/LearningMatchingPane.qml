@@ -395,7 +395,7 @@ Item {
                             Layout.preferredWidth: 144
                             Layout.preferredHeight: 144
                             Layout.alignment: Qt.AlignHCenter
-                            source: learning.profile.celebrations === false
+                            source: learning.learner.celebrations === false
                                     ? "qrc:/learning/sarvel/learn-sarvel-resting@2x.png"
                                     : "qrc:/learning/sarvel/learn-sarvel-welcome@2x.png"
                             sourceSize: Qt.size(288, 288)
@@ -408,7 +408,7 @@ Item {
                             objectName: "matchingGreeting"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
-                            readonly property string name: String(learning.profile.name || "").trim()
+                            readonly property string name: String(learning.learner.name || "").trim()
                             // Without a name the greeting ends at the word, not at a stray comma.
                             text: name.length > 0 ? Strings.t("Nice connections, %1!", "Gut verbunden, %1!").arg(name)
                                                   : Strings.t("Nice connections!", "Gut verbunden!")

@@ -19,7 +19,7 @@ Item {
     readonly property bool narrow: width < 720 || height < 500
     readonly property var dayNames: [Strings.t("Mon", "Mo"), Strings.t("Tue", "Di"), Strings.t("Wed", "Mi"),
         Strings.t("Thu", "Do"), Strings.t("Fri", "Fr"), Strings.t("Sat", "Sa"), Strings.t("Sun", "So")]
-    readonly property bool hasProfile: String(learning.profile.id || "").length > 0
+    readonly property bool hasProfile: String(learning.learner.id || "").length > 0
     // Which screen shows: a new one takes the keyboard focus.
     readonly property string screen: !visible ? ""
                                      : inLesson ? learning.stage
@@ -148,7 +148,7 @@ Item {
             return learning.contentOrigin === "vocabulary" ? Strings.t("Vocabulary practice", "Vokabeltraining")
                                                            : learning.lessonTitle
         if (view === "journey" && hasProfile)
-            return Strings.t("Hi %1!", "Hallo %1!").replace("%1", () => learning.profile.name)
+            return Strings.t("Hi %1!", "Hallo %1!").replace("%1", () => learning.learner.name)
         return Strings.t("Your learning space", "Dein Lernbereich")
     }
 
@@ -308,7 +308,7 @@ Item {
             id: profilesView
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: !root.inLesson && root.view === "profiles" && !root.creating && learning.profiles.length > 0
+            visible: !root.inLesson && root.view === "profiles" && !root.creating && learning.profileCount > 0
             active: visible
             onLoaded: active = true
             sourceComponent: Component {
@@ -366,7 +366,7 @@ Item {
                         }
 
                         Repeater {
-                            model: learning.profiles
+                            model: learning.learners
 
                             RowLayout {
                                 required property var modelData
@@ -376,7 +376,7 @@ Item {
                                 AppButton {
                                     objectName: "selectLearner_" + modelData.id
                                     text: modelData.name + " · " + Strings.language(modelData.target)
-                                    checked: learning.profile.id === modelData.id
+                                    checked: learning.learner.id === modelData.id
                                     Layout.fillWidth: true
                                     onClicked: {
                                         if (learning.selectProfile(modelData.id)) {
@@ -404,7 +404,7 @@ Item {
                             primary: true
                             iconName: "plus"
                             text: Strings.t("Create a learner profile", "Lernprofil anlegen")
-                            visible: !root.creating && learning.profiles.length < 8
+                            visible: !root.creating && learning.profileCount < 8
                             onClicked: {
                                 if (profileSetup.item)
                                     profileSetup.item.reset()
@@ -420,7 +420,7 @@ Item {
                                 objectName: "exportLearningProgress"
                                 iconName: "download"
                                 text: Strings.t("Export local progress", "Lokalen Fortschritt exportieren")
-                                visible: learning.profiles.length > 0
+                                visible: learning.profileCount > 0
                                 onClicked: exportDialog.open()
                             }
 
@@ -446,7 +446,7 @@ Item {
             id: profileSetup
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: !root.inLesson && (root.creating || learning.profiles.length === 0)
+            visible: !root.inLesson && (root.creating || learning.profileCount === 0)
             // Built when first shown, then kept with its view state.
             active: visible
             onLoaded: active = true
@@ -952,10 +952,10 @@ Item {
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
                 onAboutToShow: {
-                    const stored = learning.profile.restDays
+                    const stored = learning.learner.restDays
                     restDays = stored ? Array.from(stored, day => Number(day)) : []
                     weeklyGoal.value = learning.weekly.goal > 0 ? learning.weekly.goal : 5
-                    celebrate.checked = learning.profile.celebrations !== false
+                    celebrate.checked = learning.learner.celebrations !== false
                 }
 
                 function toggleDay(day) {

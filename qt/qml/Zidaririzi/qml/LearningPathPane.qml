@@ -13,7 +13,7 @@ Item {
     readonly property real nodeSize: wide ? 112 : 76
     readonly property real nodeScale: nodeSize / 76
     readonly property var nextUnit: learning.courseRecommendation || ({})
-    readonly property var profile: learning.profile || ({})
+    readonly property var profile: learning.learner || ({})
     readonly property var summary: learning.summary || ({})
     // Constant, but large: read once rather than at every change of the next unit.
     readonly property var concepts: learning.conceptCatalog || ({})

@@ -109,7 +109,7 @@ Item {
                             if (unit.wide)
                                 return number
                             const parts = [number]
-                            const target = learning.profile ? learning.profile.target : ""
+                            const target = learning.learner ? learning.learner.target : ""
                             if (target)
                                 parts.push(Strings.language(target))
                             if (unit.nextUnit && unit.nextUnit.level)

@@ -406,7 +406,7 @@ Item {
                         AppButton {
                             objectName: "learnerImport"
                             text: Strings.t("Import backup", "Sicherung importieren")
-                            visible: learning.profiles.length === 0
+                            visible: learning.profileCount === 0
                             onClicked: root.importRequested()
                         }
                     }
@@ -790,7 +790,7 @@ Item {
             AppButton {
                 objectName: "profileSetupBack"
                 text: root.step > 0 ? Strings.t("Back", "Zurück") : Strings.t("Cancel", "Abbrechen")
-                visible: root.step > 0 || learning.profiles.length > 0
+                visible: root.step > 0 || learning.profileCount > 0
                 onClicked: {
                     if (root.step > 0)
                         root.step -= 1

@@ -7,8 +7,8 @@ AppButton {
     id: button
 
     property string phrase: ""
-    property string language: typeof learning !== "undefined" && learning && learning.profile
-                              && learning.profile.target ? String(learning.profile.target) : ""
+    property string language: typeof learning !== "undefined" && learning && learning.learner
+                              && learning.learner.target ? String(learning.learner.target) : ""
     property string description: Strings.t("Read aloud", "Vorlesen")
     readonly property bool playing: learningAudio.busy === true && learningAudio.text === phrase
                                     && learningAudio.language === language

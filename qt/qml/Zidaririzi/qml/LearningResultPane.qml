@@ -14,7 +14,7 @@ Item {
     readonly property bool grammar: !!score.grammar
     readonly property bool wide: width >= 900
     readonly property bool narrow: width < 600
-    readonly property var profile: learning.profile || ({})
+    readonly property var profile: learning.learner || ({})
     readonly property bool celebrations: profile.celebrations !== false
     readonly property int reviewCount: score.reviewCount || 0
     readonly property bool inCourse: !!score.courseUnit

@@ -199,7 +199,7 @@ Column {
         objectName: "learningSpeakingVoiceNote"
         width: parent.width
         color: Theme.secondaryText
-        text: learning.profile.listeningOnline === true
+        text: learning.learner.listeningOnline === true
               ? Strings.t("Examples use your selected online voice. Only the displayed phrase is sent when you play it; microphone audio stays local.",
                           "Beispiele nutzen deine ausgewählte Online-Stimme. Nur die angezeigte Wendung wird beim Anhören gesendet; Mikrofonaufnahmen bleiben lokal.")
               : Strings.t("Examples use the installed offline voice.", "Beispiele nutzen die installierte Offline-Stimme.")

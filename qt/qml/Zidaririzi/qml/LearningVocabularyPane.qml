@@ -36,12 +36,12 @@ Item {
         if (inputPending)
             return
         inputPending = true
-        const profileId = learning.profile.id
+        const profileId = learning.learner.id
         const setId = learning.activeVocabularySet
         Qt.inputMethod.commit()
         Qt.callLater(function () {
             root.inputPending = false
-            if (root.visible && learning.profile.id === profileId && learning.activeVocabularySet === setId)
+            if (root.visible && learning.learner.id === profileId && learning.activeVocabularySet === setId)
                 action()
         })
     }

@@ -8,8 +8,8 @@ LearningFadeImage {
     id: world
 
     property int chapter: 0
-    property string target: typeof learning !== "undefined" && learning && learning.profile
-                            && learning.profile.target ? String(learning.profile.target) : ""
+    property string target: typeof learning !== "undefined" && learning && learning.learner
+                            && learning.learner.target ? String(learning.learner.target) : ""
     property string scenery: typeof app !== "undefined" && app && app.preferences
                              && app.preferences.learningScenery ? String(app.preferences.learningScenery) : "auto"
     readonly property bool portrait: height > width
