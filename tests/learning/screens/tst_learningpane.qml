@@ -163,7 +163,7 @@ TestCase {
         const fill = progress.contentItem.children[0]
         fuzzyCompare(fill.width, progress.contentItem.width / learning.total, 0.5)
         fuzzyCompare(fill.x + fill.width, progress.contentItem.width, 0.5)
-        compare(progress.Accessible.name, "Lesson progress")
+        compare(progress.Accessible.name, "Lesson progress: 1 of " + learning.total)
     }
 
     function test_errorBanner_data() {

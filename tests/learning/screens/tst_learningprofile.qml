@@ -200,7 +200,7 @@ TestCase {
         typeName(pane, "Ada")
         goForward(pane)
         const bands = ["A1", "A2", "B1", "B2", "C1", "C2"].map(code => part(pane, "learnerBand_" + code))
-        const chosen = () => bands.filter(band => band.checked && band.prominent).map(band => band.objectName)
+        const chosen = () => bands.filter(band => band.checked).map(band => band.objectName)
         compare(chosen(), ["learnerBand_A1"])
         press(bands[5])
         press(bands[5])

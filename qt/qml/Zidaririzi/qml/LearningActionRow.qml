@@ -53,7 +53,8 @@ Button {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.description: detail
+    // Qt 6.4 reads a disabled row as available: the detail then says why.
+    Accessible.description: enabled ? detail : Strings.t("Not available now.", "Gerade nicht möglich.") + " " + detail
     // A screen reader's Press acts as a click: Qt 6.4's buttons offer no press action of their own.
     Accessible.onPressAction: {
         if (!enabled)

@@ -41,7 +41,7 @@ Item {
         Strings.t("Ask questions and find your way.", "Fragen stellen und den Weg finden."),
         Strings.t("Talk about routines, time and plans.", "Über Alltag, Zeit und Pläne sprechen."),
         Strings.t("Connect events and tell a little story.", "Ereignisse verbinden und Geschichten erzählen."),
-        Strings.t("Use familiar language in new situations.", "Bekanntes in neuen Situationen nutzen.")
+        Strings.t("Use the words you know in new situations.", "Bekannte Wörter in neuen Situationen nutzen.")
     ]
     readonly property var poses: ["welcome", "discovery", "listening", "speaking", "encouraging", "resting"]
     property string positionedProfile: ""
@@ -59,6 +59,11 @@ Item {
         ? Strings.t("Start %1 lesson", "%1-Lektion starten").arg(nextUnit.level || "")
         : Strings.t("Continue learning", "Weiterlernen")
     readonly property bool courseEnabled: !learning.busy && (!newLevel || learning.onlineAvailable === true)
+    // Qt 6.4 reads a disabled button as available: it says why it waits.
+    readonly property string courseUnavailable: courseEnabled ? ""
+        : learning.busy ? Strings.t("Not available while a lesson is being prepared.", "Nicht möglich, während eine Lektion vorbereitet wird.")
+        : Strings.t("Not available offline: a lesson at a new level is created online.",
+                    "Ohne Internet nicht möglich: Eine Lektion auf einem neuen Niveau wird online erstellt.")
     readonly property string practiceText: {
         const count = Number(vocabularyPlan.practiceCount) || 0
         return (count === 1 ? Strings.t("Practise %1 word", "%1 Wort üben")
@@ -516,10 +521,13 @@ Item {
                                 spacing: 4
 
                                 AppLabel {
+                                    objectName: "learningPreparationTitle"
                                     Layout.fillWidth: true
                                     text: Strings.t("Your lesson is taking shape", "Deine Lektion entsteht")
                                     font.weight: Font.DemiBold
                                     font.pixelSize: Theme.scaledSize(17)
+                                    // Read as it appears: Qt 6.4 has no announcement to send.
+                                    Accessible.role: Accessible.AlertMessage
                                 }
 
                                 AppLabel {
@@ -615,6 +623,7 @@ Item {
                         primary: true
                         text: root.courseText
                         enabled: root.courseEnabled
+                        Accessible.description: root.courseUnavailable
                         Layout.fillWidth: true
                         onClicked: root.continueCourse()
                     }
@@ -708,6 +717,7 @@ Item {
                         primary: true
                         text: root.courseText
                         enabled: root.courseEnabled
+                        Accessible.description: root.courseUnavailable
                         onClicked: root.continueCourse()
                     }
 

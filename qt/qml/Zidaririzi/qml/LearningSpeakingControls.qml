@@ -179,6 +179,7 @@ Column {
         visible: shown
         color: Theme.warning
         text: shown ? root.speechErrorText(learningSpeech.error) : ""
+        Accessible.role: Accessible.AlertMessage
         onShownChanged: {
             if (speechError.shown)
                 root.announce(speechError.text)
@@ -191,6 +192,7 @@ Column {
         visible: String(learningAudio.error || "").length > 0
         color: Theme.warning
         text: visible ? Strings.error(learningAudio.error) : ""
+        Accessible.role: Accessible.AlertMessage
     }
 
     AppLabel {

@@ -22,6 +22,16 @@ Item {
     // Runs a save one turn later, once an input method has handed over what it
     // was composing; a second click meanwhile, or a switch of learner or set,
     // drops it.
+    // Qt 6.4 reads a disabled button as available: these say why it waits.
+    function noWordsReason() {
+        return Strings.t("Not available yet: add a word pair first.", "Noch nicht möglich: Füge zuerst ein Vokabelpaar hinzu.")
+    }
+
+    function matchingHintText() {
+        return Strings.t("The matching game needs two pairs with different words and meanings.",
+                         "Für das Zuordnungsspiel brauchst du zwei Paare mit unterschiedlichen Wörtern und Bedeutungen.")
+    }
+
     function commitInput(action) {
         if (inputPending)
             return
@@ -321,6 +331,7 @@ Item {
                             text: Strings.t("Targeted practice", "Gezielt üben")
                             primary: true
                             enabled: learning.vocabulary.length > 0
+                            Accessible.description: enabled ? "" : root.noWordsReason()
                             onClicked: learning.startVocabulary(false)
                         }
 
@@ -330,6 +341,7 @@ Item {
                             outlined: true
                             text: Strings.t("Test myself · up to 10 words", "Mich testen · bis zu 10 Wörter")
                             enabled: learning.vocabulary.length > 0
+                            Accessible.description: enabled ? "" : root.noWordsReason()
                             onClicked: learning.startVocabulary(true)
                         }
 
@@ -338,6 +350,8 @@ Item {
                             outlined: true
                             text: Strings.t("Play with word pairs", "Mit Wortpaaren spielen")
                             enabled: learning.matchingPairCount >= 2
+                            // Qt 6.4 reads a disabled button as available: the hint below says why.
+                            Accessible.description: enabled ? "" : root.matchingHintText()
                             onClicked: learning.startMatching()
                         }
                     }
