@@ -1,5 +1,7 @@
 #include "core/historystore.h"
 
+#include "core/userfiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -199,18 +201,6 @@ QUuid strictUuid(const QString &id)
     return uuid;
 }
 
-// QSaveFile writes beside the file under its name, a dot and six letters or digits.
-bool isSaveCopyOf(QStringView name, QStringView finalName)
-{
-    if (name.size() != finalName.size() + 7 || !name.startsWith(finalName) || name.at(finalName.size()) != u'.')
-        return false;
-    for (const QChar c : name.last(6)) {
-        if (c.unicode() > 127 || !c.isLetterOrNumber())
-            return false;
-    }
-    return true;
-}
-
 // createKey's temporary name: the key file's name, ".tmp-" and two hex numbers.
 bool isKeyTemporary(QStringView name)
 {
@@ -230,22 +220,8 @@ bool isImageSaveCopy(QStringView name)
     if (name.size() != 36 + 4 + 7)
         return false;
     const QString image = name.first(40).toString();
-    return image.endsWith(QLatin1String(".bin")) && isSaveCopyOf(name, image)
+    return image.endsWith(QLatin1String(".bin")) && UserFiles::isSaveCopyOf(name, image)
             && strictUuid(image.first(36)).toString(QUuid::WithoutBraces) == image.first(36);
-}
-
-void removeOwnFiles(const QString &folder, const std::function<bool(QStringView)> &leftover)
-{
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (!leftover(name))
-            continue;
-        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
-        struct stat info {};
-        // lstat: a link with our name is not ours to follow or remove.
-        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid())
-            ::unlink(path.constData());
-    }
 }
 
 std::mutex openedMutex;
@@ -257,11 +233,11 @@ void removeLeftovers(const QString &folder)
 {
     if (folder.isEmpty())
         return;
-    removeOwnFiles(folder, [](QStringView name) {
-        return isSaveCopyOf(name, u"history.bin") || isSaveCopyOf(name, u"translation-tools.bin")
+    UserFiles::removeOwnFiles(folder, [](QStringView name) {
+        return UserFiles::isSaveCopyOf(name, u"history.bin") || UserFiles::isSaveCopyOf(name, u"translation-tools.bin")
                 || isKeyTemporary(name);
     });
-    removeOwnFiles(folder + QStringLiteral("/images"), isImageSaveCopy);
+    UserFiles::removeOwnFiles(folder + QStringLiteral("/images"), isImageSaveCopy);
 }
 
 QString directory()

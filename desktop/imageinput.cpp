@@ -2,6 +2,7 @@
 // an image file becomes a picture that the image document recognises.
 #include "desktop/desktop.h"
 
+#include "core/userfiles.h"
 #include "session/session.h"
 #include "desktop/platform/platform.h"
 #include "image/imagedocument.h"
@@ -11,8 +12,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QFile>
 #include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -64,9 +64,9 @@ QImage decodeBytes(const QByteArray& bytes, const QByteArray& format)
     return readChecked(reader);
 }
 
-QImage decodeFile(const QString& path)
+QImage decodeFile(const std::shared_ptr<QFile>& file)
 {
-    QImageReader reader(path);
+    QImageReader reader(file.get());
     return readChecked(reader);
 }
 
@@ -191,19 +191,26 @@ void Desktop::imageFile(const QString& url)
         path = QUrl(url, QUrl::TolerantMode).toLocalFile();
     } else {
         const QString locale = m_session->interfaceLocale();
-        path = QFileDialog::getOpenFileName(nullptr,
-            m_session->uiText(QStringLiteral("Read text from image"), QStringLiteral("Text aus Bild erkennen"), locale),
-            QString(),
-            m_session->uiText(QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.webp)"),
-                QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.webp)"), locale));
+        path = QUrl(chooseFile(
+                        m_session->uiText(QStringLiteral("Read text from image"), QStringLiteral("Text aus Bild erkennen"), locale),
+                        m_session->uiText(QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.webp)"),
+                            QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp *.webp)"), locale),
+                        false))
+                   .toLocalFile();
     }
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).size() > encodedLimit) {
+    // A pipe, a device or a folder is refused at once, never opened to wait on.
+    UserFiles::Opened opened = UserFiles::open(path, encodedLimit, UserFiles::Access::Chosen);
+    if (opened.state == UserFiles::State::TooLarge) {
         setMessage(QStringLiteral("imageLimit"));
         return;
     }
-    startDecode([path] { return decodeFile(path); });
+    if (opened.state != UserFiles::State::Loaded) {
+        setMessage(QStringLiteral("imageFormat"));
+        return;
+    }
+    startDecode([file = std::shared_ptr<QFile>(std::move(opened.file))] { return decodeFile(file); });
 }
 
 void Desktop::startDecode(const std::function<QImage()>& decode)

@@ -2,6 +2,7 @@
 
 #include "session/session.h"
 #include "core/clientidentity.h"
+#include "core/userfiles.h"
 #include "speech/clipboardcontent.h"
 #include "speech/offlinespeech.h"
 
@@ -38,25 +39,15 @@ struct ReadResult
 ReadResult readAudioFile(const QString& path)
 {
     ReadResult result;
-    const QFileInfo info(path);
-    result.name = info.fileName();
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("audioRead");
-        return result;
-    }
-    if (file.size() > audioLimit) {
+    result.name = QFileInfo(path).fileName();
+    // A pipe, a device or a folder is refused at once, never opened to wait on.
+    const UserFiles::ReadResult read = UserFiles::read(path, audioLimit, UserFiles::Access::Chosen);
+    if (read.state == UserFiles::State::TooLarge)
         result.error = QStringLiteral("audioLimit");
-        return result;
-    }
-    // The size can change under us: never read past one byte over the limit.
-    const QByteArray data = file.read(audioLimit + 1);
-    if (file.error() != QFileDevice::NoError)
+    else if (read.state != UserFiles::State::Loaded)
         result.error = QStringLiteral("audioRead");
-    else if (data.size() > audioLimit)
-        result.error = QStringLiteral("audioLimit");
     else
-        result.data = data;
+        result.data = read.bytes;
     return result;
 }
 

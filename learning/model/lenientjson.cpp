@@ -12,14 +12,15 @@ qint64 readInteger(const QJsonValue &value, qint64 fallback, qint64 low, qint64 
     if (!value.isDouble())
         return fallback;
     const double number = value.toDouble();
-    if (std::isnan(number))
+    // A fraction is no whole number at all, not one to round.
+    if (std::isnan(number) || std::trunc(number) != number)
         return fallback;
     // Compare as doubles first so huge values never overflow the conversion.
     if (number <= double(low))
         return low;
     if (number >= double(high))
         return high;
-    return qint64(std::trunc(number));
+    return qint64(number);
 }
 
 qint64 readInteger(const QJsonObject &object, const QString &key, qint64 fallback, qint64 low, qint64 high)

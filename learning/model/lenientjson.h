@@ -13,7 +13,7 @@ namespace Learning {
 // Cumulative counters never grow past this.
 inline constexpr qint64 kCounterCap = 100000000;
 
-// A whole number in [low, high]; fractions are cut toward zero, non-numbers give fallback.
+// A whole number clamped to [low, high]; fractions and non-numbers give fallback.
 qint64 readInteger(const QJsonValue &value, qint64 fallback, qint64 low, qint64 high);
 qint64 readInteger(const QJsonObject &object, const QString &key, qint64 fallback, qint64 low, qint64 high);
 

@@ -31,6 +31,8 @@ const QString kOmission = QStringLiteral("omission");
 const QString kAddition = QStringLiteral("addition");
 const QString kWordChoice = QStringLiteral("word_choice");
 const QString kWordOrder = QStringLiteral("word_order");
+// Not a practised kind: a note on an answer whose words are all right.
+const QString kPunctuation = QStringLiteral("punctuation");
 const QString kWritingPractice = QStringLiteral("writingPractice");
 
 const QSet<QString> &negationWords()
@@ -270,7 +272,7 @@ Candidate classifyWritingIssues(const QString &answer, const AnswerTokens &answe
     return result;
 }
 
-QStringList answerVariants(const QJsonObject &exercise, bool english)
+QStringList answerVariants(const QJsonObject &exercise, const QString &answer, bool english)
 {
     QStringList variants{exercise.value(QLatin1String("answer")).toString()};
     for (const QJsonValue &accepted : exercise.value(QLatin1String("accepted")).toArray()) {
@@ -280,7 +282,10 @@ QStringList answerVariants(const QJsonObject &exercise, bool english)
     static const QRegularExpression contraction(QStringLiteral("\\bI['\u2019]m\\b"),
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression longForm(QStringLiteral("\\bI am\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (english && variants.indexOf(contraction) >= 0) {
+    // A learner who writes "I'm" meets the contracted form of every variant,
+    // even where the lesson only spelt "I am" out.
+    const auto contracted = [](const QString &text) { return text.contains(contraction); };
+    if (english && (contracted(answer) || std::any_of(variants.begin(), variants.end(), contracted))) {
         const QStringList present = variants;
         for (QString variant : present) {
             variant.replace(longForm, QStringLiteral("I'm"));
@@ -353,7 +358,7 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
     Candidate best;
     best.score = 10000;
     bool bestMatches = false;
-    for (const QString &variant : answerVariants(exercise, english)) {
+    for (const QString &variant : answerVariants(exercise, answer, english)) {
         QStringList candidates{variant};
         if (english)
             candidates += thanksReorderings(variant);
@@ -368,6 +373,16 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
         }
     }
 
+    // Every word right and only the punctuation differs: say what, rather than
+    // leave a rejection without a reason.
+    if (best.score == 0 && !bestMatches) {
+        const bool commaMissing = german && bestText.count(QLatin1Char(',')) > answer.count(QLatin1Char(','));
+        best.issues.append(QJsonObject{{QStringLiteral("kind"), kPunctuation}, {QStringLiteral("actual"), answer},
+                                       {QStringLiteral("expected"), bestText}});
+        if (commaMissing)
+            best.issues.last().insert(QStringLiteral("rule"), QStringLiteral("german_comma"));
+    }
+
     QJsonArray opportunities;
     for (const QString &kind : writingSkills()) {
         if (best.kinds.contains(kind))
@@ -376,7 +391,7 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
     const bool writingOnly = !best.issues.isEmpty()
         && std::all_of(best.issues.begin(), best.issues.end(), [](const QJsonObject &issue) {
                const QString kind = issue.value(QLatin1String("kind")).toString();
-               return kind == kSpelling || kind == kCapitalization;
+               return kind == kSpelling || kind == kCapitalization || kind == kPunctuation;
            });
     return QJsonObject{{QStringLiteral("expected"), bestText},
                        {QStringLiteral("issues"), toArray(best.issues)},

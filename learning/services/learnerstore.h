@@ -22,6 +22,10 @@ struct ReadResult
 // The whole file when it is a regular file of the user of at most limit bytes.
 ReadResult read(const QString &path, qint64 limit = kLimit);
 
+// Removes the temporary copy that a write killed before its commit left beside path.
+// Only for a process that writes no store at path yet.
+void removeLeftovers(const QString &path);
+
 // Writes bytes atomically with owner-only permissions, creating missing folders.
 bool write(const QString &path, const QByteArray &bytes);
 

@@ -2,6 +2,7 @@
 
 #include "core/clientidentity.h"
 #include "core/languages.h"
+#include "learning/services/learnerstore.h"
 #include "learning/services/lessonservice.h"
 
 #include <QJsonDocument>
@@ -25,6 +26,8 @@ LearningController::LearningController(QObject* parent, const QString& storagePa
     // The bearer token never travels in clear except to this machine.
     if (!tokenTransportAllowed(m_endpoint))
         m_token.clear();
+    // A save killed before its commit leaves its temporary copy beside the store.
+    LearnerStore::removeLeftovers(m_storagePath);
     readStore();
 }
 

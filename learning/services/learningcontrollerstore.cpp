@@ -6,9 +6,9 @@
 #include "learning/model/listeningspeaking.h"
 #include "learning/model/vocabulary.h"
 #include "learning/model/writinganalysis.h"
+#include "core/userfiles.h"
 #include "learning/services/learnerstore.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QUuid>
 
@@ -266,13 +266,11 @@ bool LearningController::importProgress(const QUrl& file)
     const QString path = file.isLocalFile() ? file.toLocalFile() : QString();
     if (path.isEmpty())
         return fail();
-    QFile input(path);
-    if (!input.open(QIODevice::ReadOnly) || input.size() > LearnerStore::kLimit)
+    // A pipe, a device or a folder fails at once instead of hanging the page.
+    const UserFiles::ReadResult input = UserFiles::read(path, LearnerStore::kLimit, UserFiles::Access::Chosen);
+    if (input.state != UserFiles::State::Loaded)
         return fail();
-    const QByteArray bytes = input.read(LearnerStore::kLimit + 1);
-    if (bytes.size() > LearnerStore::kLimit)
-        return fail();
-    const QJsonObject document = QJsonDocument::fromJson(bytes).object();
+    const QJsonObject document = QJsonDocument::fromJson(input.bytes).object();
     const QJsonValue list = document.value(QStringLiteral("profiles"));
     if (integer(document.value(QStringLiteral("version")), 0) != 1 || !list.isArray() || list.toArray().isEmpty())
         return fail();

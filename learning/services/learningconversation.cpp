@@ -211,8 +211,10 @@ QString LearningConversation::audioKey() const
     return m_profileId + QLatin1Char(':') + m_unit + QLatin1Char(':') + QString::number(m_generation);
 }
 
-void LearningConversation::start(const QString& unit)
+void LearningConversation::start(const QString& requested)
 {
+    // Entering clears this conversation, m_unit included, when restart() passes it.
+    const QString unit = requested;
     if (!m_controller->enterConversation(unit))
         return;
     clear();

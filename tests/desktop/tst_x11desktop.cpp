@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -20,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+#include <QUrl>
 
 #include <memory>
 
@@ -54,6 +57,8 @@ private slots:
     void trayMenuOpensFromTheIcon();
     void keyHeldByAnotherClientIsAConflict();
     void mainWindowGetsItsIcon();
+    void fileChooserNamesNewFilesAndAsksBeforeReplacing_data();
+    void fileChooserNamesNewFilesAndAsksBeforeReplacing();
     void reportsPass_data();
     void reportsPass();
 
@@ -273,6 +278,81 @@ void X11DesktopTest::mainWindowGetsItsIcon()
     QVERIFY2(shown, "the application did not show its window");
     QVERIFY2(hasIcon, qPrintable(icon));
 #endif
+}
+
+void X11DesktopTest::fileChooserNamesNewFilesAndAsksBeforeReplacing_data()
+{
+    // What a user does in the chooser, as xdotool keys after the file name is typed,
+    // and the file URL that the chooser hands back (relative to the folder).
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("asked");
+    QTest::addRow("save under a new name") << true << "fresh.json" << "" << "fresh.json" << false;
+    QTest::addRow("keep an existing file") << true << "old.json" << "Return Escape" << "" << true;
+    QTest::addRow("replace an existing file") << true << "old.json" << "alt+y" << "old.json" << true;
+    QTest::addRow("open an existing file") << false << "old.json" << "" << "old.json" << false;
+}
+
+// The chooser that backup export and import use: Qt's own file dialog under X11
+// without a portal, which has a name field and asks before replacing a file.
+void X11DesktopTest::fileChooserNamesNewFilesAndAsksBeforeReplacing()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, name);
+    QFETCH(QString, answer);
+    QFETCH(QString, chosen);
+    QFETCH(bool, asked);
+    // One folder for every row: the chooser opens where the last choice was made.
+    static QTemporaryDir folder;
+    QFile::remove(folder.filePath(QStringLiteral("fresh.json")));
+    QFile existing(folder.filePath(QStringLiteral("old.json")));
+    QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("kept") == 4);
+    existing.close();
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+
+    // The user, played by a script: the chooser's own window, a name typed into
+    // it, Return, then the answer to a question when one shows up.
+    const QString title = QStringLiteral("Choose a backup");
+    QString script = QStringLiteral(
+        "w=$(timeout 30 xdotool search --sync --onlyvisible --name '^%1$' | head -n 1) || exit 1\n"
+        "xdotool windowactivate --sync \"$w\"\n"
+        "xdotool type --delay 30 '%2'\n"
+        "xdotool key Return\n").arg(title, name);
+    if (!answer.isEmpty()) {
+        // The question carries the chooser's title: a second window of that name.
+        script += QStringLiteral(
+            "for i in $(seq 300); do [ $(xdotool search --onlyvisible --name '^%1$' | wc -l) -ge 2 ] && break; sleep 0.1; done\n"
+            "[ $(xdotool search --onlyvisible --name '^%1$' | wc -l) -ge 2 ] && echo asked\n"
+            "for key in %2; do xdotool key \"$key\"; sleep 0.3; done\n").arg(title, answer);
+    }
+    QProcess user;
+    user.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    QVERIFY(user.waitForStarted(5000));
+    // Should the script miss the chooser, its dialogs are closed rather than left waiting.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    connect(&rescue, &QTimer::timeout, [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    rescue.start(60000);
+    const QString url = m_desktop->chooseFile(title, QStringLiteral("Sarvel learning (*.json)"), save);
+    QVERIFY(user.waitForFinished(30000));
+    const QString said = QString::fromUtf8(user.readAllStandardOutput()).trimmed();
+    QDir::setCurrent(before);
+
+    QCOMPARE(user.exitCode(), 0);
+    QCOMPARE(url, chosen.isEmpty() ? QString() : QUrl::fromLocalFile(folder.filePath(chosen)).toString());
+    QCOMPARE(said == QLatin1String("asked"), asked);
+    // The chooser only names the file; nothing is written before the caller writes.
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("fresh.json"))));
+    QVERIFY(existing.open(QIODevice::ReadOnly));
+    QCOMPARE(existing.readAll(), QByteArray("kept"));
 }
 
 void X11DesktopTest::reportsPass_data()

@@ -5,11 +5,15 @@
 #include "tests/session/tst_sessionfixture.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -133,6 +137,8 @@ private slots:
         QTest::addRow("image data without bytes") << "emptyPng" << "clipboardImage";
         QTest::addRow("declared 40000 x 10") << "wideFile" << "imageFormat";
         QTest::addRow("missing file") << "missingFile" << "imageFormat";
+        QTest::addRow("named pipe") << "namedPipe" << "imageFormat";
+        QTest::addRow("folder") << "folder" << "imageFormat";
         QTest::addRow("file one byte over 32 MiB") << "bigFile" << "imageLimit";
         QTest::addRow("36 Mpx picture") << "hugePicture" << "imageLimit";
     }
@@ -159,6 +165,17 @@ private slots:
             m_desktop->imageFile(QUrl::fromLocalFile(writeFile("wide.png", encoded(wide, "png"))).toString());
         } else if (road == QLatin1String("missingFile")) {
             m_desktop->imageFile(QUrl::fromLocalFile(m_dir.filePath("gone.png")).toString());
+        } else if (road == QLatin1String("namedPipe")) {
+            // Opened plainly, a pipe nobody writes to would hold its reader for good.
+            const QString path = m_dir.filePath("pipe.png");
+            QFile::remove(path);
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            m_desktop->imageFile(QUrl::fromLocalFile(path).toString());
+            QCOMPARE(message(), code);
+        } else if (road == QLatin1String("folder")) {
+            const QString path = m_dir.filePath("folder.png");
+            QVERIFY(QDir().mkpath(path));
+            m_desktop->imageFile(QUrl::fromLocalFile(path).toString());
         } else if (road == QLatin1String("bigFile")) {
             const QString path = writeFile("big.png", encoded(small(), "png"));
             QFile::resize(path, 33554433);

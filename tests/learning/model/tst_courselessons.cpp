@@ -402,7 +402,8 @@ private slots:
                                   {"writingPractice", "x"}, {"completed", QJsonObject()}};
         const QJsonObject request = courseRequest(profile, QStringLiteral("greetings-hello"));
         QCOMPARE(request.value(QLatin1String("explanation")).toString(), QStringLiteral("de"));
-        QCOMPARE(request.value(QLatin1String("round")).toInt(), 1);
+        // A fractional generation count is no count: round 0, as for none.
+        QCOMPARE(request.value(QLatin1String("round")).toInt(), 0);
         QCOMPARE(request.value(QLatin1String("level")).toString(), QStringLiteral("A1"));
         QCOMPARE(json(request)["context"]["focus"].toArray(), QJsonArray({"greetings", "courtesy"}));
         QCOMPARE(json(request)["context"]["support"].toString(), QStringLiteral("guided"));

@@ -295,7 +295,7 @@ private slots:
         QTest::addRow("saturated") << recognition(100000, 100000, 100000, 1, "x") << 5
                                    << recognition(100000, 100000, 100000, 5, last);
         QJsonObject odd{{"attempts", -4}, {"clean", "many"}, {"mistakes", 2.7}, {"note", "kept"}};
-        QJsonObject oddAfter = recognition(1, 1, 2, 0, last);
+        QJsonObject oddAfter = recognition(1, 1, 0, 0, last);
         oddAfter.insert("note", "kept");
         QTest::addRow("bad counters read 0, other keys kept") << odd << 0 << oddAfter;
         QTest::addRow("negative mistakes") << recognition(1, 1, 0, 0, "x") << -1 << recognition(1, 1, 0, 0, "x");

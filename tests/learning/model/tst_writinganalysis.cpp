@@ -115,6 +115,43 @@ private slots:
         QTest::addRow("contraction variant")
             << QStringLiteral("en") << writeExercise(QStringLiteral("I am ready."), {QStringLiteral("I\u2019m ready.")}) << QStringLiteral("I'm ready")
             << result(QStringLiteral("I\u2019m ready."), {}, kinds(kAllButNegation.mid(1)), true, false);
+        QTest::addRow("contraction in the answer only")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("I am ready."), {QStringLiteral("Yes, I am ready.")})
+            << QStringLiteral("Yes, I'm ready.")
+            << result(QStringLiteral("Yes, I'm ready."), {}, kinds(kAllButNegation.mid(1)), true, false);
+        QTest::addRow("contraction inside a longer accepted answer")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("Yes, I am ready."), {QStringLiteral("I'm ready.")})
+            << QStringLiteral("Yes, I'm ready.")
+            << result(QStringLiteral("Yes, I'm ready."), {}, kinds(kAllButNegation.mid(1)), true, false);
+        QTest::addRow("optional comma left out")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("After an hour, we take a break."))
+            << QStringLiteral("After an hour we take a break.")
+            << result(QStringLiteral("After an hour, we take a break."),
+                      {issue(QStringLiteral("punctuation"), QStringLiteral("After an hour we take a break."),
+                             QStringLiteral("After an hour, we take a break."))},
+                      kinds(kAllButNegation.mid(1)), false, true);
+        QTest::addRow("comma before please left out")
+            << QStringLiteral("en-GB") << writeExercise(QStringLiteral("A coffee, please.")) << QStringLiteral("A coffee please.")
+            << result(QStringLiteral("A coffee, please."),
+                      {issue(QStringLiteral("punctuation"), QStringLiteral("A coffee please."), QStringLiteral("A coffee, please."))},
+                      kinds(kAllButNegation.mid(1)), false, true);
+        QTest::addRow("german comma required")
+            << QStringLiteral("de") << writeExercise(QStringLiteral("Ich glaube, dass er kommt."))
+            << QStringLiteral("ich glaube dass er kommt")
+            << result(QStringLiteral("Ich glaube, dass er kommt."),
+                      {issue(QStringLiteral("capitalization"), QStringLiteral("ich"), QStringLiteral("Ich")),
+                       issue(QStringLiteral("punctuation"), QStringLiteral("ich glaube dass er kommt"),
+                             QStringLiteral("Ich glaube, dass er kommt."), QStringLiteral("german_comma"))},
+                      kinds(kAllButNegation), false, true);
+        QTest::addRow("german comma where none belongs")
+            << QStringLiteral("de") << writeExercise(QStringLiteral("Ich komme morgen.")) << QStringLiteral("Ich komme, morgen.")
+            << result(QStringLiteral("Ich komme morgen."),
+                      {issue(QStringLiteral("punctuation"), QStringLiteral("Ich komme, morgen."), QStringLiteral("Ich komme morgen."))},
+                      kinds(kAllButNegation), false, true);
+        QTest::addRow("punctuation beside a wrong word is no note")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("A tea, please.")) << QStringLiteral("A coffee please.")
+            << result(QStringLiteral("A tea, please."), {issue(QStringLiteral("word_choice"), QStringLiteral("coffee"), QStringLiteral("tea"))},
+                      kinds(kAllButNegation.mid(1)), false, false);
         QTest::addRow("equal scores prefer the matching variant")
             << QStringLiteral("en") << writeExercise(QStringLiteral("Hi, Anna"), {QStringLiteral("Hi; Anna")}) << QStringLiteral("hi; anna")
             << result(QStringLiteral("Hi; Anna"), {}, kinds(kAllButNegation.mid(1)), true, false);

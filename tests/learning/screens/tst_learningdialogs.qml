@@ -271,16 +271,23 @@ TestCase {
         const pane = makePane()
         const store = learningTest.storePath()
         const backup = "file://" + store.substring(0, store.lastIndexOf("/")) + "/backup-" + Date.now() + ".json"
-        const exporter = findChild(pane, "learningExportDialog")
-        const importer = findChild(pane, "learningImportDialog")
-        compare(exporter.nameFilters, ["Sarvel learning (*.json)"])
-        compare(importer.nameFilters, ["Sarvel learning (*.json)"])
-        exporter.selectedFile = backup
-        exporter.accepted()
+        desktop.reset()
+        pane.view = "profiles"
+        const exporter = findChild(pane, "exportLearningProgress")
+        const importer = findChild(pane, "importLearningProgress")
+
+        // A cancelled choice writes and reads nothing.
+        exporter.clicked()
+        compare(desktop.callsTo("chooseFile").length, 1)
+        compare(desktop.callsTo("chooseFile")[0].args, ["Export learning backup", "Sarvel learning (*.json)", true])
         compare(learning.error, "")
 
-        importer.selectedFile = backup
-        importer.accepted()
+        desktop.chosenFile = backup
+        exporter.clicked()
+        compare(learning.error, "")
+
+        importer.clicked()
+        compare(desktop.callsTo("chooseFile")[2].args, ["Import learning backup", "Sarvel learning (*.json)", false])
         compare(learning.error, "")
         compare(learning.profiles.length, 2)
         verify(learning.profiles[0].id !== learning.profiles[1].id)
@@ -289,7 +296,7 @@ TestCase {
         // A backup that would pass eight profiles is refused and changes nothing.
         for (let i = 0; i < 6; ++i)
             verify(learning.createProfile("Learner " + i, 30, "de", 0, []))
-        importer.accepted()
+        importer.clicked()
         compare(learning.error, "backup")
         compare(learning.profiles.length, 8)
         verify(findChild(pane, "learningErrorBanner").visible)

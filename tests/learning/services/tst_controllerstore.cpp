@@ -1,6 +1,8 @@
 #include "learnerfixtures.h"
 #include "learning/services/learnerstore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -10,6 +12,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace LearnerFixtures;
 
@@ -338,6 +341,54 @@ private slots:
         QCOMPARE(learning.profiles(), before);
     }
 
+    // A pipe would hang a plain open for good; each of these fails at once.
+    void backupThatIsNoFileFailsAtOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("named pipe") << QStringLiteral("pipe");
+        QTest::addRow("device") << QStringLiteral("device");
+        QTest::addRow("folder") << QStringLiteral("folder");
+        QTest::addRow("dangling link") << QStringLiteral("dangling");
+    }
+
+    void backupThatIsNoFileFailsAtOnce()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        LearningController learning(nullptr, storeIn(dir));
+        QVERIFY(learning.createProfile(QStringLiteral("Mira"), 20, QStringLiteral("de"), 0, {}));
+        const QVariantList before = learning.profiles();
+        QString path = dir.filePath(QStringLiteral("backup.json"));
+        if (kind == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("device"))
+            path = QStringLiteral("/dev/zero");
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.json")), path));
+        QSignalSpy changed(&learning, &LearningController::changed);
+        QVERIFY(!learning.importProgress(QUrl::fromLocalFile(path)));
+        QCOMPARE(learning.error(), QStringLiteral("backup"));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(learning.profiles(), before);
+    }
+
+    // A save killed before its commit leaves its temporary copy; the next start removes it.
+    void killedSaveLeavesNoTemporaryBehind()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("learning-v1.json"));
+        QVERIFY(writeFile(path, store({profile(QStringLiteral("a"))}, QStringLiteral("a"))));
+        QVERIFY(writeFile(path + QStringLiteral(".Xy12Zq"), QByteArray(2048, '{')));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("notes.txt")), "mine"));
+        LearningController learning(nullptr, path);
+        QVERIFY(learning.error().isEmpty());
+        QCOMPARE(learning.profiles().size(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("learning-v1.json"), QStringLiteral("notes.txt")}));
+    }
+
     void backupKeepsOtherIdsAndErrors()
     {
         QTemporaryDir dir;
@@ -391,6 +442,8 @@ private slots:
         LearningController learning(nullptr, path);
         QVERIFY(learning.error().isEmpty());
         QCOMPARE(learning.profiles().size(), 8);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("learning-v1.json.*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 };
 

@@ -261,6 +261,22 @@ private slots:
         QVERIFY(click("openKeptConversationPhrases"));
         QCOMPARE(words.size(), 1);
         QCOMPARE(words.at(0).at(0).toString(), "default");
+
+        // Another conversation of the same unit starts over with a new opening.
+        server.enqueue(Response::json(200, compact(turn(unitConcept, "start", "Guten Tag! Was machst du heute?"))));
+        QVERIFY(click("repeatConversation"));
+        QVERIFY(QTest::qWaitFor([&] { return server.requests().size() == 6 && !conversation.busy(); }, 10000));
+        const QJsonObject opening = QJsonDocument::fromJson(server.requests().at(5).body).object();
+        QCOMPARE(opening.value("replyType").toString(), "start");
+        QCOMPARE(opening.value("unit").toString(), unit);
+        QCOMPARE(opening.value("turn").toInt(), 0);
+        QVERIFY(conversation.active());
+        QVERIFY(!conversation.reviewing());
+        QCOMPARE(conversation.turns(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return shown("conversationScroll"); }, 5000));
+        QVERIFY(!shown("learningConversationReview"));
+        QCOMPARE(text("conversationBubbleText_0"), "Guten Tag! Was machst du heute?");
+        QVERIFY(shown("conversationChoices"));
         m_pane = nullptr;
         m_window = nullptr;
     }

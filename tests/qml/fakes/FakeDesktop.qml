@@ -16,6 +16,8 @@ QtObject {
     property string clipboard: ""
     // What pasteImageIfAvailable() answers: the clipboard held an image.
     property bool clipboardImage: false
+    // What the file chooser answers: a file URL, or empty for a cancelled choice.
+    property string chosenFile: ""
 
     // Window handling: menu-bar mode and the tray are off unless a test turns them on.
     property bool menuBarMode: false
@@ -53,6 +55,7 @@ QtObject {
     function clipboardText() { record("clipboardText", []); return clipboard }
     function pasteImageIfAvailable() { record("pasteImageIfAvailable", []); return clipboardImage }
     function imageFile(url) { record("imageFile", url === undefined ? [] : [url]) }
+    function chooseFile(title, filter, save) { record("chooseFile", [title, filter, save]); return chosenFile }
     function pasteImage() { record("pasteImage", []) }
     function region() { record("region", []) }
     function speak(output) { record("speak", [output]) }
@@ -119,6 +122,7 @@ QtObject {
         insertionBusy = false
         clipboard = ""
         clipboardImage = false
+        chosenFile = ""
         shortcutMessage = ""
         shortcutSequencesSupported = false
         globalShortcutsAvailable = true

@@ -42,6 +42,7 @@ ColumnLayout {
         case "omission": return Strings.t("A word is missing", "Ein Wort fehlt")
         case "addition": return Strings.t("One word too many", "Ein Wort zu viel")
         case "word_order": return Strings.t("Check the word order", "Prüfe die Wortstellung")
+        case "punctuation": return Strings.t("Check the punctuation", "Achte auf die Zeichensetzung")
         }
         return Strings.t("Compare these words", "Vergleiche diese Wörter")
     }
@@ -79,7 +80,13 @@ ColumnLayout {
         if (issue.rule === "english_i")
             return Strings.t("In English, the pronoun I is always capitalized, including contractions such as I’m. Your answer keeps its credit.",
                              "Im Englischen schreibt man das Pronomen I immer groß, auch in Kurzformen wie I’m. Deine Antwort zählt als richtig.")
+        if (issue.rule === "german_comma")
+            return Strings.t("German needs a comma here. Your answer keeps its credit.",
+                             "Im Deutschen steht hier ein Komma. Deine Antwort zählt als richtig.")
         switch (issue.kind) {
+        case "punctuation":
+            return Strings.t("Only the punctuation differs. Your answer keeps its credit.",
+                             "Nur die Zeichensetzung ist anders. Deine Antwort zählt als richtig.")
         case "capitalization":
             return fill(Strings.t("“%1” → “%2”. German nouns and sentence beginnings are capitalized; verbs and adjectives usually are not.",
                                   "„%1“ → „%2“. Deutsche Nomen und Satzanfänge schreibt man groß, Verben und Adjektive normalerweise klein."), actual, expected)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import QtQuick.Templates as T
 
@@ -421,13 +420,13 @@ Item {
                                 iconName: "download"
                                 text: Strings.t("Export local progress", "Lokalen Fortschritt exportieren")
                                 visible: learning.profileCount > 0
-                                onClicked: exportDialog.open()
+                                onClicked: root.exportBackup()
                             }
 
                             AppButton {
                                 objectName: "importLearningProgress"
                                 text: Strings.t("Import backup", "Sicherung importieren")
-                                onClicked: importDialog.open()
+                                onClicked: root.importBackup()
                             }
                         }
 
@@ -460,7 +459,7 @@ Item {
                         root.creating = false
                         root.view = "profiles"
                     }
-                    onImportRequested: importDialog.open()
+                    onImportRequested: root.importBackup()
                 }
             }
         }
@@ -1065,22 +1064,19 @@ Item {
         }
     }
 
-    FileDialog {
-        id: exportDialog
-        objectName: "learningExportDialog"
-        title: Strings.t("Export learning backup", "Lernsicherung exportieren")
-        fileMode: FileDialog.SaveFile
-        nameFilters: ["Sarvel learning (*.json)"]
-        onAccepted: learning.exportProgress(selectedFile)
+    // The desktop's chooser: Qt Quick's own save dialog has no field for a new name.
+    function exportBackup() {
+        const file = desktop.chooseFile(Strings.t("Export learning backup", "Lernsicherung exportieren"),
+                                        "Sarvel learning (*.json)", true)
+        if (file.length > 0)
+            learning.exportProgress(file)
     }
 
-    FileDialog {
-        id: importDialog
-        objectName: "learningImportDialog"
-        title: Strings.t("Import learning backup", "Lernsicherung importieren")
-        fileMode: FileDialog.OpenFile
-        nameFilters: ["Sarvel learning (*.json)"]
-        onAccepted: learning.importProgress(selectedFile)
+    function importBackup() {
+        const file = desktop.chooseFile(Strings.t("Import learning backup", "Lernsicherung importieren"),
+                                        "Sarvel learning (*.json)", false)
+        if (file.length > 0)
+            learning.importProgress(file)
     }
 
     // The height a dialog's scrolling body may take in the window.
