@@ -7,10 +7,13 @@
 #include "session/session.h"
 #include "speech/audioimport.h"
 #include "speech/speechmodel.h"
+#include "speech/voiceservice.h"
+#include "support/pulseaudio.h"
 #include "support/requests.h"
 #include "support/testserver.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -69,7 +72,14 @@ class BoundedReplyTest : public QObject
 {
     Q_OBJECT
 
+public:
+    explicit BoundedReplyTest(bool audioDevices)
+        : m_audioDevices(audioDevices)
+    {
+    }
+
 private:
+    bool m_audioDevices;
     QTemporaryDir m_dir;
     QString m_store;
     std::unique_ptr<Session> m_session;
@@ -111,6 +121,12 @@ private:
             run.keep = {provider, failure};
             run.done = [failure] { return !failure->isEmpty(); };
             run.code = [failure] { return *failure; };
+        } else if (client == QLatin1String("voice")) {
+            auto voice = std::make_shared<VoiceService>(m_session.get(), nullptr, server.url("/api/speech"), kToken);
+            voice->speakLearning(QStringLiteral("Hello"), QStringLiteral("en"), true);
+            run.keep = {voice};
+            run.done = [voice] { return !voice->error().isEmpty(); };
+            run.code = [voice] { return voice->error(); };
         } else if (client == QLatin1String("transcription")) {
             auto import = std::make_shared<AudioImport>(m_session.get(), server.url("/api/transcribe"), kToken, 100000);
             import->select(QByteArray("RIFF") + QByteArray(4, '\x10') + "WAVEfmt " + QByteArray(40, '\0'),
@@ -139,6 +155,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY2(resetPeak(), "the peak resident size cannot be reset here");
+        QVERIFY2(m_audioDevices, "the test's PulseAudio server did not start");
         m_session = std::make_unique<Session>(nullptr, QUrl(), QByteArray(), m_dir.filePath("s.ini"));
         m_store = m_dir.filePath("learning-v1.json");
         QJsonObject learner = LearnerFixtures::profile("p1", "en-US");
@@ -170,6 +187,8 @@ private slots:
                                              << Framing::Chunked << qint64(1048576) << "offline";
         QTest::addRow("translation, failure") << "translation" << 503 << QByteArray("application/json")
                                               << Framing::Length << qint64(1048576) << "server";
+        QTest::addRow("voice") << "voice" << 200 << QByteArray("audio/pcm") << Framing::Chunked << qint64(28800000)
+                               << "voiceUnavailable";
         QTest::addRow("transcription") << "transcription" << 200 << QByteArray("application/json")
                                        << Framing::Chunked << qint64(524288) << "malformed";
         QTest::addRow("speech model") << "speech model" << 200 << QByteArray("application/octet-stream")
@@ -259,5 +278,13 @@ private slots:
 
 } // namespace
 
-QTEST_MAIN(BoundedReplyTest)
+int main(int argc, char **argv)
+{
+    // The voice needs an output device before the first playback looks for one.
+    TestSupport::PulseAudioServer pulse;
+    const bool started = pulse.start();
+    QGuiApplication application(argc, argv);
+    BoundedReplyTest test(started);
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_boundedreply.moc"
