@@ -41,7 +41,7 @@ Item {
         Strings.t("Ask questions and find your way.", "Fragen stellen und den Weg finden."),
         Strings.t("Talk about routines, time and plans.", "Über Alltag, Zeit und Pläne sprechen."),
         Strings.t("Connect events and tell a little story.", "Ereignisse verbinden und Geschichten erzählen."),
-        Strings.t("Use familiar language in new situations.", "Bekanntes in neuen Situationen nutzen.")
+        Strings.t("Use the words you know in new situations.", "Bekannte Wörter in neuen Situationen nutzen.")
     ]
     readonly property var poses: ["welcome", "discovery", "listening", "speaking", "encouraging", "resting"]
     property string positionedProfile: ""
