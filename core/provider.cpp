@@ -1,5 +1,6 @@
 #include "core/provider.h"
 
+#include "core/boundedreply.h"
 #include "core/clientidentity.h"
 #include "core/direction.h"
 #include "core/mocktranslation.h"
@@ -20,6 +21,8 @@ constexpr int silenceMs = 45000;
 constexpr int mockDelayMs = 350;
 constexpr int mockTickMs = 35;
 constexpr int mockStep = 3;
+// How far Qt may read an answer ahead of this client.
+constexpr qint64 readAhead = 131072;
 
 Core::Direction directionOf(const Request &request)
 {
@@ -167,7 +170,7 @@ void Provider::send(const Request &request)
 
     m_stream = Core::ReplyStream(request);
     m_body.clear();
-    QNetworkReply *reply = m_network->post(network, requestBody(request));
+    QNetworkReply *reply = BoundedReply::post(*m_network, network, requestBody(request), readAhead);
     m_reply = reply;
     m_watchdog->start();
     m_silence->start();

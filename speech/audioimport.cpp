@@ -1,6 +1,7 @@
 #include "speech/audioimport.h"
 
 #include "session/session.h"
+#include "core/boundedreply.h"
 #include "core/clientidentity.h"
 #include "core/userfiles.h"
 #include "speech/clipboardcontent.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr qint64 audioLimit = 10485760;
 constexpr qsizetype responseLimit = 524288;
+// How far Qt may read an answer ahead of this client.
+constexpr qint64 readAhead = 131072;
 constexpr int transferTimeoutMs = 95000;
 constexpr qsizetype transcriptLimit = 200000;
 
@@ -272,8 +275,7 @@ void AudioImport::transcribe()
     addClientHeaders(request);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(transferTimeoutMs);
-    QNetworkReply* reply = m_network.post(request, body);
-    body->setParent(reply);
+    QNetworkReply* reply = BoundedReply::post(m_network, request, body, readAhead);
     m_reply = reply;
     m_state = QStringLiteral("transcribing");
     emit changed();

@@ -1,6 +1,7 @@
 #include "speech/speechmodel.h"
 
 #include "buildsettings.h"
+#include "core/boundedreply.h"
 #include "core/clientidentity.h"
 
 #include <QCryptographicHash>
@@ -47,8 +48,7 @@ bool fetch(QNetworkAccessManager& network, const QString& path, const QUrl& addr
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(source.idleMs);
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
-    reply->setReadBufferSize(readBuffer);
+    std::unique_ptr<QNetworkReply> reply(BoundedReply::get(network, request, readBuffer));
 
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const qint64 expected = bytesOf(entry);

@@ -1,6 +1,7 @@
 #include "speech/voiceservice.h"
 
 #include "session/session.h"
+#include "core/boundedreply.h"
 #include "core/clientidentity.h"
 #include "core/text.h"
 #include "speech/languagepacks.h"
@@ -168,8 +169,7 @@ void VoiceService::sendOnline(const QString& text, const QString& language, cons
     addClientHeaders(request);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(onlineTimeoutMs);
-    QNetworkReply* reply = m_network.post(request, body);
-    reply->setReadBufferSize(131072);
+    QNetworkReply* reply = BoundedReply::post(m_network, request, body, 131072);
     m_reply = reply;
     auto collected = std::make_shared<QByteArray>();
 

@@ -1,6 +1,7 @@
 #include "update/updater.h"
 
 #include "buildsettings.h"
+#include "core/boundedreply.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -266,8 +267,7 @@ void Updater::begin(const QUrl& address)
     request.setSslConfiguration(m_options.ssl ? *m_options.ssl : QSslConfiguration::defaultConfiguration());
     request.setRawHeader("User-Agent", "Sarvel/" + runningVersion().toUtf8());
     request.setRawHeader("Accept", m_downloading ? "application/octet-stream" : "application/json");
-    m_reply = m_network.get(request);
-    m_reply->setReadBufferSize(262144);
+    m_reply = BoundedReply::get(m_network, request, 262144);
     connect(m_reply, &QNetworkReply::readyRead, this, &Updater::consume);
     connect(m_reply, &QNetworkReply::finished, this, &Updater::finished);
 }

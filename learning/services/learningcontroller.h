@@ -256,8 +256,8 @@ private:
     void readStore();
     void abandonReply();
     void cancelReference();
-    void lessonReadyRead(QNetworkReply* reply);
-    void lessonFinished(QNetworkReply* reply, const LessonCall& call);
+    void lessonReadyRead(QNetworkReply* reply, QByteArray& body);
+    void lessonFinished(QNetworkReply* reply, const LessonCall& call, QByteArray& body);
     bool commit(const QJsonObject& changed);
     bool hasProfile() const;
     // The course row of a unit when it is unlocked, else an empty object.

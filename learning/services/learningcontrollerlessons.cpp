@@ -15,6 +15,8 @@
 #include <QNetworkReply>
 #include <QSet>
 
+#include <memory>
+
 namespace {
 
 QJsonObject starterLesson(const QString& target, const QString& skill)
@@ -161,8 +163,11 @@ void LearningController::loadLesson(const QString& skill, const QString& unit, b
         call.matching = matching;
         QNetworkReply* reply = LessonService::send(m_network, m_endpoint, m_token, request, m_lessonTimeout);
         m_reply = reply;
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { lessonReadyRead(reply); });
-        connect(reply, &QNetworkReply::finished, this, [this, reply, call] { lessonFinished(reply, call); });
+        // The answer is taken as it arrives: a reply left unread can stall
+        // short of its buffer and never show how much is waiting.
+        auto body = std::make_shared<QByteArray>();
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply, body] { lessonReadyRead(reply, *body); });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, call, body] { lessonFinished(reply, call, *body); });
         emit changed();
         return;
     }
@@ -193,15 +198,18 @@ void LearningController::loadLesson(const QString& skill, const QString& unit, b
     emit changed();
 }
 
-void LearningController::lessonReadyRead(QNetworkReply* reply)
+void LearningController::lessonReadyRead(QNetworkReply* reply, QByteArray& body)
 {
-    if (reply != m_reply.data() || reply->bytesAvailable() <= LessonService::kAnswerLimit)
+    if (reply != m_reply.data())
+        return;
+    body += reply->readAll();
+    if (body.size() <= LessonService::kAnswerLimit)
         return;
     m_error = QStringLiteral("lesson");
     reply->abort();
 }
 
-void LearningController::lessonFinished(QNetworkReply* reply, const LessonCall& call)
+void LearningController::lessonFinished(QNetworkReply* reply, const LessonCall& call, QByteArray& body)
 {
     reply->deleteLater();
     if (call.generation != m_activityGeneration || call.profileId != m_activeId)
@@ -211,7 +219,7 @@ void LearningController::lessonFinished(QNetworkReply* reply, const LessonCall& 
     m_reply.clear();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && status == 200) {
-        const QByteArray body = reply->read(LessonService::kAnswerLimit + 1);
+        body += reply->read(LessonService::kAnswerLimit + 1 - body.size());
         QJsonObject lesson = QJsonDocument::fromJson(body).object();
         const bool accepted = body.size() <= LessonService::kAnswerLimit && Learning::validateLesson(lesson)
             && (call.unit.isEmpty() || Learning::validateCourseLesson(lesson, call.request));

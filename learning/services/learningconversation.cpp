@@ -1,5 +1,6 @@
 #include "learning/services/learningconversation.h"
 
+#include "core/boundedreply.h"
 #include "core/clientidentity.h"
 #include "learning/model/coursedata.h"
 #include "learning/model/courselessons.h"
@@ -314,8 +315,7 @@ void LearningConversation::send(const QString& reply, const QString& replyType)
     request.setRawHeader("Accept", "text/event-stream");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(m_timeout);
-    QNetworkReply* networkReply = m_network.post(request, bytes);
-    networkReply->setReadBufferSize(readBuffer);
+    QNetworkReply* networkReply = BoundedReply::post(m_network, request, bytes, readBuffer);
     m_reply = networkReply;
     m_pendingReply = reply;
     m_pendingReplyType = replyType;

@@ -1,5 +1,6 @@
 #include "learning/services/lessonservice.h"
 
+#include "core/boundedreply.h"
 #include "core/clientidentity.h"
 
 #include <QJsonDocument>
@@ -22,9 +23,8 @@ QNetworkReply *send(QNetworkAccessManager &network, const QUrl &endpoint, const 
     request.setRawHeader("Authorization", "Bearer " + token);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    reply->setReadBufferSize(kAnswerLimit + 1);
-    return reply;
+    return BoundedReply::post(network, request, QJsonDocument(body).toJson(QJsonDocument::Compact),
+                              kAnswerLimit + 1);
 }
 
 } // namespace LessonService

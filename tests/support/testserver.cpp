@@ -7,6 +7,11 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <chrono>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace TestSupport {
 
 QByteArray RecordedRequest::header(const QByteArray &name) const
@@ -57,6 +62,19 @@ Response Response::events(const QList<QByteArray> &events, int delayMs)
     return response;
 }
 
+Response Response::endless(int status, const QByteArray &contentType, Framing framing)
+{
+    Response response;
+    response.status = status;
+    response.header("Content-Type", contentType);
+    response.framing = framing;
+    response.end = End::Endless;
+    // 16 KiB of lines that never end an event or a JSON value.
+    const QByteArray line = "data: " + QByteArray(1017, 'x') + '\n';
+    response.piece(line.repeated(16));
+    return response;
+}
+
 TestServer::TestServer(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
@@ -64,7 +82,12 @@ TestServer::TestServer(QObject *parent)
     connect(m_server, &QTcpServer::newConnection, this, &TestServer::accept);
 }
 
-TestServer::~TestServer() = default;
+TestServer::~TestServer()
+{
+    m_stopping = true;
+    for (const auto &endless : m_endless)
+        endless->thread.join();
+}
 
 bool TestServer::listen()
 {
@@ -101,6 +124,23 @@ void TestServer::enqueue(const Response &response)
 int TestServer::openConnections() const
 {
     return m_server->findChildren<QTcpSocket *>().size();
+}
+
+qint64 TestServer::endlessSent() const
+{
+    qint64 sent = 0;
+    for (const auto &endless : m_endless)
+        sent += endless->sent;
+    return sent;
+}
+
+bool TestServer::endlessRunning() const
+{
+    for (const auto &endless : m_endless) {
+        if (endless->running)
+            return true;
+    }
+    return false;
 }
 
 void TestServer::accept()
@@ -155,14 +195,74 @@ void TestServer::answer(QTcpSocket *socket, const Response &response)
         qsizetype length = 0;
         for (const Response::Piece &piece : response.pieces)
             length += piece.bytes.size();
-        if (response.end != Response::End::Complete)
+        if (response.end == Response::End::Endless)
+            length = qsizetype(1) << 40;
+        else if (response.end != Response::End::Complete)
             ++length; // never completed: the client keeps waiting or sees a break
         head += "Content-Length: " + QByteArray::number(length) + "\r\n";
     } else {
         head += "Connection: close\r\n";
     }
+    if (response.end == Response::End::Endless) {
+        sendEndless(socket, head + "\r\n", response);
+        return;
+    }
     socket->write(head + "\r\n");
     writePiece(socket, response, 0);
+}
+
+void TestServer::sendEndless(QTcpSocket *socket, const QByteArray &head, const Response &response)
+{
+    QByteArray block;
+    for (const Response::Piece &piece : response.pieces) {
+        if (response.framing == Response::Framing::Chunked)
+            block += QByteArray::number(piece.bytes.size(), 16) + "\r\n" + piece.bytes + "\r\n";
+        else
+            block += piece.bytes;
+    }
+    // The writer thread takes a handle of its own on the connection; the socket
+    // object lets go of its handle without ending the connection.
+    const int fd = ::dup(int(socket->socketDescriptor()));
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+    if (fd < 0 || block.isEmpty())
+        return;
+    // A small send buffer keeps what the kernel holds out of the count.
+    const int bufferSize = 65536;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &bufferSize, sizeof bufferSize);
+
+    auto endless = std::make_unique<Endless>();
+    Endless *state = endless.get();
+    const qint64 cap = response.endlessCap;
+    state->thread = std::thread([this, state, fd, head, block, cap] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        QByteArray out = head;
+        qsizetype offset = 0;
+        bool body = false;
+        while (!m_stopping && state->sent < cap && std::chrono::steady_clock::now() < deadline) {
+            if (offset == out.size()) {
+                out = block;
+                offset = 0;
+                body = true;
+            }
+            pollfd ready{fd, POLLOUT, 0};
+            if (::poll(&ready, 1, 20) <= 0)
+                continue;
+            const ssize_t written = ::send(fd, out.constData() + offset, size_t(out.size() - offset),
+                                           MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+                continue;
+            if (written <= 0)
+                break; // the client closed the connection
+            offset += written;
+            if (body)
+                state->sent += written;
+        }
+        ::close(fd);
+        state->running = false;
+    });
+    m_endless.push_back(std::move(endless));
 }
 
 void TestServer::writePiece(QTcpSocket *socket, const Response &response, qsizetype index)
@@ -202,6 +302,7 @@ void TestServer::writePiece(QTcpSocket *socket, const Response &response, qsizet
             socket->disconnectFromHost();
         break;
     case Response::End::Stall:
+    case Response::End::Endless:
         break;
     }
 }

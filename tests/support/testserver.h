@@ -6,6 +6,11 @@
 #include <QPair>
 #include <QUrl>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
 class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
@@ -29,7 +34,7 @@ struct RecordedRequest
 struct Response
 {
     enum class Framing { Length, Chunked, Close };
-    enum class End { Complete, Disconnect, Stall };
+    enum class End { Complete, Disconnect, Stall, Endless };
     struct Piece
     {
         int delayMs = 0;
@@ -41,8 +46,12 @@ struct Response
     QList<Piece> pieces;
     Framing framing = Framing::Length;
     // Disconnect drops the connection after the last piece without finishing
-    // the body; Stall keeps it open and silent.
+    // the body; Stall keeps it open and silent. Endless sends the pieces over
+    // and over, as fast as the client takes them, from a thread of its own (so
+    // that the client's thread does not pace it), until the client closes the
+    // connection, endlessCap body bytes are out or 30 seconds have passed.
     End end = End::Complete;
+    qint64 endlessCap = qint64(64) << 20;
 
     Response &header(const QByteArray &name, const QByteArray &value);
     Response &piece(const QByteArray &bytes, int delayMs = 0);
@@ -50,6 +59,8 @@ struct Response
     // Shorthands.
     static Response json(int status, const QByteArray &body);
     static Response events(const QList<QByteArray> &events, int delayMs = 0);
+    // An answer whose body never ends.
+    static Response endless(int status, const QByteArray &contentType, Framing framing = Framing::Chunked);
 };
 
 // A small HTTP/1.1 server on 127.0.0.1 running in the test's own event loop.
@@ -72,6 +83,11 @@ public:
     const QList<RecordedRequest> &requests() const { return m_requests; }
     // Connections currently open (a stalled answer keeps its connection).
     int openConnections() const;
+    // Body bytes the endless answers got into the network so far (what the
+    // client read, plus at most the two ends' socket buffers), and whether one
+    // of them is still sending.
+    qint64 endlessSent() const;
+    bool endlessRunning() const;
 
 signals:
     void requestReceived(int index);
@@ -83,11 +99,21 @@ private:
     void readFrom(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Response &response);
     void writePiece(QTcpSocket *socket, const Response &response, qsizetype index);
+    void sendEndless(QTcpSocket *socket, const QByteArray &head, const Response &response);
+
+    struct Endless
+    {
+        std::atomic<qint64> sent{0};
+        std::atomic<bool> running{true};
+        std::thread thread;
+    };
 
     QTcpServer *m_server = nullptr;
     bool m_tls = false;
     QList<Response> m_queue;
     QList<RecordedRequest> m_requests;
+    std::vector<std::unique_ptr<Endless>> m_endless;
+    std::atomic<bool> m_stopping{false};
 };
 
 } // namespace TestSupport

@@ -1,0 +1,290 @@
+#include "core/boundedreply.h"
+#include "core/provider.h"
+#include "learning/model/coursedata.h"
+#include "learning/services/learnerfixtures.h"
+#include "learning/services/learningcontroller.h"
+#include "learning/services/learningconversation.h"
+#include "session/session.h"
+#include "speech/audioimport.h"
+#include "speech/speechmodel.h"
+#include "speech/voiceservice.h"
+#include "support/pulseaudio.h"
+#include "support/requests.h"
+#include "support/testserver.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using TestSupport::Response;
+using TestSupport::TestServer;
+
+Q_DECLARE_METATYPE(TestSupport::Response::Framing)
+
+// Every client that reads a service answer, against a server whose answer never
+// ends: the client gives its own code, and neither what the server got into the
+// connection nor the process's peak memory grows past a small multiple of that
+// client's limit on the answer.
+namespace {
+
+const QByteArray kToken = "svl_test";
+// What the connection holds besides what the client read: both ends' socket
+// buffers and the bytes Qt reads ahead of the client.
+constexpr qint64 kTransportSlack = qint64(2) << 20;
+// Memory a request costs whatever its answer (Qt's thread, buffers, the client).
+constexpr qint64 kMemorySlack = qint64(8) << 20;
+
+qint64 statusBytes(const QByteArray &key)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(key + ':')))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// Starts the peak resident size afresh at the current one.
+bool resetPeak()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+// One client's request under way: what keeps it alive, when it has ended and its outcome.
+struct Run
+{
+    std::vector<std::shared_ptr<void>> keep;
+    std::function<bool()> done;
+    std::function<QString()> code;
+};
+
+class BoundedReplyTest : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit BoundedReplyTest(bool audioDevices)
+        : m_audioDevices(audioDevices)
+    {
+    }
+
+private:
+    bool m_audioDevices;
+    QTemporaryDir m_dir;
+    QString m_store;
+    std::unique_ptr<Session> m_session;
+
+    Run start(const QString &client, const TestServer &server)
+    {
+        Run run;
+        if (client == QLatin1String("lesson")) {
+            auto learning = std::make_shared<LearningController>(nullptr, m_store, server.url("/api/learn"), kToken);
+            learning->startLesson(QStringLiteral("greetings"), true);
+            run.keep = {learning};
+            run.done = [learning] { return !learning->busy(); };
+            run.code = [learning] { return learning->error(); };
+        } else if (client == QLatin1String("conversation")) {
+            auto learning = std::make_shared<LearningController>(nullptr, m_store);
+            auto conversation = std::make_shared<LearningConversation>(learning.get(),
+                server.url("/api/conversation"), kToken);
+            conversation->start(learning->course().at(0).toMap().value("id").toString());
+            run.keep = {conversation, learning};
+            run.done = [conversation] { return !conversation->busy(); };
+            run.code = [conversation] { return conversation->error(); };
+        } else if (client == QLatin1String("reference")) {
+            auto learning = std::make_shared<LearningController>(nullptr, m_store, server.url("/api/learn"), kToken);
+            const QJsonObject write{{"type", "write"}, {"prompt", "Ich mag Äpfel."}, {"answer", "I like pears"},
+                {"options", QJsonArray()}, {"accepted", QJsonArray()}, {"hint", "h"}, {"explanation", "e"}};
+            learning->begin(QJsonObject{{"title", "t"}, {"origin", "starter"}, {"exercises", QJsonArray{write}}});
+            learning->answer(QStringLiteral("I like pears"));
+            learning->requestReference(QStringLiteral("details"));
+            run.keep = {learning};
+            const auto state = [learning] { return learning->reference().value("state").toString(); };
+            run.done = [state] { return state() != QLatin1String("loading"); };
+            run.code = [learning] { return learning->reference().value("error").toString(); };
+        } else if (client == QLatin1String("translation")) {
+            auto provider = std::make_shared<Provider>(nullptr, server.url("/api/translate"), kToken);
+            auto failure = std::make_shared<QString>();
+            connect(provider.get(), &Provider::failed, provider.get(),
+                [failure](quint64, const QString &code) { *failure = code; });
+            provider->start(TestSupport::textRequest(1, QStringLiteral("Hallo")));
+            run.keep = {provider, failure};
+            run.done = [failure] { return !failure->isEmpty(); };
+            run.code = [failure] { return *failure; };
+        } else if (client == QLatin1String("voice")) {
+            auto voice = std::make_shared<VoiceService>(m_session.get(), nullptr, server.url("/api/speech"), kToken);
+            voice->speakLearning(QStringLiteral("Hello"), QStringLiteral("en"), true);
+            run.keep = {voice};
+            run.done = [voice] { return !voice->error().isEmpty(); };
+            run.code = [voice] { return voice->error(); };
+        } else if (client == QLatin1String("transcription")) {
+            auto import = std::make_shared<AudioImport>(m_session.get(), server.url("/api/transcribe"), kToken, 100000);
+            import->select(QByteArray("RIFF") + QByteArray(4, '\x10') + "WAVEfmt " + QByteArray(40, '\0'),
+                QStringLiteral("talk.wav"));
+            import->transcribe();
+            run.keep = {import};
+            run.done = [import] { return !import->error().isEmpty(); };
+            run.code = [import] { return import->error(); };
+        } else if (client == QLatin1String("speech model")) {
+            // One file of 1 MiB, fetched on this thread (its own event loop runs the server).
+            const QJsonObject manifest{{"files", QJsonObject{{"model.onnx",
+                QJsonObject{{"bytes", 1048576}, {"sha256", QString(64, QLatin1Char('a'))}}}}}};
+            SpeechModel::Source source;
+            source.base = server.url("/model/");
+            const std::atomic<bool> cancel{false};
+            const bool prepared = SpeechModel::prepare(m_dir.filePath("model"), true, cancel, [](int) {},
+                manifest, source);
+            run.done = [] { return true; };
+            run.code = [prepared] { return prepared ? QStringLiteral("prepared") : QStringLiteral("failed"); };
+        }
+        return run;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY2(resetPeak(), "the peak resident size cannot be reset here");
+        QVERIFY2(m_audioDevices, "the test's PulseAudio server did not start");
+        m_session = std::make_unique<Session>(nullptr, QUrl(), QByteArray(), m_dir.filePath("s.ini"));
+        m_store = m_dir.filePath("learning-v1.json");
+        QJsonObject learner = LearnerFixtures::profile("p1", "en-US");
+        learner.insert("name", "Zed");
+        QVERIFY(LearnerFixtures::writeFile(m_store, LearnerFixtures::store({learner}, "p1")));
+    }
+
+    void answerStaysBounded_data()
+    {
+        using Framing = Response::Framing;
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<qint64>("limit"); // the most the client's answer may hold
+        QTest::addColumn<QString>("code");
+
+        QTest::addRow("lesson, chunks") << "lesson" << 200 << QByteArray("application/json") << Framing::Chunked
+                                        << qint64(131072) << "lesson";
+        QTest::addRow("lesson, failure with a length") << "lesson" << 503 << QByteArray("application/json")
+                                                       << Framing::Length << qint64(131072) << "lesson";
+        QTest::addRow("conversation, stream") << "conversation" << 200 << QByteArray("text/event-stream")
+                                              << Framing::Chunked << qint64(65536) << "lesson";
+        QTest::addRow("conversation, failure") << "conversation" << 503 << QByteArray("text/event-stream")
+                                               << Framing::Close << qint64(32768) << "network";
+        QTest::addRow("reference look-up") << "reference" << 200 << QByteArray("text/event-stream")
+                                           << Framing::Chunked << qint64(1048576) << "offline";
+        QTest::addRow("translation, stream") << "translation" << 200 << QByteArray("text/event-stream")
+                                             << Framing::Chunked << qint64(1048576) << "offline";
+        QTest::addRow("translation, failure") << "translation" << 503 << QByteArray("application/json")
+                                              << Framing::Length << qint64(1048576) << "server";
+        QTest::addRow("voice") << "voice" << 200 << QByteArray("audio/pcm") << Framing::Chunked << qint64(28800000)
+                               << "voiceUnavailable";
+        QTest::addRow("transcription") << "transcription" << 200 << QByteArray("application/json")
+                                       << Framing::Chunked << qint64(524288) << "malformed";
+        QTest::addRow("speech model") << "speech model" << 200 << QByteArray("application/octet-stream")
+                                      << Framing::Close << qint64(1048576) << "failed";
+    }
+
+    void answerStaysBounded()
+    {
+        QFETCH(QString, client);
+        QFETCH(int, status);
+        QFETCH(QByteArray, type);
+        QFETCH(Response::Framing, framing);
+        QFETCH(qint64, limit);
+        QFETCH(QString, code);
+
+        TestServer server;
+        QVERIFY(server.listen());
+        Response endless = Response::endless(status, type, framing);
+        // Far past the bounds below, so that an unbounded client shows, yet finite.
+        endless.endlessCap = 4 * limit + (qint64(64) << 20);
+        server.enqueue(endless);
+
+        const qint64 before = statusBytes("VmRSS");
+        QVERIFY(resetPeak());
+        Run run = start(client, server);
+        QVERIFY(run.done);
+        QVERIFY(QTest::qWaitFor(run.done, 30000));
+        QCOMPARE(run.code(), code);
+        // The client let go of the connection, so the server stops.
+        QVERIFY(QTest::qWaitFor([&] { return !server.endlessRunning(); }, 30000));
+        const qint64 peak = statusBytes("VmHWM");
+        run = Run();
+
+        const qint64 sent = server.endlessSent();
+        const qint64 grown = peak - before;
+        qInfo("%s: %lld bytes sent, peak resident size grew by %lld bytes", qPrintable(client), sent, grown);
+        QVERIFY2(sent <= 2 * limit + kTransportSlack, qPrintable(QString::number(sent)));
+#if !defined(__SANITIZE_ADDRESS__)
+        // (AddressSanitizer keeps freed memory aside, so its peak says nothing here.)
+        QVERIFY2(grown <= 3 * limit + kMemorySlack, qPrintable(QString::number(grown)));
+#endif
+    }
+
+    // The helper alone, with a caller that reads and aborts past its limit, in
+    // every framing and for a failure status too.
+    void boundedReplyHoldsQtsReading_data()
+    {
+        using Framing = Response::Framing;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Framing>("framing");
+        QTest::addRow("chunks") << 200 << Framing::Chunked;
+        QTest::addRow("length") << 200 << Framing::Length;
+        QTest::addRow("until close") << 200 << Framing::Close;
+        QTest::addRow("failure") << 503 << Framing::Chunked;
+    }
+
+    void boundedReplyHoldsQtsReading()
+    {
+        QFETCH(int, status);
+        QFETCH(Response::Framing, framing);
+        constexpr qint64 limit = 131072;
+        TestServer server;
+        QVERIFY(server.listen());
+        Response endless = Response::endless(status, "application/json", framing);
+        endless.endlessCap = qint64(64) << 20;
+        server.enqueue(endless);
+
+        QNetworkAccessManager network;
+        QNetworkRequest request(server.url("/x"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply *reply = BoundedReply::post(network, request, "{}", limit + 1);
+        qint64 read = 0;
+        connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            read += reply->readAll().size();
+            if (read > limit)
+                reply->abort();
+        });
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        QVERIFY(QTest::qWaitFor([&] { return !server.endlessRunning(); }, 30000));
+        QVERIFY2(read <= limit + (qint64(1) << 20), qPrintable(QString::number(read)));
+        QVERIFY2(server.endlessSent() <= 2 * limit + kTransportSlack, qPrintable(QString::number(server.endlessSent())));
+        delete reply;
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The voice needs an output device before the first playback looks for one.
+    TestSupport::PulseAudioServer pulse;
+    const bool started = pulse.start();
+    QGuiApplication application(argc, argv);
+    BoundedReplyTest test(started);
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_boundedreply.moc"
