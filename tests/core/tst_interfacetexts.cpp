@@ -2,6 +2,7 @@
 #include "interfacetexts.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,8 +73,10 @@ private slots:
     void britishCatalogSpellsTheBritishWay();
     void courseTextsShownAsInterfaceTextsAreInEveryCatalog_data();
     void courseTextsShownAsInterfaceTextsAreInEveryCatalog();
-    void learningCatalogsKeepTheInterfaceRegister_data();
-    void learningCatalogsKeepTheInterfaceRegister();
+    void catalogsKeepTheInterfaceRegister_data();
+    void catalogsKeepTheInterfaceRegister();
+    void frenchCatalogsKeepNoBreakSpaces();
+    void everyKeyHasOneHome();
 };
 
 void InterfaceTextsTest::scannerReadsQmlCalls_data()
@@ -283,17 +286,22 @@ void InterfaceTextsTest::courseTextsShownAsInterfaceTextsAreInEveryCatalog()
     QVERIFY2(reportNone(faults), qPrintable(file + QStringLiteral(": ") + path));
 }
 
-void InterfaceTextsTest::learningCatalogsKeepTheInterfaceRegister_data()
+void InterfaceTextsTest::catalogsKeepTheInterfaceRegister_data()
 {
-    // These interface catalogs address the user formally, so the lessons must
-    // too. Only words that are informal whatever the context: Czech and Slovak
-    // "ty" is also a demonstrative, Turkish possessive endings are not words.
+    // Each catalog addresses the user in one register, the main catalog and the
+    // learning area alike. Only words that give the other register away
+    // whatever the context: Czech and Slovak "ty" is also a demonstrative,
+    // Turkish possessive endings are not words, French "ton" is also a tone,
+    // Italian formal forms are mostly also subjunctives, and the French pronoun
+    // unit names "tu" as a word. Polish avoids addressing the learner as a man
+    // or a woman, so no second-person past forms.
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("informal");
     QTest::addColumn<QString>("informalSample");
 
     QTest::addRow("ru") << "ru" << "ты|тебя|тебе|тобой|твой|твоя|твоё|твое|твои|твоего|твоей|твоих|твоим|твою|твоему|твоём"
-                        << "Твой черновик на месте.";
+                                   "|используй|избегай|предпочитай|расшифровывай|сохраняй|попробуй|выбери|нажми|проверь|открой"
+                        << "Используй короткие предложения.";
     QTest::addRow("uk") << "uk" << "ти|тебе|тобі|тобою|твій|твоя|твоє|твої|твого|твоєї|твоїх|твоїм|твою|твоєму|твоїй"
                         << "Твоя чернетка на місці.";
     QTest::addRow("cs") << "cs" << "tebe|tobě|tebou|tvůj|tvoje|tvá|tvé|tvou|tvým|tvého|tvém|tvých|jsi|sis|bys|abys"
@@ -308,9 +316,16 @@ void InterfaceTextsTest::learningCatalogsKeepTheInterfaceRegister_data()
     QTest::addRow("hu") << "hu" << "te|téged|neked|veled|rólad|tőled|hozzád|nálad|rád|magad|magaddal"
                         << "A te tempód. A te kalandod.";
     QTest::addRow("id") << "id" << "kamu|engkau|dirimu|untukmu|bagimu" << "Apa yang akan kamu katakan?";
+    QTest::addRow("fr") << "fr" << "tu(?! et nous)|te|toi|ta|tes|t['’]\\w+|\\w+·\\w+"
+                        << "Crée ta liste de mots. Prêt·e ?";
+    QTest::addRow("es") << "es" << "usted|ustedes|elija|pulse|seleccione|introduzca|compruebe|inténtelo"
+                        << "Elija un grupo de palabras.";
+    QTest::addRow("it") << "it" << "(?-i:Lei|Suo|Sua|Suoi|Sue)|riprovi|prema|inserisca|attenda"
+                        << "Prema Invio e riprovi.";
+    QTest::addRow("pl") << "pl" << "\\w+łeś|\\w+łaś|\\w+łbyś|\\w+łabyś" << "Ćwiczyłeś(-aś) słuchanie.";
 }
 
-void InterfaceTextsTest::learningCatalogsKeepTheInterfaceRegister()
+void InterfaceTextsTest::catalogsKeepTheInterfaceRegister()
 {
     QFETCH(QString, code);
     QFETCH(QString, informal);
@@ -320,19 +335,72 @@ void InterfaceTextsTest::learningCatalogsKeepTheInterfaceRegister()
                                      QRegularExpression::CaseInsensitiveOption
                                          | QRegularExpression::UseUnicodePropertiesOption);
     QVERIFY(pattern.isValid());
-    QVERIFY2(pattern.match(informalSample).hasMatch(), "the markers must catch an informal text");
+    QVERIFY2(pattern.match(informalSample).hasMatch(), "the markers must catch a text in the other register");
 
-    QFile file(QStringLiteral(":/i18n/learning/") + code + QStringLiteral(".json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QJsonObject learning = QJsonDocument::fromJson(file.readAll()).object();
-    QVERIFY(!learning.isEmpty());
     QStringList faults;
-    for (auto it = learning.constBegin(); it != learning.constEnd(); ++it) {
-        const QString text = it.value().toString();
-        for (const QRegularExpressionMatch &match : pattern.globalMatch(text))
-            faults.append(QLatin1Char('"') + match.captured() + QStringLiteral("\" in \"") + text + QLatin1Char('"'));
+    for (const QString &path : {QStringLiteral(":/i18n/") + code + QStringLiteral(".json"),
+                                QStringLiteral(":/i18n/learning/") + code + QStringLiteral(".json")}) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QJsonObject catalog = QJsonDocument::fromJson(file.readAll()).object();
+        QVERIFY2(!catalog.isEmpty(), qPrintable(path));
+        for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
+            const QString text = it.value().toString();
+            for (const QRegularExpressionMatch &match : pattern.globalMatch(text))
+                faults.append(path + QStringLiteral(": \"") + match.captured() + QStringLiteral("\" in \"") + text
+                              + QLatin1Char('"'));
+        }
     }
-    QVERIFY2(reportNone(faults), qPrintable(code + QStringLiteral(": the learning catalog addresses the learner informally")));
+    QVERIFY2(reportNone(faults), qPrintable(code + QStringLiteral(": a catalog leaves its register")));
+}
+
+void InterfaceTextsTest::frenchCatalogsKeepNoBreakSpaces()
+{
+    // French sets ? ! : ; % and the inner side of « » apart with a space that
+    // must not break, or the mark wraps onto a line of its own.
+    static const QRegularExpression breakable(QStringLiteral(" [?!:;»]| %(?!\\d)|« |(?<=[\\w%])[?!;%](?!\\d)"));
+    QStringList faults;
+    QStringList paths{QStringLiteral(":/i18n/fr.json")};
+    for (const QString &area : QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        paths.append(QStringLiteral(":/i18n/") + area + QStringLiteral("/fr.json"));
+    for (const QString &path : std::as_const(paths)) {
+        QFile file(path);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+        const QJsonObject catalog = QJsonDocument::fromJson(file.readAll()).object();
+        for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
+            if (breakable.match(it.value().toString()).hasMatch())
+                faults.append(path + QStringLiteral(": \"") + it.value().toString() + QLatin1Char('"'));
+        }
+    }
+    QVERIFY2(reportNone(faults), "French punctuation can break away from its word");
+}
+
+void InterfaceTextsTest::everyKeyHasOneHome()
+{
+    // The main catalog and the area fragments are merged, the later file
+    // winning: a key in two files shows one translation and hides the other.
+    const QStringList areas = QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QVERIFY(!areas.isEmpty());
+    QStringList faults;
+    for (const QString &code : Localization::codes()) {
+        QMap<QString, QString> home; // key → file
+        QStringList paths{QStringLiteral(":/i18n/") + code + QStringLiteral(".json")};
+        for (const QString &area : areas)
+            paths.append(QStringLiteral(":/i18n/") + area + QLatin1Char('/') + code + QStringLiteral(".json"));
+        for (const QString &path : std::as_const(paths)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QStringList keys = QJsonDocument::fromJson(file.readAll()).object().keys();
+            for (const QString &key : keys) {
+                if (home.contains(key))
+                    faults.append(QLatin1Char('"') + key + QStringLiteral("\" in ") + home.value(key) + QStringLiteral(" and ") + path);
+                else
+                    home.insert(key, path);
+            }
+        }
+    }
+    QVERIFY2(reportNone(faults), "a key stands in two catalog files");
 }
 
 QTEST_GUILESS_MAIN(InterfaceTextsTest)

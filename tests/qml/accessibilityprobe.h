@@ -72,6 +72,9 @@ public:
         map[QStringLiteral("selected")] = bool(state.selected);
         map[QStringLiteral("focusable")] = bool(state.focusable);
         map[QStringLiteral("invisible")] = bool(state.invisible);
+        map[QStringLiteral("focused")] = bool(state.focused);
+        map[QStringLiteral("offscreen")] = bool(state.offscreen);
+        map[QStringLiteral("disabled")] = bool(state.disabled);
         map[QStringLiteral("readOnly")] = bool(state.readOnly);
         if (QAccessibleValueInterface *value = iface->valueInterface())
             map[QStringLiteral("value")] = value->currentValue();
@@ -149,6 +152,8 @@ private:
         case QAccessible::Link: return QStringLiteral("link");
         case QAccessible::Graphic: return QStringLiteral("graphic");
         case QAccessible::Dialog: return QStringLiteral("dialog");
+        case QAccessible::Heading: return QStringLiteral("heading");
+        case QAccessible::AlertMessage: return QStringLiteral("alert");
         case QAccessible::Pane: return QStringLiteral("pane");
         case QAccessible::Client: return QStringLiteral("client");
         case QAccessible::Whitespace: return QStringLiteral("filler");
@@ -269,7 +274,9 @@ private:
             fault(QStringLiteral("no name"));
         if (state.focusable && !actionable(role) && role != QAccessible::List
             && role != QAccessible::ListItem && role != QAccessible::StaticText
-            && role != QAccessible::Dialog && role != QAccessible::ScrollBar)
+            && role != QAccessible::Dialog && role != QAccessible::ScrollBar
+            // Where a new screen or a revealed text puts the focus, to be read.
+            && role != QAccessible::Heading && role != QAccessible::AlertMessage)
             fault(QStringLiteral("focusable with a role that offers nothing to do"));
         if (role == QAccessible::ScrollBar) {
             if (name.isEmpty())

@@ -169,6 +169,117 @@ TestCase {
         compare(rejected.count, 1)
     }
 
+    Component {
+        id: formDialog
+        AppDialog {
+            id: form
+            property alias first: first
+            property alias second: second
+            property alias body: body
+            title: "Remove this set?"
+            Column {
+                width: parent.width
+                spacing: 8
+                Row {
+                    objectName: "formRow"
+                    spacing: 8
+                    AppLabel { id: body; objectName: "formBody"; width: 200; text: "Its words stay in your list." }
+                    AppButton { id: first; text: "Cancel" }
+                }
+                AppButton { id: second; text: "Remove" }
+            }
+        }
+    }
+
+    // A reader hears the title and the body with the control the focus lands
+    // on, each time: never the frame alone, never the control used last time.
+    function test_dialogFocusesItsFirstControlOnEveryOpening() {
+        const opener = createTemporaryObject(buttonComponent, testCase, { text: "Open" })
+        const dialog = createTemporaryObject(formDialog, testCase)
+        for (let round = 0; round < 2; ++round) {
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            verify(dialog.first.activeFocus, "round " + round + ": " + testCase.Window.activeFocusItem)
+            verify(dialog.first.visualFocus, "opened from the keyboard, it shows the ring")
+            compare(dialog.contentItem.parent.Accessible.description, "Its words stay in your list.")
+            // Tab on to the second button: the next opening still starts at the first.
+            dialog.second.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            tryVerify(() => opener.activeFocus, 1000, "back on the opener")
+        }
+        dialog.initialFocus = dialog.second
+        dialog.description = "Nothing is lost."
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        verify(dialog.second.activeFocus, "a named control wins")
+        compare(dialog.contentItem.parent.Accessible.description, "Nothing is lost.")
+        dialog.close()
+    }
+
+    // A popup is no child of the page: the frame mirrors its whole content in Arabic.
+    function test_dialogIsMirroredRightToLeft() {
+        app.interfaceLocale = "ar"
+        const dialog = createTemporaryObject(formDialog, testCase)
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        waitForRendering(dialog.contentItem)
+        const row = findChild(dialog.contentItem, "formRow")
+        verify(dialog.first.mapToItem(row, 0, 0).x < dialog.body.mapToItem(row, 0, 0).x,
+               "the button stands left of the text")
+        const close = findChild(dialog.header, "dialogCloseButton")
+        verify(close.mapToItem(null, 0, 0).x < findChild(dialog.header, "dialogTitle").mapToItem(null, 0, 0).x)
+        dialog.close()
+        app.interfaceLocale = "en"
+        waitForRendering(dialog.contentItem)
+        verify(dialog.first.mapToItem(row, 0, 0).x > dialog.body.mapToItem(row, 0, 0).x)
+    }
+
+    Component { id: buttonComponent; AppButton {} }
+
+    Component {
+        id: screenSwap
+        Item {
+            property alias opener: opener
+            property alias nextScreen: nextScreen
+            property alias dialog: dialog
+            anchors.fill: parent
+            Column {
+                id: oldScreen
+                AppButton { id: opener; text: "Start" }
+            }
+            Column {
+                visible: !oldScreen.visible
+                AppLabel { text: "New screen" }
+                AppButton { id: nextScreen; text: "First on the new screen" }
+            }
+            AppDialog {
+                id: dialog
+                title: "Begin?"
+                AppButton {
+                    text: "Begin"
+                    onClicked: {
+                        dialog.close()
+                        oldScreen.visible = false
+                    }
+                }
+            }
+        }
+    }
+
+    // The dialog's work hid its opener: the focus goes on to the screen that
+    // replaced it, never to the hidden opener or the window's top.
+    function test_focusGoesToTheNewScreenWhenTheOpenerIsGone() {
+        const page = createTemporaryObject(screenSwap, testCase)
+        page.opener.forceActiveFocus(Qt.TabFocusReason)
+        page.dialog.open()
+        tryCompare(page.dialog, "opened", true)
+        keyClick(Qt.Key_Space)
+        tryCompare(page.dialog, "visible", false)
+        tryVerify(() => page.nextScreen.activeFocus, 1000, "on " + testCase.Window.activeFocusItem)
+    }
+
     function test_dialogLongTitleGrowsTheHeader() {
         const window = createTemporaryObject(dialogWindow, testCase, { width: 400 })
         const dialog = window.dialog

@@ -309,7 +309,19 @@ TestCase {
         }, 2000)
         main.page = data.page
         tryVerify(() => !editor.activeFocus, 2000)
-        compare(main.activeFocusItem, child(main, data.button))
+        if (data.page === "learn") {
+            // The learning page, built late, takes it on to its own screen.
+            const page = child(main, "learningLoader")
+            tryVerify(() => {
+                for (let at = main.activeFocusItem; at; at = at.parent) {
+                    if (at === page)
+                        return main.activeFocusItem.visible
+                }
+                return main.activeFocusItem === child(main, data.button)
+            }, 2000, "on " + main.activeFocusItem)
+        } else {
+            compare(main.activeFocusItem, child(main, data.button))
+        }
         keyClick(Qt.Key_A)
         compare(editor.text, "")
         // Back on the translate page the focus stays where the user puts it.
@@ -317,6 +329,25 @@ TestCase {
         editor.forceActiveFocus()
         wait(20)
         verify(editor.activeFocus)
+    }
+
+    // Opened on the learning page, the workspace built behind it takes the
+    // focus for its editor: the first Tab must not type into it.
+    function test_openingOnLearnKeepsTheFocusThere() {
+        const main = createTemporaryObject(mainComponent, testCase, { page: "learn" })
+        verify(main)
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        tryVerify(() => main.workspace !== null, 2000, "the workspace is built")
+        const editor = main.workspace.sourceEditor
+        const page = child(main, "learningLoader")
+        tryVerify(() => page.item !== null, 2000)
+        tryVerify(() => !editor.activeFocus && main.activeFocusItem && main.activeFocusItem.visible, 2000,
+                  "on " + main.activeFocusItem)
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_A)
+        compare(editor.text, "")
     }
 
     function test_outsideTextGoesToTheShownSourceEditor() {

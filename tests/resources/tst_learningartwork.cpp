@@ -2,6 +2,8 @@
 // resources, in the format and at the pixel size the screens lay out for.
 
 #include <QColor>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
@@ -99,6 +101,26 @@ private slots:
             for (int x = 0; x < sample.width(); ++x)
                 colours.insert(sample.pixel(x, y));
         QVERIFY2(colours.size() > 12, qPrintable(path + QStringLiteral(" holds %1 colours").arg(colours.size())));
+    }
+
+    void artworkKeepsItsSizeBudget()
+    {
+        // The pictures ship inside the program: a world redrawn with too much detail (or
+        // noise that WebP cannot compress) grows the download for every learner.
+        constexpr qint64 budget = 6'500'000;
+        constexpr qint64 worldCeiling = 300'000;
+        qint64 total = 0;
+        int files = 0;
+        QDirIterator it(QStringLiteral(":/learning"), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo info(it.next());
+            total += info.size();
+            ++files;
+            if (info.path().endsWith(QLatin1String("/worlds")))
+                QVERIFY2(info.size() <= worldCeiling, qPrintable(info.fileName() + QStringLiteral(" is %1 bytes").arg(info.size())));
+        }
+        QVERIFY(files >= pictures().size());
+        QVERIFY2(total <= budget, qPrintable(QStringLiteral("the learning artwork takes %1 bytes").arg(total)));
     }
 
     void worldsDifferFromEachOther()

@@ -458,14 +458,43 @@ def bench(s, x, y, w, colour=WOOD):
     s.rect(x + w * 0.87, y - w * 0.3, w * 0.05, w * 0.3, shade(colour, 0.3))
 
 
-def person(s, x, y, size, coat, skin="#e8b98f", hair=INK, walking=0):
+def person(s, x, y, size, coat, skin="#e8b98f", hair=INK, walking=0, kick=0):
+    """A standing figure: legs, a coat with shoulders, arms with hands, a head with hair.
+    kick (1 to the right, -1 to the left) swings one leg out and the arms wide for balance."""
     u = size
+    trousers = shade(coat, 0.45)
+    sleeve = shade(coat, 0.12)
     shadow(s, x, y, u * 0.22, u * 0.05)
-    s.rect(x - u * 0.09, y - u * 0.42, u * 0.07, u * 0.42, shade(coat, 0.45), r=u * 0.03)
-    s.rect(x + u * 0.02, y - u * 0.42, u * 0.07, u * 0.42, shade(coat, 0.45), r=u * 0.03)
-    s.rect(x - u * 0.16, y - u * 0.86, u * 0.32, u * 0.5, coat, r=u * 0.12)
-    s.circle(x, y - u * 0.98, u * 0.13, skin)
-    s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(x - u * 0.14), f(y - u * 0.98), f(u * 0.14), f(u * 0.14), f(x + u * 0.14), f(y - u * 0.98)), hair)
+    # Arms behind the coat, so only the sleeves and hands show beside it.
+    if kick:
+        d = kick
+        arms = (((x - d * 0.14 * u, y - u * 0.78), (x - d * 0.36 * u, y - u * 0.9)),
+                ((x + d * 0.14 * u, y - u * 0.78), (x + d * 0.34 * u, y - u * 0.62)))
+    else:
+        arms = (((x - 0.14 * u, y - u * 0.78), (x - 0.21 * u, y - u * 0.44)),
+                ((x + 0.14 * u, y - u * 0.78), (x + 0.21 * u, y - u * 0.44)))
+    for (sx, sy), (hx, hy) in arms:
+        s.line([(sx, sy), (hx, hy)], sleeve, u * 0.085)
+        s.circle(hx, hy, u * 0.045, skin)
+    if kick:
+        d = kick
+        s.rect(x - d * 0.055 - u * 0.035, y - u * 0.42, u * 0.07, u * 0.42, trousers, r=u * 0.03)
+        s.line([(x + d * u * 0.05, y - u * 0.4), (x + d * u * 0.3, y - u * 0.16)], trousers, u * 0.075)
+        s.ellipse(x + d * u * 0.33, y - u * 0.14, u * 0.06, u * 0.035, INK, rotate=40 * d)
+        s.ellipse(x - d * u * 0.055 - d * u * 0.02, y - u * 0.01, u * 0.06, u * 0.03, INK)
+    else:
+        s.rect(x - u * 0.09, y - u * 0.42, u * 0.07, u * 0.42, trousers, r=u * 0.03)
+        s.rect(x + u * 0.02, y - u * 0.42, u * 0.07, u * 0.42, trousers, r=u * 0.03)
+        s.ellipse(x - u * 0.06, y - u * 0.01, u * 0.06, u * 0.03, INK)
+        s.ellipse(x + u * 0.06, y - u * 0.01, u * 0.06, u * 0.03, INK)
+    # The coat: square shoulders, a slight taper to the hem.
+    s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Q%s %s %s %s L%s %s Z" % (
+        f(x - u * 0.15), f(y - u * 0.36), f(x - u * 0.17), f(y - u * 0.76), f(x - u * 0.17), f(y - u * 0.84), f(x - u * 0.09), f(y - u * 0.85),
+        f(x + u * 0.09), f(y - u * 0.85), f(x + u * 0.17), f(y - u * 0.84), f(x + u * 0.17), f(y - u * 0.76), f(x + u * 0.15), f(y - u * 0.36)), coat)
+    s.rect(x - u * 0.04, y - u * 0.9, u * 0.08, u * 0.07, skin)
+    s.circle(x, y - u * 0.98, u * 0.12, skin)
+    s.path("M%s %s A%s %s 0 0 1 %s %s Q%s %s %s %s Z" % (f(x - u * 0.13), f(y - u * 0.97), f(u * 0.13), f(u * 0.13), f(x + u * 0.13), f(y - u * 0.97),
+                                                      f(x), f(y - u * 1.04), f(x - u * 0.13), f(y - u * 0.97)), hair)
 
 
 def bicycle(s, x, y, size, frame=BLUE_DARK):

@@ -40,6 +40,19 @@ def arch_points(u0, u1, v_spring, v_bottom, steps=10):
     return points
 
 
+def surface(points, x):
+    """The height of a hill's crest at x, between the points its outline passes through."""
+    for (xa, ya), (xb, yb) in zip(points, points[1:]):
+        if xa <= x <= xb:
+            return ya + (yb - ya) * (x - xa) / max(xb - xa, 1e-6)
+    return points[0][1] if x < points[0][0] else points[-1][1]
+
+
+def footing(points, x0, x1):
+    """The lowest ground under a house from x0 to x1, so that none of it overhangs the slope."""
+    return max(surface(points, x0 + (x1 - x0) * k / 8) for k in range(9))
+
+
 def wall(s, side, near_x, far_x, ground_near, ground_far, h_near, h_far):
     """The quad of a wall that recedes from the picture's edge towards the middle."""
     if side == "left":
@@ -155,26 +168,41 @@ def narrowboat(s, x, y, length, hull="#2f5e4a", roof="#9a2f2f"):
 
 
 def hanok_roof(s, x0, x1, top, depth, colour="#4a4f57"):
-    """A tiled roof with the long sagging eave and upswept corners of a hanok."""
+    """A tiled hanok roof: a long, gently sagging eave whose corners lift, hipped slopes and a ridge
+    with raised ends, over the shadow of the rafters."""
     w = x1 - x0
-    mid = (x0 + x1) / 2
-    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
-        f(x0 - w * 0.1), f(top - depth * 0.55), f(x0 + w * 0.12), f(top + depth * 0.12), f(mid), f(top + depth * 0.08),
-        f(x1 - w * 0.12), f(top + depth * 0.12), f(x1 + w * 0.1), f(top - depth * 0.55),
-        f(x1 - w * 0.2), f(top - depth), f(mid), f(top - depth * 1.02), f(x0 + w * 0.2), f(top - depth)), colour)
-    for i in range(22):
-        t = (i + 0.5) / 22
-        xb = x0 - w * 0.06 + (w * 1.12) * t
-        xt = x0 + w * 0.2 + (w * 0.6) * t
-        yb = top + depth * 0.08 - depth * 0.6 * (2 * abs(t - 0.5)) ** 2.2
-        s.line([(xt, top - depth * 0.98), (xb, yb - depth * 0.04)], tint(colour, 0.18), w * 0.006, 0.7)
-    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (
-        f(x0 - w * 0.1), f(top - depth * 0.55), f(x0 + w * 0.12), f(top + depth * 0.12), f(mid), f(top + depth * 0.08),
-        f(x0 + w * 0.12), f(top + depth * 0.02), f(x0 - w * 0.1), f(top - depth * 0.55)), "#f3ecdc", 0.5)
+    lift = depth * 0.34
+    lx, rx = x0 - w * 0.07, x1 + w * 0.07
+    eave_y = top + depth * 0.06
+    rl, rr = x0 + w * 0.16, x1 - w * 0.16
+    ridge_y = top - depth
+    # Rafters' shadow under the eave.
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
+        f(lx + w * 0.04), f(eave_y - lift * 0.6), f((x0 + x1) / 2), f(eave_y + depth * 0.12), f(rx - w * 0.04), f(eave_y - lift * 0.6),
+        f(x1), f(eave_y + depth * 0.2), f((x0 + x1) / 2), f(eave_y + depth * 0.2), f(x0), f(eave_y + depth * 0.2)), shade(colour, 0.35))
+    # The roof: the eave's sag, slopes bowed in towards the ridge.
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
+        f(lx), f(eave_y - lift), f((lx + x1) / 2 - w * 0.2), f(eave_y + depth * 0.02), f((x0 + x1) / 2), f(eave_y),
+        f((x0 + rx) / 2 + w * 0.2), f(eave_y + depth * 0.02), f(rx), f(eave_y - lift),
+        f((rx + rr) / 2 + w * 0.01), f((eave_y - lift + ridge_y) / 2 + depth * 0.04), f(rr), f(ridge_y),
+        f(rl), f(ridge_y), f((lx + rl) / 2 - w * 0.01), f((eave_y - lift + ridge_y) / 2 + depth * 0.04), f(lx), f(eave_y - lift)), colour)
+    # Rows of round tiles running down the slope.
+    n = 26
+    for i in range(n):
+        t = (i + 0.5) / n
+        xt = rl + (rr - rl) * t
+        xb = lx + (rx - lx) * t
+        yb = eave_y - lift * (2 * abs(t - 0.5)) ** 2.5
+        s.line([(xt, ridge_y + depth * 0.06), (xb, yb - depth * 0.04)], tint(colour, 0.16), w * 0.005, 0.7)
+    # White plaster at the eave's edge, then the ridge with its upturned ends.
+    s.stroke("M%s %s Q%s %s %s %s Q%s %s %s %s" % (
+        f(lx), f(eave_y - lift), f((lx + x1) / 2 - w * 0.2), f(eave_y + depth * 0.02), f((x0 + x1) / 2), f(eave_y),
+        f((x0 + rx) / 2 + w * 0.2), f(eave_y + depth * 0.02), f(rx), f(eave_y - lift)), shade(colour, 0.25), depth * 0.06)
     s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Q%s %s %s %s Z" % (
-        f(x0 + w * 0.18), f(top - depth * 0.96), f(x1 - w * 0.18), f(top - depth * 0.96), f(x1 - w * 0.12), f(top - depth * 0.94),
-        f(x1 - w * 0.1), f(top - depth * 1.16), f(x0 + w * 0.1), f(top - depth * 1.16), f(x0 + w * 0.12), f(top - depth * 0.94),
-        f(x0 + w * 0.18), f(top - depth * 0.96)), shade(colour, 0.3))
+        f(rl), f(ridge_y + depth * 0.04), f(rr), f(ridge_y + depth * 0.04), f(rr + w * 0.015), f(ridge_y + depth * 0.02),
+        f(rr + w * 0.025), f(ridge_y - depth * 0.2), f(rl - w * 0.025), f(ridge_y - depth * 0.2), f(rl - w * 0.015), f(ridge_y + depth * 0.02),
+        f(rl), f(ridge_y + depth * 0.04)), shade(colour, 0.3))
+    s.rect(rl, ridge_y - depth * 0.1, rr - rl, depth * 0.04, "#f3ecdc", opacity=0.5)
 
 
 def curved_roof(s, cx, top, w, h, colour, tips=True):
@@ -187,19 +215,30 @@ def curved_roof(s, cx, top, w, h, colour, tips=True):
         s.circle(cx, top - h * 0.42, h * 0.1, GOLD)
 
 
-def pole_wires(s, x, ground, height, other_x, sag):
-    s.rect(x - height * 0.018, ground - height, height * 0.036, height, "#8e8a82")
-    s.rect(x - height * 0.08, ground - height * 0.95, height * 0.16, height * 0.02, "#6d6a63")
+def pole_wires(s, x, ground, height, other_x, other_height, sag):
+    """Two utility poles with their wires slung from one cross-arm to the other."""
+    for px, ph in ((x, height), (other_x, other_height)):
+        s.rect(px - ph * 0.018, ground - ph, ph * 0.036, ph, "#8e8a82")
+        s.rect(px - ph * 0.08, ground - ph * 0.95, ph * 0.16, ph * 0.02, "#6d6a63")
     for i in range(3):
-        y = ground - height * (0.94 - i * 0.035)
-        s.stroke("M%s %s Q%s %s %s %s" % (f(x), f(y), f((x + other_x) / 2), f(y + sag), f(other_x), f(y - sag * 0.6)), INK, 3, 0.55)
+        y0 = ground - height * 0.95
+        y1 = ground - other_height * 0.95
+        xa = x + (i - 1) * height * 0.06
+        xb = other_x + (i - 1) * other_height * 0.06
+        s.stroke("M%s %s Q%s %s %s %s" % (f(xa), f(y0), f((xa + xb) / 2), f((y0 + y1) / 2 + sag * (2 + i * 0.4)), f(xb), f(y1)), INK, 3, 0.55)
 
 
-def flag(s, x, ground, height, colours):
+def flag(s, x, ground, height, colours, canton=None):
     s.rect(x - 5, ground - height, 10, height, "#c9ccd1")
+    s.circle(x, ground - height, 9, GOLD)
     n = len(colours)
     for i, c in enumerate(colours):
         s.rect(x + 5, ground - height + 6 + i * height * 0.22 / n, height * 0.32, height * 0.22 / n + 1, c)
+    if canton:
+        s.rect(x + 5, ground - height + 6, height * 0.13, height * 0.22 * 3 / n, canton)
+        for r in range(3):
+            for c in range(3):
+                s.circle(x + 5 + height * (0.025 + c * 0.04), ground - height + 6 + height * 0.22 * 3 / n * (0.2 + r * 0.3), height * 0.007, WHITE)
 
 
 def stepping_stones(s, points, r, colour=STONE):
@@ -355,7 +394,11 @@ def global_story_garden(s):
     kx, ky = W * (0.8 if not P else 0.75), H * (0.18 if not P else 0.22)
     s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky + 90), (kx - 50, ky)], ORANGE)
     s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky)], RED)
-    s.stroke("M%s %s q-60 120 20 200 q60 60 -20 140" % (f(kx), f(ky + 90)), INK, 3, 0.5)
+    # Its string runs out past the right edge to whoever flies it.
+    s.stroke("M%s %s Q%s %s %s %s" % (f(kx), f(ky + 90), f(kx + (W - kx) * 0.35), f(ky + 250), f(W + 20), f(ky + 300)), INK, 3, 0.5)
+    for k in range(3):
+        bx_, by_ = kx - 10 + k * 26, ky + 130 + k * 44
+        s.poly([(bx_ - 12, by_), (bx_, by_ - 10), (bx_ + 12, by_), (bx_, by_ + 10)], [RED, GOLD, BLUE][k])
     flowers(s, W * 0.04, W * 0.3, H * 0.9, [GOLD, BLUSH, WHITE, PURPLE], 26, 10, seed=8)
     if P:
         canopy_corner(s, "right", "#7cc16c", W * 0.26, seed=8, fruit=BLUSH)
@@ -370,7 +413,7 @@ def global_discovery_harbour(s):
     ridge(s, hz, 22, far("#6fa98c", "#e6f6fd", 0.5), 5, waves=1, x0=W * 0.35, x1=W * 0.6)
     quay = H * (0.8 if not P else 0.82)
     water(s, hz, quay + 40, "#4cb3df", "#2b88c0", seed=3, ripples=40)
-    for x, y, sz, sail in ((0.46, 0.62, 160, WHITE), (0.58, 0.56, 100, "#ffe0a8"), (0.38, 0.72, 200, "#ffd0d8")):
+    for x, y, sz, sail in ((0.46, 0.62, 160, WHITE), (0.58, 0.56, 100, "#ffe0a8"), (0.55, 0.74, 200, "#ffd0d8")):
         boat(s, W * x, hz + (quay - hz) * ((y - 0.5) / 0.3) * 0.7, sz * (1.2 if P else 1), WHITE, sail=sail)
     # Right: a lighthouse on rocks.
     lx = W * (0.86 if not P else 0.8)
@@ -411,7 +454,7 @@ def global_discovery_harbour(s):
         s.rect(x - 20, quay - 10, 40, 10, INK, r=5)
     s.stroke("M%s %s q80 60 160 20" % (f(W * 0.3), f(quay + 10)), "#c9a06a", 8)
     person(s, W * 0.62, quay + H * 0.12, H * (0.12 if not P else 0.07), ORANGE)
-    person(s, W * 0.36, quay + H * 0.15, H * (0.11 if not P else 0.065), BLUE_DARK)
+    person(s, W * (0.36 if not P else 0.5), quay + H * 0.15, H * (0.11 if not P else 0.065), BLUE_DARK)
     birds(s, [(W * 0.5, H * 0.12), (W * 0.55, H * 0.15), (W * 0.7, H * 0.2)], 26)
     # A brass telescope on its tripod, pointed out to sea.
     tx, ty = W * (0.24 if not P else 0.3), H * 0.975
@@ -450,7 +493,37 @@ def uk_bookshop_square(s):
     near_h = H * (0.7 if not P else 0.62)
     far_h = H * (0.34 if not P else 0.3)
     gnear = H * 0.9
-    for side, nx, fx in (("left", 0, a), ("right", W, b)):
+    # The right side stays open: a white stucco terrace faces us across the square, and a red
+    # double-decker waits at its stop in front of it.
+    tx0 = W * (0.66 if not P else 0.68)
+    tg = hz + H * 0.12
+    th = H * (0.22 if not P else 0.14)
+    s.rect(tx0, tg - th, W - tx0 + 10, th, "#f1ede4")
+    s.rect(tx0 - 6, tg - th - H * 0.012, W - tx0 + 16, H * 0.014, "#d9d2c4")
+    bays = 6 if not P else 4
+    for k in range(bays):
+        wx = tx0 + (W - tx0) * (k + 0.25) / bays
+        ww = (W - tx0) / bays * 0.5
+        for r in range(3):
+            s.rect(wx, tg - th + th * (0.1 + r * 0.28), ww, th * 0.18, "#3a4852")
+        s.rect(wx - ww * 0.1, tg - th * 0.44, ww * 1.2, th * 0.02, INK)
+    s.rect(tx0, tg - th * 0.2, W - tx0 + 10, th * 0.2, "#e6e0d4")
+    bx0 = W * (0.74 if not P else 0.7)
+    bg = H * (0.82 if not P else 0.8)
+    bh = H * (0.2 if not P else 0.12)
+    bl = bh * 1.9
+    shadow(s, bx0 + bl / 2, bg, bl * 0.55, bh * 0.05)
+    s.rect(bx0, bg - bh, bl, bh * 0.92, "#cc2a2a", r=bh * 0.06)
+    s.rect(bx0, bg - bh * 0.5, bl, bh * 0.04, "#f3ecdc")
+    for r, (y0, hh) in enumerate(((0.88, 0.22), (0.44, 0.22))):
+        for k in range(5):
+            s.rect(bx0 + bl * (0.04 + k * 0.19), bg - bh * y0, bl * 0.15, bh * hh, "#2f3b44", r=bh * 0.02)
+            s.rect(bx0 + bl * (0.04 + k * 0.19), bg - bh * y0, bl * 0.05, bh * hh, WHITE, opacity=0.18)
+    s.rect(bx0 + bl * 0.83, bg - bh * 0.4, bl * 0.13, bh * 0.32, "#2f3b44", r=bh * 0.02)
+    for wx in (bx0 + bl * 0.2, bx0 + bl * 0.78):
+        s.circle(wx, bg - bh * 0.06, bh * 0.1, INK)
+        s.circle(wx, bg - bh * 0.06, bh * 0.045, "#9aa3ad")
+    for side, nx, fx in (("left", 0, a),):
         q = wall(s, side, nx, fx, gnear, hz + 18, near_h, far_h)
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], BRICK if side == "left" else "#b6563d")
         # Brick courses, faint, so the wall reads as brick without noise.
@@ -474,7 +547,7 @@ def uk_bookshop_square(s):
                         qrect(s, q, uu, 0.82 + r * 0.045, uu + (u1 - u0 - 0.05) / 10, 0.855 + r * 0.045,
                               rng.choice([RED, BLUE_DARK, GOLD, GREEN, CREAM, ORANGE]))
     # Foreground: a red telephone box, lamps and a bench.
-    px = W * (0.78 if not P else 0.76)
+    px = W * (0.58 if not P else 0.6)
     pg = H * 0.96
     ph = H * (0.24 if not P else 0.15)
     pw = ph * 0.34
@@ -488,7 +561,7 @@ def uk_bookshop_square(s):
     for x in (W * 0.3, W * 0.7):
         lamp(s, x, H * 0.94, H * (0.26 if not P else 0.16), INK)
     bench(s, W * 0.12, H * 0.97, H * (0.18 if not P else 0.12), "#2f5e4a")
-    person(s, W * 0.64, H * 0.95, H * (0.13 if not P else 0.08), "#c9a227", hair=WOOD_DARK)
+    person(s, W * (0.84 if not P else 0.84), H * 0.95, H * (0.13 if not P else 0.08), "#c9a227", hair=WOOD_DARK)
 
 
 def uk_canal_garden(s):
@@ -517,7 +590,9 @@ def uk_canal_garden(s):
     s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(vx - 90), f(by), f(90), f(70), f(vx + 90), f(by)), "#2f5d73")
     # A narrowboat moored on the left bank.
     nb = W * (0.3 if not P else 0.5)
-    narrowboat(s, near_l + W * 0.01, H * 0.92, nb)
+    ny = H * 0.92
+    bank = vx - 60 + (near_l - vx + 60) * (ny - cy0) / (H - cy0)
+    narrowboat(s, bank + W * 0.012, ny, nb)
     # A weeping willow on the right, a cottage and flowers on the left.
     willow(s, W * (0.85 if not P else 0.82), H * (0.78 if not P else 0.72), H * (0.42 if not P else 0.3))
     cx = W * (0.1 if not P else 0.14)
@@ -574,7 +649,6 @@ def us_neighbourhood_library(s):
         s.rect(lx + lw * 0.2 + i * lw * 0.22, lg - lh * 0.55, lw * 0.1, lh * 0.47, "#5b4636", r=lw * 0.04)
     for i in range(4):
         s.rect(lx, lg - 10 * (4 - i) * 2, lw * (1.02 + i * 0.02), 20, "#dcd3c2")
-    flag(s, lx + lw * 1.08, lg, lh * 1.5, ["#c8102e", WHITE, "#c8102e", WHITE, "#c8102e"])
     # Right: clapboard houses with porches.
     hx = W
     for i, c in enumerate(("#a7c8e0", "#f3d77a")):
@@ -595,6 +669,8 @@ def us_neighbourhood_library(s):
     for x, sz, c in (((W * 0.36, 0.3, "#e8862f"), (W * 0.64, 0.26, "#d9532f")) if not P else
                      ((W * 0.5, 0.12, "#e8862f"), (W * 0.94, 0.2, "#d9532f"))):
         tree_round(s, x, road - 30, H * sz, c)
+    # The flag stands on the sidewalk in front of the trees, clear of their crowns.
+    flag(s, lx + lw * 1.08, lg + 12, lh * 1.5, ["#c8102e", WHITE, "#c8102e", WHITE, "#c8102e", WHITE, "#c8102e"], "#1f3f8c")
     mx = W * (0.78 if not P else 0.72)
     s.rect(mx - 8, road - 150, 16, 120, INK)
     s.path("M%s %s L%s %s L%s %s A%s %s 0 0 0 %s %s Z" % (f(mx - 40), f(road - 150), f(mx - 40), f(road - 200), f(mx + 40), f(road - 200),
@@ -615,7 +691,15 @@ def us_lakeside_pavilion(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.52 if not P else 0.45)
     sky_with(s, "#f6b48a", "#ffe7c4", hz, (0.5, 0.36 if not P else 0.3), "#fff0b0", [(0.2, 0.14, 280), (0.8, 0.1, 240)], "#ffd9c8", 0.8)
-    mountains(s, [(W * 0.15, H * 0.22, W * 0.2), (W * 0.38, H * 0.17, W * 0.16), (W * 0.8, H * 0.25, W * 0.22)], hz, "#9b8fb5", "#fdf2f0")
+    # Old, rounded hills in their autumn colours, not sharp peaks.
+    ridge(s, hz - H * 0.07, H * 0.05, far("#8a7f9f", "#ffe7c4", 0.35), 43, waves=1)
+    ridge(s, hz - H * 0.04, H * 0.04, far("#7f6f6a", "#ffe7c4", 0.25), 44, waves=2)
+    rng_f = random.Random(45)
+    for _ in range(90 if not P else 60):
+        x = rng_f.uniform(0, W)
+        y = hz - rng_f.uniform(0, H * 0.05)
+        r = rng_f.uniform(18, 34)
+        s.ellipse(x, y, r, r * 0.8, far(rng_f.choice(["#d9532f", "#e8862f", "#f2b23a", "#b8402a", "#5f7f4a"]), "#ffe7c4", 0.3))
     ridge(s, hz, 16, "#4f7f67", 41, waves=4)
     shore = H * (0.78 if not P else 0.8)
     water(s, hz, shore, "#f0b48e", "#6f9fc0", seed=4, ripples=40, ripple_colour="#fff0d8")
@@ -637,6 +721,10 @@ def us_lakeside_pavilion(s):
     s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(cx0 + 20), f(cy - 4), f((cx0 + cx1) / 2), f(cy + 10), f(cx1 - 20), f(cy - 4),
                                                  f((cx0 + cx1) / 2), f(cy + 2), f(cx0 + 20), f(cy - 4)), "#8a2f22")
     s.line([(cx0 + (cx1 - cx0) * 0.3, cy + 14), (cx0 + (cx1 - cx0) * 0.75, cy - 16)], WOOD, 8)
+    # Two Adirondack chairs on the dock, facing the sunset.
+    for k, colour in enumerate(("#c9472f", "#f4f1ea") if not P else ("#c9472f",)):
+        ax = dx0 + W * (0.06 + k * 0.07) * (1 if not P else 1.6)
+        adirondack(s, ax, dy - 20, H * (0.1 if not P else 0.06), colour)
     # Right: the white pavilion on a lawn.
     s.path(smooth([(W * 0.62, shore + 40), (W * 0.75, shore - 40), (W + 10, shore - 60)], H + 2), "#6da35c")
     land(s, shore + 40, "#6da35c")
@@ -650,10 +738,35 @@ def us_lakeside_pavilion(s):
         s.rect(px - pw * 0.45 + i * pw * 0.225 - 8, pg - 30 - ph, 16, ph, WHITE)
     s.rect(px - pw * 0.45, pg - 30 - ph * 0.28, pw * 0.9, 8, WHITE)
     s.poly([(px - pw * 0.62, pg - 30 - ph), (px, pg - 30 - ph * 1.75), (px + pw * 0.62, pg - 30 - ph)], "#4f6d7a")
+    # Red, white and blue bunting swagged under the eave, a flag beside the steps.
+    for i in range(4):
+        x0_ = px - pw * 0.45 + i * pw * 0.225
+        x1_ = x0_ + pw * 0.225
+        yb = pg - 30 - ph * 0.98
+        for k, colour in enumerate(("#c8102e", WHITE, "#1f3f8c")):
+            s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(x0_), f(yb + k * ph * 0.05), f((x0_ + x1_) / 2), f(yb + ph * (0.36 - k * 0.05)), f(x1_), f(yb + k * ph * 0.05),
+                                                         f((x0_ + x1_) / 2), f(yb + ph * (0.26 - k * 0.05)), f(x0_), f(yb + k * ph * 0.05)), colour)
     s.rect(px - 6, pg - 30 - ph * 1.95, 12, ph * 0.25, "#4f6d7a")
     s.circle(px, pg - 30 - ph * 1.98, 12, GOLD)
+    if not P:
+        flag(s, W * 0.645, shore + 36, H * 0.4, ["#c8102e", WHITE, "#c8102e", WHITE, "#c8102e", WHITE, "#c8102e"], "#1f3f8c")
     flowers(s, W * 0.62, W, H * 0.94, [GOLD, WHITE, "#e8862f"], 20, 10, seed=5)
     birds(s, [(W * 0.46, H * 0.2), (W * 0.52, H * 0.17)], 26, "#6b4a5a")
+
+
+def adirondack(s, x, floor, h, colour):
+    """An Adirondack chair in profile-ish three-quarter view: a tall slatted back leaning away,
+    wide flat arms and a low seat."""
+    dark = shade(colour, 0.25)
+    s.ellipse(x + h * 0.1, floor, h * 0.45, h * 0.05, INK, 0.15)
+    s.poly([(x - h * 0.3, floor), (x - h * 0.26, floor), (x - h * 0.1, floor - h * 0.36), (x - h * 0.16, floor - h * 0.36)], dark)
+    for k in range(4):
+        s.poly([(x - h * 0.18 + k * h * 0.09, floor - h * 0.4), (x - h * 0.32 + k * h * 0.1, floor - h * 1.0 - (k in (1, 2)) * h * 0.06),
+                (x - h * 0.25 + k * h * 0.1, floor - h * 1.0 - (k in (1, 2)) * h * 0.06), (x - h * 0.11 + k * h * 0.09, floor - h * 0.4)], colour)
+    s.poly([(x - h * 0.2, floor - h * 0.42), (x + h * 0.3, floor - h * 0.36), (x + h * 0.32, floor - h * 0.3), (x - h * 0.18, floor - h * 0.34)], colour)
+    s.rect(x - h * 0.3, floor - h * 0.6, h * 0.7, h * 0.06, colour)
+    for lx in (x - h * 0.2, x + h * 0.3):
+        s.rect(lx, floor - h * 0.6, h * 0.06, h * 0.6, dark)
 
 
 def azulejo_facade(s, x, ground, w, h, tile, roof=TERRACOTTA, seed=0):
@@ -694,15 +807,16 @@ def portugal_tiled_square(s):
     sky_with(s, "#6fc3ef", "#e9f7fd", hz, (0.62, 0.1), GOLD, [(0.4, 0.14, 200)])
     # Far: a hill of pastel houses under castle walls.
     col = "#e9f7fd"
-    s.path(smooth([(W * 0.28, hz), (W * 0.4, hz - H * 0.1), (W * 0.55, hz - H * 0.14), (W * 0.72, hz)], hz + 2), far("#9fbf8a", col, 0.4))
-    s.rect(W * 0.44, hz - H * 0.17, W * 0.12, H * 0.05, far("#c9b89a", col, 0.35))
+    hill = [(W * 0.28, hz), (W * 0.4, hz - H * 0.1), (W * 0.55, hz - H * 0.14), (W * 0.72, hz)]
+    s.path(smooth(hill, hz + 2), far("#9fbf8a", col, 0.4))
+    s.rect(W * 0.44, hz - H * 0.17, W * 0.12, H * 0.07, far("#c9b89a", col, 0.35))
     for i in range(6):
         s.rect(W * 0.44 + i * W * 0.022, hz - H * 0.19, W * 0.012, H * 0.025, far("#c9b89a", col, 0.35))
     rng = random.Random(2)
     for i in range(18):
         x = W * rng.uniform(0.32, 0.68)
-        y = hz - H * rng.uniform(0.0, 0.09)
         w = W * 0.02
+        y = footing(hill, x, x + w) + H * rng.uniform(0.004, 0.03)
         s.rect(x, y - w * 0.8, w, w * 0.8, far(rng.choice([CREAM, "#f3c3a0", "#f6e08a", "#f4f6fb"]), col, 0.35))
         s.rect(x - 2, y - w * 0.9, w + 4, w * 0.15, far(TERRACOTTA, col, 0.35))
     # The square: calçada paving in black and white waves.
@@ -732,11 +846,14 @@ def portugal_tiled_square(s):
         x -= w
     s.rect(0, ground, W, 14, "#d6d0c4", opacity=0.6)
     # The yellow tram crossing at the front, a jacaranda in bloom.
-    tram(s, W * (0.2 if not P else 0.3), H * 0.95, H * (0.2 if not P else 0.12))
-    jx = W * (0.84 if not P else 0.8)
-    maple(s, jx, H * (0.92 if not P else 0.9), H * (0.34 if not P else 0.24), "#9b7fd4")
     for x in (W * 0.34, W * 0.66):
         lamp(s, x, H * 0.86, H * (0.2 if not P else 0.12), "#3a3f44")
+    # The tram's overhead wire runs in from the left and is tied to the first lamp post.
+    tu = H * (0.2 if not P else 0.12)
+    s.line([(-10, H * 0.95 - tu * 1.35), (W * 0.34, H * 0.95 - tu * 1.35)], INK, 4, 0.7)
+    tram(s, W * 0.2, H * 0.95, tu)
+    jx = W * (0.84 if not P else 0.8)
+    maple(s, jx, H * (0.92 if not P else 0.9), H * (0.34 if not P else 0.24), "#9b7fd4")
     person(s, W * 0.58, H * 0.88, H * (0.1 if not P else 0.06), "#e2483d")
 
 
@@ -747,7 +864,11 @@ def portugal_riverside(s):
     far_bank = hz
     s.path(smooth([(0, hz - H * 0.05), (W * 0.2, hz - H * 0.08), (W * 0.5, hz - H * 0.02), (W * 0.8, hz - H * 0.09), (W, hz - H * 0.06)], hz + 20),
            far("#9fb08a", "#fff1dc", 0.4))
-    # The red suspension bridge reaching across on the right.
+    # Christ the King on his tall portal above the far bank.
+    s.path(smooth([(W * (0.14 if not P else -0.1), hz + 14), (W * (0.28 if not P else 0.14), hz - H * (0.08 if not P else 0.06)),
+                   (W * (0.42 if not P else 0.38), hz + 14)], hz + 16), far("#8fa27a", "#fff1dc", 0.25))
+    cristo_rei(s, W * (0.28 if not P else 0.14), hz - H * (0.075 if not P else 0.055), H * (0.34 if not P else 0.2), "#efe8da")
+    # The red suspension bridge reaching across on the right; its left end lands on a headland.
     t1 = W * (0.66 if not P else 0.58)
     t2 = W * (0.96 if not P else 1.1)
     deck = hz - H * 0.02
@@ -758,7 +879,11 @@ def portugal_riverside(s):
         s.rect(t - 22, top + (deck - top) * 0.4, 44, 10, col)
     s.stroke("M%s %s Q%s %s %s %s" % (f(t1), f(top), f((t1 + t2) / 2), f(deck - 10), f(t2), f(top)), col, 6)
     s.stroke("M%s %s Q%s %s %s %s" % (f(t1), f(top), f(t1 - W * 0.12), f(deck - 10), f(t1 - W * 0.25), f(deck)), col, 6)
-    s.rect(t1 - W * 0.25, deck, t2 - t1 + W * 0.3, 14, col)
+    end = t1 - W * 0.25
+    head = far("#7f9a6a", "#fff1dc", 0.2)
+    s.path(smooth([(end - W * 0.1, hz + 14), (end - W * 0.03, deck - 6), (end + W * 0.03, deck + 6), (end + W * 0.08, hz + 14)], hz + 16), head)
+    s.rect(end - 20, deck - 26, 70, 40, far("#b9ad98", "#fff1dc", 0.2), r=6)
+    s.rect(end, deck, t2 - t1 + W * 0.3, 14, col)
     for i in range(12):
         x = t1 + (t2 - t1) * (i + 1) / 13
         tt = (i + 1) / 13
@@ -793,6 +918,20 @@ def portugal_riverside(s):
         lamp(s, x, quay + 10, H * (0.18 if not P else 0.11), "#3a3f44")
     person(s, W * 0.72, H * 0.93, H * (0.12 if not P else 0.07), "#2a6fb5")
     boat(s, W * 0.5, hz + (quay - hz) * 0.4, 140, WHITE, sail=WHITE)
+
+
+def cristo_rei(s, x, ground, h, colour):
+    """The statue of Christ over the river: a tall tapering portal and the figure with open arms."""
+    dark = shade(colour, 0.2)
+    s.poly([(x - h * 0.09, ground), (x - h * 0.05, ground - h * 0.72), (x + h * 0.05, ground - h * 0.72), (x + h * 0.09, ground)], colour)
+    s.poly([(x + h * 0.01, ground), (x + h * 0.01, ground - h * 0.72), (x + h * 0.05, ground - h * 0.72), (x + h * 0.09, ground)], dark)
+    s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(x - h * 0.035), f(ground), f(x - h * 0.035), f(ground - h * 0.3), f(h * 0.035),
+                                                        f(h * 0.05), f(x + h * 0.035), f(ground - h * 0.3), f(x + h * 0.035), f(ground)), shade(colour, 0.35))
+    s.rect(x - h * 0.065, ground - h * 0.75, h * 0.13, h * 0.04, dark)
+    # The robed figure, arms spread wide.
+    s.poly([(x - h * 0.03, ground - h * 0.75), (x - h * 0.018, ground - h * 0.93), (x + h * 0.018, ground - h * 0.93), (x + h * 0.03, ground - h * 0.75)], colour)
+    s.poly([(x - h * 0.12, ground - h * 0.905), (x + h * 0.12, ground - h * 0.905), (x + h * 0.12, ground - h * 0.885), (x - h * 0.12, ground - h * 0.875)], colour)
+    s.circle(x, ground - h * 0.955, h * 0.022, colour)
 
 
 def banana(s, x, y, size):
@@ -845,9 +984,12 @@ def brazil_neighbourhood_courtyard(s):
             s.rect(x0 + w * 0.35, ground - h * 0.4, w * 0.3, h * 0.4 - 10, shade(frames[i % 3], 0.3))
             x = x0 + w if side == "left" else x0
             i += 1
-    # Bougainvillea over the left wall, banana leaves and a palm at the right.
-    bush(s, W * 0.06, ground - H * 0.24, 300, "#3f8f4f", flowers="#d93a8c", seed=4)
-    bush(s, W * 0.18, ground - H * 0.18, 220, "#3f8f4f", flowers="#e35aa8", seed=5)
+    # Bougainvillea climbing the left walls on woody stems from the ground, banana leaves and a palm at the right.
+    for bx_, by_, bw_, flower, seed in ((W * 0.06, ground - H * 0.24, 300, "#d93a8c", 4), (W * 0.18, ground - H * 0.18, 220, "#e35aa8", 5)):
+        s.stroke("M%s %s Q%s %s %s %s Q%s %s %s %s" % (f(bx_ - bw_ * 0.1), f(ground), f(bx_ - bw_ * 0.25), f((ground + by_) / 2 + 40), f(bx_ - bw_ * 0.05), f((ground + by_) / 2),
+                                                    f(bx_ + bw_ * 0.12), f((ground + by_) / 2 - 40), f(bx_), f(by_ - bw_ * 0.1)), "#6b4a2e", 14)
+        s.stroke("M%s %s q%s %s %s %s" % (f(bx_ - bw_ * 0.05), f((ground + by_) / 2), f(bw_ * 0.2), f(-20), f(bw_ * 0.3), f(-(ground - by_) * 0.35)), "#6b4a2e", 9)
+        bush(s, bx_, by_, bw_, "#3f8f4f", flowers=flower, seed=seed)
     palm(s, W * (0.86 if not P else 0.82), H * 0.96, H * (0.5 if not P else 0.34), -0.2)
     for x in ((0.27, 0.72) if not P else (0.2,)):
         banana(s, W * x, H * 0.99, H * (0.26 if not P else 0.16))
@@ -868,14 +1010,33 @@ def brazil_botanical_walk(s):
            far("#4f8a5f", "#effaf5", 0.5))
     ridge(s, hz, 24, far("#5fa06a", "#effaf5", 0.3), 51, waves=2)
     land(s, hz + 10, "#77b864")
+    # The glasshouse at the right stands among the palms: the rows behind it are drawn
+    # before it and the rows in front after it, so no trunk shows through its panes.
+    gx = W * (0.88 if not P else 0.84)
+    gg = H * (0.8 if not P else 0.72)
+    gw = W * (0.14 if not P else 0.24)
+
+    def glasshouse():
+        s.rect(gx - gw / 2, gg - gw * 0.4, gw, gw * 0.4, "#cfeef5")
+        s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(gx - gw / 2), f(gg - gw * 0.4), f(gw / 2), f(gw * 0.35), f(gx + gw / 2), f(gg - gw * 0.4)), "#bfe6ef")
+        for i in range(7):
+            x = gx - gw / 2 + i * gw / 6
+            s.line([(x, gg), (x, gg - gw * 0.4 - math.sqrt(max(0, 1 - ((x - gx) / (gw / 2)) ** 2)) * gw * 0.35)], WHITE, 6)
+        s.line([(gx - gw / 2, gg - gw * 0.2), (gx + gw / 2, gg - gw * 0.2)], WHITE, 6)
+        s.ellipse(gx, gg + 4, gw * 0.55, 14, INK, 0.12)
+
     # The avenue of royal palms receding to the middle.
     vx = W * 0.5
+    built = False
     s.poly([(vx - 30, hz + 12), (vx + 30, hz + 12), (W * (0.66 if not P else 0.7), H), (W * (0.34 if not P else 0.3), H)], "#e9d9b4")
     for i in range(7):
         t = (i + 1) / 7
         scale = 0.12 + 0.88 * t ** 1.6
         spread = W * (0.06 + (0.42 if not P else 0.46) * t ** 1.6)
         y = hz + 12 + (H * 1.02 - hz) * t ** 1.6
+        if not built and y > gg:
+            glasshouse()
+            built = True
         for side in (-1, 1):
             x = vx + side * spread
             hgt = H * (0.7 if not P else 0.52) * scale
@@ -895,17 +1056,9 @@ def brazil_botanical_walk(s):
         s.ellipse(cx, cy - 4, r * 0.94, r * 0.3, "#7cbf52")
         s.ellipse(cx, cy + r * 0.3, r * 0.96, r * 0.1, "#c0504a", 0.6)
     s.circle(W * 0.12, py - 30, 20, WHITE)
-    gx = W * (0.88 if not P else 0.84)
-    gg = H * (0.8 if not P else 0.72)
-    gw = W * (0.14 if not P else 0.24)
-    s.rect(gx - gw / 2, gg - gw * 0.4, gw, gw * 0.4, "#cfeef5", opacity=0.9)
-    s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(gx - gw / 2), f(gg - gw * 0.4), f(gw / 2), f(gw * 0.35), f(gx + gw / 2), f(gg - gw * 0.4)), "#bfe6ef")
-    for i in range(7):
-        x = gx - gw / 2 + i * gw / 6
-        s.line([(x, gg), (x, gg - gw * 0.4 - math.sqrt(max(0, 1 - ((x - gx) / (gw / 2)) ** 2)) * gw * 0.35)], WHITE, 6)
-    s.line([(gx - gw / 2, gg - gw * 0.2), (gx + gw / 2, gg - gw * 0.2)], WHITE, 6)
+    if not built:
+        glasshouse()
     flowers(s, W * 0.68, W, H * 0.96, ["#d93a8c", GOLD, "#f26b3a"], 24, 12, seed=6)
-    s.circle(W * 0.3, H * 0.2, 10, "#e2483d")
     birds(s, [(W * 0.34, H * 0.22), (W * 0.4, H * 0.18)], 22, "#2f5f48")
 
 
@@ -939,8 +1092,19 @@ def france_riverside_books(s):
     s.rect(0, far_g - 4, W, 24, far("#cbbf9f", "#f3efe6", 0.2))
     quay = H * (0.78 if not P else 0.82)
     water(s, far_g + 20, quay, "#7fa9b8", "#4f7f94", seed=8, ripples=34)
-    # A stone bridge of many arches on the right.
-    stone_bridge(s, W * 0.6, W * 1.05, far_g + H * 0.03, H * 0.06, "#d9cdb2", arches=4)
+    # A stone bridge of many arches leaves the near quay beyond the right edge and lands on the far bank.
+    near_x, near_y = W * 1.12, quay - 30
+    far_x, far_y = W * (0.74 if not P else 0.78), far_g + 22
+    q = ((far_x, far_y - H * 0.025), (near_x, near_y - H * 0.13), (near_x, near_y), (far_x, far_y))
+    qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], "#d9cdb2")
+    qpoly(s, q, [(0, -0.22), (1, -0.22), (1, 0), (0, 0)], "#c5b797")
+    qpoly(s, q, [(0, 0), (1, 0), (1, 0.08), (0, 0.08)], shade("#d9cdb2", 0.12))
+    arches = 5
+    for k in range(arches):
+        u0 = (k + 0.2) / arches
+        u1 = (k + 0.8) / arches
+        qpoly(s, q, arch_points(u0, u1, 0.45, 1.0), "#40687a")
+        qpoly(s, q, [(u0 - 0.06, 1.0), (u0 - 0.06, 0.35), (u0 - 0.12, 0.35), (u0 - 0.12, 1.0)], INK, 0.05)
     # Plane trees and the quay wall with the green book boxes.
     land(s, quay - 30, "#d9cdb2")
     s.rect(0, quay - 30, W, 20, "#c5b797")
@@ -966,21 +1130,51 @@ def france_town_courtyard(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.6 if not P else 0.5)
     sky_with(s, "#9fd4f2", "#fbf1df", hz, (0.3, 0.1), GOLD, [(0.66, 0.12, 200)])
-    # A bell tower with an iron cage far in the middle.
-    bx = W * 0.55
-    s.rect(bx - 50, hz - H * 0.2, 100, H * 0.2, far("#e3c79a", "#fbf1df", 0.35))
-    s.stroke("M%s %s Q%s %s %s %s" % (f(bx - 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.3), f(bx + 40), f(hz - H * 0.2)), far(INK, "#fbf1df", 0.5), 6)
-    s.stroke("M%s %s L%s %s M%s %s L%s %s" % (f(bx - 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.27), f(bx + 40), f(hz - H * 0.2), f(bx), f(hz - H * 0.27)),
-             far(INK, "#fbf1df", 0.5), 3)
-    land(s, hz, "#e8d6b4")
+    # The square ends at a parapet: beyond it the valley's lavender rows run to a perched
+    # village on the right, whose bell tower carries its wrought-iron cage.
+    sky_c = "#fbf1df"
+    hill = [(W * 0.52, hz + 4), (W * 0.68, hz - H * 0.07), (W * 0.84, hz - H * 0.11), (W + 20, hz - H * 0.05)]
+    s.path(smooth(hill, hz + 6), far("#9fae72", sky_c, 0.35))
+    rng_v = random.Random(15)
+    for _ in range(16 if not P else 10):
+        vw = W * rng_v.uniform(0.025, 0.04)
+        vx = W * rng_v.uniform(0.62, 0.96)
+        vy = footing(hill, vx, vx + vw) + rng_v.uniform(6, H * 0.03)
+        s.rect(vx, vy - vw * 0.7, vw, vw * 0.7, far(rng_v.choice(["#efd3a4", "#e7c28a", "#f4e4c6"]), sky_c, 0.3))
+        s.poly([(vx - 4, vy - vw * 0.7), (vx + vw / 2, vy - vw * 0.92), (vx + vw + 4, vy - vw * 0.7)], far(TERRACOTTA, sky_c, 0.3))
+    bx = W * 0.84
+    bg = surface(hill, bx) + 8
+    bh = H * (0.2 if not P else 0.13)
+    bcol = far("#e3c79a", sky_c, 0.25)
+    s.rect(bx - bh * 0.14, bg - bh, bh * 0.28, bh, bcol)
+    s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(bx - bh * 0.06), f(bg - bh * 0.62), f(bx - bh * 0.06), f(bg - bh * 0.8), f(bh * 0.06), f(bh * 0.06),
+                                                        f(bx + bh * 0.06), f(bg - bh * 0.8), f(bx + bh * 0.06), f(bg - bh * 0.62)), far("#5a4a3a", sky_c, 0.25))
+    cage = far(INK, sky_c, 0.35)
+    s.stroke("M%s %s Q%s %s %s %s" % (f(bx - bh * 0.12), f(bg - bh), f(bx), f(bg - bh * 1.38), f(bx + bh * 0.12), f(bg - bh)), cage, 6)
+    s.stroke("M%s %s Q%s %s %s %s" % (f(bx - bh * 0.06), f(bg - bh), f(bx), f(bg - bh * 1.3), f(bx + bh * 0.06), f(bg - bh)), cage, 4)
+    s.line([(bx, bg - bh * 1.3), (bx, bg - bh * 1.48)], cage, 5)
+    s.line([(bx - bh * 0.06, bg - bh * 1.42), (bx + bh * 0.06, bg - bh * 1.42)], cage, 4)
+    for cx_ in (W * 0.66, W * 0.7, W * 0.94):
+        cypress(s, cx_, surface(hill, cx_) + 10, H * (0.1 if not P else 0.07), far("#3c6b45", sky_c, 0.2))
+    land(s, hz, "#9fb86a")
+    wall_y = hz + H * (0.12 if not P else 0.1)
+    vx0 = W * 0.8
+    for i in range(18):
+        x_a = W * (0.42 + i * 0.04) - W * 0.02
+        x_b = x_a + W * 0.025
+        s.poly([(vx0 + (x_a - vx0) * 0.08, hz + 2), (vx0 + (x_b - vx0) * 0.08, hz + 2), (x_b + (x_b - vx0) * 0.6, wall_y), (x_a + (x_a - vx0) * 0.6, wall_y)],
+               far("#8e6bb8", sky_c, 0.15))
+    s.rect(0, wall_y, W, H - wall_y, "#e8d6b4")
+    s.rect(0, wall_y - H * 0.035, W, H * 0.035, "#d2b17a")
+    s.rect(0, wall_y - H * 0.04, W, H * 0.01, "#e3c79a")
     rng = random.Random(5)
-    for _ in range(160):
+    for _ in range(130):
         t = rng.uniform(0, 1)
-        s.rect(rng.uniform(0, W), hz + (H - hz) * t, 20 + 40 * t, 10 + 20 * t, "#d9c59e", r=6)
+        s.rect(rng.uniform(0, W), wall_y + (H - wall_y) * t, 20 + 40 * t, 10 + 20 * t, "#d9c59e", r=6)
     # Ochre stone houses with lilac and blue shutters, wisteria over the door.
     a, b = edges(s)
     ground = H * (0.78 if not P else 0.72)
-    for side, walls, shutters in (("left", ("#e7c28a", "#efd3a4"), ("#8e9bd6", "#6fa3b8")), ("right", ("#efd3a4", "#e0b57a"), ("#6fa3b8", "#b58ed6"))):
+    for side, walls, shutters in (("left", ("#e7c28a", "#efd3a4"), ("#8e9bd6", "#6fa3b8")),):
         x = 0 if side == "left" else W
         for i in range(2):
             w = (a if side == "left" else W - b) / (2 if not P else 1) * 1.02
@@ -1098,10 +1292,9 @@ def germany_river_library(s):
     s.rect(W * 0.33, hz + H * 0.185, W * 0.12, H * 0.015, "#c84a32")
     # Near bank: lawn, bicycles and a bench.
     s.path(smooth([(0, bank), (W * 0.3, bank - 20), (W * 0.7, bank + 10), (W, bank - 10)], H + 2), "#7fbf6a")
-    for i, x in enumerate((W * 0.08, W * 0.14, W * 0.2)):
-        if P and i == 2:
-            break
-        bicycle(s, x, H * 0.95, H * (0.12 if not P else 0.08), [RED, BLUE_DARK, GREEN_DARK][i])
+    # Bicycles side by side with room between them, as at a rack.
+    for i, x in enumerate((0.07, 0.155, 0.24) if not P else (0.1, 0.27)):
+        bicycle(s, W * x, H * 0.95, H * (0.12 if not P else 0.08), [RED, BLUE_DARK, GREEN_DARK][i])
     bench(s, W * 0.8, H * 0.95, H * (0.14 if not P else 0.09), WOOD)
     tree_round(s, W * 0.94, H * 0.97, H * (0.4 if not P else 0.26), "#5f9f52")
     person(s, W * 0.66, H * 0.96, H * (0.12 if not P else 0.07), "#3f8fb0")
@@ -1153,7 +1346,17 @@ def germany_community_garden(s):
     a, b = edges(s)
     hw = W * (0.12 if not P else 0.22)
     garden_hut(s, W * 0.02, hz + H * 0.2, hw, "#5f9fcf", "#3f4a5a")
-    garden_hut(s, W * (0.7 if not P else 0.7), hz + H * 0.12, hw * 0.8, "#e7b44f", "#9a4331")
+    # The clubhouse of the allotments: a half-timbered cottage, and the black, red and gold
+    # flag on its pole beside it.
+    ch_x, ch_g, ch_w = W * (0.7 if not P else 0.66), hz + H * 0.12, hw * (0.9 if not P else 0.85)
+    shadow(s, ch_x + ch_w / 2, ch_g, ch_w * 0.6, 14)
+    half_timbered(s, ch_x, ch_g, ch_w, ch_w * 0.62)
+    fp = ch_x - W * 0.02
+    fh = H * (0.3 if not P else 0.2)
+    s.rect(fp - 5, ch_g - fh, 10, fh, "#c9ccd1")
+    s.circle(fp, ch_g - fh, 9, GOLD)
+    for k, c in enumerate(("#1d1d1d", "#dd0000", "#ffce00")):
+        s.rect(fp + 5, ch_g - fh + 6 + k * fh * 0.08, fh * 0.4, fh * 0.08 + 1, c)
     if not P:
         garden_hut(s, W * 0.16, hz + H * 0.1, hw * 0.6, "#d9553f", "#3f4a5a")
     # Raised beds with vegetables, sunflowers, an apple tree and the fence.
@@ -1168,18 +1371,23 @@ def germany_community_garden(s):
                 s.circle(cx + 10, y0 - 18, 10, RED)
     for x in (W * 0.27, W * 0.3, W * 0.7):
         sunflower(s, x, H * 0.84, H * (0.24 if not P else 0.14))
-    tree_round(s, W * (0.92 if not P else 0.9), H * 0.8, H * (0.38 if not P else 0.24), "#5f9f52")
+    apple_x, apple_u = W * (0.92 if not P else 0.9), H * (0.38 if not P else 0.24)
+    tree_round(s, apple_x, H * 0.8, apple_u, "#5f9f52")
     # Bunting strung from the blue hut's gable to its neighbour's.
     x0, y0 = W * 0.02 + hw * 0.5, hz + H * 0.2 - hw
     x1, y1 = (W * 0.16 + hw * 0.3, hz + H * 0.1 - hw * 0.6) if not P else (W * 0.34, y0 + 40)
+    if P:
+        # With no second hut in the tall picture, a bean pole holds the other end.
+        s.line([(x1, y1 - 10), (x1 + 6, H * 0.84)], WOOD_DARK, 10)
     s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(y0), f((x0 + x1) / 2), f((y0 + y1) / 2 + 60), f(x1), f(y1)), INK, 3, 0.5)
     for i in range(1, 10):
         t = i / 10
         x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * (x0 + x1) / 2 + t * t * x1
         y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * ((y0 + y1) / 2 + 60) + t * t * y1
         s.poly([(x - 16, y), (x + 16, y), (x, y + 36)], [RED, GOLD, BLUE, GREEN, WHITE][i % 5])
-    for x, y in ((0.87, 0.62), (0.92, 0.6), (0.89, 0.56)):
-        s.circle(W * x, H * y * (1 if not P else 1.15), 14, RED)
+    # Apples hang inside the crown.
+    for dx, dy in ((-0.3, 0.8), (0.2, 0.86), (-0.05, 0.98), (0.3, 0.7)):
+        s.circle(apple_x + dx * apple_u, H * 0.8 - dy * apple_u, 14, RED)
     fence(s, 0, W * 0.32, H * 0.99, H * (0.08 if not P else 0.05), WHITE)
     fence(s, W * 0.68, W, H * 0.99, H * (0.08 if not P else 0.05), WHITE)
     # A watering can and a garden gnome.
@@ -1199,14 +1407,34 @@ def scotland_stone_square(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.6 if not P else 0.52)
     sky_with(s, "#aebdca", "#e9edf0", hz, None, None, [(0.3, 0.1, 360), (0.7, 0.18, 300), (0.5, 0.05, 260)], "#f6f8fa", 0.9)
-    # A castle on its crag, far off in the middle.
+    # The castle on its black crag closes the street: a curtain wall and the round battery,
+    # the palace block and the saltire flying over it.
     cx = W * 0.5
     col = "#e9edf0"
-    s.path(smooth([(cx - W * 0.16, hz), (cx - W * 0.08, hz - H * 0.1), (cx + W * 0.05, hz - H * 0.12), (cx + W * 0.14, hz)], hz + 2), far("#6f7a6a", col, 0.4))
-    s.rect(cx - W * 0.06, hz - H * 0.17, W * 0.12, H * 0.06, far("#8d8a85", col, 0.4))
-    for i in range(8):
-        s.rect(cx - W * 0.06 + i * W * 0.016, hz - H * 0.185, W * 0.008, H * 0.02, far("#8d8a85", col, 0.4))
-    s.rect(cx - W * 0.02, hz - H * 0.22, W * 0.03, H * 0.06, far("#8d8a85", col, 0.4))
+    cw_ = W * (0.2 if not P else 0.34)
+    crag_top = hz - H * (0.1 if not P else 0.07)
+    s.path(smooth([(cx - cw_ * 1.1, hz + 4), (cx - cw_ * 0.8, hz - H * 0.03), (cx - cw_ * 0.5, crag_top + H * 0.01), (cx + cw_ * 0.3, crag_top),
+                   (cx + cw_ * 0.7, hz - H * 0.04), (cx + cw_, hz + 4)], hz + 6), far("#4f5550", col, 0.15))
+    s.path(smooth([(cx - cw_ * 0.7, hz + 4), (cx - cw_ * 0.45, crag_top + H * 0.03), (cx - cw_ * 0.1, crag_top + H * 0.05), (cx + cw_ * 0.2, hz + 4)], hz + 6),
+           far("#5f7a5a", col, 0.2), 0.8)
+    stone = far("#8d877c", col, 0.15)
+    dark = far("#6f6a60", col, 0.15)
+    s.rect(cx - cw_ * 0.55, crag_top - H * 0.035, cw_ * 1.0, H * 0.04, stone)
+    for i in range(14):
+        s.rect(cx - cw_ * 0.55 + i * cw_ * 0.0745, crag_top - H * 0.045, cw_ * 0.035, H * 0.012, stone)
+    s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(cx - cw_ * 0.62), f(crag_top + H * 0.01), f(cw_ * 0.12), f(H * 0.05), f(cx - cw_ * 0.38), f(crag_top + H * 0.01)), dark)
+    s.rect(cx - cw_ * 0.3, crag_top - H * 0.1, cw_ * 0.46, H * 0.07, stone)
+    s.poly([(cx - cw_ * 0.32, crag_top - H * 0.1), (cx - cw_ * 0.07, crag_top - H * 0.135), (cx + cw_ * 0.18, crag_top - H * 0.1)], dark)
+    for k in range(5):
+        s.rect(cx - cw_ * 0.26 + k * cw_ * 0.085, crag_top - H * 0.085, cw_ * 0.03, H * 0.022, far("#3f4a52", col, 0.2))
+    s.rect(cx + cw_ * 0.2, crag_top - H * 0.09, cw_ * 0.12, H * 0.06, stone)
+    fx_ = cx + cw_ * 0.26
+    ftop = crag_top - H * (0.19 if not P else 0.15)
+    s.rect(fx_ - 3, ftop, 6, crag_top - H * 0.09 - ftop, "#5a5a5a")
+    fw, fh = H * 0.07, H * 0.045
+    s.rect(fx_ + 3, ftop, fw, fh, "#1f5fae")
+    s.line([(fx_ + 3, ftop), (fx_ + 3 + fw, ftop + fh)], WHITE, fh * 0.2, cap="butt")
+    s.line([(fx_ + 3, ftop + fh), (fx_ + 3 + fw, ftop)], WHITE, fh * 0.2, cap="butt")
     # Wet cobbles.
     land(s, hz, "#a8a49c")
     rng = random.Random(6)
@@ -1226,11 +1454,14 @@ def scotland_stone_square(s):
         for c in range(4):
             u0, u1 = c / 4 + 0.03, (c + 1) / 4 - 0.03
             qrect(s, q, u0, 0.83, u1, 1.0, ["#2f4f6a", "#6b2f3a", "#2f5e4a", "#3f3f5a"][c])
-        # Stepped gables on top.
+        # Stepped gables on top, each crowned by a chimney stack with its pots.
         for g in range(2):
             u0 = 0.1 + g * 0.5
             for k in range(4):
                 qrect(s, q, u0 + k * 0.04, -0.05 * (k + 1), u0 + 0.32 - k * 0.04, -0.05 * k + 0.002, colour)
+            qrect(s, q, u0 + 0.12, -0.3, u0 + 0.2, -0.19, shade(colour, 0.15))
+            for k in range(3):
+                qrect(s, q, u0 + 0.125 + k * 0.025, -0.33, u0 + 0.14 + k * 0.025, -0.295, "#b5643f")
     # The mercat cross: a column on an octagonal base, with a unicorn-like finial.
     mx = W * (0.8 if not P else 0.78)
     mg = H * 0.95
@@ -1244,7 +1475,9 @@ def scotland_stone_square(s):
     s.ellipse(mx, mg - mh - 40, 22, 30, GOLD)
     s.circle(mx + 6, mg - mh - 78, 16, GOLD)
     s.poly([(mx + 12, mg - mh - 92), (mx + 30, mg - mh - 122), (mx + 20, mg - mh - 88)], GOLD)
-    s.rect(mx - 18, mg - mh - 44, 22, 30, "#2f4f8a", r=6)
+    s.rect(mx - 18, mg - mh - 44, 22, 30, "#1f5fae", r=6)
+    s.line([(mx - 16, mg - mh - 42), (mx + 2, mg - mh - 16)], WHITE, 4)
+    s.line([(mx + 2, mg - mh - 42), (mx - 16, mg - mh - 16)], WHITE, 4)
     for x in (W * 0.22, W * 0.62):
         lamp(s, x, H * 0.92, H * (0.26 if not P else 0.16), "#2f3b44")
     person(s, W * 0.36, H * 0.93, H * (0.12 if not P else 0.07), "#2f5e4a")
@@ -1293,11 +1526,9 @@ def scotland_loch_walk(s):
     heather(s, 0, W * 0.36, shore + H * 0.06, 26, 40, seed=1)
     heather(s, W * 0.64, W, shore + H * 0.04, 22, 40, seed=2)
     dyke = H * (0.93 if not P else 0.92)
-    stone_wall(s, -20, W + 20, dyke, H * (0.07 if not P else 0.045), "#a39e92", seed=3)
-    land(s, dyke, "#6f8a4a")
-    heather(s, 0, W, H * 0.98, 30, 34, seed=4)
-    # A shaggy highland cow grazing at the right.
-    cx, cy = W * (0.84 if not P else 0.8), shore + H * 0.11
+    wall_h = H * (0.07 if not P else 0.045)
+    # A shaggy highland cow grazing behind the dyke, its legs hidden by the stones.
+    cx, cy = W * (0.84 if not P else 0.8), dyke - wall_h * 1.22 - 40
     c = "#b0612f"
     shadow(s, cx, cy + 70, 140, 16)
     for dx in (-80, -40, 50, 80):
@@ -1307,23 +1538,39 @@ def scotland_loch_walk(s):
     s.stroke("M%s %s q-40 -30 -20 -60 M%s %s q40 -30 20 -60" % (f(cx - 164), f(cy - 20), f(cx - 116), f(cy - 20)), "#f1e4c8", 10)
     s.ellipse(cx - 140, cy - 2, 44, 20, shade(c, 0.15))
     s.ellipse(cx - 150, cy + 34, 22, 16, "#e9b08a")
+    stone_wall(s, -20, W + 20, dyke, wall_h, "#a39e92", seed=3)
+    land(s, dyke, "#6f8a4a")
+    heather(s, 0, W, H * 0.98, 30, 34, seed=4)
 
 
 def spain_shaded_plaza(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.58 if not P else 0.52)
     sky_with(s, "#6cc0ee", "#fff4dc", hz, (0.5, 0.08), "#ffe08a", [])
-    # A bell gable (espadaña) far in the middle, in warm stone.
-    bx = W * 0.5
-    col = "#fff4dc"
-    s.rect(bx - 90, hz - H * 0.14, 180, H * 0.14, far("#f1e4c8", col, 0.3))
-    s.path("M%s %s L%s %s Q%s %s %s %s L%s %s Z" % (f(bx - 60), f(hz - H * 0.14), f(bx - 60), f(hz - H * 0.22), f(bx), f(hz - H * 0.3),
-                                                  f(bx + 60), f(hz - H * 0.22), f(bx + 60), f(hz - H * 0.14)), far("#f1e4c8", col, 0.3))
-    for dx in (-22, 22):
-        s.path("M%s %s L%s %s A16 16 0 0 1 %s %s L%s %s Z" % (f(bx + dx - 16), f(hz - H * 0.16), f(bx + dx - 16), f(hz - H * 0.2), f(bx + dx + 16),
-                                                            f(hz - H * 0.2), f(bx + dx + 16), f(hz - H * 0.16)), far("#6b5a48", col, 0.3))
     land(s, hz, "#ecd9b4")
-    paving(s, hz, H, "#b08a5a", 16, opacity=0.16)
+    # The square is closed at the far end by the long arcaded front of a plaza mayor: arches
+    # at the ground, two rows of balconies, slate roof and corner spires, no tower in the middle.
+    col = "#fff4dc"
+    pl0, pl1 = W * 0.2, W * 0.8
+    pg = hz + H * 0.01
+    ph = H * (0.12 if not P else 0.08)
+    front = far("#c9734a", col, 0.3)
+    s.rect(pl0, pg - ph, pl1 - pl0, ph, front)
+    s.rect(pl0 - W * 0.005, pg - ph - H * 0.012, pl1 - pl0 + W * 0.01, H * 0.014, far("#5a6470", col, 0.35))
+    n = 16 if not P else 9
+    for k in range(n):
+        ax = pl0 + (pl1 - pl0) * (k + 0.5) / n
+        aw = (pl1 - pl0) / n * 0.3
+        s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(ax - aw), f(pg), f(ax - aw), f(pg - ph * 0.22), f(aw), f(aw), f(ax + aw), f(pg - ph * 0.22),
+                                                            f(ax + aw), f(pg)), far("#5a3a2a", col, 0.35))
+        for r in range(2):
+            wy = pg - ph * (0.55 + r * 0.3)
+            s.rect(ax - aw * 0.5, wy, aw, ph * 0.16, far("#4a5660", col, 0.35))
+            s.rect(ax - aw * 0.7, wy + ph * 0.15, aw * 1.4, ph * 0.025, far(INK, col, 0.4))
+    for sx_ in (pl0, pl1):
+        s.rect(sx_ - W * 0.012, pg - ph * 1.25, W * 0.024, ph * 1.25, front)
+        s.poly([(sx_ - W * 0.014, pg - ph * 1.25), (sx_, pg - ph * 1.6), (sx_ + W * 0.014, pg - ph * 1.25)], far("#5a6470", col, 0.35))
+    paving(s, pg, H, "#b08a5a", 16, opacity=0.16)
     # White and ochre houses with iron balconies and flowerpots.
     a, b = edges(s)
     ground = H * (0.8 if not P else 0.74)
@@ -1387,22 +1634,29 @@ def spain_coastal_promenade(s):
     water(s, hz, prom, "#2f9fd8", "#1f7fbf", seed=11, ripples=40)
     boat(s, W * 0.46, hz + H * 0.06, 120, WHITE, sail=WHITE)
     boat(s, W * 0.56, hz + H * 0.12, 90, WHITE, sail="#ffd0a8")
-    # Left: a rocky headland with a white village tumbling down it.
+    # Left: a rocky headland with a white village of tiled roofs tumbling down it, its church
+    # tower and, on the crest, the black bull on its hoarding.
     hx = W * (0.22 if not P else 0.3)
-    s.path(smooth([(-20, hz - H * 0.16), (hx * 0.5, hz - H * 0.2), (hx, hz - H * 0.06), (hx * 1.3, hz + H * 0.06)], prom), "#c8a27a")
+    hill = [(-20, hz - H * 0.16), (hx * 0.5, hz - H * 0.2), (hx, hz - H * 0.06), (hx * 1.3, hz + H * 0.06)]
+    s.path(smooth(hill, prom), "#c8a27a")
     s.path(smooth([(-20, hz - H * 0.1), (hx * 0.7, hz), (hx * 1.25, hz + H * 0.08)], prom), "#b08a62")
+    bull_x = hx * 0.45
+    osborne_bull(s, bull_x, surface(hill, bull_x) + 10, H * (0.11 if not P else 0.07))
     rng = random.Random(7)
     for i in range(24):
-        x = rng.uniform(0, hx * 0.95)
-        y = hz - H * 0.16 + (x / hx) * H * 0.14 + rng.uniform(0, H * 0.1)
         w = rng.uniform(60, 110)
+        x = rng.uniform(0, hx * 0.95)
+        y = footing(hill, x, x + w) + H * 0.03 + rng.uniform(0, H * 0.08)
         s.rect(x, y - w * 0.7, w, w * 0.7, "#fbfbf7")
-        s.rect(x + w * 0.3, y - w * 0.45, w * 0.18, w * 0.25, "#3f7fb5")
-        s.rect(x - 2, y - w * 0.72, w + 4, 6, "#e9e4da")
+        s.rect(x + w * 0.3, y - w * 0.45, w * 0.18, w * 0.25, "#2f6b4f")
+        s.poly([(x - 6, y - w * 0.68), (x + w * 0.5, y - w * 0.86), (x + w + 6, y - w * 0.68)], TERRACOTTA)
     for k in range(9):
         s.ellipse(rng.uniform(0, hx), hz - H * rng.uniform(0.0, 0.12) + H * 0.06, rng.uniform(40, 80), rng.uniform(20, 34), "#7f9a4a")
-    s.rect(hx * 0.4, hz - H * 0.26, 60, 140, "#fbfbf7")
-    s.path("M%s %s A30 30 0 0 1 %s %s Z" % (f(hx * 0.4), f(hz - H * 0.26), f(hx * 0.4 + 60), f(hz - H * 0.26)), "#3f7fb5")
+    tx_ = hx * 0.75
+    tg_ = footing(hill, tx_, tx_ + 60) + 20
+    s.rect(tx_, tg_ - 200, 60, 200, "#fbfbf7")
+    s.path("M%s %s L%s %s A12 12 0 0 1 %s %s L%s %s Z" % (f(tx_ + 18), f(tg_ - 140), f(tx_ + 18), f(tg_ - 166), f(tx_ + 42), f(tg_ - 166), f(tx_ + 42), f(tg_ - 140)), "#5a4a3a")
+    s.poly([(tx_ - 8, tg_ - 200), (tx_ + 30, tg_ - 250), (tx_ + 68, tg_ - 200)], TERRACOTTA)
     # Beach with striped umbrellas on the right.
     s.path(smooth([(W * 0.55, prom - H * 0.1), (W * 0.75, prom - H * 0.13), (W + 20, prom - H * 0.16)], prom + 2), "#f3dfae")
     for x, c in ((0.7, RED), (0.8, BLUE), (0.9, GOLD)):
@@ -1426,6 +1680,23 @@ def spain_coastal_promenade(s):
     person(s, W * 0.62, H * 0.93, H * (0.12 if not P else 0.07), "#e35aa8")
 
 
+def osborne_bull(s, x, ground, h):
+    """The black bull silhouette that stands on Spanish hilltops, on its two posts."""
+    w = h * 1.35
+    pts = [(0.1, 0.44), (0.14, 0.58), (0.36, 0.62), (0.56, 0.72), (0.7, 0.74), (0.8, 0.68), (0.88, 0.66), (0.96, 0.56), (1.0, 0.42),
+           (0.96, 0.36), (0.88, 0.38), (0.82, 0.26), (0.8, 0.02), (0.73, 0.02), (0.7, 0.22), (0.6, 0.24), (0.42, 0.26), (0.34, 0.22),
+           (0.33, 0.02), (0.26, 0.02), (0.22, 0.24), (0.14, 0.3)]
+    x0 = x - w / 2
+    base = ground - h * 0.12
+    s.rect(x - w * 0.2, base - h * 0.2, w * 0.03, h * 0.32, "#3a3a3a")
+    s.rect(x + w * 0.18, base - h * 0.2, w * 0.03, h * 0.32, "#3a3a3a")
+    s.poly([(x0 + px * w, base - py * h) for px, py in pts], "#1a1a1a")
+    s.stroke("M%s %s q%s %s %s %s M%s %s q%s %s %s %s" % (
+        f(x0 + 0.9 * w), f(base - 0.64 * h), f(0.08 * w), f(-0.02 * h), f(0.08 * w), f(-0.14 * h),
+        f(x0 + 0.86 * w), f(base - 0.66 * h), f(-0.04 * w), f(-0.02 * h), f(-0.02 * w), f(-0.13 * h)), "#1a1a1a", h * 0.05)
+    s.stroke("M%s %s q%s %s %s %s" % (f(x0 + 0.13 * w), f(base - 0.5 * h), f(-0.08 * w), f(0.05 * h), f(-0.06 * w), f(0.3 * h)), "#1a1a1a", h * 0.03)
+
+
 def portico_arcade(s, q, arches, pillar, opening, v_spring=0.45):
     """Round-arched arcade on a receding wall quad."""
     qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], pillar)
@@ -1439,22 +1710,56 @@ def italy_portico_courtyard(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.58 if not P else 0.52)
     sky_with(s, "#7fc6ef", "#fdf0dc", hz, (0.3, 0.1), GOLD, [(0.66, 0.1, 200)])
-    # A brick campanile far in the middle.
-    cx = W * 0.54
+    # Across the piazza on the right: the cathedral's striped marble front, its great ribbed
+    # dome on a drum and the slender striped bell tower beside it.
     col = "#fdf0dc"
-    s.rect(cx - 40, hz - H * 0.34, 80, H * 0.34, far("#c4704a", col, 0.3))
-    s.rect(cx - 48, hz - H * 0.3, 96, H * 0.04, far("#e9c9a0", col, 0.3))
-    for dx in (-20, 20):
-        s.path("M%s %s L%s %s A10 10 0 0 1 %s %s L%s %s Z" % (f(cx + dx - 10), f(hz - H * 0.27), f(cx + dx - 10), f(hz - H * 0.3 + 8), f(cx + dx + 10),
-                                                            f(hz - H * 0.3 + 8), f(cx + dx + 10), f(hz - H * 0.27)), far("#4a3a30", col, 0.3))
-    s.poly([(cx - 44, hz - H * 0.34), (cx, hz - H * 0.41), (cx + 44, hz - H * 0.34)], far("#a8573a", col, 0.3))
+    cg = hz + H * 0.02
+    fx0 = W * (0.68 if not P else 0.6)
+    fh = H * (0.15 if not P else 0.1)
+    dx_ = W * (0.86 if not P else 0.82)
+    dw = W * (0.17 if not P else 0.3)
+    marble = far("#f3eee2", col, 0.1)
+    green = far("#4f7a5a", col, 0.15)
+    s.rect(dx_ - dw * 0.42, cg - fh - dw * 0.32, dw * 0.84, dw * 0.34, marble)
+    for k in range(6):
+        s.rect(dx_ - dw * 0.38 + k * dw * 0.15, cg - fh - dw * 0.27, dw * 0.05, dw * 0.16, green)
+    dome = far("#c4623a", col, 0.1)
+    dt = cg - fh - dw * 0.3
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(dx_ - dw * 0.4), f(dt), f(dx_ - dw * 0.38), f(dt - dw * 0.62), f(dx_), f(dt - dw * 0.72),
+                                                 f(dx_ + dw * 0.38), f(dt - dw * 0.62), f(dx_ + dw * 0.4), f(dt)), dome)
+    for k in (-0.22, 0, 0.22):
+        s.stroke("M%s %s Q%s %s %s %s" % (f(dx_ + dw * k * 1.7), f(dt), f(dx_ + dw * k * 1.4), f(dt - dw * 0.55), f(dx_), f(dt - dw * 0.72)), marble, dw * 0.018)
+    s.rect(dx_ - dw * 0.05, dt - dw * 0.84, dw * 0.1, dw * 0.13, marble)
+    s.poly([(dx_ - dw * 0.06, dt - dw * 0.84), (dx_, dt - dw * 0.92), (dx_ + dw * 0.06, dt - dw * 0.84)], far(GOLD, col, 0.2))
+    s.rect(fx0, cg - fh, W - fx0 + 20, fh, marble)
+    for k in range(5):
+        s.rect(fx0, cg - fh + (k + 0.5) * fh / 5, W - fx0 + 20, fh * 0.04, green)
+    s.poly([(fx0 + W * 0.02, cg - fh), (fx0 + (W - fx0) * 0.4, cg - fh * 1.4), (fx0 + (W - fx0) * 0.78, cg - fh)], marble)
+    s.circle(fx0 + (W - fx0) * 0.4, cg - fh * 0.62, fh * 0.16, far("#8a5a4a", col, 0.2))
+    s.circle(fx0 + (W - fx0) * 0.4, cg - fh * 0.62, fh * 0.11, far("#e9c96a", col, 0.2))
+    for k in range(3):
+        s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (
+            f(fx0 + (W - fx0) * (0.2 + k * 0.2) - fh * 0.08), f(cg), f(fx0 + (W - fx0) * (0.2 + k * 0.2) - fh * 0.08), f(cg - fh * 0.25),
+            f(fh * 0.08), f(fh * 0.08), f(fx0 + (W - fx0) * (0.2 + k * 0.2) + fh * 0.08), f(cg - fh * 0.25),
+            f(fx0 + (W - fx0) * (0.2 + k * 0.2) + fh * 0.08), f(cg)), far("#6a4a3a", col, 0.15))
+    tw = W * (0.03 if not P else 0.05)
+    tx = fx0 - tw * 0.2
+    th = H * (0.36 if not P else 0.24)
+    s.rect(tx - tw / 2, cg - th, tw, th, marble)
+    for k in range(7):
+        s.rect(tx - tw / 2, cg - th + (k + 0.5) * th / 7, tw, th * 0.02, green)
+    for k in range(2):
+        s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (f(tx - tw * 0.3), f(cg - th * (0.86 - k * 0.14)), f(tx - tw * 0.3), f(cg - th * (0.93 - k * 0.14)),
+                                                            f(tw * 0.3), f(tw * 0.3), f(tx + tw * 0.3), f(cg - th * (0.93 - k * 0.14)), f(tx + tw * 0.3),
+                                                            f(cg - th * (0.86 - k * 0.14))), far("#6a4a3a", col, 0.15))
+    s.rect(tx - tw * 0.6, cg - th - H * 0.01, tw * 1.2, H * 0.012, marble)
     land(s, hz, "#e6c9a0")
     paving(s, hz, H, "#a8703f", 18, opacity=0.14)
     # Porticoes in ochre and red on both sides, receding.
     a, b = edges(s)
     near_h = H * (0.78 if not P else 0.64)
     far_h = H * (0.3 if not P else 0.26)
-    for side, nx, fx, colour, upper in (("left", 0, a, "#e3a35a", "#e9b774"), ("right", W, b, "#c9573a", "#d46e4c")):
+    for side, nx, fx, colour, upper in (("left", 0, a, "#e3a35a", "#e9b774"),):
         q = wall(s, side, nx, fx, H * 0.94, hz + 14, near_h, far_h)
         top = ((q[0]), (q[1]), bilinear(q, 1, 0.45), bilinear(q, 0, 0.45)) if side == "left" else (q[0], q[1], bilinear(q, 1, 0.45), bilinear(q, 0, 0.45))
         bottom = (bilinear(q, 0, 0.45), bilinear(q, 1, 0.45), q[2], q[3])
@@ -1464,7 +1769,7 @@ def italy_portico_courtyard(s):
         portico_arcade(s, bottom, 4, colour, "#7a4a30", 0.35)
         qrect(s, bottom, 0, -0.02, 1, 0.03, CREAM)
     # Cypresses over the far wall, lemon trees in pots at the front.
-    for x in (W * 0.4, W * 0.62, W * 0.66):
+    for x in (W * 0.4, W * 0.44):
         cypress(s, x, hz + 10, H * 0.2)
     for x in (W * 0.36, W * 0.64):
         s.path("M%s %s L%s %s L%s %s L%s %s Z" % (f(x - 60), f(H * 0.88), f(x + 60), f(H * 0.88), f(x + 44), f(H * 0.96), f(x - 44), f(H * 0.96)), TERRACOTTA)
@@ -1486,16 +1791,17 @@ def italy_lakeside_square(s):
     quay = H * (0.78 if not P else 0.8)
     water(s, hz, quay, "#6fb8d8", "#2f86b0", seed=12, ripples=36)
     # Left: pastel villas climbing the hillside with cypresses between.
-    s.path(smooth([(-20, hz - H * 0.2), (W * 0.14, hz - H * 0.14), (W * 0.3, hz + H * 0.02), (W * 0.36, hz + H * 0.1)], quay), "#6f9a5a")
+    hill = [(-20, hz - H * 0.2), (W * 0.14, hz - H * 0.14), (W * 0.3, hz + H * 0.02), (W * 0.36, hz + H * 0.1)]
+    s.path(smooth(hill, quay), "#6f9a5a")
     rng = random.Random(8)
     colours = ["#f3d27a", "#f2b4a0", "#f6e6c4", "#e9a36a", "#f4c2c2"]
     for i in range(14 if not P else 10):
-        x = rng.uniform(-20, W * 0.28)
-        y = hz - H * 0.16 + (x / (W * 0.3)) * H * 0.2 + rng.uniform(0, H * 0.14)
         w = rng.uniform(90, 150) * (1.3 if P else 1)
+        x = rng.uniform(-20, W * 0.3 - w)
+        y = footing(hill, x, x + w) + 12 + rng.uniform(0, H * 0.12)
         facade(s, x, y, w, w * 0.8, rng.choice(colours), roof="tile", roof_colour=TERRACOTTA, win="#5a6a70", cols=2, rows=2, shadow_side=False)
         if i % 3 == 0:
-            cypress(s, x + w + 20, y, w * 1.2)
+            cypress(s, x + w + 20, max(y, footing(hill, x + w, x + w + 40) + 12), w * 1.2)
     reflection(s, 0, quay - H * 0.04, W * 0.34, H * 0.04, "#f3d27a", 0.15)
     # Right: a small steamer at the landing stage.
     lx = W * (0.8 if not P else 0.72)
@@ -1573,6 +1879,8 @@ def japan_neighbourhood_reading_room(s):
     rx = W * (0.7 if not P else 0.66)
     rw = W - rx
     rh = H * (0.3 if not P else 0.2)
+    # The maple grows in the garden behind the reading room.
+    maple(s, W * (0.98 if not P else 0.96), ground - rh * 0.9, rh * 1.1, "#d9532f")
     s.rect(rx, ground - rh, rw, rh, "#8a5a33")
     s.poly([(rx - 60, ground - rh), (W + 20, ground - rh), (W, ground - rh - rh * 0.36), (rx + 20, ground - rh - rh * 0.36)], "#4a4f57")
     s.rect(rx - 40, ground - rh - 6, rw + 60, 14, "#3a3f47")
@@ -1584,7 +1892,6 @@ def japan_neighbourhood_reading_room(s):
         s.rect(px + (rw / 4 - 30) / 2 - 2, ground - rh * 0.86, 4, rh * 0.7, "#8a5a33")
     s.rect(rx - 30, ground - 40, rw + 40, 40, "#a8703f")
     s.rect(rx - 30, ground - 40, rw + 40, 10, "#7a4f2b")
-    maple(s, W * (0.98 if not P else 0.96), ground - rh * 0.9, rh * 1.1, "#d9532f")
     # A cat asleep on the engawa.
     cx_, cy_ = rx + rw * 0.55, ground - 40
     s.ellipse(cx_, cy_ - 26, 56, 28, "#f0a04b")
@@ -1596,15 +1903,18 @@ def japan_neighbourhood_reading_room(s):
     # Books stacked on the engawa and a paper lantern at the door.
     for k in range(3):
         s.rect(rx + 30 + k * 40, ground - 60 - k * 10, 36, 20 + k * 10, [BLUE_DARK, RED, GOLD][k], r=3)
-    for lx_ in (rx - 20, W * 0.23 if not P else W * 0.26):
-        s.line([(lx_, ground - rh - 4), (lx_, ground - rh + 30)], INK, 3)
-        s.ellipse(lx_, ground - rh + 80, 36, 52, "#fff3dc")
-        s.rect(lx_ - 30, ground - rh + 28, 60, 8, INK)
-        s.rect(lx_ - 30, ground - rh + 126, 60, 8, INK)
-        s.ellipse(lx_, ground - rh + 80, 50, 70, "#ffe3a0", 0.25)
+    # Paper lanterns hang from the eaves: the reading room's and the last townhouse's.
+    last = 1 if not P else 0
+    last_h = H * (0.32 if not P else 0.22) * (1 - 0.12 * last)
+    last_eave = ground - last * H * 0.04 - last_h * 0.55
+    for lx_, hook in ((rx - 20, ground - rh - 4), (x - 30, last_eave)):
+        s.line([(lx_, hook), (lx_, hook + 34)], INK, 3)
+        s.ellipse(lx_, hook + 84, 36, 52, "#fff3dc")
+        s.rect(lx_ - 30, hook + 32, 60, 8, INK)
+        s.rect(lx_ - 30, hook + 130, 60, 8, INK)
+        s.ellipse(lx_, hook + 84, 50, 70, "#ffe3a0", 0.25)
     # Utility poles and wires over the top edges, potted plants, a bicycle and a vending machine.
-    pole_wires(s, W * 0.04, ground, H * (0.8 if not P else 0.6), W * 0.6, 60)
-    pole_wires(s, W * 0.96, ground, H * (0.78 if not P else 0.58), W * 0.4, 50)
+    pole_wires(s, W * 0.04, ground, H * (0.8 if not P else 0.6), W * 0.96, H * (0.78 if not P else 0.58), 60)
     for x in (W * 0.26, W * 0.3, W * 0.66):
         s.rect(x - 26, ground - 50, 52, 50, "#5a6a7a", r=6)
         bush(s, x, ground - 46, 90, "#4f8a4a")
@@ -1658,7 +1968,8 @@ def japan_riverside_park(s):
     s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(lx - 80), f(ly - 170), f(lx), f(ly - 230), f(lx + 80), f(ly - 170), f(lx), f(ly - 190), f(lx - 80), f(ly - 170)), "#8f8a82")
     s.circle(lx, ly - 226, 12, "#8f8a82")
     grass_tufts(s, 0, W * 0.2, H * 0.98, "#6aa85a", 20, 20, seed=1)
-    person(s, W * 0.7, H * 0.9, H * (0.1 if not P else 0.06), "#7a2f3a")
+    # On the bank, not in the stream.
+    person(s, W * (0.93 if not P else 0.9), H * 0.95, H * (0.1 if not P else 0.06), "#7a2f3a")
     if P:
         canopy_corner(s, "left", "#d9532f", W * 0.36, seed=5)
         canopy_corner(s, "right", "#e8862f", W * 0.28, seed=6)
@@ -1704,23 +2015,28 @@ def korea_library_courtyard(s):
     pxp = W * (0.3 if not P else 0.32)
     s.stroke("M%s %s q-40 -120 30 -220 q60 -90 -10 -180" % (f(pxp), f(ground + 40)), "#8a5a3a", 34)
     for dx, dy, w in ((40, -260, 160), (-50, -400, 130), (70, -440, 110)):
+        s.stroke("M%s %s Q%s %s %s %s" % (f(pxp + 14), f(ground + dy + 80), f(pxp + dx * 0.3), f(ground + dy + 10), f(pxp + dx * 0.8), f(ground + dy + 4)), "#8a5a3a", 14)
         s.ellipse(pxp + dx, ground + dy, w, w * 0.32, "#2f6a4a")
         s.ellipse(pxp + dx - 20, ground + dy - 10, w * 0.6, w * 0.14, "#3f8a5a")
     kx = W * (0.72 if not P else 0.7)
     ky = ground - H * (0.24 if not P else 0.16)
-    s.stroke("M%s %s q10 -120 -20 -200 M%s %s q40 -60 90 -80 M%s %s q-50 -40 -110 -50" % (
-        f(kx), f(ground + 40), f(kx - 10), f(ground - 100), f(kx - 14), f(ground - 130)), "#6a4a3a", 22)
-    for i in range(60):
+    # The persimmon's trunk rises into its crown and forks; the fruit hangs among the leaves.
+    bark = "#6a4a3a"
+    s.stroke("M%s %s Q%s %s %s %s" % (f(kx), f(ground + 40), f(kx + 16), f((ground + ky) / 2), f(kx - 6), f(ky + 50)), bark, 24)
+    s.stroke("M%s %s q60 -30 150 -90 M%s %s q-60 -20 -150 -70 M%s %s q-6 -60 14 -120" % (
+        f(kx - 6), f(ky + 60), f(kx - 6), f(ky + 54), f(kx - 6), f(ky + 50)), bark, 14)
+    for i in range(70):
         a_ = rng.uniform(0, 6.28)
         rr = rng.uniform(0, 1) ** 0.6 * 190
         s.ellipse(kx + math.cos(a_) * rr, ky + math.sin(a_) * rr * 0.55, 26, 13, rng.choice(["#7f8a3a", "#9a8a3a", "#6f7a34"]), rotate=rng.uniform(0, 180))
     for i in range(26):
         a_ = rng.uniform(0, 6.28)
-        rr = rng.uniform(0, 1) ** 0.6 * 180
+        rr = rng.uniform(0, 1) ** 0.6 * 150
         s.circle(kx + math.cos(a_) * rr, ky + math.sin(a_) * rr * 0.55, 17, "#f07a2a")
         s.circle(kx + math.cos(a_) * rr - 5, ky + math.sin(a_) * rr * 0.55 - 5, 5, "#ffb070")
     # Stone lanterns, jars on a terrace and a reader's low table.
-    for x in (W * 0.06, W * 0.1, W * 0.14):
+    for k in range(3):
+        x = W * (0.06 + k * (0.04 if not P else 0.075))
         s.ellipse(x, H * 0.94, 46, 60, "#6a4a3a")
         s.ellipse(x, H * 0.94 - 54, 30, 10, "#5a3a2a")
     s.rect(W * 0.82, H * 0.9, 200, 20, "#8a5a33", r=4)
@@ -1739,7 +2055,7 @@ def korea_stream_walk(s):
     rng = random.Random(13)
     for i in range(14):
         side = i % 2
-        x = W * (rng.uniform(0, 0.3) if side == 0 else rng.uniform(0.7, 1.0))
+        x = W * (rng.uniform(0, 0.1) if side == 0 else rng.uniform(0.7, 1.0))
         w = rng.uniform(120, 220)
         h = H * rng.uniform(0.16, 0.34)
         col = far(rng.choice(["#6f8aa0", "#8a9aaa", "#5f7f9a"]), "#fde6d2", 0.35)
@@ -1747,6 +2063,14 @@ def korea_stream_walk(s):
         for k in range(int(h / 40)):
             s.rect(x - w / 2 + 16, hz - h + 20 + k * 40, w - 32, 14, "#ffe6b0", 0.35)
     s.rect(0, hz - 10, W, 20, far("#6f7a6a", "#fde6d2", 0.4))
+    # Namsan rising out of the city with the Seoul tower on its crown.
+    nx = W * (0.3 if not P else 0.24)
+    crown = hz - H * (0.12 if not P else 0.07)
+    s.path(smooth([(nx - W * (0.2 if not P else 0.26), hz + 12), (nx - W * 0.08, hz - H * 0.04), (nx, crown),
+                   (nx + W * 0.09, hz - H * 0.05), (nx + W * (0.2 if not P else 0.3), hz + 12)], hz + 14), "#5f8f5a")
+    s.path(smooth([(nx - W * 0.1, hz + 12), (nx - W * 0.03, crown + H * 0.035), (nx + W * 0.03, crown + H * 0.02), (nx + W * 0.12, hz - H * 0.02),
+                   (nx + W * (0.2 if not P else 0.3), hz + 12)], hz + 14), "#4f7f4c", 0.6)
+    seoul_tower(s, nx, crown + 6, H * (0.27 if not P else 0.2))
     # Walkways and stone walls stepping down to the stream.
     land(s, hz + 10, "#cfc6b4")
     top_l, top_r = W * (0.3 if not P else 0.24), W * (0.7 if not P else 0.76)
@@ -1772,7 +2096,12 @@ def korea_stream_walk(s):
     willow(s, W * (0.9 if not P else 0.86), H * 0.74, H * (0.38 if not P else 0.26), "#9fcf6a")
     reeds(s, top_l - 40, top_l + 80, H * 0.98, 160, seed=1)
     reeds(s, top_r - 80, top_r + 40, H * 0.96, 140, seed=2)
-    for x0, x1, y in ((0, W * 0.3, H * 0.52), (W * 0.7, W, H * 0.5)):
+    # Lantern strings run from beyond the picture's edge to a post on the walk.
+    for x0, x1, y, post in ((0, W * 0.3, H * 0.52, W * 0.3), (W * 0.7, W, H * 0.5, W * 0.7)):
+        foot = H * 0.82
+        s.rect(post - 9, y - 20, 18, foot - y + 20, "#5a5048")
+        s.rect(post - 16, y - 30, 32, 14, "#4a4038", r=4)
+        s.ellipse(post, foot, 40, 8, INK, 0.15)
         s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(y), f((x0 + x1) / 2), f(y + 60), f(x1), f(y)), INK, 3, 0.5)
         for k in range(5):
             t = (k + 1) / 6
@@ -1782,6 +2111,22 @@ def korea_stream_walk(s):
     person(s, W * 0.16, H * 0.94, H * (0.12 if not P else 0.07), "#3f7fb5")
 
 
+def seoul_tower(s, x, ground, h):
+    """The Seoul tower: a slim white shaft, the ringed observation deck and a banded mast."""
+    s.poly([(x - h * 0.045, ground), (x - h * 0.028, ground - h * 0.6), (x + h * 0.028, ground - h * 0.6), (x + h * 0.045, ground)], "#eef0f0")
+    s.poly([(x + h * 0.005, ground), (x + h * 0.005, ground - h * 0.6), (x + h * 0.028, ground - h * 0.6), (x + h * 0.045, ground)], "#c9cfd3")
+    s.rect(x - h * 0.06, ground - h * 0.12, h * 0.12, h * 0.1, "#d6dadc", r=h * 0.01)
+    s.path("M%s %s L%s %s Q%s %s %s %s Z" % (f(x - h * 0.075), f(ground - h * 0.62), f(x + h * 0.075), f(ground - h * 0.62),
+                                          f(x), f(ground - h * 0.55), f(x - h * 0.075), f(ground - h * 0.62)), "#d6dadc")
+    s.rect(x - h * 0.085, ground - h * 0.72, h * 0.17, h * 0.1, "#eef0f0", r=h * 0.02)
+    for k in range(3):
+        s.rect(x - h * 0.085, ground - h * (0.705 - k * 0.03), h * 0.17, h * 0.012, "#6f8aa0")
+    s.rect(x - h * 0.05, ground - h * 0.76, h * 0.1, h * 0.04, "#d6dadc", r=h * 0.01)
+    for k in range(6):
+        s.rect(x - h * 0.012, ground - h * (0.8 + k * 0.035), h * 0.024, h * 0.036, RED if k % 2 == 0 else WHITE)
+    s.rect(x - h * 0.005, ground - h, h * 0.01, h * 0.04, "#8a8f93")
+
+
 def taiwan_neighbourhood_arcade(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.56 if not P else 0.5)
@@ -1789,6 +2134,8 @@ def taiwan_neighbourhood_arcade(s):
     # Green mountains beyond the end of the street.
     s.path(smooth([(W * 0.3, hz), (W * 0.42, hz - H * 0.14), (W * 0.56, hz - H * 0.1), (W * 0.7, hz)], hz + 2), far("#4f8a5a", "#fde7c8", 0.35))
     land(s, hz, "#b7b0a4")
+    # A temple closes the street: red hall, swallowtail ridges and bright ridge ornaments.
+    temple_taiwan(s, W * 0.5, hz + 12, W * (0.2 if not P else 0.34))
     s.poly([(W * 0.47, hz), (W * 0.53, hz), (W * 0.78, H), (W * 0.22, H)], "#8a8680")
     for i in range(8):
         t = (i + 0.5) / 8
@@ -1798,8 +2145,10 @@ def taiwan_neighbourhood_arcade(s):
     a, b = edges(s)
     near_h = H * (0.86 if not P else 0.7)
     far_h = H * (0.28 if not P else 0.24)
+    quads = {}
     for side, nx, fx, colour in (("left", 0, a, "#e9d2b0"), ("right", W, b, "#d9c3c9")):
         q = wall(s, side, nx, fx, H * 0.92, hz + 10, near_h, far_h)
+        quads[side] = q
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], colour)
         receding_windows(s, q, 4, 3, "#3f5366", 0.04, 0.62, frame=WHITE)
         # Air conditioners and balconies.
@@ -1815,21 +2164,27 @@ def taiwan_neighbourhood_arcade(s):
         # Vertical signboards in bright colours, no writing.
         for c in range(4):
             qrect(s, q, c / 4 + 0.21, 0.1, c / 4 + 0.24, 0.58, ["#d9332f", "#f2b01e", "#2a6fb5", "#2f9a5f"][(c + (side == "right")) % 4])
-    # Red lanterns strung across the top.
-    for k in range(3 if not P else 4):
-        y0 = H * (0.06 + k * 0.06)
-        s.stroke("M0 %s Q%s %s %s %s" % (f(y0), f(W / 2), f(y0 + H * 0.08), f(W), f(y0)), INK, 3, 0.5)
-        n = 12
+    # Red lanterns strung across the street from one facade to the other.
+    for k in range(3):
+        u = 0.04 + k * (0.22 if not P else 0.14)
+        v = 0.03 if not P else 0.03 + k * 0.1
+        x0, y0 = bilinear(quads["left"], u, v)
+        x1, y1 = bilinear(quads["right"], 1 - u, v)
+        sag = (y0 - y1) * 0 + H * 0.06 * (1 - 0.5 * u)
+        for hx, hy in ((x0, y0), (x1, y1)):
+            s.circle(hx, hy, 9 * (1 - 0.5 * u), INK, 0.7)
+        s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(y0), f((x0 + x1) / 2), f((y0 + y1) / 2 + sag), f(x1), f(y1)), INK, 3, 0.5)
+        n = (12 if not P else 10) - 2 * k
         for i in range(n):
             t = (i + 0.5) / n
-            if 0.34 < t < 0.66:
+            if 0.3 < t < 0.7:
                 continue
-            x = W * t
-            y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * (y0 + H * 0.08) + t * t * y0
-            lantern(s, x, y + 60, 110 if not P else 90, RED if (i + k) % 3 else "#f2b01e")
+            x = (1 - t) ** 2 * x0 + 2 * (1 - t) * t * (x0 + x1) / 2 + t * t * x1
+            y = (1 - t) ** 2 * y0 + 2 * (1 - t) * t * ((y0 + y1) / 2 + sag) + t * t * y1
+            lantern(s, x, y + 60 * (1 - 0.45 * u), (110 if not P else 90) * (1 - 0.45 * u), RED if (i + k) % 3 else "#f2b01e")
     # Scooters parked under the arcades.
-    for x, c in ((W * 0.16, "#3f8fb0"), (W * 0.84, "#e9eef3"), (W * 0.22, "#d9332f")):
-        if P and x == W * 0.22:
+    for x, c in ((W * (0.08 if not P else 0.13), "#3f8fb0"), (W * (0.86 if not P else 0.84), "#e9eef3"), (W * 0.2, "#d9332f")):
+        if P and x == W * 0.2:
             continue
         sy = H * 0.97
         u = H * (0.1 if not P else 0.065)
@@ -1847,6 +2202,44 @@ def taiwan_neighbourhood_arcade(s):
         s.line([(x + u * 0.4, sy - u * 1.05), (x + u * 0.8, sy - u * 1.1)], INK, u * 0.06)
         s.circle(x + u * 0.66, sy - u * 0.86, u * 0.06, "#fff3b0")
     person(s, W * 0.4, H * 0.94, H * (0.11 if not P else 0.07), "#2f9a5f")
+
+
+def temple_taiwan(s, cx, base, w):
+    """A Taiwanese temple front: stone terrace, red hall and doors, a curved tiled roof
+    whose ridge splits into upswept swallowtails, with a pearl and coloured shards on it."""
+    h = w * 0.5
+    s.rect(cx - w * 0.52, base - h * 0.1, w * 1.04, h * 0.1, "#cfc6b4")
+    s.rect(cx - w * 0.42, base - h * 0.55, w * 0.84, h * 0.45, "#b8342a")
+    for k in range(3):
+        dx = (k - 1) * w * 0.27
+        s.rect(cx + dx - w * 0.09, base - h * 0.46, w * 0.18, h * 0.36, "#7a1f1a", r=w * 0.01)
+        s.circle(cx + dx - w * 0.03, base - h * 0.3, w * 0.012, GOLD)
+        s.circle(cx + dx + w * 0.03, base - h * 0.3, w * 0.012, GOLD)
+    for k in range(4):
+        s.rect(cx - w * 0.42 + k * w * 0.27 - w * 0.02, base - h * 0.55, w * 0.04, h * 0.45, "#8a2a22")
+    s.rect(cx - w * 0.46, base - h * 0.6, w * 0.92, h * 0.06, "#2f6a5a")
+    roof = "#c8643a"
+    ey = base - h * 0.58
+    ry = base - h * 0.95
+    s.path("M%s %s Q%s %s %s %s L%s %s Q%s %s %s %s L%s %s L%s %s Z" % (
+        f(cx - w * 0.62), f(ey - h * 0.14), f(cx - w * 0.55), f(ey + h * 0.02), f(cx - w * 0.4), f(ey),
+        f(cx + w * 0.4), f(ey), f(cx + w * 0.55), f(ey + h * 0.02), f(cx + w * 0.62), f(ey - h * 0.14),
+        f(cx + w * 0.38), f(ry), f(cx - w * 0.38), f(ry)), roof)
+    for k in range(13):
+        x = cx - w * 0.36 + k * w * 0.06
+        s.line([(x, ry + h * 0.04), (x + (x - cx) * 0.25, ey - h * 0.02)], shade(roof, 0.18), w * 0.008, 0.7)
+    # The ridge and its two swallowtails, each split in two prongs curling up.
+    s.rect(cx - w * 0.38, ry - h * 0.07, w * 0.76, h * 0.08, "#8a2a22", r=h * 0.02)
+    for d in (-1, 1):
+        x0 = cx + d * w * 0.36
+        for lift, reach, width in ((0.3, 0.12, 0.026), (0.18, 0.09, 0.018)):
+            s.stroke("M%s %s Q%s %s %s %s" % (f(x0), f(ry - h * 0.03), f(x0 + d * w * reach * 0.7), f(ry - h * 0.02),
+                                            f(x0 + d * w * reach), f(ry - h * lift)), "#8a2a22", w * width)
+    for k in range(9):
+        x = cx - w * 0.32 + k * w * 0.08
+        s.circle(x, ry - h * 0.1, w * 0.018, ["#2f9a5f", "#2a6fb5", GOLD, "#e35aa8"][k % 4])
+    s.circle(cx, ry - h * 0.18, w * 0.035, GOLD)
+    s.poly([(cx - w * 0.07, ry - h * 0.12), (cx, ry - h * 0.16), (cx + w * 0.07, ry - h * 0.12), (cx, ry - h * 0.09)], "#2f9a5f")
 
 
 def taiwan_riverside_garden(s):
@@ -1867,10 +2260,21 @@ def taiwan_riverside_garden(s):
     py0 = hz + H * 0.16
     s.path(smooth([(W * 0.22, py0 + 60), (W * 0.5, py0), (W * 0.8, py0 + 40), (W * 0.86, H * 0.86), (W * 0.5, H * 0.96), (W * 0.16, H * 0.86), (W * 0.22, py0 + 60)]), "#5faac4")
     lily_pads(s, W * 0.24, W * 0.44, py0 + 80, H * 0.9, 16, 50, seed=3)
-    lily_pads(s, W * 0.6, W * 0.8, py0 + 60, H * 0.88, 16, 50, seed=4)
-    zz = [(W * 0.3, H * 0.96), (W * 0.42, H * 0.86), (W * 0.36, H * 0.78), (W * 0.5, H * 0.7), (W * 0.44, py0 + 40)]
-    s.line(zz, "#c9472f", 34)
-    s.line(zz, "#e9dcc4", 22)
+    lily_pads(s, W * (0.56 if not P else 0.52), W * (0.72 if not P else 0.62), py0 + 60, H * 0.88, 12, 50, seed=4)
+    # The zigzag bridge stands on short piers from the near bank to the far one, its rail above the deck.
+    zz = [(W * 0.3, H * 0.97), (W * 0.42, H * 0.86), (W * 0.36, H * 0.78), (W * 0.5, H * 0.7), (W * 0.44, py0 - 30)]
+    s.line([(x, y + 30) for x, y in zz], INK, 30, 0.15)
+    for x, y in zz[1:-1] + [((a_[0] + b_[0]) / 2, (a_[1] + b_[1]) / 2) for a_, b_ in zip(zz, zz[1:])]:
+        s.rect(x - 7, y, 14, 34, "#8a6a4a")
+    s.line(zz, "#b9a98c", 30)
+    s.line([(x, y - 5) for x, y in zz], "#e9dcc4", 22)
+    rail = [(x, y - 34) for x, y in zz]
+    for (xa, ya), (xb, yb) in zip(zz, zz[1:]):
+        for k in range(5):
+            tk = k / 4
+            xk, yk = xa + (xb - xa) * tk, ya + (yb - ya) * tk
+            s.line([(xk, yk - 8), (xk, yk - 34)], "#c9472f", 6)
+    s.line(rail, "#c9472f", 8)
     # Left: a white wall with a moon gate and a banyan. Right: a pavilion with upturned eaves.
     wx1 = W * (0.26 if not P else 0.3)
     wg = hz + H * (0.3 if not P else 0.26)
@@ -1892,14 +2296,24 @@ def taiwan_riverside_garden(s):
     pvg = H * (0.82 if not P else 0.78)
     pw = W * (0.14 if not P else 0.26)
     ph = H * (0.16 if not P else 0.1)
+    # The water pavilion stands on a stone plinth built up from the pond's bed.
+    s.rect(pvx - pw * 0.5, pvg + 10, pw * 1.0, H * 0.05, "#a39b8c")
+    s.rect(pvx - pw * 0.5, pvg + 10 + H * 0.035, pw * 1.0, H * 0.015, "#7f8a8f")
+    s.rect(pvx - pw * 0.52, pvg + 10 + H * 0.05, pw * 1.04, 10, INK, opacity=0.15)
     s.rect(pvx - pw * 0.55, pvg - 20, pw * 1.1, 30, "#e9dcc4")
     for k in range(4):
         s.rect(pvx - pw * 0.42 + k * pw * 0.28 - 10, pvg - ph, 20, ph, "#c9472f")
     s.rect(pvx - pw * 0.44, pvg - ph * 0.35, pw * 0.88, 10, "#c9472f")
     curved_roof(s, pvx, pvg - ph - 10, pw * 1.3, ph * 0.55, "#2f6a5a")
     curved_roof(s, pvx, pvg - ph - ph * 0.42, pw * 0.8, ph * 0.4, "#2f6a5a")
-    for x in (W * 0.62, W * 0.95):
-        lantern(s, x, H * 0.9, 90, RED)
+    # Lanterns hang from posts on the banks.
+    for x, d in ((W * (0.96 if not P else 0.94), -1), (W * (0.12 if not P else 0.1), 1)):
+        foot = H * 0.97
+        top = foot - H * (0.2 if not P else 0.12)
+        s.ellipse(x, foot, 36, 8, INK, 0.15)
+        s.rect(x - 8, top, 16, foot - top, "#6a3a2a")
+        s.rect(x - 8, top, d * 90 + (16 if d < 0 else 0), 12, "#6a3a2a")
+        lantern(s, x + d * 74, top + 78, 100, RED)
     bush(s, W * 0.94, H * 0.99, 260, "#4f8a4a", flowers="#f26b8a", seed=9)
     bush(s, W * 0.04, H * 0.99, 240, "#3f7f4a", flowers=WHITE, seed=10)
     if P:

@@ -47,10 +47,16 @@ def scene_space(s):
     sparkle(s, 140, 90, 14, "#fff3b0")
     sparkle(s, 600, 60, 10, "#fff3b0")
     # A ringed planet.
-    s.ellipse(760, 170, 150, 34, "#f5c46b", 0.6, rotate=-14)
+    # A ringed planet: the far half of the ring passes behind it, the near half in front.
+    s.begin("rotate(-14 760 170)")
+    s.path("M606 170 A154 40 0 0 1 914 170 L880 170 A120 28 0 0 0 640 170 Z", "#d9a24f")
+    s.end()
     s.circle(760, 170, 78, "#e8855b")
     s.path("M700 120 Q760 150 834 140 L838 150 Q760 164 696 132 Z", "#f2a979", 0.8)
-    s.path("M620 212 Q760 190 902 134 L906 144 Q760 204 616 224 Z", "#f5c46b")
+    s.path("M690 196 Q760 214 832 196 L830 206 Q760 224 692 206 Z", "#d9704a", 0.7)
+    s.begin("rotate(-14 760 170)")
+    s.path("M606 170 A154 40 0 0 0 914 170 L880 170 A120 28 0 0 1 640 170 Z", "#f5c46b")
+    s.end()
     # The moon's surface and a rocket.
     s.path(smooth([(0, 400), (200, 380), (480, 410), (760, 390), (960, 404)], H), "#c9cfe0")
     for x, y, r in ((160, 430, 24), (420, 448, 16), (720, 436, 28)):
@@ -75,23 +81,30 @@ def scene_sport(s):
     s.rect(0, 250, W, H - 250, "#59a852")
     for i in range(6):
         s.rect(i * 160, 250, 80, H - 250, "#64b35c")
-    s.line([(0, 300), (W, 300)], WHITE, 5, 0.8)
-    s.stroke("M340 380 A140 44 0 0 0 620 380 A140 44 0 0 0 340 380", WHITE, 5, 0.8)
-    # A goal.
+    # The goal at the end of the pitch: the goal line, the goal area and the penalty area before it.
+    s.line([(0, 318), (W, 318)], WHITE, 5, 0.8)
+    s.line([(8, 318), (-20, 352), (330, 352), (312, 318)], WHITE, 4, 0.8)
+    s.line([(500, 318), (560, 420), (-20, 420)], WHITE, 4, 0.8)
+    s.stroke("M220 420 Q300 452 380 420", WHITE, 4, 0.8)
+    s.ellipse(300, 392, 8, 3, WHITE, 0.9)
     s.rect(40, 200, 12, 120, WHITE)
     s.rect(260, 200, 12, 120, WHITE)
     s.rect(40, 196, 232, 12, WHITE)
+    s.poly([(52, 208), (260, 208), (240, 226), (70, 226)], WHITE, 0.25)
     for i in range(8):
         s.line([(60 + i * 28, 210), (70 + i * 26, 312)], WHITE, 2, 0.45)
-    # The ball in flight.
-    s.stroke("M560 420 Q640 250 760 300", WHITE, 5, 0.5)
-    s.circle(770, 300, 38, WHITE)
+    for i in range(4):
+        s.line([(52, 230 + i * 22), (260, 230 + i * 22)], WHITE, 2, 0.3)
+    # The player has just kicked: the ball flies towards the goal.
+    s.stroke("M600 432 Q470 230 360 250", WHITE, 5, 0.5)
+    s.ellipse(356, 420, 34, 7, INK, 0.18)
+    s.circle(340, 256, 34, WHITE)
+    s.circle(340, 256, 34, INK, 0.06)
+    s.circle(340, 256, 10, INK)
     for a in range(0, 360, 72):
-        r = math.radians(a)
-        s.circle(770 + math.cos(r) * 22, 300 + math.sin(r) * 22, 9, INK)
-    s.circle(770, 300, 11, INK)
-    s.ellipse(770, 440, 40, 8, INK, 0.2)
-    person(s, 540, 440, 150, ORANGE, hair=WOOD_DARK)
+        r = math.radians(a - 90)
+        s.circle(340 + math.cos(r) * 22, 256 + math.sin(r) * 22, 7, INK)
+    person(s, 640, 446, 160, ORANGE, hair=WOOD_DARK, kick=-1)
 
 
 def scene_travel(s):
@@ -114,19 +127,21 @@ def scene_travel(s):
         s.circle(690 + i * 16, 108, 4, BLUE_DARK)
     s.end()
     # A suitcase on the shore.
-    s.rect(0, 380, W, 100, SAND)
+    s.path(smooth([(0, 404), (260, 416), (560, 412), (760, 400), (960, 396)], H + 2), SAND)
     s.rect(700, 330, 140, 100, ORANGE, r=14)
     s.stroke("M748 332 v-18 h44 v18", WOOD_DARK, 8)
     s.rect(730, 330, 12, 100, "#d98a1a")
     s.rect(798, 330, 12, 100, "#d98a1a")
     s.ellipse(770, 434, 80, 8, INK, 0.15)
     palm(s, 120, 440, 220, 0.2)
-    boat(s, 480, 420, 130, WHITE, sail="#ffffff")
+    # The sailboat rides on the water beyond the beach.
+    boat(s, 470, 390, 100, WHITE, sail="#ffffff")
 
 
 def scene_nature(s):
     sky(s, "#a7dcf5", "#f3fbff")
-    sun(s, 480, 120, 44)
+    # The sun stands in open sky over the saddle between two peaks, clear of both.
+    sun(s, 690, 60, 34)
     mountains(s, [(260, 240, 220), (520, 300, 260), (780, 220, 220)], 330, "#7f9fc2", "#f4f8fb")
     ridge(s, 330, 16, "#6aa874", 6, waves=4)
     water(s, 340, 420, "#6cc3e8", "#3ea0d2", seed=7, ripples=10)
@@ -177,6 +192,9 @@ def scene_technology(s):
         s.circle(260, y + 20, 7, "#b9d4f2")
         s.line([(W, y), (W - 120 - i * 13, y), (W - 150 - i * 13, y + 20), (W - 250, y + 20)], "#b9d4f2", 4)
         s.circle(W - 250, y + 20, 7, "#b9d4f2")
+    # The desk everything stands on.
+    s.rect(0, 404, W, H - 404, "#cfdcea")
+    s.rect(0, 400, W, 8, "#b9c8d8")
     # A laptop.
     s.ellipse(480, 420, 260, 18, INK, 0.14)
     s.rect(300, 140, 360, 240, "#2e3b4a", r=18)
@@ -189,11 +207,13 @@ def scene_technology(s):
     s.path("M240 380 L720 380 L690 414 L270 414 Z", "#c7d0da")
     s.rect(430, 384, 100, 8, "#a9b4c0", r=4)
     # A phone and a small robot.
-    s.rect(720, 230, 90, 170, INK, r=16)
-    s.rect(728, 246, 74, 132, "#8fd3f4", r=6)
-    s.circle(765, 300, 16, WHITE, 0.8)
+    s.ellipse(765, 404, 54, 8, INK, 0.14)
+    s.rect(720, 234, 90, 170, INK, r=16)
+    s.rect(728, 250, 74, 132, "#8fd3f4", r=6)
+    s.circle(765, 304, 16, WHITE, 0.8)
+    s.ellipse(185, 404, 50, 8, INK, 0.14)
     s.rect(130, 260, 110, 100, "#e9eef3", r=22)
-    s.rect(160, 360, 50, 40, "#c7d0da", r=8)
+    s.rect(160, 356, 50, 48, "#c7d0da", r=8)
     s.circle(162, 300, 12, BLUE_DARK)
     s.circle(208, 300, 12, BLUE_DARK)
     s.rect(168, 328, 36, 8, ORANGE, r=4)
@@ -210,8 +230,11 @@ def scene_music(s):
         if i % 7 not in (2, 6):
             s.rect(i * 48 + 32, 360, 30, 70, INK, r=4)
     s.rect(0, 352, W, 12, PURPLE)
-    # A guitar.
-    s.begin("rotate(-24 330 230)")
+    # A guitar resting on its stand on the floor.
+    s.line([(300, 336), (262, 362)], INK, 7)
+    s.line([(356, 330), (398, 362)], INK, 7)
+    s.line([(330, 300), (350, 362)], INK, 6)
+    s.begin("translate(330 350) rotate(-14) scale(0.84) translate(-330 -406)")
     s.rect(318, 40, 24, 200, WOOD_DARK, r=6)
     s.rect(308, 20, 44, 40, INK, r=8)
     s.circle(330, 250, 70, ORANGE)
@@ -221,6 +244,7 @@ def scene_music(s):
     for dx in (-9, -3, 3, 9):
         s.line([(330 + dx, 50), (330 + dx, 336)], WHITE, 1.5, 0.8)
     s.end()
+    s.stroke("M286 342 Q330 366 372 336", INK, 8)
     # Notes floating up.
     for x, y, c in ((560, 160, PURPLE), (660, 110, BLUE), (780, 180, BLUSH), (860, 90, ORANGE)):
         s.ellipse(x, y, 20, 15, c, rotate=-20)

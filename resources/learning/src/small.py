@@ -8,6 +8,9 @@ from art import *
 
 # ---------------------------------------------------------------- the mascot
 
+BELLY_FEATHERS = "M103 186 l5 5 l5 -5 M123 186 l5 5 l5 -5 M143 186 l5 5 l5 -5 M113 202 l5 5 l5 -5 M133 202 l5 5 l5 -5"
+
+
 def owl(s, eyes="open", beak="closed", left_wing=None, right_wing=None, blush=True, feet=True):
     """Sarvel as in the brand mascot; wings given as (cx, cy, rotation) or None for resting."""
     s.ellipse(128, 238, 66, 9, INK, 0.12)
@@ -18,7 +21,8 @@ def owl(s, eyes="open", beak="closed", left_wing=None, right_wing=None, blush=Tr
     s.ellipse(rw[0], rw[1], 18, 38, BLUE_DARK, rotate=rw[2])
     s.ellipse(128, 142, 86, 90, BLUE)
     s.ellipse(128, 176, 54, 52, BLUE_LIGHT)
-    s.stroke("M112 196 q8 -6 16 0 q8 -6 16 0 M120 212 q8 -6 16 0", "#b9e1f5", 4)
+    # Feather tips on the belly: small chevrons in staggered rows, not a mouth.
+    s.stroke(BELLY_FEATHERS, "#b9e1f5", 4)
     if feet:
         s.ellipse(106, 230, 15, 7, ORANGE)
         s.ellipse(150, 230, 15, 7, ORANGE)
@@ -251,16 +255,81 @@ def card_apple(s):
     s.path("M136 58 Q160 30 190 44 Q170 74 136 58 Z", GREEN)
 
 
+def _ball_geometry(tilt_x, tilt_y):
+    """A football's patches: the truncated icosahedron's pentagons and seams on a unit sphere,
+    turned by the two tilts (radians)."""
+    phi = (1 + 5 ** 0.5) / 2
+    raw = []
+    for a in (-1, 1):
+        for b in (-phi, phi):
+            raw += [(0, a, b), (a, b, 0), (b, 0, a)]
+
+    def unit(v):
+        n = math.sqrt(sum(c * c for c in v))
+        return tuple(c / n for c in v)
+
+    def turn(v):
+        x, y, z = v
+        y, z = y * math.cos(tilt_x) - z * math.sin(tilt_x), y * math.sin(tilt_x) + z * math.cos(tilt_x)
+        x, z = x * math.cos(tilt_y) + z * math.sin(tilt_y), -x * math.sin(tilt_y) + z * math.cos(tilt_y)
+        return x, y, z
+
+    verts = [turn(v) for v in raw]
+    edges = [(i, j) for i in range(12) for j in range(i + 1, 12)
+             if abs(sum((verts[i][k] - verts[j][k]) ** 2 for k in range(3)) - 4) < 1e-6]
+    pentagons = []
+    for i, v in enumerate(verts):
+        ring = [unit(tuple(v[k] + (verts[j][k] - v[k]) / 3 for k in range(3))) for a, b in edges if i in (a, b) for j in [b if a == i else a]]
+        centre = unit(v)
+        # Order the five corners around the patch's centre.
+        along = sum(ring[0][k] * centre[k] for k in range(3))
+        ref = unit(tuple(ring[0][k] - along * centre[k] for k in range(3)))
+        side = unit((centre[1] * ref[2] - centre[2] * ref[1], centre[2] * ref[0] - centre[0] * ref[2], centre[0] * ref[1] - centre[1] * ref[0]))
+        ring.sort(key=lambda q: math.atan2(sum(q[k] * side[k] for k in range(3)), sum(q[k] * ref[k] for k in range(3))))
+        pentagons.append(ring)
+    seams = []
+    for a, b in edges:
+        va, vb = verts[a], verts[b]
+        seams.append((unit(tuple(va[k] + (vb[k] - va[k]) / 3 for k in range(3))), unit(tuple(va[k] + 2 * (vb[k] - va[k]) / 3 for k in range(3)))))
+    return pentagons, seams
+
+
+def _on_sphere(points, steps=6):
+    """Points along the great-circle arcs between consecutive corners (closed)."""
+    out = []
+    for a, b in zip(points, points[1:] + points[:1]):
+        for k in range(steps):
+            t = k / steps
+            q = tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+            n = math.sqrt(sum(c * c for c in q))
+            out.append(tuple(c / n for c in q))
+    return out
+
+
 def card_ball(s):
+    # A football: a white sphere with black pentagons and seams that follow its curve,
+    # shaded on the side away from the light, casting a shadow on the ground.
     card_base(s, "#fff0c8")
-    s.circle(128, 124, 82, WHITE)
-    s.path("M128 42 A82 82 0 0 1 210 124 L128 124 Z", RED)
-    s.path("M128 206 A82 82 0 0 1 46 124 L128 124 Z", RED)
-    s.path("M46 124 A82 82 0 0 1 128 42 L128 124 Z", BLUE)
-    s.path("M210 124 A82 82 0 0 1 128 206 L128 124 Z", GOLD)
-    s.circle(128, 124, 16, WHITE)
-    s.path("M128 42 A82 82 0 0 1 210 124 A82 82 0 0 1 128 206 A82 82 0 0 1 46 124 A82 82 0 0 1 128 42 Z M128 50 A74 74 0 0 0 54 124 A74 74 0 0 0 128 198 A74 74 0 0 0 202 124 A74 74 0 0 0 128 50 Z", INK, 0.08)
-    s.ellipse(92, 82, 20, 12, WHITE, 0.55, rotate=-35)
+    cx, cy, r = 128, 122, 80
+    s.circle(cx, cy, r, "#cfd6de")
+    s.circle(cx - 7, cy - 7, r * 0.9, WHITE)
+    pentagons, seams = _ball_geometry(0.42, -0.3)
+
+    def screen(q):
+        x, y, z = q
+        if z < 0:
+            n = math.hypot(x, y) or 1
+            x, y = x / n, y / n
+        return cx + x * r, cy - y * r
+
+    for a, b in seams:
+        if a[2] > 0 and b[2] > 0:
+            s.line([screen(q) for q in _on_sphere([a, b], 6)[:7]], "#8a949e", 3)
+    for ring in pentagons:
+        points = _on_sphere(ring)
+        if max(q[2] for q in points) <= 0.02:
+            continue
+        s.poly([screen(q) for q in points], INK)
 
 
 def card_bicycle(s):

@@ -13,6 +13,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Learning;
 
 namespace {
@@ -88,6 +91,28 @@ bool distinctWhenNormalised(const QStringList &texts)
     for (const QString &text : texts)
         seen.insert(normalizeAnswer(text));
     return seen.size() == texts.size();
+}
+
+// The contractions a learner types as a matter of course.
+QString contractedByALearner(QString text)
+{
+    static const QList<std::pair<QRegularExpression, QString>> rules{
+        {QRegularExpression(QStringLiteral("\\b(I) am\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("\\1'm")},
+        {QRegularExpression(QStringLiteral("\\b(you|we|they) are\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("\\1're")},
+        {QRegularExpression(QStringLiteral("\\b(he|she|it|that|what|who|where|there|here|how) is\\b"),
+                            QRegularExpression::CaseInsensitiveOption), QStringLiteral("\\1's")},
+        {QRegularExpression(QStringLiteral("\\b(I|you|he|she|we|they) (would|will)\\b"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("\\1'\\2")},
+        {QRegularExpression(QStringLiteral("'would\\b")), QStringLiteral("'d")},
+        {QRegularExpression(QStringLiteral("'will\\b")), QStringLiteral("'ll")},
+        {QRegularExpression(QStringLiteral("\\b(is|are|do|does|did|was|were) not\\b"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("\\1n't")},
+        {QRegularExpression(QStringLiteral("\\bcannot\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("can't")},
+        {QRegularExpression(QStringLiteral("\\blet us\\b"), QRegularExpression::CaseInsensitiveOption), QStringLiteral("let's")},
+    };
+    for (const auto &[pattern, replacement] : rules)
+        text.replace(pattern, replacement);
+    return text;
 }
 
 // Every text of the course with the language it is written in ("en" or "de").
@@ -249,6 +274,62 @@ private slots:
         }
     }
 
+    void typedEnglishAnswersAcceptTheirUsualContractions()
+    {
+        // A learner who types "That's why …" for "That is why …" is right; a
+        // sentence whose contraction the starter does not accept belongs in a
+        // choice or tile slot, where nothing is typed.
+        for (const UnitRow &row : kUnits) {
+            const QJsonObject lesson = courseStarter(QLatin1String(row.id), QStringLiteral("en-US"), QStringLiteral("de"));
+            for (const QJsonValue &exercise : lesson.value(QLatin1String("exercises")).toArray()) {
+                if (exercise[QLatin1String("type")].toString() != QLatin1String("write"))
+                    continue;
+                const QString answer = exercise[QLatin1String("answer")].toString();
+                const QString typed = normalizeAnswer(contractedByALearner(answer));
+                QStringList accepted{normalizeAnswer(answer)};
+                for (const QString &variant : strings(exercise[QLatin1String("accepted")].toArray()))
+                    accepted.append(normalizeAnswer(variant));
+                QVERIFY2(accepted.contains(typed), qPrintable(QLatin1String(row.id) + QStringLiteral(": ") + answer));
+            }
+        }
+    }
+
+    void pathTitlesReadAsHeadings()
+    {
+        // A level's role-play goal reads "<title>: <chapter goal>", so a title
+        // that ends in a question or exclamation mark breaks the sentence.
+        const QJsonObject tracks = document(QStringLiteral("course-paths.json")).value(QLatin1String("tracks")).toObject();
+        for (const QJsonValue &track : tracks) {
+            for (const QJsonValue &unit : track[QLatin1String("units")].toObject()) {
+                for (const char *language : {"en", "de"}) {
+                    const QString title = unit[QLatin1String("title")][QLatin1String(language)].toString();
+                    QVERIFY2(!title.endsWith(QLatin1Char('?')) && !title.endsWith(QLatin1Char('!')), qPrintable(title));
+                }
+            }
+        }
+    }
+
+    void grammarNotesGiveNoAnswerAway()
+    {
+        // A topic's note is the hint of all its questions: the English note
+        // serves learners of German, the German note learners of English.
+        // Short answers (articles, pronouns) are the words a rule must name.
+        const QJsonArray topics = document(QStringLiteral("grammar.json")).value(QLatin1String("topics")).toArray();
+        for (const QJsonValue &topic : topics) {
+            for (const auto &[target, explanation] : {std::pair{"de", "en"}, std::pair{"en-US", "de"}}) {
+                const QString note = topic[QLatin1String("notes")][QLatin1String(explanation)].toString();
+                for (const QJsonValue &question : topic[QLatin1String("questions")][QLatin1String(target)].toArray()) {
+                    const QString answer = question[QLatin1String("answer")].toString();
+                    if (answer.size() < 4)
+                        continue;
+                    const QRegularExpression word(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(answer) + QStringLiteral("(?!\\w)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+                    QVERIFY2(!word.match(note).hasMatch(), qPrintable(answer + QStringLiteral(" in ") + note));
+                }
+            }
+        }
+    }
+
     void grammarCatalogueHasSixTopicsForBothTargets()
     {
         const QJsonObject catalog = document(QStringLiteral("grammar.json"));
@@ -318,6 +399,17 @@ private slots:
                     QVERIFY2(distinctWhenNormalised(options), where);
                     for (const QString &accepted : strings(exercise.value(QLatin1String("accepted")).toArray()))
                         QVERIFY2(normalizeAnswer(accepted) != answer, where);
+                    // A first-letter hint must leave a choice: another option starts with it
+                    // too (the opening greeting keeps its fixed form, checked below).
+                    static const QRegularExpression firstLetter(QStringLiteral("^(?:Der erste Buchstabe ist „(.)“|The first letter is “(.)”)\\.$"));
+                    const QRegularExpressionMatch letter = firstLetter.match(exercise.value(QLatin1String("hint")).toString());
+                    const bool opening = where == "en-US/greetings" && types.size() == 1;
+                    if (letter.hasMatch() && !options.isEmpty() && !opening) {
+                        const QString start = letter.captured(1) + letter.captured(2);
+                        QVERIFY2(std::count_if(options.cbegin(), options.cend(),
+                                               [&start](const QString &option) { return option.startsWith(start); }) > 1,
+                                 QByteArray(where + ' ' + answer.toUtf8()).constData());
+                    }
                     // A hint helps; it never spells out the whole answer.
                     QVERIFY2(!normalizeAnswer(exercise.value(QLatin1String("hint")).toString()).contains(answer)
                                  || exercise.value(QLatin1String("type")).toString() == QLatin1String("picture"),

@@ -102,6 +102,14 @@ TestCase {
         compare(row.Accessible.description, "Next lesson")
     }
 
+    // The opacity an item is drawn with inside the row: its own times that of the items around it.
+    function shownOpacity(item) {
+        let opacity = 1
+        for (let at = item; at && at !== testCase; at = at.parent)
+            opacity *= at.opacity
+        return opacity
+    }
+
     function test_coloursByState() {
         const row = createTemporaryObject(rowComponent, testCase, { width: 300, text: "Go" })
         const card = row.background
@@ -129,14 +137,12 @@ TestCase {
         same(card.border.color, Theme.focus, "keyboard focus")
         compare(card.border.width, 2)
 
-        // Disabled: neither hovered nor pressed, card, picture and title drawn at 0.45;
-        // the explanation of why stays at full strength.
+        // Disabled: neither hovered nor pressed; card, picture, title and explanation at 0.45.
         row.enabled = false
         same(card.color, Theme.learningSky, "disabled")
         compare(card.opacity, 0.45)
-        compare(findChild(row, "learningActionRowPicture").opacity, 0.45)
-        compare(findChild(row, "learningActionRowTitle").opacity, 0.45)
-        compare(findChild(row, "learningActionRowDetail").opacity, 1)
+        for (const name of ["learningActionRowPicture", "learningActionRowTitle", "learningActionRowDetail"])
+            compare(shownOpacity(findChild(row, name)), 0.45, name)
         mouseMove(testCase, 650, 550)
     }
 

@@ -86,8 +86,8 @@ TestCase {
         const lessonFirst = "Create a lesson at your level first."
         const listening = row(dialog, "startCourseListening")
         compare(listening.detail === lessonFirst, !data.prepared)
-        // A disabled row fades its title, but says why at full strength.
-        compare(shownOpacity(findChild(listening, "learningActionRowDetail")), 1)
+        // A disabled row fades its title and explanation with it.
+        compare(shownOpacity(findChild(listening, "learningActionRowDetail")), data.prepared ? 1 : 0.45)
         compare(shownOpacity(findChild(listening, "learningActionRowTitle")), data.prepared ? 1 : 0.45)
     }
 

@@ -379,7 +379,8 @@ TestCase {
     }
 
     // Keyboard only: Tab reaches every control of the card and the action bar,
-    // and Space on an option chooses it.
+    // the options as one stop, the arrows move between them and choose, and
+    // Space on an option chooses it.
     function test_tabReachesEveryControl() {
         startExercise("choice")
         const view = createView()
@@ -391,8 +392,18 @@ TestCase {
                 reached.push(item.objectName)
             keyClick(Qt.Key_Tab)
         }
-        for (const name of ["learningChoice_0", "learningChoice_3", "revealLearningHint", "leaveLearningExercise"])
+        for (const name of ["learningChoice_0", "revealLearningHint", "leaveLearningExercise"])
             verify(reached.indexOf(name) >= 0, name + " in " + reached)
+        for (const name of ["learningChoice_1", "learningChoice_2", "learningChoice_3"])
+            verify(reached.indexOf(name) < 0, name + " is reached with the arrows, not Tab: " + reached)
+        part(view, "learningChoice_0").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Down)
+        verify(part(view, "learningChoice_1").activeFocus)
+        compare(view.selectedAnswer, learning.exercise.options[1])
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up)
+        verify(part(view, "learningChoice_3").activeFocus, "the arrows wrap round")
+        compare(view.selectedAnswer, learning.exercise.options[3])
         part(view, "learningChoice_2").forceActiveFocus(Qt.TabFocusReason)
         keyClick(Qt.Key_Space)
         compare(view.selectedAnswer, learning.exercise.options[2])

@@ -95,6 +95,30 @@ TestCase {
         compare(fade.fadeStarts, 1)
     }
 
+    // The picture behind stays decoded until its image loads the next one, so
+    // going back to it needs no second decode.
+    function test_pictureBehindIsKeptUntilReused_data() {
+        return [{ tag: "cross-fade", motion: true }, { tag: "reduced motion", motion: false }]
+    }
+
+    function test_pictureBehindIsKeptUntilReused(data) {
+        motion(data.motion)
+        const fade = createTemporaryObject(fadeComponent, testCase, { source: trail })
+        settled(fade, trail)
+        const old = fade.front
+        const pair = images(fade)
+        fade.source = library
+        settled(fade, library)
+        tryCompare(pair[old], "opacity", 0)
+        wait(50)
+        compare(pair[old].status, Image.Ready)
+        compare(String(pair[old].source), trail)
+        fade.source = station
+        settled(fade, station)
+        compare(fade.front, old)
+        compare(String(pair[1 - old].source), library)
+    }
+
     function test_changeDuringFadeWaitsForItsEnd() {
         motion(true)
         const fade = createTemporaryObject(fadeComponent, testCase, { source: trail })

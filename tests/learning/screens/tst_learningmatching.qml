@@ -194,8 +194,8 @@ TestCase {
             ++rounds
             const key = pane.boardKey
             compare(pane.cards.length, 4) // two rows a round
-            // The new board has the focus; Tab reaches its first card.
-            tryVerify(() => find(pane, "matchingBoardScroll").activeFocus)
+            // The new board's round line has the focus, to be read; Tab reaches its first card.
+            tryVerify(() => find(pane, "matchingRoundLine").activeFocus)
             const ids = roundIds()
             // One wrong pair in the first round costs its first-try credit.
             if (rounds === 1) {
@@ -320,7 +320,7 @@ TestCase {
     function test_tabWalksTheBoardInReadingOrder() {
         startGame(2)
         const pane = makePane()
-        tryVerify(() => find(pane, "matchingBoardScroll").activeFocus)
+        tryVerify(() => find(pane, "matchingRoundLine").activeFocus)
         const expected = ["learningVoiceSettings"]
         for (const entry of pane.cards)
             expected.push("matchingCard_" + entry.side + "_" + entry.id, "matchingRead_" + entry.side + "_" + entry.id)

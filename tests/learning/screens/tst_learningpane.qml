@@ -100,8 +100,8 @@ TestCase {
               screens: ["learningVocabularyPane"], title: "Your learning space", back: true, words: true, profiles: true },
             { tag: "profiles", stage: "learner", view: "profiles", creating: false,
               screens: ["learningProfilesScroll"], title: "Your learning space", back: true, words: true, profiles: true },
-            { tag: "wizard beside the word sets", stage: "learner", view: "vocabulary", creating: true,
-              screens: ["learningProfileSetup", "learningVocabularyPane"], title: "Your learning space",
+            { tag: "wizard over the word sets", stage: "learner", view: "vocabulary", creating: true,
+              screens: ["learningProfileSetup"], title: "Your learning space",
               back: true, words: true, profiles: true },
             { tag: "exercise", stage: "exercise", view: "profiles", creating: false,
               screens: ["learningLessonProgress", "learningExerciseView", "learningLessonWorld"], title: "lesson",
@@ -163,7 +163,7 @@ TestCase {
         const fill = progress.contentItem.children[0]
         fuzzyCompare(fill.width, progress.contentItem.width / learning.total, 0.5)
         fuzzyCompare(fill.x + fill.width, progress.contentItem.width, 0.5)
-        compare(progress.Accessible.name, "Lesson progress")
+        compare(progress.Accessible.name, "Lesson progress: 1 of " + learning.total)
     }
 
     function test_errorBanner_data() {
@@ -367,6 +367,30 @@ TestCase {
 
         findChild(pane, "learningProfileSetup").created()
         compare(pane.view, "journey")
+    }
+
+    // The wizard, the word sets and the path never share the page: the header's
+    // Vocabulary and back buttons leave the wizard for the screen they name.
+    function test_headerButtonsLeaveTheWizard_data() {
+        return [
+            { tag: "vocabulary", button: "learningVocabularyButton", screen: "learningVocabularyPane", view: "vocabulary" },
+            { tag: "back to learning", button: "learningBackButton", screen: "learningPathPane", view: "journey" }
+        ]
+    }
+
+    function test_headerButtonsLeaveTheWizard(data) {
+        addLearner("Ada")
+        const pane = makePane()
+        pane.view = "profiles"
+        waitForRendering(pane)
+        mouseClick(findChild(pane, "addLearnerProfile"))
+        verify(shown(pane, "learningProfileSetup"))
+        mouseClick(findChild(pane, data.button))
+        waitForRendering(pane)
+        compare(pane.view, data.view)
+        verify(!pane.creating)
+        for (const name of screens)
+            compare(shown(pane, name), name === data.screen, name)
     }
 
     function test_eightProfilesLeaveNoCreateButton() {

@@ -139,6 +139,22 @@ TestCase {
         tryCompare(path, "contentY", pane.pathTop())
     }
 
+    // A learner at the start of the path with words to practise: the narrow path
+    // opens with the whole word-practice row in view, above the first unit.
+    function test_narrowPathOpensWithTheWholePracticeRow() {
+        learningTest.resetLearning()
+        verify(learning.createProfile("Ada", 30, "de", 0, ["animals"]))
+        verify(learning.addWord("Hund", "dog"))
+        const pane = makePane(640, 600)
+        const path = list(pane)
+        tryVerify(() => path.headerItem.practice !== null)
+        wait(50)
+        compare(path.contentY, path.originY)
+        const row = findChild(pane, "homeVocabularyPractice")
+        verify(row.visible)
+        verify(row.mapToItem(path, 0, 0).y >= 0)
+    }
+
     function test_arrowKeysHomeAndEndWalkTheNodes() {
         const pane = makePane(700, 600)
         tryVerify(() => node(pane, 17) !== null)
@@ -213,6 +229,92 @@ TestCase {
         verify(reachedNode, "a node takes the focus by Tab")
     }
 
+    // The units button centres the next unit and hands its node the focus, so the
+    // next Tab or arrow goes on from there.
+    function test_unitsButtonFocusesTheNextUnit() {
+        const pane = makePane(700, 600)
+        const path = list(pane)
+        tryVerify(() => node(pane, 17) !== null)
+        pane.focusNode(2)
+        const units = findChild(pane, "learningUnitsButton")
+        units.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => node(pane, 17) && node(pane, 17).activeFocus, 1000, "node 18 has the focus")
+        wait(50)
+        const row = path.itemAtIndex(17)
+        const middle = row.mapToItem(path, 0, row.height / 2).y
+        verify(Math.abs(middle - path.height / 2) < 2, "the next unit is centred: " + middle)
+        keyClick(Qt.Key_Down)
+        verify(node(pane, 18).activeFocus)
+    }
+
+    // Tab and Shift+Tab follow the path, whatever order the list made its rows
+    // in: the word-practice row, then each node, a chapter's chest after its
+    // fourth node, and out of the path at either end.
+    function test_tabFollowsThePath() {
+        const pane = makePane(700, 600)
+        const path = list(pane)
+        tryVerify(() => node(pane, 17) !== null)
+        // Rows made from the middle outwards, as the opened path makes them.
+        pane.focusNode(17)
+        keyClick(Qt.Key_Home)
+        verify(node(pane, 0).activeFocus)
+        const chest = index => path.itemAtIndex(index).milestone
+        const expectTab = (key, modifiers, check, what) => {
+            keyClick(key, modifiers)
+            verify(check(), what)
+        }
+        expectTab(Qt.Key_Tab, Qt.NoModifier, () => node(pane, 1).activeFocus, "node 2")
+        expectTab(Qt.Key_Tab, Qt.NoModifier, () => node(pane, 2).activeFocus, "node 3")
+        expectTab(Qt.Key_Tab, Qt.NoModifier, () => node(pane, 3).activeFocus, "node 4")
+        expectTab(Qt.Key_Tab, Qt.NoModifier, () => chest(3).activeFocus, "chapter 1's chest")
+        expectTab(Qt.Key_Tab, Qt.NoModifier, () => node(pane, 4).activeFocus, "node 5")
+        expectTab(Qt.Key_Tab, Qt.ShiftModifier, () => chest(3).activeFocus, "back to the chest")
+        expectTab(Qt.Key_Backtab, Qt.ShiftModifier, () => node(pane, 3).activeFocus, "back to node 4")
+        pane.focusNode(7)
+        expectTab(Qt.Key_Tab, Qt.ShiftModifier, () => node(pane, 6).activeFocus, "node 7 back to node 6")
+        keyClick(Qt.Key_Home)
+        const practice = findChild(pane, "homeVocabularyPractice")
+        expectTab(Qt.Key_Tab, Qt.ShiftModifier, () => practice.activeFocus, "the word-practice row before node 1")
+        expectTab(Qt.Key_Tab, Qt.NoModifier, () => node(pane, 0).activeFocus, "node 1 after the row")
+
+        // Past the last stop and back.
+        keyClick(Qt.Key_End)
+        expectTab(Qt.Key_Tab, Qt.NoModifier, () => chest(23).activeFocus, "the last chest")
+        expectTab(Qt.Key_Tab, Qt.NoModifier, () => findChild(pane, "continueSavedCourse").activeFocus, "out of the path")
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        tryVerify(() => chest(23) && chest(23).activeFocus, 1000, "Shift+Tab comes back to the last stop")
+
+        // From the toolbar in: the first stop.
+        findChild(pane, "chooseLearningScenery").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => practice.activeFocus, 1000, "Tab from the toolbar comes to the first stop")
+    }
+
+    // Walked with Tab in a low window, every control of the home that takes the
+    // focus is scrolled fully into the view that holds it.
+    function test_everyTabStopIsScrolledIntoView_data() {
+        return [{ tag: "wide", width: 1100 }, { tag: "narrow", width: 640 }]
+    }
+
+    function test_everyTabStopIsScrolledIntoView(data) {
+        const pane = makePane(data.width, 420)
+        findChild(pane, "learningStreakButton").forceActiveFocus(Qt.TabFocusReason)
+        for (let i = 0; i < 40; ++i) {
+            keyClick(Qt.Key_Tab)
+            const focused = testCase.Window.activeFocusItem
+            let view = focused.parent
+            while (view && view !== pane && view.contentHeight === undefined)
+                view = view.parent
+            if (!view || view === pane)
+                continue
+            tryVerify(() => {
+                const y = focused.mapToItem(view, 0, 0).y
+                return y >= -0.5 && y + focused.height <= view.height + 0.5
+            }, 1000, "Tab " + (i + 1) + ": " + (focused.objectName || focused) + " in view")
+        }
+    }
+
     function test_wheelNotchesStepThePath_data() {
         return [
             { tag: "wide", width: 1000, height: 700, step: 168, motion: true },
@@ -264,6 +366,21 @@ TestCase {
         path.positionViewAtIndex(17, 1 /* ListView.Beginning */)
         path.contentY = path.itemAtIndex(17).y - probe + 2
         compare(backdrop.chapter, 4)
+    }
+
+    // The path opens on chapter 5's unit: the backdrop shows chapter 5 every
+    // time, not the chapter in view before the list was placed.
+    function test_backdropFollowsTheOpeningPlace() {
+        for (let round = 0; round < 10; ++round) {
+            const pane = makePane(round % 2 ? 700 : 1100, 600)
+            const path = list(pane)
+            tryVerify(() => node(pane, 17) !== null)
+            wait(20)
+            const probe = path.indexAt(path.width / 2, path.contentY + Math.min(180, path.height * 0.35))
+            verify(probe >= 16, "round " + round + ": the probe lies in chapter 5, on " + probe)
+            compare(findChild(pane, "learningPathBackdrop").chapter, 4, "round " + round)
+            pane.destroy()
+        }
     }
 
     function test_probeOverTheHeaderKeepsTheChapter() {

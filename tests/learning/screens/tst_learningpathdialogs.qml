@@ -93,6 +93,25 @@ TestCase {
         tryVerify(() => button.activeFocus, 1000, "focus returns to the scenery button")
     }
 
+    // While the list is open, the box's name says the entry the arrows are on,
+    // which is what a screen reader reads out; closing returns to the choice.
+    function test_openListNamesTheHighlightedEntry() {
+        const pane = makePane()
+        const dialog = openDialog(pane, "learningSceneryDialog")
+        const choice = findChild(dialog.contentItem, "learningSceneryChoice")
+        choice.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryCompare(choice.popup, "opened", true)
+        compare(choice.Accessible.name, "Learning scenery: Match my learning language")
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        compare(choice.Accessible.name, "Learning scenery: United Kingdom")
+        keyClick(Qt.Key_Escape)
+        tryCompare(choice.popup, "visible", false)
+        compare(choice.Accessible.name, "Learning scenery: Match my learning language")
+        verify(dialog.visible)
+    }
+
     function test_countryNamesFollowTheInterfaceLanguageButThree() {
         app.interfaceLocale = "de"
         const pane = makePane()
@@ -168,9 +187,16 @@ TestCase {
         tryCompare(dialog, "opened", true)
         compare(dialog.title, pane.title(learning.course[22]))
         path.contentY = pane.pathBottom()
-        mouseClick(findChild(dialog.contentItem, "learningLockedNextStep"))
+        const action = findChild(dialog.contentItem, "learningLockedNextStep")
+        action.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
         tryCompare(dialog, "visible", false)
+        // The focus moves on with the list: back on the locked node it would pull the list back.
         const next = path.itemAtIndex(17)
+        tryVerify(() => next.node.activeFocus, 1000, "the next unit's node has the focus")
+        wait(50)
+        verify(next.node.activeFocus)
+        compare(path.itemAtIndex(17), next)
         const middle = next.mapToItem(path, 0, next.height / 2).y
         verify(Math.abs(middle - path.height / 2) < 2, "the next unit is centred: " + middle)
     }

@@ -384,6 +384,64 @@ TestCase {
         compare(marked, 0)
     }
 
+    // A list that narrows keeps its trails, traced for the old width, until they
+    // are traced again: one that now lies wholly beside the list is not drawn
+    // there meanwhile, and the new trails are drawn inside.
+    function test_trailOfAWiderListStaysInsideWhenItNarrows() {
+        load("lunit-path")
+        path.visible = false
+        const ground = createTemporaryObject(clippedPath, testCase)
+        const list = ground.list
+        list.height = 540
+        list.forceLayout()
+        const traced = () => {
+            for (let i = 0; i + 1 < list.count; ++i) {
+                const item = list.itemAtIndex(i)
+                if (item && item.connector.visible && item.connector.status !== Shape.Ready)
+                    return false
+            }
+            return true
+        }
+        tryVerify(traced, 5000, "every trail traced")
+        waitForRendering(ground)
+        // Narrower than the right-hand nodes stand: their trails now lie beside the list.
+        list.width = 180
+        // The left end of a trail as traced: every disc starts "M<x> <y>" at its left edge.
+        const tracedLeft = connector => Math.min(...connector.traced.split("M").filter(part => part.length > 0)
+                                                 .map(part => Number(part.split(" ")[0])))
+        const besideCount = () => {
+            let count = 0
+            for (let i = 0; i + 1 < list.count; ++i) {
+                const item = list.itemAtIndex(i)
+                if (item && item.connector.traced.length > 0 && tracedLeft(item.connector) >= list.width)
+                    ++count
+            }
+            return count
+        }
+        verify(besideCount() > 0, "a trail traced for the wider list lies beside the narrow one")
+        for (let i = 0; i + 1 < list.count; ++i) {
+            const item = list.itemAtIndex(i)
+            if (item && item.connector.traced.length > 0 && tracedLeft(item.connector) >= list.width)
+                verify(!item.connector.visible, "trail " + i + " beside the list is not drawn")
+        }
+        const marks = () => {
+            const image = grabImage(ground)
+            let marked = 0
+            for (let y = 0; y < ground.height; y += 2) {
+                for (let x = list.width + 2; x < ground.width; x += 2) {
+                    if (String(image.pixel(x, y)) !== "#ffffff")
+                        ++marked
+                }
+            }
+            return marked
+        }
+        compare(marks(), 0)
+        tryVerify(() => besideCount() === 0, 5000, "traced again for the narrow list")
+        tryVerify(traced, 5000)
+        waitForRendering(ground)
+        compare(marks(), 0)
+    }
+
     function test_connectorColour() {
         load("lunit-path")
         compare(unitAt(1).connector.stroke, Theme.focus)

@@ -200,7 +200,7 @@ TestCase {
         typeName(pane, "Ada")
         goForward(pane)
         const bands = ["A1", "A2", "B1", "B2", "C1", "C2"].map(code => part(pane, "learnerBand_" + code))
-        const chosen = () => bands.filter(band => band.checked && band.prominent).map(band => band.objectName)
+        const chosen = () => bands.filter(band => band.checked).map(band => band.objectName)
         compare(chosen(), ["learnerBand_A1"])
         press(bands[5])
         press(bands[5])
@@ -267,6 +267,25 @@ TestCase {
         press(part(pane, "learnerInterest_animals"))
         mouseClick(part(pane, "createLearner"))
         compare(learning.profile.interests, [])
+    }
+
+    // A chosen card gets its check mark in room it already had: no card moves or
+    // changes its width under the pointer.
+    function test_choosingAnInterestKeepsEveryCardInPlace() {
+        const pane = makePane()
+        typeName(pane, "Ada")
+        pane.step = 2
+        waitForRendering(pane)
+        const codes = pane.codes
+        const frames = () => codes.map(code => {
+            const card = part(pane, "learnerInterest_" + code)
+            return [card.x, card.y, card.width, card.height].join(",")
+        })
+        const before = frames()
+        mouseClick(part(pane, "learnerInterest_travel"))
+        verify(part(pane, "learnerInterest_travel").checked)
+        waitForRendering(pane)
+        compare(frames(), before)
     }
 
     function test_explanationLanguageFollowsTheInterface_data() {

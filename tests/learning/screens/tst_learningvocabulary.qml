@@ -123,13 +123,17 @@ TestCase {
         verify(part(pane, "targetVocabularyPractice").enabled)
         verify(part(pane, "startVocabularyTest").enabled)
         verify(!part(pane, "startMatchingGame").enabled)
-        verify(!part(pane, "vocabularyAddForm").visible, "the form closes once words exist")
+        // The form the empty set opened stays open around the focused field.
+        verify(part(pane, "vocabularyAddForm").visible, "the form stays open for the next pair")
+        verify(part(pane, "addVocabularyWord").checked)
         compare(part(pane, "vocabularyPair").text, "Hund → dog")
         // Right to left, the pair reads from the right and each word keeps its own direction.
         app.interfaceLocale = "ar"
         compare(part(pane, "vocabularyPair").text, "\u200F\u2068Hund\u2069 ← \u2068dog\u2069")
         app.interfaceLocale = "en"
 
+        mouseClick(part(pane, "addVocabularyWord"))
+        verify(!part(pane, "vocabularyAddForm").visible, "the form closes once words exist")
         mouseClick(part(pane, "addVocabularyWord"))
         verify(part(pane, "vocabularyAddForm").visible)
         enterPair(pane, "Katze", "cat")
@@ -396,6 +400,35 @@ TestCase {
         compare(testCase.Window.window.activeFocusItem.objectName, "importVocabularyPairs")
         closeDialog(dialog)
         tryVerify(() => paste.activeFocus, 1000, "focus returns to the opener")
+    }
+
+    // Choosing a set with the keyboard leaves the focus on the picker and the
+    // view where it was, whatever words the new set brings.
+    function test_choosingASetKeepsTheFocusAndThePlace() {
+        verify(learning.addWord("Baum", "tree"))
+        verify(learning.createVocabularySet("Unit 4", "") !== "")
+        verify(learning.addWord("Hund", "dog"))
+        verify(learning.addWord("Katze", "cat"))
+        verify(learning.selectVocabularySet(""))
+        const pane = makePane()
+        const list = part(pane, "vocabularyWordList")
+        const picker = part(pane, "vocabularySetPicker")
+        compare(list.contentY, list.originY)
+        picker.forceActiveFocus(Qt.TabFocusReason)
+        for (const step of [{ key: Qt.Key_Down, set: "default" }, { key: Qt.Key_Down, set: pane.setChoices[2].id },
+                            { key: Qt.Key_Up, set: "default" }]) {
+            keyClick(Qt.Key_Space)
+            tryCompare(picker.popup, "opened", true)
+            keyClick(step.key)
+            keyClick(Qt.Key_Return)
+            tryCompare(picker.popup, "visible", false)
+            compare(learning.activeVocabularySet, step.set)
+            waitForRendering(pane)
+            wait(20)
+            verify(picker.activeFocus, "the picker keeps the focus")
+            verify(picker.visualFocus)
+            compare(list.contentY, list.originY, "the headline stays in view")
+        }
     }
 
     function test_theViewKeepsItsPlaceWhileTheWordsAndTheHeaderChange() {

@@ -99,7 +99,8 @@ TestCase {
         compare(findChild(pane, "learningWeekSummary").text, data.summary)
         compare(bar.to, data.goal)
         compare(bar.value, Math.min(3, data.goal))
-        compare(bar.Accessible.name, "Practice days this week")
+        // The figure is in the name: Qt 6.4 reads no value of a progress bar.
+        compare(bar.Accessible.name, "Practice days this week: 3 of " + data.goal)
     }
 
     // The fill grows from the reading start, so right to left it hugs the right edge.

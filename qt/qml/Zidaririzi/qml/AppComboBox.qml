@@ -18,9 +18,12 @@ ComboBox {
     font.family: Theme.family
     font.pixelSize: Theme.uiSize
     hoverEnabled: Qt.platform.os !== "android"
-    // Qt 6.4 exposes a combo box's value only through its name.
+    // Qt 6.4 exposes a combo box's value only through its name; while the list
+    // is open the name follows the entry the arrow keys highlight, so it is heard.
     Accessible.name: {
-        const shown = currentText.length > 0 ? currentText : displayText
+        const browsing = popup.visible && highlightedIndex >= 0
+        const shown = browsing ? textAt(highlightedIndex)
+                    : currentText.length > 0 ? currentText : displayText
         return accessibleLabel.length === 0 ? shown
              : shown.length === 0 ? accessibleLabel
              : accessibleLabel + ": " + shown

@@ -4,13 +4,45 @@ import QtQuick.Templates as T
 import QtQuick.Layouts
 
 // The frame of every modal dialog: centred on the window's overlay, a title and a close button.
-// Closing hands the keyboard focus back to the control that had it when the
-// dialog opened, unless the work of the dialog has put it somewhere else.
+// Opening puts the keyboard focus on its first control, every time, so that a
+// screen reader reads the title and the body with it. Closing hands the focus
+// back to the control that had it when the dialog opened, unless the work of
+// the dialog has put it somewhere else.
 Dialog {
     id: dialog
 
     // Where the focus returns; set before open() to name another control.
     property alias opener: focusReturn.opener
+    // The control that takes the focus on opening (the safe choice of a
+    // destructive dialog); by default the first control of the content.
+    property Item initialFocus: null
+    // Read with the title; by default the texts above the first control.
+    property string description: ""
+    readonly property Item frame: contentItem ? contentItem.parent : null
+
+    // The texts a reader needs before the first control, as they are laid out.
+    function bodyText(item, found) {
+        if (!item || !item.visible || found.done)
+            return found
+        if (item.activeFocusOnTab) {
+            found.done = true
+            return found
+        }
+        // A label: a text with lines that is not an editor.
+        const label = item.lineCount !== undefined && item.readOnly === undefined && typeof item.text === "string"
+        if (label && item.text.length > 0 && !item.Accessible.ignored)
+            found.texts.push(item.text)
+        for (let i = 0; i < item.children.length && !found.done; ++i)
+            bodyText(item.children[i], found)
+        return found
+    }
+
+    function describe() {
+        if (!frame)
+            return
+        frame.Accessible.description = description.length > 0 ? description
+                                                             : bodyText(contentItem, { texts: [], done: false }).texts.join(" ")
+    }
 
     parent: T.Overlay.overlay
     anchors.centerIn: parent
@@ -19,6 +51,25 @@ Dialog {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
+
+    // A popup does not inherit the page's mirroring: its frame turns it on for all its parts.
+    Component.onCompleted: {
+        frame.LayoutMirroring.enabled = Qt.binding(() => Strings.rtl)
+        frame.LayoutMirroring.childrenInherit = true
+    }
+
+    onAboutToShow: focusReturn.noteOpener()
+    // Shown, before the frame takes the focus: the control gets it with the frame
+    // on the first opening too, and not the one that had it the last time.
+    onVisibleChanged: {
+        if (!visible)
+            return
+        const target = initialFocus || focusReturn.firstControl(contentItem)
+                       || focusReturn.firstControl(header)
+        if (target)
+            target.forceActiveFocus(focusReturn.byKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason)
+        describe()
+    }
 
     FocusReturn {
         id: focusReturn
@@ -33,9 +84,6 @@ Dialog {
     }
 
     header: Item {
-        // A popup does not inherit the page's mirroring: its parts enable their own.
-        LayoutMirroring.enabled: Strings.rtl
-        LayoutMirroring.childrenInherit: true
         implicitHeight: Math.max(64, dialogTitle.implicitHeight + 24)
 
         RowLayout {

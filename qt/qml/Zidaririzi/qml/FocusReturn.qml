@@ -3,6 +3,8 @@ import QtQuick.Templates as T
 
 // Hands the keyboard focus back, when `popup` closes, to the control that had
 // it when the popup opened, unless the popup's own work has put it somewhere else.
+// When that work took the control away with its screen, the focus goes to the
+// screen that replaced it, never to a hidden control or the window's top.
 QtObject {
     id: focusReturn
 
@@ -11,6 +13,10 @@ QtObject {
     property Item opener: null
     // Whether the keyboard had the focus when the popup opened: its ring comes back with it.
     property bool byKeyboard: false
+    // The opener's ancestors, nearest first: where the focus goes when the opener is gone.
+    property var openerArea: []
+    // Whether this opening's opener is noted: a popup that moves the focus as it opens notes it first.
+    property bool noted: false
 
     function focusedItem() {
         const window = popup.parent ? popup.parent.Window.window : null
@@ -34,29 +40,77 @@ QtObject {
                || (window && (item === window.contentItem || item === popup.parent))
     }
 
-    function returnFocus() {
-        if (opener && opener.visible && opener.enabled) {
-            if (focusLost())
-                opener.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason)
-            // Closing work may have put the focus back already, with a reason that draws no ring.
-            else if (byKeyboard && opener.activeFocus && opener.focusReason !== undefined)
-                opener.focusReason = Qt.TabFocusReason
+    // The first control a keyboard reaches under item, in the order it is laid out.
+    function firstControl(item) {
+        if (!item || !item.visible || !item.enabled)
+            return null
+        if (item.activeFocusOnTab)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = firstControl(item.children[i])
+            if (found)
+                return found
         }
-        opener = null
+        return null
+    }
+
+    // Runs a turn after the popup closed, with what was noted when it opened.
+    function returnFocus(target, area, keyboard) {
+        // Opened again meanwhile: the focus is the new opening's.
+        if (popup.visible)
+            return
+        const reason = keyboard ? Qt.TabFocusReason : Qt.PopupFocusReason
+        if (target && target.visible && target.enabled) {
+            if (focusLost())
+                target.forceActiveFocus(reason)
+            // Closing work may have put the focus back already, with a reason that draws no ring.
+            else if (keyboard && target.activeFocus && target.focusReason !== undefined)
+                target.focusReason = Qt.TabFocusReason
+        } else if (area.length > 0 && focusLost()) {
+            for (const part of area) {
+                if (part && part.visible) {
+                    const next = firstControl(part)
+                    if (next)
+                        next.forceActiveFocus(reason)
+                    return
+                }
+            }
+        }
+    }
+
+    // Called again by a popup that moves the focus as it opens: only the first call counts.
+    function noteOpener() {
+        if (noted)
+            return
+        noted = true
+        const item = focusedItem()
+        if (!opener && item && !holds(item))
+            opener = item
+        const area = []
+        for (let it = opener; it; it = it.parent)
+            area.push(it)
+        openerArea = area
+        // A screen's heading is where the keyboard was put: its user reads by keys.
+        byKeyboard = !!item && (item.visualFocus === true || item.screenHeading === true)
     }
 
     // A connection of its own, so that the popup's own handlers leave it in place.
     property Connections watcher: Connections {
         target: focusReturn.popup
         function onAboutToShow() {
-            const item = focusReturn.focusedItem()
-            if (!focusReturn.opener && item && !focusReturn.holds(item))
-                focusReturn.opener = item
-            focusReturn.byKeyboard = !!item && item.visualFocus === true
+            focusReturn.noteOpener()
         }
         // Deferred, so that the popup's own closing work may place the focus first.
+        // When the opener is gone with the screen the popup's work replaced,
+        // the focus goes to the first control of the nearest part still shown.
         function onClosed() {
-            Qt.callLater(focusReturn.returnFocus)
+            const target = focusReturn.opener
+            const area = focusReturn.openerArea
+            const keyboard = focusReturn.byKeyboard
+            focusReturn.opener = null
+            focusReturn.openerArea = []
+            focusReturn.noted = false
+            Qt.callLater(focusReturn.returnFocus, target, area, keyboard)
         }
     }
 }

@@ -53,7 +53,8 @@ Button {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
-    Accessible.description: detail
+    // Qt 6.4 reads a disabled row as available: the detail then says why.
+    Accessible.description: enabled ? detail : Strings.t("Not available now.", "Gerade nicht möglich.") + " " + detail
     // A screen reader's Press acts as a click: Qt 6.4's buttons offer no press action of their own.
     Accessible.onPressAction: {
         if (!enabled)
@@ -113,8 +114,10 @@ Button {
         opacity: control.enabled ? 1 : 0.45
     }
 
+    // Card and content are siblings: a disabled row draws both at 0.45.
     contentItem: RowLayout {
         spacing: control.compact ? 10 : 14
+        opacity: control.enabled ? 1 : 0.45
 
         Image {
             objectName: "learningActionRowPicture"
@@ -128,7 +131,6 @@ Button {
             Layout.preferredWidth: control.compact ? 40 : 56
             Layout.preferredHeight: Layout.preferredWidth
             Layout.alignment: Qt.AlignVCenter
-            opacity: control.enabled ? 1 : 0.45
             Accessible.ignored: true
         }
 
@@ -145,11 +147,9 @@ Button {
                 font.pixelSize: Theme.scaledSize(control.prominent ? (control.compact ? 17 : 18)
                                                                    : (control.compact ? 15 : 16))
                 Layout.fillWidth: true
-                opacity: control.enabled ? 1 : 0.45
                 Accessible.ignored: true
             }
 
-            // Not faded with the row: on a disabled row it says why it is disabled.
             AppLabel {
                 objectName: "learningActionRowDetail"
                 text: control.detail

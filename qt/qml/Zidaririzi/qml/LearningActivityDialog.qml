@@ -60,9 +60,6 @@ AppDialog {
     AppScrollView {
         id: scroll
         objectName: "learningActivityScroll"
-        // A popup does not inherit the page's mirroring.
-        LayoutMirroring.enabled: Strings.rtl
-        LayoutMirroring.childrenInherit: true
         width: parent.width
         contentWidth: availableWidth
         clip: true

@@ -105,7 +105,7 @@ ColumnLayout {
             exerciseKey = key
             resetAnswer()
             lessonScroll.contentItem.contentY = 0
-            Qt.callLater(focusWrittenExercise)
+            Qt.callLater(focusExercise)
         } else if (learning.feedback !== "" && learning.stage === "exercise") {
             Qt.callLater(revealFeedback)
         }
@@ -118,6 +118,21 @@ ColumnLayout {
     function focusWrittenExercise() {
         if (visible && applicationActive() && taskType === "write" && learning.feedback === "")
             writtenAnswer.forceActiveFocus()
+    }
+
+    // A new exercise takes the focus from the one before (its Continue is gone):
+    // the answer field of a writing task, else the heading that reads the task.
+    function focusExercise() {
+        if (!visible || learning.stage !== "exercise" || learning.feedback !== "")
+            return
+        if (taskType === "write") {
+            focusWrittenExercise()
+            return
+        }
+        // A heading the page landed on while the exercise was still being built counts as unplaced.
+        const current = Window.activeFocusItem
+        if (!current || !current.visible || contains(view, current) || current.screenHeading === true)
+            exerciseHeading.forceActiveFocus(Qt.OtherFocusReason)
     }
 
     function focusAfterPhrase(key) {
@@ -182,6 +197,11 @@ ColumnLayout {
             revealFeedback()
         else
             revealAnswerField()
+    }
+
+    // What a disabled option says: Qt 6.4 reads it as available.
+    function checkedReason() {
+        return Strings.t("Not available: this answer has been checked.", "Nicht mehr möglich: Diese Antwort wurde geprüft.")
     }
 
     function heading() {
@@ -357,15 +377,18 @@ ColumnLayout {
                                 font.weight: Font.DemiBold
                             }
 
-                            AppLabel {
+                            // Where a new exercise puts the focus: it reads the count, the task and the prompt.
+                            FocusHeading {
+                                id: exerciseHeading
                                 objectName: "learningExerciseHeading"
                                 width: parent.width
                                 text: view.heading()
                                 font.pixelSize: Theme.scaledSize(view.narrow ? 17 : 20)
                                 font.weight: Font.DemiBold
-                                Accessible.role: Accessible.Heading
-                                // A heading is read, not tabbed to.
-                                Accessible.focusable: false
+                                Accessible.name: Strings.t("Activity %1 of %2", "Aufgabe %1 von %2")
+                                                 .arg(learning.position + 1).arg(learning.total) + ": " + text
+                                Accessible.description: view.taskType !== "listen" && view.taskType !== "speak"
+                                                        ? view.promptText() : ""
                             }
                         }
 
@@ -443,6 +466,7 @@ ColumnLayout {
                     }
 
                     GridLayout {
+                        id: pictureGrid
                         visible: view.taskType === "picture"
                         columns: 2
                         columnSpacing: 12
@@ -452,27 +476,27 @@ ColumnLayout {
                         Repeater {
                             model: view.taskType === "picture" ? (view.task.options || []) : []
 
-                            Button {
+                            RadioOption {
                                 id: pictureButton
 
                                 readonly property string code: String(modelData)
 
                                 objectName: "learningPictureOption_" + code
-                                checked: view.selectedAnswer === code
+                                chosen: view.selectedAnswer === code
+                                group: pictureGrid
                                 enabled: !view.answered
-                                focusPolicy: Qt.StrongFocus
+                                unavailableReason: view.checkedReason()
                                 padding: 12
                                 Layout.fillWidth: true
                                 Layout.preferredWidth: 1
                                 Layout.preferredHeight: view.narrow ? 136 : 170
-                                Accessible.role: Accessible.RadioButton
                                 Accessible.name: view.pictureName(code)
-                                Accessible.checkable: true
-                                Accessible.checked: checked
-                                // Qt 6.4 leaves a reader's Press and Toggle to the button, which ignores them.
-                                Accessible.onPressAction: if (enabled) clicked()
-                                Accessible.onToggleAction: if (enabled) clicked()
                                 onClicked: view.selectedAnswer = code
+                                // The second row lies below the fold in a short window.
+                                onActiveFocusChanged: {
+                                    if (activeFocus)
+                                        Qt.callLater(view.revealExerciseControl, pictureButton)
+                                }
 
                                 background: Rectangle {
                                     readonly property bool marked: pictureButton.visualFocus || pictureButton.checked
@@ -521,23 +545,20 @@ ColumnLayout {
                                 Layout.minimumWidth: 0
                                 Layout.preferredWidth: 1
 
-                                Button {
+                                RadioOption {
                                     id: choiceButton
 
                                     objectName: "learningChoice_" + index
                                     text: choiceRow.option
-                                    checked: choiceRow.selected
+                                    chosen: choiceRow.selected
+                                    group: choiceGrid
                                     enabled: !view.answered
+                                    unavailableReason: view.checkedReason()
                                     padding: 18
                                     implicitHeight: Math.max(76, implicitContentHeight + 36)
                                     Layout.fillWidth: true
                                     Layout.minimumWidth: 0
-                                    Accessible.role: Accessible.RadioButton
                                     Accessible.name: choiceRow.letter + ": " + choiceRow.option
-                                    Accessible.checkable: true
-                                    Accessible.checked: checked
-                                    Accessible.onPressAction: if (enabled) clicked()
-                                    Accessible.onToggleAction: if (enabled) clicked()
                                     onClicked: view.selectedAnswer = choiceRow.option
                                     onActiveFocusChanged: {
                                         if (activeFocus)
@@ -610,6 +631,8 @@ ColumnLayout {
                                   : Strings.t("Build your sentence below", "Baue unten deinen Satz")
                             color: view.selectedTiles.length > 0 ? Theme.ink : Theme.muted
                             font.pixelSize: Theme.scaledSize(21)
+                            // Read as each piece is added: Qt 6.4 has no announcement to send.
+                            Accessible.role: Accessible.AlertMessage
                             Layout.fillWidth: true
                         }
 
@@ -677,6 +700,21 @@ ColumnLayout {
                         placeholderText: Strings.t("Write here …", "Schreibe hier …")
                         font.pixelSize: Theme.scaledSize(20)
                         Accessible.name: Strings.t("Your answer", "Deine Antwort")
+                        // The task it answers; when it waits, why (Qt 6.4 reads it as available).
+                        readonly property string accessibleDescription: enabled
+                            ? (view.taskType === "listen" ? Strings.t("Listen and write what you hear", "Hör zu und schreibe auf, was du hörst")
+                                                          : view.heading() + ": " + view.promptText())
+                            : view.answered ? view.checkedReason()
+                            : Strings.t("Not available yet: listen to the whole phrase first.",
+                                        "Noch nicht möglich: Hör dir zuerst die ganze Wendung an.")
+                        // Qt 6.4 writes the placeholder over it when accessibility starts.
+                        function keepDescription() {
+                            if (Accessible.description !== accessibleDescription)
+                                Accessible.description = accessibleDescription
+                        }
+                        Accessible.description: accessibleDescription
+                        Accessible.onDescriptionChanged: keepDescription()
+                        onAccessibleDescriptionChanged: keepDescription()
                         Layout.fillWidth: true
                         Layout.preferredHeight: Math.max(64, implicitHeight)
                         onAccepted: view.submitAnswer()
@@ -687,13 +725,22 @@ ColumnLayout {
                     }
 
                     AppButton {
+                        id: hintButton
                         objectName: "revealLearningHint"
                         visible: view.taskType !== "listen" && view.taskType !== "speak" && view.task.test !== true
                                  && !view.answered && view.task.hintShown !== true
                         text: Strings.t("A small hint", "Ein kleiner Hinweis")
                         iconName: "circle-info"
                         quiet: true
-                        onClicked: learning.revealHint()
+                        onClicked: {
+                            learning.revealHint()
+                            // The button goes with the hint it shows: the hint takes the focus and is read.
+                            Qt.callLater(() => { if (hintText.visible) hintText.forceActiveFocus(Qt.OtherFocusReason) })
+                        }
+                        onActiveFocusChanged: {
+                            if (activeFocus)
+                                Qt.callLater(view.revealExerciseControl, hintButton)
+                        }
                     }
 
                     RowLayout {
@@ -703,10 +750,12 @@ ColumnLayout {
                         spacing: 12
                         Layout.fillWidth: true
 
-                        AppLabel {
+                        FocusHeading {
+                            id: hintText
                             objectName: "learningHint"
                             text: String(view.task.hint || "")
                             color: Theme.secondaryText
+                            Accessible.role: Accessible.AlertMessage
                             Layout.fillWidth: true
                             Layout.minimumWidth: 0
                         }
@@ -802,6 +851,8 @@ ColumnLayout {
                 visible: !view.answered && view.taskType !== "speak"
                 enabled: view.readyToCheck
                 text: Strings.t("Check", "Prüfen")
+                Accessible.description: enabled ? "" : Strings.t("Not available yet: give an answer first.",
+                                                                 "Noch nicht möglich: Gib zuerst eine Antwort.")
                 primary: true
                 focusPolicy: android ? Qt.TabFocus : Qt.StrongFocus
                 onClicked: view.submitAnswer()

@@ -2,7 +2,8 @@ import QtQuick
 
 // A picture that loads its next address in the background and cross-fades to
 // it only once it is decoded, so the learner never sees an empty or half-drawn
-// frame between two illustrations. Two images take turns in front.
+// frame between two illustrations. Two images take turns in front; the one
+// behind keeps its picture until it loads the next.
 Item {
     id: root
 
@@ -59,13 +60,6 @@ Item {
         image.requestedSize = sourceSize
         show(image, source)
         ready(index)
-    }
-
-    // A picture faded out and not being loaded lets go of its decoded copy.
-    function release(index) {
-        const image = imageAt(index)
-        if (index !== front && index !== loading && image.opacity === 0 && String(image.address).length > 0)
-            show(image, "")
     }
 
     function ready(index) {
@@ -126,7 +120,6 @@ Item {
         opacity: root.front === 0 || root.transition ? 1 : 0
         Accessible.ignored: true
         onStatusChanged: root.ready(0)
-        onOpacityChanged: root.release(0)
 
         Behavior on opacity {
             enabled: root.front >= 0 && root.fadeDuration > 0
@@ -151,7 +144,6 @@ Item {
         opacity: root.front === 1 || root.transition ? 1 : 0
         Accessible.ignored: true
         onStatusChanged: root.ready(1)
-        onOpacityChanged: root.release(1)
 
         Behavior on opacity {
             enabled: root.front >= 0 && root.fadeDuration > 0

@@ -162,6 +162,8 @@ ColumnLayout {
                     onClicked: {
                         learningAudio.stop()
                         learning.revealListeningText()
+                        // The button goes with the phrase it shows: the phrase takes the focus and is read.
+                        Qt.callLater(() => { if (transcript.visible) transcript.forceActiveFocus(Qt.OtherFocusReason) })
                     }
                 }
             }
@@ -177,8 +179,10 @@ ColumnLayout {
                         "Hör die Wendung einmal ganz an und schreibe dann auf, was du gehört hast. Du kannst sie beliebig oft wiederholen.")
     }
 
-    AppLabel {
+    FocusHeading {
+        id: transcript
         objectName: "learningTranscript"
+        Accessible.role: Accessible.AlertMessage
         readonly property bool shown: !root.readingOnly && root.task.transcriptShown === true
         Layout.fillWidth: true
         visible: shown
@@ -194,6 +198,8 @@ ColumnLayout {
         visible: shown
         color: Theme.warning
         text: shown ? root.playbackErrorText(learningAudio.error) : ""
+        // Read as it appears: Qt 6.4 has no announcement to send.
+        Accessible.role: Accessible.AlertMessage
         onShownChanged: {
             if (playbackError.shown)
                 root.announce(playbackError.text)

@@ -70,11 +70,12 @@ Item {
             flick.contentY = Math.min(Math.max(0, flick.contentHeight - viewport), y + card.height - viewport + 8)
     }
 
-    // A new board takes the focus at its top, so Tab starts at the first card.
+    // A new board puts the focus on its round line, which a reader reads, so
+    // that Tab starts at the first card.
     function focusBoard() {
         if (!visible || complete)
             return
-        board.forceActiveFocus()
+        roundLine.forceActiveFocus(Qt.OtherFocusReason)
         if (board.contentItem)
             board.contentItem.contentY = 0
     }
@@ -125,15 +126,18 @@ Item {
                 Layout.minimumWidth: 0
                 spacing: 4
 
-                AppLabel {
+                FocusHeading {
+                    id: roundLine
                     objectName: "matchingRoundLine"
                     Layout.fillWidth: true
                     text: Strings.t("Round %1 of %2", "Runde %1 von %2").arg(Number(root.game.round) || 1).arg(Number(root.game.rounds) || 1)
+                    Accessible.description: progressLine.text
                     font.pixelSize: Theme.scaledSize(21)
                     font.weight: Font.DemiBold
                 }
 
                 AppLabel {
+                    id: progressLine
                     objectName: "matchingProgressLine"
                     Layout.fillWidth: true
                     text: Strings.t("Matches made: %1 / %2", "Zuordnungen gelöst: %1 / %2").arg(Number(root.game.matched) || 0).arg(Number(root.game.total) || 0)
@@ -302,6 +306,9 @@ Item {
                                 phrase: String(cardRow.modelData.text || "")
                                 description: Strings.t("Read the card aloud", "Karte vorlesen")
                                 language: root.readLanguage(cardRow.modelData.side)
+                                // Every card has one: the text tells them apart. A found pair's are done with.
+                                Accessible.description: phrase
+                                focusPolicy: cardRow.action.matched ? Qt.NoFocus : Qt.StrongFocus
                             }
                         }
                     }
@@ -314,6 +321,8 @@ Item {
                     Layout.minimumHeight: 48
                     text: root.feedbackText()
                     color: root.game.feedback === "wrong" ? Theme.warning : Theme.ink
+                    // Read as it appears: Qt 6.4 has no announcement to send.
+                    Accessible.role: Accessible.AlertMessage
                     onTextChanged: {
                         if (feedback.text.length > 0 && root.visible)
                             root.announce(feedback.text)
@@ -343,6 +352,9 @@ Item {
                 primary: true
                 text: root.game.finalRound === true ? Strings.t("Finish", "Abschließen") : Strings.t("Next round", "Nächste Runde")
                 enabled: root.game.roundComplete === true
+                // Qt 6.4 reads a disabled button as available: it says why it waits.
+                Accessible.description: enabled ? "" : Strings.t("Not available yet: match every pair of this round first.",
+                                                                 "Noch nicht möglich: Finde zuerst alle Paare dieser Runde.")
                 onClicked: learning.nextMatchingRound()
             }
         }
@@ -392,7 +404,7 @@ Item {
                             Accessible.ignored: true
                         }
 
-                        AppLabel {
+                        FocusHeading {
                             objectName: "matchingGreeting"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Dialogs
 import QtQuick.Layouts
+import QtQuick.Templates as T
 
 // The learning page: a shell that shows the home views or the running activity,
 // with the header, the error banner and the page's dialogs.
@@ -19,9 +20,15 @@ Item {
     readonly property var dayNames: [Strings.t("Mon", "Mo"), Strings.t("Tue", "Di"), Strings.t("Wed", "Mi"),
         Strings.t("Thu", "Do"), Strings.t("Fri", "Fr"), Strings.t("Sat", "Sa"), Strings.t("Sun", "So")]
     readonly property bool hasProfile: String(learning.profile.id || "").length > 0
+    // Which screen shows: a new one takes the keyboard focus.
+    readonly property string screen: !visible ? ""
+                                     : inLesson ? learning.stage
+                                     : profileSetup.visible ? "setup" : view
 
     function showHome() {
         learning.leaveLesson()
+        // The way home leaves an unfinished profile wizard too.
+        creating = false
         view = "journey"
         resetAnswer()
     }
@@ -43,6 +50,52 @@ Item {
     function announce(item, text) {
         Announcer.polite(item, text)
     }
+
+    function within(item, outer) {
+        for (let at = item; at; at = at.parent) {
+            if (at === outer)
+                return true
+        }
+        return false
+    }
+
+    // The first heading shown under item, in the order it is laid out.
+    function screenHeading(item) {
+        if (!item || !item.visible || item === pageHeader)
+            return null
+        if (item.screenHeading === true)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = screenHeading(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // Puts the focus on the screen that has just appeared, at its heading (the
+    // page's title when it has none of its own), unless the screen has placed it
+    // already or a dialog holds it. A focus left behind would sit on a hidden
+    // control, or Tab would start again at the window's top.
+    function focusScreen() {
+        if (!visible || screen === "")
+            return
+        const current = Window.activeFocusItem
+        if (current && current.visible && within(current, T.Overlay.overlay))
+            return
+        if (current && current.visible && within(current, screenArea) && !within(current, pageHeader))
+            return
+        const heading = screenHeading(screenArea) || pageTitle
+        heading.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    onScreenChanged: Qt.callLater(focusScreen)
+    // Built when the page is first shown: a focus left on a hidden page comes here.
+    Component.onCompleted: Qt.callLater(() => {
+        const current = Window.activeFocusItem
+        if (!current || !current.visible || current === Window.contentItem)
+            focusScreen()
+    })
 
     function errorText(code) {
         switch (code) {
@@ -170,6 +223,7 @@ Item {
     }
 
     ColumnLayout {
+        id: screenArea
         anchors.fill: parent
         spacing: 12
 
@@ -188,7 +242,8 @@ Item {
                 onClicked: root.goBack()
             }
 
-            AppLabel {
+            FocusHeading {
+                id: pageTitle
                 objectName: "learningPageTitle"
                 text: root.titleText()
                 maximumLineCount: 2
@@ -207,7 +262,10 @@ Item {
                 hint: Strings.t("Your vocabulary practice", "Dein Vokabeltraining")
                 checked: root.view === "vocabulary"
                 visible: !root.inLesson && root.hasProfile
-                onClicked: root.view = "vocabulary"
+                onClicked: {
+                    root.creating = false
+                    root.view = "vocabulary"
+                }
             }
 
             AppButton {
@@ -430,7 +488,7 @@ Item {
             id: vocabularyPane
             Layout.fillWidth: true
             Layout.fillHeight: true
-            visible: !root.inLesson && root.hasProfile && root.view === "vocabulary"
+            visible: !root.inLesson && !root.creating && root.hasProfile && root.view === "vocabulary"
             // Built when first shown, then kept with its view state.
             active: visible
             onLoaded: active = true
@@ -489,7 +547,9 @@ Item {
             // Clear of the lesson world's top edge, which it would otherwise sit on.
             Layout.topMargin: root.narrow ? 0 : 12
             implicitHeight: 8
-            Accessible.name: Strings.t("Lesson progress", "Lektionsfortschritt")
+            // The figure in the name: Qt 6.4 reads no value of a progress bar.
+            Accessible.name: Strings.t("Lesson progress: %1 of %2", "Lektionsfortschritt: %1 von %2")
+                             .arg(learning.position).arg(learning.total)
 
             background: Rectangle {
                 implicitHeight: 8
@@ -997,6 +1057,8 @@ Item {
                         primary: true
                         text: Strings.t("Save rhythm", "Rhythmus speichern")
                         enabled: rhythmBody.restDays.length <= 7 - weeklyGoal.value
+                        Accessible.description: enabled ? "" : Strings.t("Not available: leave enough days for your weekly goal.",
+                                                                         "Nicht möglich: Lass genug Tage für dein Wochenziel frei.")
                         onClicked: rhythmBody.save()
                     }
                 }

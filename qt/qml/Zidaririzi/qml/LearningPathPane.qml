@@ -41,7 +41,7 @@ Item {
         Strings.t("Ask questions and find your way.", "Fragen stellen und den Weg finden."),
         Strings.t("Talk about routines, time and plans.", "Über Alltag, Zeit und Pläne sprechen."),
         Strings.t("Connect events and tell a little story.", "Ereignisse verbinden und Geschichten erzählen."),
-        Strings.t("Use familiar language in new situations.", "Bekanntes in neuen Situationen nutzen.")
+        Strings.t("Use the words you know in new situations.", "Bekannte Wörter in neuen Situationen nutzen.")
     ]
     readonly property var poses: ["welcome", "discovery", "listening", "speaking", "encouraging", "resting"]
     property string positionedProfile: ""
@@ -54,11 +54,17 @@ Item {
     property var courseRows: []
     property string courseKey: ""
     property Item pendingNode: null
+    property Item lastFocus: null
 
     readonly property string courseText: newLevel
         ? Strings.t("Start %1 lesson", "%1-Lektion starten").arg(nextUnit.level || "")
         : Strings.t("Continue learning", "Weiterlernen")
     readonly property bool courseEnabled: !learning.busy && (!newLevel || learning.onlineAvailable === true)
+    // Qt 6.4 reads a disabled button as available: it says why it waits.
+    readonly property string courseUnavailable: courseEnabled ? ""
+        : learning.busy ? Strings.t("Not available while a lesson is being prepared.", "Nicht möglich, während eine Lektion vorbereitet wird.")
+        : Strings.t("Not available offline: a lesson at a new level is created online.",
+                    "Ohne Internet nicht möglich: Eine Lektion auf einem neuen Niveau wird online erstellt.")
     readonly property string practiceText: {
         const count = Number(vocabularyPlan.practiceCount) || 0
         return (count === 1 ? Strings.t("Practise %1 word", "%1 Wort üben")
@@ -90,9 +96,12 @@ Item {
         path.positionViewAtIndex(Math.max(0, (Number(nextUnit.number) || 1) - 1), ListView.Contain)
     }
 
-    // Centres the next unit without touching the remembered position.
+    // Centres the next unit without touching the remembered position, and
+    // gives its node the focus: a focus left elsewhere would pull the list back.
     function showNextUnit() {
-        path.positionViewAtIndex(Math.max(0, (Number(nextUnit.number) || 1) - 1), ListView.Center)
+        const index = Math.max(0, (Number(nextUnit.number) || 1) - 1)
+        path.positionViewAtIndex(index, ListView.Center)
+        focusNode(index)
     }
 
     function focusNode(index) {
@@ -103,6 +112,104 @@ Item {
         const item = path.itemAtIndex(i)
         if (item)
             item.focusControl()
+    }
+
+    // Keyboard focus for the chest of unit `index`, the list placed as for a node.
+    function focusChest(index) {
+        const i = Math.max(0, Math.min(path.count - 1, index))
+        path.positionViewAtIndex(i, ListView.Contain)
+        path.forceLayout()
+        const item = path.itemAtIndex(i)
+        if (item && item.milestone.visible)
+            item.milestone.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // The list makes its rows in no fixed order, and Tab would follow that
+    // order: Tab and Shift+Tab walk the path itself instead. Its stops, top to
+    // bottom: the word-practice row of the header (-1), then for unit i its
+    // node (2 i) and, after a chapter's last unit, its chest (2 i + 1).
+    function pathStop(item) {
+        for (let it = item; it && it !== path; it = it.parent) {
+            if (it.pathUnit === true) {
+                for (let inner = item; inner && inner !== it; inner = inner.parent) {
+                    if (inner === it.milestone)
+                        return 2 * it.index + 1
+                }
+                return 2 * it.index
+            }
+            if (it === path.headerItem)
+                return -1
+        }
+        return undefined
+    }
+
+    function focusStop(stop) {
+        if (stop === -1) {
+            const header = path.headerItem ? path.headerItem.practice : null
+            if (!header || !header.visible || !header.enabled)
+                return false
+            header.forceActiveFocus(Qt.TabFocusReason)
+            return header.activeFocus
+        }
+        const index = Math.floor(stop / 2)
+        if (stop % 2 === 1) {
+            if (index % 4 !== 3)
+                return false
+            focusChest(index)
+        } else {
+            if (learning.busy)
+                return false
+            focusNode(index)
+        }
+        const item = path.itemAtIndex(index)
+        return !!item && (stop % 2 === 1 ? item.milestone.activeFocus : item.node.activeFocus)
+    }
+
+    function enterPath(forward) {
+        const focused = root.Window.activeFocusItem
+        if (!focused || pathStop(focused) === undefined)
+            return
+        const last = 2 * path.count - 1
+        for (let at = forward ? -1 : last; at >= -1 && at <= last; at += forward ? 1 : -1) {
+            if (focusStop(at))
+                return
+        }
+    }
+
+    // A Tab or Shift+Tab on a stop of the path: accepted when handled here.
+    function tabKey(event) {
+        if ((event.modifiers & (Qt.ControlModifier | Qt.AltModifier)) !== 0)
+            return false
+        const forward = event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier) === 0
+        if (!forward && event.key !== Qt.Key_Backtab && event.key !== Qt.Key_Tab)
+            return false
+        return stepFocus(forward)
+    }
+
+    // Moves the focus from a stop of the path one stop on in path order, or
+    // out of the path at its ends.
+    function stepFocus(forward) {
+        const focused = root.Window.activeFocusItem
+        const stop = focused ? pathStop(focused) : undefined
+        if (stop === undefined)
+            return false
+        const last = 2 * path.count - 1
+        for (let at = stop + (forward ? 1 : -1); at >= -1 && at <= last; at += forward ? 1 : -1) {
+            if (focusStop(at))
+                return true
+        }
+        // Past either end: the first control outside the path in that direction.
+        let it = focused
+        for (let step = 0; step < 1000; ++step) {
+            it = it.nextItemInFocusChain(forward)
+            if (!it || it === focused)
+                return false
+            if (pathStop(it) === undefined) {
+                it.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+                return true
+            }
+        }
+        return false
     }
 
     function title(unit) {
@@ -189,6 +296,12 @@ Item {
             view.contentY = Math.min(bottom, y + item.height - view.height + 12)
     }
 
+    function showWholeHeader(header) {
+        if (root.visible && header && header.height > 0 && path.contentY > path.originY
+                && path.contentY < path.originY + header.height)
+            path.contentY = pathTop()
+    }
+
     // The list's origin already lies at the top of its header.
     function pathTop() {
         return path.originY
@@ -241,6 +354,21 @@ Item {
         if (visible)
             Qt.callLater(restoreCurrent)
     }
+    // Tab arriving from outside lands where the window's chain puts it, which is
+    // any row: it is moved on to the path's first stop (Shift+Tab: its last).
+    Window.onActiveFocusItemChanged: focusArrived(Window.activeFocusItem)
+
+    function focusArrived(item) {
+        const previous = lastFocus
+        lastFocus = item
+        if (!item || !previous || !root.visible || pathStop(item) === undefined || pathStop(previous) !== undefined)
+            return
+        const forward = item.focusReason === Qt.TabFocusReason
+        if (!forward && item.focusReason !== Qt.BacktabFocusReason)
+            return
+        if (previous.nextItemInFocusChain(forward) === item)
+            Qt.callLater(enterPath, forward)
+    }
     Component.onCompleted: {
         syncCourse()
         Qt.callLater(restoreCurrent)
@@ -253,6 +381,13 @@ Item {
         id: courseSource
         value: learning.course
         when: false
+    }
+
+    // One turn later, once the list has moved its origin; it dies with the pane.
+    Timer {
+        id: headerSettle
+        interval: 0
+        onTriggered: root.showWholeHeader(path.headerItem)
     }
 
     Connections {
@@ -402,10 +537,16 @@ Item {
                     }
 
                     header: ColumnLayout {
+                        readonly property Item practice: practiceLoader.item
+
                         width: path.width
                         spacing: 16
+                        // The row may come after the list was placed: a view that
+                        // starts inside it shows it whole.
+                        onHeightChanged: headerSettle.restart()
 
                         Loader {
+                            id: practiceLoader
                             active: !root.wide && String(root.vocabularyPlan.id || "").length > 0
                             visible: active
                             sourceComponent: quickWordPractice
@@ -427,13 +568,21 @@ Item {
                         onMilestoneRequested: chapter => root.openMilestone(chapter)
                         onFocusRequested: index => root.focusNode(index)
                         onRevealRequested: item => root.revealNode(item)
+                        tabHandler: event => root.tabKey(event)
                     }
 
                     footer: LearningPathFooter {
                         width: path.width
                     }
 
-                    onContentYChanged: updateBackdrop()
+                    // Positioning moves the view before it has made the rows now in sight, and
+                    // rows settle their heights after they are made: the chapter is read again
+                    // once they stand.
+                    onContentYChanged: {
+                        updateBackdrop()
+                        Qt.callLater(updateBackdrop)
+                    }
+                    onContentHeightChanged: Qt.callLater(updateBackdrop)
                     onHeightChanged: {
                         Qt.callLater(updateBackdrop)
                         Qt.callLater(root.restoreCurrent)
@@ -516,10 +665,13 @@ Item {
                                 spacing: 4
 
                                 AppLabel {
+                                    objectName: "learningPreparationTitle"
                                     Layout.fillWidth: true
                                     text: Strings.t("Your lesson is taking shape", "Deine Lektion entsteht")
                                     font.weight: Font.DemiBold
                                     font.pixelSize: Theme.scaledSize(17)
+                                    // Read as it appears: Qt 6.4 has no announcement to send.
+                                    Accessible.role: Accessible.AlertMessage
                                 }
 
                                 AppLabel {
@@ -615,6 +767,7 @@ Item {
                         primary: true
                         text: root.courseText
                         enabled: root.courseEnabled
+                        Accessible.description: root.courseUnavailable
                         Layout.fillWidth: true
                         onClicked: root.continueCourse()
                     }
@@ -708,6 +861,7 @@ Item {
                         primary: true
                         text: root.courseText
                         enabled: root.courseEnabled
+                        Accessible.description: root.courseUnavailable
                         onClicked: root.continueCourse()
                     }
 
@@ -741,6 +895,7 @@ Item {
             }
             onClicked: learning.startRecommendedVocabulary()
             onActiveFocusChanged: root.focusSupport(quickWords)
+            Keys.onPressed: event => event.accepted = root.tabKey(event)
         }
     }
 

@@ -20,6 +20,8 @@ Item {
     property var chapters: []
     property var goals: []
     property var poses: []
+    // Given a Tab key event, moves the focus in path order; true when it did.
+    property var tabHandler: null
 
     readonly property real nodeScale: nodeSize / 76
     readonly property var row: modelData || ({})
@@ -33,6 +35,8 @@ Item {
     readonly property Item milestone: milestone
     readonly property Item connector: connector
     readonly property Item nodeTitle: nodeTitle
+    // Tells the path's rows from the other items of its content.
+    readonly property bool pathUnit: true
 
     signal activitiesRequested(string unit)
     signal lockedRequested(string title)
@@ -227,6 +231,10 @@ Item {
                 case Qt.Key_Up: unit.focusRequested(unit.index - 1); break
                 case Qt.Key_Home: unit.focusRequested(0); break
                 case Qt.Key_End: unit.focusRequested(23); break
+                case Qt.Key_Tab:
+                case Qt.Key_Backtab:
+                    event.accepted = !!unit.tabHandler && unit.tabHandler(event)
+                    return
                 case Qt.Key_Return:
                 case Qt.Key_Enter:
                     // Desktop users press a focused button with Return as well as Space.
@@ -453,12 +461,15 @@ Item {
         // The last row of a shorter course has no next node to reach.
         readonly property bool continues: toChest || !unit.listView || unit.index + 1 < unit.listView.count
         // Qt 6.4 draws a Shape whose dots lie wholly outside the list's clip
-        // unclipped, over what is below or above the list (the list keeps rows
-        // built beyond its edges): such a trail is hidden. One with dots in
-        // sight is clipped as it should be.
+        // unclipped, over what is around the list (the list keeps rows built
+        // beyond its edges, and a trail traced for a wider list reaches past
+        // its sides until it is traced again): such a trail is hidden. One
+        // with dots in sight is clipped as it should be.
         readonly property bool inSight: traced.length === 0 || !unit.listView
                                         || (y + tracedBottom > unit.listView.contentY
-                                            && y + tracedTop < unit.listView.contentY + unit.listView.height)
+                                            && y + tracedTop < unit.listView.contentY + unit.listView.height
+                                            && x + tracedRight > unit.listView.contentX
+                                            && x + tracedLeft < unit.listView.contentX + unit.listView.width)
         visible: continues && inSight
 
         // Traced once the row has settled: its layout moves the ends several times.
@@ -467,6 +478,8 @@ Item {
         // The traced dots' vertical extent.
         property real tracedTop: 0
         property real tracedBottom: 0
+        property real tracedLeft: 0
+        property real tracedRight: 0
 
         function retrace() {
             retracing.restart()
@@ -477,6 +490,8 @@ Item {
             const radius = unit.wide ? 3 : 2.5
             tracedTop = drawn.reduce((top, dot) => Math.min(top, dot.y - radius), Infinity)
             tracedBottom = drawn.reduce((bottom, dot) => Math.max(bottom, dot.y + radius), -Infinity)
+            tracedLeft = drawn.reduce((left, dot) => Math.min(left, dot.x - radius), Infinity)
+            tracedRight = drawn.reduce((right, dot) => Math.max(right, dot.x + radius), -Infinity)
             traced = drawn.length > 0 ? trail(drawn) : ""
         }
 
@@ -551,6 +566,7 @@ Item {
             if (activeFocus)
                 unit.revealRequested(milestone)
         }
+        Keys.onPressed: event => event.accepted = !!unit.tabHandler && unit.tabHandler(event)
         Keys.onReturnPressed: event => {
             event.accepted = (event.modifiers & ~Qt.KeypadModifier) === 0
             if (event.accepted)

@@ -194,8 +194,10 @@ Item {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
 
-                AppLabel {
+                // Where the focus lands when the wizard appears: it reads the step too.
+                FocusHeading {
                     objectName: "profileSetupTitle"
+                    Accessible.description: stepLine.text
                     text: root.step === 0 ? Strings.t("Your profile", "Dein Profil")
                         : root.step === 1 ? Strings.t("Your starting point", "Dein Startpunkt")
                         : Strings.t("Your interests", "Deine Interessen")
@@ -205,6 +207,7 @@ Item {
                 }
 
                 AppLabel {
+                    id: stepLine
                     objectName: "profileSetupStep"
                     text: Strings.t("Step %1 of 3", "Schritt %1 von 3").arg(root.step + 1)
                           + (root.step === 2 ? " · " + Strings.t("%1 selected", "%1 ausgewählt").arg(root.interests.length) : "")
@@ -292,8 +295,11 @@ Item {
                             Layout.fillWidth: true
                             Accessible.name: Strings.t("Name, saved only on this device", "Name, nur auf diesem Gerät gespeichert")
                             onAccepted: {
-                                if (text.trim().length > 0)
-                                    root.step = 1
+                                if (text.trim().length === 0)
+                                    return
+                                root.step = 1
+                                // The field hides with its step: keys must not go on changing the name unseen.
+                                nextButton.forceActiveFocus(Qt.TabFocusReason)
                             }
                             onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, nameField)
                         }
@@ -494,43 +500,91 @@ Item {
                             Repeater {
                                 model: root.levels
 
-                                LearningActionRow {
+                                // A card of the level group: the look of the learning action rows, read as a radio button.
+                                RadioOption {
                                     id: band
 
                                     required property int index
                                     required property string modelData
+                                    readonly property bool compact: width < 400
 
                                     objectName: "learnerBand_" + modelData
-                                    scrollView: fieldsScroll
+                                    group: levelField
                                     text: modelData + " · " + root.levelNames[index]
                                     detail: root.levelDetails[index]
-                                    illustration: "qrc:/learning/sarvel/learn-sarvel-" + root.levelPoses[index] + ".png"
-                                    checkable: true
-                                    checked: Math.floor(levelField.value / 2) === index
-                                    prominent: checked
+                                    chosen: Math.floor(levelField.value / 2) === index
+                                    implicitWidth: 280
+                                    implicitHeight: Math.max(56, implicitContentHeight + (compact ? 20 : 28))
+                                    padding: compact ? 10 : 14
+                                    hoverEnabled: true
                                     Layout.fillWidth: true
                                     Layout.fillHeight: true
                                     Layout.minimumWidth: 0
-                                    Accessible.role: Accessible.RadioButton
-                                    Accessible.checkable: true
-                                    Accessible.checked: checked
-                                    // High contrast draws every card alike, so the chosen one carries a mark.
-                                    AppIcon {
-                                        objectName: "learnerBandMark"
-                                        anchors.top: parent.top
-                                        anchors.right: parent.right
-                                        anchors.margins: 6
-                                        width: 16
-                                        height: 16
-                                        name: "check"
-                                        tint: Theme.focus
-                                        visible: band.checked && Theme.highContrast
+                                    onClicked: levelField.value = index * 2
+                                    onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, band)
+
+                                    background: Rectangle {
+                                        radius: 12
+                                        color: band.down ? Theme.pressedSurface
+                                               : band.hovered ? Theme.hoverSurface
+                                               : band.checked ? Theme.learningSky
+                                               : Theme.surface
+                                        border.color: band.visualFocus ? Theme.focus
+                                                      : band.checked ? Theme.learningSkyBorder
+                                                      : Theme.border
+                                        border.width: band.visualFocus ? 2 : 1
+
+                                        // High contrast draws every card alike, so the chosen one carries a mark.
+                                        AppIcon {
+                                            objectName: "learnerBandMark"
+                                            anchors.top: parent.top
+                                            anchors.right: parent.right
+                                            anchors.margins: 6
+                                            width: 16
+                                            height: 16
+                                            name: "check"
+                                            tint: Theme.focus
+                                            visible: band.checked && Theme.highContrast
+                                        }
                                     }
 
-                                    onClicked: {
-                                        levelField.value = index * 2
-                                        // A click on the chosen card toggles it off; the group keeps one chosen.
-                                        checked = Qt.binding(() => Math.floor(levelField.value / 2) === band.index)
+                                    contentItem: RowLayout {
+                                        spacing: band.compact ? 10 : 14
+
+                                        Image {
+                                            source: "qrc:/learning/sarvel/learn-sarvel-" + root.levelPoses[band.index] + ".png"
+                                            fillMode: Image.PreserveAspectFit
+                                            asynchronous: true
+                                            sourceSize: Qt.size(112, 112)
+                                            Layout.preferredWidth: band.compact ? 40 : 56
+                                            Layout.preferredHeight: Layout.preferredWidth
+                                            Layout.alignment: Qt.AlignVCenter
+                                            Accessible.ignored: true
+                                        }
+
+                                        ColumnLayout {
+                                            spacing: 6
+                                            Layout.fillWidth: true
+                                            Layout.minimumWidth: 0
+                                            Layout.alignment: Qt.AlignVCenter
+
+                                            AppLabel {
+                                                text: band.text
+                                                font.weight: Font.DemiBold
+                                                font.pixelSize: Theme.scaledSize(band.checked ? (band.compact ? 17 : 18)
+                                                                                              : (band.compact ? 15 : 16))
+                                                Layout.fillWidth: true
+                                                Accessible.ignored: true
+                                            }
+
+                                            AppLabel {
+                                                text: band.detail
+                                                color: Theme.secondaryText
+                                                font.pixelSize: Theme.scaledSize(band.compact ? 13 : 14)
+                                                Layout.fillWidth: true
+                                                Accessible.ignored: true
+                                            }
+                                        }
                                     }
                                 }
                             }
@@ -629,10 +683,11 @@ Item {
                                             Accessible.ignored: true
                                         }
 
+                                        // Its room is kept while unchosen, so choosing does not widen the card.
                                         AppIcon {
                                             name: "check"
                                             tint: Theme.selectionText
-                                            visible: interest.checked
+                                            opacity: interest.checked ? 1 : 0
                                             Layout.preferredWidth: 20
                                             Layout.preferredHeight: 20
                                         }
@@ -741,6 +796,9 @@ Item {
                         root.step -= 1
                     else
                         root.cancelled()
+                    // On the first step without another profile the button hides.
+                    if (root.visible && !visible)
+                        nameField.forceActiveFocus()
                 }
             }
 
@@ -756,6 +814,9 @@ Item {
                 primary: true
                 visible: root.step < 2
                 enabled: nameField.hasVisibleText
+                // Qt 6.4 reads a disabled button as available: it says why it waits.
+                Accessible.description: enabled ? "" : Strings.t("Not available yet: enter a name first.",
+                                                                 "Noch nicht möglich: Gib zuerst einen Namen ein.")
                 focusPolicy: Qt.platform.os === "android" ? Qt.TabFocus : Qt.StrongFocus
                 onClicked: root.advance()
             }

@@ -106,14 +106,13 @@ Item {
                     Layout.minimumWidth: 0
                     spacing: 8
 
-                    AppLabel {
+                    FocusHeading {
                         id: resultGreeting
 
                         objectName: "learningResultGreeting"
                         text: root.greeting
                         font.weight: Font.DemiBold
                         font.pixelSize: Theme.scaledSize(root.narrow ? 24 : 30)
-                        Accessible.focusable: true
                         Layout.fillWidth: true
                     }
 

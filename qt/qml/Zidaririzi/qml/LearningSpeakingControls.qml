@@ -179,6 +179,7 @@ Column {
         visible: shown
         color: Theme.warning
         text: shown ? root.speechErrorText(learningSpeech.error) : ""
+        Accessible.role: Accessible.AlertMessage
         onShownChanged: {
             if (speechError.shown)
                 root.announce(speechError.text)

@@ -22,6 +22,16 @@ Item {
     // Runs a save one turn later, once an input method has handed over what it
     // was composing; a second click meanwhile, or a switch of learner or set,
     // drops it.
+    // Qt 6.4 reads a disabled button as available: these say why it waits.
+    function noWordsReason() {
+        return Strings.t("Not available yet: add a word pair first.", "Noch nicht möglich: Füge zuerst ein Vokabelpaar hinzu.")
+    }
+
+    function matchingHintText() {
+        return Strings.t("The matching game needs two pairs with different words and meanings.",
+                         "Für das Zuordnungsspiel brauchst du zwei Paare mit unterschiedlichen Wörtern und Bedeutungen.")
+    }
+
     function commitInput(action) {
         if (inputPending)
             return
@@ -123,12 +133,20 @@ Item {
 
     // The words arrive as a new list after every change; a new model would take
     // the view back to its top, so the reader's place is carried over.
-    onWordsChanged: {
+    onWordsChanged: showWords(root.Window.activeFocusItem)
+
+    function showWords(focused) {
         const offset = list.offset
+        // A new model gives the view's first row the focus, which would take
+        // it from the control in the header and scroll to that row.
+        const byKeyboard = !!focused && focused.visualFocus === true
         list.model = words
+        list.currentIndex = -1
         list.forceLayout()
         list.offset = offset
         list.keepOffset()
+        if (focused && !focused.activeFocus && focused.visible)
+            focused.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
     Component.onCompleted: list.model = words
     Window.onActiveFocusItemChanged: Qt.callLater(revealFocus)
@@ -168,8 +186,13 @@ Item {
             id: listHeader
 
             function saveWord() {
+                // The form opened by an empty set stays open for the next pair:
+                // the focus goes back into it, never into a hidden field.
+                const shown = wordForm.visible
                 if (!learning.addWord(wordSource.text, wordTarget.text))
                     return
+                if (shown)
+                    root.addingWords = true
                 wordSource.clear()
                 wordTarget.clear()
                 wordSource.forceActiveFocus()
@@ -321,6 +344,7 @@ Item {
                             text: Strings.t("Targeted practice", "Gezielt üben")
                             primary: true
                             enabled: learning.vocabulary.length > 0
+                            Accessible.description: enabled ? "" : root.noWordsReason()
                             onClicked: learning.startVocabulary(false)
                         }
 
@@ -330,6 +354,7 @@ Item {
                             outlined: true
                             text: Strings.t("Test myself · up to 10 words", "Mich testen · bis zu 10 Wörter")
                             enabled: learning.vocabulary.length > 0
+                            Accessible.description: enabled ? "" : root.noWordsReason()
                             onClicked: learning.startVocabulary(true)
                         }
 
@@ -338,6 +363,8 @@ Item {
                             outlined: true
                             text: Strings.t("Play with word pairs", "Mit Wortpaaren spielen")
                             enabled: learning.matchingPairCount >= 2
+                            // Qt 6.4 reads a disabled button as available: the hint below says why.
+                            Accessible.description: enabled ? "" : root.matchingHintText()
                             onClicked: learning.startMatching()
                         }
                     }
@@ -385,6 +412,7 @@ Item {
             }
 
             ColumnLayout {
+                id: wordForm
                 objectName: "vocabularyAddForm"
                 visible: root.addingWords || learning.vocabulary.length === 0
                 spacing: 12

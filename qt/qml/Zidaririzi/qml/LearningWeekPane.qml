@@ -177,7 +177,9 @@ Rectangle {
             from: 0
             to: Math.max(1, root.goal)
             value: Math.min(to, root.completed)
-            Accessible.name: Strings.t("Practice days this week", "Übungstage in dieser Woche")
+            // The figure in the name: Qt 6.4 reads no value of a progress bar.
+            Accessible.name: Strings.t("Practice days this week: %1 of %2", "Übungstage in dieser Woche: %1 von %2")
+                             .arg(root.completed).arg(root.goal)
 
             background: Rectangle {
                 radius: 3

@@ -66,10 +66,18 @@ ApplicationWindow {
 
     // Keystrokes never go to a page that was hidden: Qt leaves the focus on a
     // field of it (the translate editor, say) when another page is chosen from
-    // the tray or a shortcut. It moves to the button of the page now shown.
+    // the tray or a shortcut, or the workspace, built late, takes it for its
+    // editor. It moves to the page now shown: the learning page's own screen,
+    // else the page's button.
     function keepFocusShown() {
         const focused = root.activeFocusItem
-        if (!focused || focused.visible)
+        if (focused && focused.visible)
+            return
+        if (page === "learn" && learningLoader.item) {
+            learningLoader.item.focusScreen()
+            return
+        }
+        if (!focused)
             return
         const button = ({ translate: translatePageButton, learn: learnPageButton, history: historyPageButton,
                           image: imagePageButton, settings: settingsPageButton })[page]
@@ -387,6 +395,8 @@ ApplicationWindow {
                 onLoaded: {
                     item.sessionScope = "main"
                     console.info(startupLog, "workspace built")
+                    // Its editor takes the focus as it is built, also behind another page.
+                    Qt.callLater(root.keepFocusShown)
                 }
 
                 // Without a window to pace the building, it is finished at once.

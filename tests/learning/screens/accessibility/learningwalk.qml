@@ -315,6 +315,8 @@ TestCase {
         verify(opener.activeFocus)
         const dialog = summon(pane, data.name)
         verify(dialog, data.name)
+        // The page settles the views it was switched through, as it does between a user's keys.
+        wait(0)
         // A dialog asked for by the path opens at once: start again from the opener.
         dialog.close()
         tryCompare(dialog, "visible", false)
@@ -327,7 +329,7 @@ TestCase {
         verify(!opener.activeFocus, "the dialog takes the focus")
         keyClick(Qt.Key_Escape)
         tryCompare(dialog, "visible", false)
-        tryVerify(() => opener.activeFocus, 1000, "focus back on the opener")
+        tryVerify(() => opener.activeFocus, 1000, "focus back on the opener, not " + testCase.Window.activeFocusItem)
     }
 
     // What a reader's action changes, as a click or a key does.
@@ -363,5 +365,347 @@ TestCase {
         const days = goal.value
         verify(accessibilityProbe.doAction(goal, "Decrease"))
         compare(goal.value, days - 1)
+    }
+
+    // Following the focus, as a reader does
+
+    function focused() {
+        return testCase.Window.activeFocusItem
+    }
+
+    function label(item) {
+        return item ? (item.objectName || String(item)) : "nothing"
+    }
+
+    // The focused object is the one named, a reader can reach it (shown, in the
+    // window's frame) and it reads as expected: role, name, description, checked.
+    function expectFocus(step, objectName, reads) {
+        // A spin box or combo box holds the focus in its own editor.
+        const owner = () => {
+            let at = focused()
+            for (let depth = 0; at && depth < 3 && at.objectName !== objectName; ++depth)
+                at = at.parent
+            return at && at.objectName === objectName ? at : null
+        }
+        tryVerify(() => owner() !== null, 2000, step + ": focus on " + objectName + ", not " + label(focused()))
+        const item = owner()
+        verify(item.visible, step + ": the focused " + objectName + " is shown")
+        const corner = item.mapToItem(null, 0, 0)
+        verify(corner.x + item.width > 0 && corner.y + item.height > 0
+               && corner.x < testCase.width && corner.y < testCase.height,
+               step + ": " + objectName + " lies in the window at " + corner.x + ", " + corner.y)
+        const node = accessibilityProbe.node(item)
+        verify(!node.invisible, step + ": " + objectName + " is showing to a reader")
+        verify(node.focused, step + ": a reader sees " + objectName + " focused")
+        for (const key in (reads || {})) {
+            const want = reads[key]
+            if (want instanceof RegExp)
+                verify(want.test(String(node[key])), step + ": " + key + " of " + objectName + " is \"" + node[key] + "\"")
+            else
+                compare(node[key], want, step + ": " + key + " of " + objectName)
+        }
+        return item
+    }
+
+    function expectReads(step, item, reads) {
+        const node = accessibilityProbe.node(item)
+        for (const key in reads) {
+            const want = reads[key]
+            if (want instanceof RegExp)
+                verify(want.test(String(node[key])), step + ": " + key + " of " + label(item) + " is \"" + node[key] + "\"")
+            else
+                compare(node[key], want, step + ": " + key + " of " + label(item))
+        }
+    }
+
+    function escaped(text) {
+        return String(text).replace(/[.*+?^${}()|[\]\\]/g, "\\$&")
+    }
+
+    // The keyboard's way from the focused control to the one named, by Tab.
+    function tabTo(step, objectName, limit) {
+        for (let press = 0; press < (limit || 12); ++press) {
+            if (focused() && focused().objectName === objectName)
+                return focused()
+            keyClick(Qt.Key_Tab)
+        }
+        verify(focused() && focused().objectName === objectName, step + ": Tab reaches " + objectName
+               + ", stuck at " + label(focused()))
+        return focused()
+    }
+
+    // One exercise of a lesson, answered right from the keyboard where a learner would use it.
+    function answerExercise(pane, step) {
+        const view = findChild(pane, "learningExerciseView")
+        const task = learning.exercise
+        const check = findChild(pane, "checkLearningAnswer")
+        if (task.type === "write") {
+            const field = expectFocus(step, "learningWrittenAnswer",
+                                      { role: "editableText", name: "Your answer",
+                                        description: new RegExp(escaped(view.heading())) })
+            field.text = task.answer
+            keyClick(Qt.Key_Return)
+            return
+        }
+        expectFocus(step, "learningExerciseHeading",
+                    { role: "heading", name: new RegExp("^Activity " + (learning.position + 1) + " of " + learning.total + ": "),
+                      description: task.type === "listen" || task.type === "speak" ? "" : view.promptText() })
+        if (check.visible)
+            expectReads(step + " before an answer", check, { description: "Not available yet: give an answer first." })
+        if (task.type === "choice" || task.type === "picture") {
+            const prefix = task.type === "choice" ? "learningChoice_" : "learningPictureOption_"
+            // The group is one Tab stop; the arrows choose within it.
+            for (let press = 0; press < 6 && !focused().objectName.startsWith(prefix); ++press)
+                keyClick(Qt.Key_Tab)
+            verify(focused().objectName.startsWith(prefix), step + ": Tab reaches the options, not " + label(focused()))
+            keyClick(Qt.Key_Tab)
+            verify(!focused().objectName.startsWith(prefix), step + ": the options are one Tab stop: " + label(focused()))
+            keyClick(Qt.Key_Backtab)
+            expectReads(step, focused(), { role: "radioButton" })
+            const options = task.options || []
+            for (let press = 0; press < options.length && view.selectedAnswer !== String(task.answer); ++press) {
+                keyClick(Qt.Key_Down)
+                expectReads(step + " arrow", focused(), { role: "radioButton", checked: true })
+            }
+            compare(view.selectedAnswer, String(task.answer), step + ": the arrows reach the answer")
+            mouseClick(check)
+        } else if (task.type === "tiles") {
+            const pieces = String(task.answer).split(" ")
+            const chosen = []
+            for (const piece of pieces)
+                chosen.push((task.options || []).findIndex((option, index) => option === piece && chosen.indexOf(index) < 0))
+            view.selectedTiles = chosen
+            expectReads(step + " sentence", findChild(pane, "learningTileSentence"), { role: "alert", name: String(task.answer) })
+            mouseClick(check)
+        } else {
+            learning.answer(task.answer)
+        }
+    }
+
+    // The whole starter lesson, from the path's dialog to the path again, by the keyboard.
+    function test_focusFollowsAStarterLesson() {
+        addLearner()
+        const pane = makePane("journey")
+        accessibilityProbe.activate()
+        const dialog = summon(pane, "learningActivityDialog")
+        dialog.close()
+        dialog.unit = "greetings-hello"
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        expectFocus("activity dialog", "chooseSavedPractice", { role: "button", name: /^Start A1 lesson$/ })
+        verify(dialog.contentItem.parent.Accessible.description.length > 0, "the dialog's body is its description")
+        keyClick(Qt.Key_Return)
+        compare(learning.stage, "exercise")
+        let hinted = false
+        for (let step = 0; step < 40 && learning.stage === "exercise"; ++step) {
+            const name = "exercise " + (step + 1) + " (" + learning.exercise.type + ")"
+            waitForRendering(pane)
+            if (!hinted && findChild(pane, "revealLearningHint").visible && learning.exercise.type !== "write") {
+                hinted = true
+                const hint = findChild(pane, "revealLearningHint")
+                hint.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                expectFocus(name + " hint", "learningHint", { role: "alert", name: String(learning.exercise.hint) })
+                findChild(pane, "learningExerciseHeading").forceActiveFocus(Qt.OtherFocusReason)
+            }
+            answerExercise(pane, name)
+            tryVerify(() => learning.feedback !== "", 2000, name + ": checked")
+            expectFocus(name + " verdict", "nextLearningExercise",
+                        { role: "button", name: "Continue", description: findChild(pane, "learningExerciseView").feedbackTitle() })
+            const option = findChild(pane, "learningChoice_0")
+            if (option && option.visible)
+                expectReads(name + " after the verdict", option,
+                            { description: "Not available: this answer has been checked." })
+            keyClick(Qt.Key_Space)
+        }
+        compare(learning.stage, "complete")
+        expectFocus("result", "learningResultGreeting", { role: "heading" })
+        const reached = []
+        for (let press = 0; press < 8 && reached.indexOf("returnFromLearningResult") < 0; ++press) {
+            keyClick(Qt.Key_Tab)
+            reached.push(label(focused()))
+        }
+        verify(reached.indexOf("repeatLearningActivity") >= 0 && reached.indexOf("returnFromLearningResult") >= 0,
+               "Tab from the greeting reaches the result's actions: " + reached)
+        keyClick(Qt.Key_Space)
+        compare(learning.stage, "home")
+        expectFocus("back on the path", "learningPageTitle", { role: "heading", name: "Hi Ada!" })
+    }
+
+    // A round of the matching game and its end, by the keyboard.
+    function test_focusFollowsAMatchingGame() {
+        addLearner()
+        learning.addWord("Hund", "dog")
+        learning.addWord("Katze", "cat")
+        learning.addWord("Baum", "tree")
+        const pane = makePane("vocabulary")
+        accessibilityProbe.activate()
+        const start = findChild(pane, "startMatchingGame")
+        start.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(learning.stage, "matching")
+        for (let round = 1; round < 10 && learning.stage === "matching"; ++round) {
+            const step = "round " + round
+            expectFocus(step, "matchingRoundLine", { role: "heading", name: new RegExp("^Round " + round + " of "),
+                                                     description: /^Matches made: /})
+            const next = findChild(pane, "nextMatchingRound")
+            expectReads(step + " next round", next, { description: /^Not available yet: / })
+            // Tab from the round line reaches the first card.
+            tabTo(step, firstOpenCard(pane), 8)
+            for (let pick = 0; pick < 20 && learning.matching.roundComplete !== true; ++pick) {
+                const card = focused()
+                verify(card.objectName.startsWith("matchingCard_"), step + ": on a card, not " + label(card))
+                const partner = partnerOf(pane, card)
+                const read = findChild(pane, "matchingRead_" + card.modelData.side + "_" + card.modelData.id)
+                expectReads(step + " read button", read, { name: "Read the card aloud", description: String(card.modelData.text) })
+                keyClick(Qt.Key_Space)
+                partner.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+                expectReads(step + " feedback", findChild(pane, "matchingFeedback"), { role: "alert" })
+                verify(!read.activeFocusOnTab, step + ": a found card's read button leaves the Tab order")
+                if (learning.matching.roundComplete !== true)
+                    expectFocus(step + " after a match", firstOpenCard(pane), { role: "button" })
+            }
+            expectFocus(step + " complete", "nextMatchingRound", { role: "button", description: "" })
+            keyClick(Qt.Key_Space)
+        }
+        compare(learning.stage, "matching-complete")
+        expectFocus("game over", "matchingGreeting", { role: "heading", name: "Nice connections, Ada!" })
+    }
+
+    function firstOpenCard(pane) {
+        for (const card of cards(pane)) {
+            if (card.enabled)
+                return card.objectName
+        }
+        return ""
+    }
+
+    function cards(pane) {
+        const found = []
+        const walk = item => {
+            if (item.objectName && item.objectName.startsWith("matchingCard_"))
+                found.push(item)
+            for (let i = 0; i < item.children.length; ++i)
+                walk(item.children[i])
+        }
+        walk(pane)
+        return found
+    }
+
+    function partnerOf(pane, card) {
+        const pairs = { Hund: "dog", Katze: "cat", Baum: "tree", dog: "Hund", cat: "Katze", tree: "Baum" }
+        const want = pairs[String(card.modelData.text)]
+        return cards(pane).find(other => String(other.modelData.text) === want && other.enabled)
+    }
+
+    // The wizard from the first key to the path, by the keyboard.
+    function test_focusFollowsTheWizard() {
+        const pane = makePane("journey")
+        accessibilityProbe.activate()
+        const setup = findChild(pane, "learningProfileSetup")
+        const name = findChild(pane, "learnerName")
+        expectReads("no name yet", findChild(pane, "profileSetupNext"),
+                    { description: "Not available yet: enter a name first." })
+        name.forceActiveFocus(Qt.TabFocusReason)
+        for (const key of ["l", "e", "a"])
+            keyClick(key)
+        keyClick(Qt.Key_Return)
+        compare(setup.step, 1)
+        expectFocus("name given", "profileSetupNext", { role: "button", description: "" })
+        keyClick("x")
+        compare(name.text, "lea", "keys after Return never reach the hidden name field")
+        // The level cards are one group: Tab reaches the chosen card, the arrows choose.
+        findChild(pane, "profileSetupTitle").forceActiveFocus(Qt.OtherFocusReason)
+        tabTo("levels", "learnerBand_A1", 6)
+        expectFocus("levels", "learnerBand_A1", { role: "radioButton", checked: true, name: "A1 · Starting out",
+                                                  description: "I am new or know a few words." })
+        keyClick(Qt.Key_Down)
+        expectFocus("level A2", "learnerBand_A2", { role: "radioButton", checked: true })
+        compare(findChild(pane, "learnerLevel").value, 2)
+        keyClick(Qt.Key_Tab)
+        verify(!focused().objectName.startsWith("learnerBand_"), "the group is one Tab stop: " + label(focused()))
+        findChild(pane, "profileSetupNext").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryCompare(setup, "step", 2)
+        expectFocus("interests", "createLearner", { role: "button", name: "Let's begin" })
+        keyClick(Qt.Key_Space)
+        verify(String(learning.profile.id || "").length > 0)
+        expectFocus("path", "learningPageTitle", { role: "heading", name: "Hi lea!" })
+        findChild(pane, "learningProfilesButton").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const create = findChild(pane, "addLearnerProfile")
+        tryVerify(() => create && create.visible)
+        create.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        expectFocus("a new profile", "profileSetupTitle", { role: "heading", name: "Your profile",
+                                                           description: "Step 1 of 3" })
+        keyClick(Qt.Key_Tab)
+        verify(within(focused(), setup), "Tab goes on into the wizard: " + label(focused()))
+    }
+
+    // A listening task: the answer field waits for the phrase and says so; the
+    // shown phrase takes the focus.
+    function test_focusFollowsListening() {
+        addLearner()
+        learning.startListening("greetings-hello")
+        const pane = makePane()
+        accessibilityProbe.activate()
+        expectReads("before the phrase", findChild(pane, "learningWrittenAnswer"),
+                    { description: "Not available yet: listen to the whole phrase first." })
+        const reveal = findChild(pane, "revealLearningTranscript")
+        reveal.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        expectFocus("phrase shown", "learningTranscript", { role: "alert", name: String(learning.exercise.answer) })
+    }
+
+    // Every page dialog: the focus lands on its first control (the safe one of a
+    // destructive dialog) each time it opens, the body is its description, and
+    // Escape hands the focus back.
+    function test_pageDialogsFocusTheirFirstControl_data() {
+        return [
+            { tag: "activity", name: "learningActivityDialog", first: "chooseSavedPractice" },
+            { tag: "rhythm", name: "learningRhythmDialog", first: "learningWeeklyGoal" },
+            { tag: "streak", name: "learningStreakDialog", first: "" },
+            { tag: "leave", name: "learningLeaveDialog", first: "stayInLearningActivity", body: /^Saved reviews/ },
+            { tag: "delete profile", name: "learningDeleteProfileDialog", first: "cancelDeleteLearner", body: /^This permanently removes/ },
+            { tag: "online", name: "learningOnlineDialog", first: "cancelOnlineLesson", body: /^This sends/ },
+            { tag: "word set", name: "vocabularySetDialog", first: "vocabularySetName" },
+            { tag: "word list import", name: "vocabularyImportDialog", first: "vocabularyImportText" }
+        ]
+    }
+
+    function test_pageDialogsFocusTheirFirstControl(data) {
+        addLearner()
+        const pane = makePane("journey")
+        accessibilityProbe.activate()
+        const opener = findChild(pane, "learningProfilesButton")
+        const dialog = summon(pane, data.name)
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+        if (dialog.unit !== undefined)
+            dialog.unit = "greetings-hello"
+        for (let round = 0; round < 2; ++round) {
+            const step = data.tag + " opening " + (round + 1)
+            const from = opener.visible ? opener : findChild(pane, "learningBackButton")
+            from.forceActiveFocus(Qt.TabFocusReason)
+            dialog.open()
+            tryCompare(dialog, "opened", true)
+            const item = focused()
+            verify(item && within(item, dialog.contentItem.parent) && item !== dialog.contentItem.parent,
+                   step + ": the focus is on a control of the dialog, not " + label(item))
+            if (data.first)
+                expectFocus(step, data.first)
+            else
+                expectFocus(step, item.objectName)
+            if (data.body)
+                verify(data.body.test(dialog.contentItem.parent.Accessible.description),
+                       step + ": description \"" + dialog.contentItem.parent.Accessible.description + "\"")
+            // Leave the focus elsewhere in the dialog: the next opening starts at the first control again.
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Escape)
+            tryCompare(dialog, "visible", false)
+            tryVerify(() => from.activeFocus, 1000, step + ": focus back on the opener")
+        }
     }
 }
