@@ -26,14 +26,19 @@ template <typename Voice, typename SystemVoice>
 LearningAudio::Backend audioBackend(Voice *voice, SystemVoice *system)
 {
     const auto onSystem = std::make_shared<bool>(false);
+    // No voice on this computer reads the language: its failure says so,
+    // not that the audio output or the voice files are at fault.
+    const auto unvoiced = std::make_shared<bool>(false);
     LearningAudio::Backend backend;
-    backend.speak = [voice, system, onSystem](const QString &text, const QString &language, bool online) {
+    backend.speak = [voice, system, onSystem, unvoiced](const QString &text, const QString &language, bool online) {
+        *unvoiced = false;
         if (!online && !voice->offlineVoiceInstalled(language)) {
             *onSystem = true;
             if (system->speakLearning(text, language)) {
                 voice->stop();
                 return;
             }
+            *unvoiced = true;
         }
         // Unspoken by the system too: the voice service reports why.
         *onSystem = false;
@@ -46,7 +51,12 @@ LearningAudio::Backend audioBackend(Voice *voice, SystemVoice *system)
             voice->stop();
     };
     backend.speaking = [voice, system, onSystem] { return *onSystem ? system->learningSpeaking() : voice->speaking(); };
-    backend.error = [voice, system, onSystem] { return *onSystem ? system->learningError() : voice->error(); };
+    backend.error = [voice, system, onSystem, unvoiced] {
+        if (*onSystem)
+            return system->learningError();
+        const QString error = voice->error();
+        return *unvoiced && !error.isEmpty() ? QStringLiteral("voiceMissing") : error;
+    };
     backend.learningRequest = [voice, system, onSystem] {
         return *onSystem ? system->learningRequest() : voice->learningRequest();
     };

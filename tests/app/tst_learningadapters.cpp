@@ -134,16 +134,25 @@ private slots:
         QTest::addColumn<bool>("systemVoice");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("onSystem");
-        QTest::addRow("online") << true << false << true << QStringList{"speak Hallo de online", "voice stop"} << false;
+        QTest::addColumn<QString>("error");
+        QTest::addRow("online") << true << false << true << QStringList{"speak Hallo de online", "voice stop"} << false
+                                << "voiceUnavailable";
         QTest::addRow("offline voice installed")
-            << false << true << true << QStringList{"speak Hallo de offline", "voice stop"} << false;
+            << false << true << true << QStringList{"speak Hallo de offline", "voice stop"} << false
+            << "voiceUnavailable";
         // The voice service is stopped after the system voice took the request.
         QTest::addRow("no offline voice") << false << false << true
-                                          << QStringList{"system speak Hallo de", "voice stop", "system stop"} << true;
-        // Neither speaks it: the voice service is asked anyway and reports why.
+                                          << QStringList{"system speak Hallo de", "voice stop", "system stop"} << true
+                                          << "";
+        // Neither speaks it: the voice service is asked anyway, and its failure
+        // is told as what it is, a language no voice here reads.
         QTest::addRow("no voice at all")
             << false << false << false << QStringList{"system lacks de", "speak Hallo de offline", "voice stop"}
-            << false;
+            << false << "voiceMissing";
+        // The online voice failing is the voice's own failure, whatever the system lacks.
+        QTest::addRow("online without any offline voice")
+            << true << false << false << QStringList{"speak Hallo de online", "voice stop"} << false
+            << "voiceUnavailable";
     }
 
     void audioBackendRoutesEachRequest()
@@ -153,6 +162,7 @@ private slots:
         QFETCH(bool, systemVoice);
         QFETCH(QStringList, calls);
         QFETCH(bool, onSystem);
+        QFETCH(QString, error);
         QStringList log;
         Voice voice(&log);
         SystemVoice system(&log);
@@ -166,7 +176,7 @@ private slots:
         QCOMPARE(log, calls);
         // The voice holding the request answers for it.
         QCOMPARE(backend.speaking(), !onSystem);
-        QCOMPARE(backend.error(), onSystem ? QString() : QStringLiteral("voiceUnavailable"));
+        QCOMPARE(backend.error(), error);
         QVERIFY(backend.learningRequest());
         QCOMPARE(backend.playbackState(), onSystem ? QStringLiteral("preparing") : QStringLiteral("paused"));
     }

@@ -178,6 +178,41 @@ TestCase {
         same(button.background.color, data.fill)
     }
 
+    // A checked fill is hardly apart from a plain one, and the same in high
+    // contrast: a checked button carries an outline in the focus colour.
+    function test_checkedButtonCarriesAMark_data() {
+        return [
+            { tag: "plain", props: {}, border: 0 },
+            { tag: "checked", props: { checked: true }, border: 1, color: "focus" },
+            { tag: "quiet and checked", props: { quiet: true, checked: true }, border: 1, color: "focus" },
+            { tag: "checked in high contrast", props: { checked: true }, highContrast: true, border: 1, color: "focus" },
+            { tag: "outlined", props: { outlined: true }, border: 1, color: "control" },
+            { tag: "primary and checked", props: { primary: true, checked: true }, border: 0 }
+        ]
+    }
+
+    function test_checkedButtonCarriesAMark(data) {
+        desktop.highContrast = data.highContrast === true
+        const button = createTemporaryObject(buttonComponent, testCase, Object.assign({ text: "Go" }, data.props))
+        compare(button.background.border.width, data.border)
+        if (data.color)
+            verify(Qt.colorEqual(button.background.border.color, Theme[data.color]))
+        desktop.highContrast = false
+    }
+
+    // Room for a mark that comes and goes keeps the width steady.
+    function test_reservedIconRoomKeepsTheWidth() {
+        const button = createTemporaryObject(buttonComponent, testCase, { text: "Wednesday", reserveIcon: true })
+        const width = button.implicitWidth
+        button.iconName = "check"
+        // The icon is drawn off the GUI thread; its room counts once it is there.
+        wait(50)
+        tryCompare(button, "implicitWidth", width)
+        button.reserveIcon = false
+        button.iconName = ""
+        tryVerify(() => button.implicitWidth < width)
+    }
+
     function test_buttonHoverPressAndDisabled() {
         const button = createTemporaryObject(buttonComponent, testCase, { text: "Translate", primary: true, x: 10, y: 10 })
         mouseMove(button, button.width / 2, button.height / 2)

@@ -228,7 +228,10 @@ TestCase {
         learningConversation.retryAvailable = true
         learningConversation.changed()
         waitForRendering(pane)
-        compare(item(pane, "conversationError").text, data.text)
+        // A refused draft is explained under it, the other failures above the replies.
+        const refused = data.code === "details"
+        compare(item(pane, refused ? "conversationDraftRefusal" : "conversationError").text, data.text)
+        verify(!item(pane, refused ? "conversationError" : "conversationDraftRefusal").visible)
         compare(pane.announcement, data.text, "the error is announced")
         compare(item(pane, "conversationPendingStatus_1").text,
                 data.locale ? "Nicht abgeschlossen · unten erneut versuchen" : "Not completed · retry below")
@@ -445,6 +448,107 @@ TestCase {
 
         learningSpeech.state = "idle"
         learningSpeech.error = "speech"
-        compare(item(pane, "conversationSpeechError").text, Strings.error("speech"))
+        compare(item(pane, "conversationSpeechError").text, data.locale
+                ? "Es wurde nichts erkannt. Sprich etwas lauter oder näher am Mikrofon und versuche es erneut."
+                : "Nothing was recognized. Speak a little louder or closer to the microphone, then try again.")
+    }
+
+    // A spoken reply's problems in their own words: never the bare code, nor the
+    // pasted-text limit of the translator.
+    function test_speechErrorsHaveTheirOwnWords_data() {
+        return [
+            { tag: "nothing recognised", speech: "speech",
+              text: "Nothing was recognized. Speak a little louder or closer to the microphone, then try again." },
+            { tag: "too long", speech: "limit",
+              text: "Your spoken reply is longer than 500 characters. Say it in a shorter way or write it." },
+            { tag: "microphone refused", speech: "permission",
+              text: "Microphone access is not allowed. Allow it for Sarvel in your system's privacy settings, then try again." },
+            { tag: "German, nothing recognised", speech: "speech", locale: "de",
+              text: "Es wurde nichts erkannt. Sprich etwas lauter oder näher am Mikrofon und versuche es erneut." },
+            { tag: "voice missing", audio: "voiceMissing",
+              text: "No voice on this computer reads German. The online voice can read it: turn it on in the read-aloud settings." }
+        ]
+    }
+
+    function test_speechErrorsHaveTheirOwnWords(data) {
+        if (data.locale)
+            app.interfaceLocale = data.locale
+        const pane = makePane()
+        openTurn(pane)
+        learningSpeech.error = data.speech || ""
+        learningAudio.language = "de"
+        learningAudio.error = data.audio || ""
+        const line = item(pane, "conversationSpeechError")
+        verify(line.visible)
+        compare(line.text, data.text)
+        compare(pane.announcement, data.text)
+        // Told once: the read-aloud card above the transcript leaves it to this line.
+        verify(!item(item(pane, "conversationVoiceControls"), "learningPlaybackError").visible)
+    }
+
+    // A transcript long enough to scroll, with the reply area below it.
+    function longTurn(pane) {
+        learningConversation.active = true
+        const lines = []
+        for (let i = 0; i < 12; ++i)
+            lines.push({ speaker: i % 2 === 0 ? "sarvel" : "learner", text: "Zeile " + i + ": Hallo! Wie geht es dir heute?" })
+        learningConversation.messages = lines
+        learningConversation.turns = 6
+        learningConversation.response = opening
+        learningConversation.changed()
+        learningConversation.replyAccepted()
+        waitForRendering(pane)
+    }
+
+    function inView(pane, target) {
+        const flick = item(pane, "conversationScroll").contentItem
+        const top = target.mapToItem(flick, 0, 0).y
+        return top >= 0 && top + target.height <= flick.height
+    }
+
+    // Opened by its toggle, the writing area comes into view with its field,
+    // the first time and every time after.
+    function test_writingMyOwnReplyShowsTheField() {
+        const pane = createTemporaryObject(paneComponent, testCase, { height: 560 })
+        waitForRendering(pane)
+        longTurn(pane)
+        const flick = item(pane, "conversationScroll").contentItem
+        const toggle = item(pane, "writeConversationReply")
+        const draft = item(pane, "conversationDraft")
+        for (let round = 0; round < 2; ++round) {
+            flick.contentY = 0
+            waitForRendering(pane)
+            pane.writing = false
+            waitForRendering(pane)
+            flick.contentY = Math.max(0, toggle.mapToItem(flick.contentItem, 0, 0).y - flick.height / 2)
+            waitForRendering(pane)
+            mouseClick(toggle)
+            verify(pane.writing)
+            verify(draft.activeFocus)
+            tryVerify(() => inView(pane, draft), 2000, "round " + round + ": the field is in view")
+            verify(flick.contentY > 0, "round " + round + ": the transcript kept its place")
+        }
+    }
+
+    // A refused reply says why next to the draft, in view, and only there.
+    function test_aRefusedReplyIsExplainedBesideTheDraft() {
+        const pane = createTemporaryObject(paneComponent, testCase, { height: 560 })
+        waitForRendering(pane)
+        longTurn(pane)
+        learningConversation.refuseWrites = true
+        pane.writing = true
+        const draft = item(pane, "conversationDraft")
+        draft.forceActiveFocus()
+        draft.text = "Ich heiße Ada, mail: ada@example.org"
+        waitForRendering(pane)
+        keyClick(Qt.Key_Return)
+        tryCompare(learningConversation, "error", "details")
+        const refusal = item(pane, "conversationDraftRefusal")
+        verify(refusal.visible)
+        compare(refusal.text, "Keep personal details out of the roleplay. Remove names, contact details or links, or choose a prepared reply.")
+        verify(!item(pane, "conversationError").visible, "told once")
+        tryVerify(() => inView(pane, refusal) && inView(pane, draft), 2000)
+        compare(draft.text, "Ich heiße Ada, mail: ada@example.org")
+        compare(pane.announcement, refusal.text)
     }
 }

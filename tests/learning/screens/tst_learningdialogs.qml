@@ -94,6 +94,25 @@ TestCase {
         compare(findChild(pane, "saveLearningRhythm").enabled, data.save)
     }
 
+    // A chosen day's mark comes with its own room: no day moves under the pointer.
+    function test_choosingADayMovesNoDay() {
+        const pane = makePane()
+        openRhythm(pane)
+        const place = () => [1, 2, 3, 4, 5, 6, 7].map(day => {
+            const button = dayButton(pane, day)
+            return [button.x, button.y, button.width].join(",")
+        })
+        // The days as the learner sees them once the dialog is laid out.
+        waitForRendering(dayButton(pane, 1))
+        tryVerify(() => dayButton(pane, 7).x + dayButton(pane, 7).width <= dayButton(pane, 7).parent.width)
+        const before = place()
+        clickDay(pane, 2)
+        verify(dayButton(pane, 2).checked)
+        compare(dayButton(pane, 2).iconName, "check")
+        waitForRendering(dayButton(pane, 2))
+        compare(place(), before)
+    }
+
     // Tab reaches every control of the rhythm dialog; keys choose and save.
     function test_rhythmDialogByKeyboard() {
         const pane = makePane()

@@ -299,6 +299,64 @@ TestCase {
         verify(leave.activeFocus)
     }
 
+    // "Continue" takes the place and the focus of "Check": the second half of
+    // a double click, or a second Enter, must not skip the verdict just shown.
+    function test_aDoubleCheckKeepsTheVerdict_data() {
+        return [{ tag: "double click" }, { tag: "double Enter", keyboard: true }]
+    }
+
+    function test_aDoubleCheckKeepsTheVerdict(data) {
+        startExercise("write")
+        const view = createView()
+        const position = learning.position
+        const field = part(view, "learningWrittenAnswer")
+        field.forceActiveFocus()
+        field.text = learning.exercise.answer
+        const check = part(view, "checkLearningAnswer")
+        const next = part(view, "nextLearningExercise")
+        if (data.keyboard) {
+            keyClick(Qt.Key_Return)
+            tryVerify(() => next.activeFocus, 300)
+            keyClick(Qt.Key_Return)
+        } else {
+            view.revealExerciseControl(check)
+            mouseClick(check)
+            // The second press of the pair lands on "Continue", which took the place of "Check".
+            tryVerify(() => next.visible, 300)
+            mouseClick(next)
+        }
+        wait(20)
+        compare(learning.feedback, "correct")
+        compare(learning.position, position, "the verdict stays on screen")
+        // A deliberate press after the interval goes on.
+        wait(Qt.styleHints.mouseDoubleClickInterval)
+        if (data.keyboard)
+            keyClick(Qt.Key_Return)
+        else
+            mouseClick(next)
+        compare(learning.position, position + 1)
+    }
+
+    // The mark of a chosen piece or day comes with its own room: choosing one
+    // moves no other piece under the pointer.
+    function test_choosingATileMovesNoTile() {
+        startExercise("tiles")
+        const view = createView()
+        const tiles = visibleChildren(view, "learningTile_")
+        verify(tiles.length > 2)
+        const place = () => tiles.map(tile => [tile.x, tile.y, tile.width, tile.height].join(","))
+        const before = place()
+        click(view, tiles[0].objectName)
+        verify(tiles[0].checked)
+        compare(tiles[0].iconName, "check")
+        waitForRendering(view)
+        compare(place(), before)
+        click(view, tiles[0].objectName)
+        verify(!tiles[0].checked)
+        waitForRendering(view)
+        compare(place(), before)
+    }
+
     function test_continueShowsTheNextExerciseUntilTheResult() {
         learning.startLesson("greetings", false)
         const view = createView()
@@ -306,6 +364,8 @@ TestCase {
         for (let step = 0; step < total; ++step) {
             compare(part(view, "learningExerciseCounter").text, "Activity %1 of %2".arg(step + 1).arg(total))
             learning.answer(learning.exercise.answer)
+            // Past the double-click guard of a verdict that has just appeared.
+            wait(Qt.styleHints.mouseDoubleClickInterval)
             click(view, "nextLearningExercise")
             compare(view.selectedAnswer, "")
         }
@@ -421,6 +481,78 @@ TestCase {
         compare(scroll.contentHeight, card.height + (data.narrow ? 16 : 48))
         compare(scroll.height, scroll.contentHeight, "a short card does not stretch")
         compare(bar.y, scroll.y + scroll.height + view.spacing, "the bar sits under the card")
+    }
+
+    // The page can turn narrow after the view was laid out wide (a window
+    // made smaller, or the page opened while a lesson runs): the header row
+    // takes the narrow sizes too, and its mascot stays clear of the prompt.
+    function test_headerFollowsALaterNarrowLayout_data() {
+        return [{ tag: "write", type: "write" }, { tag: "choice", type: "choice" },
+                { tag: "choice, turned narrow while hidden", type: "choice", hidden: true }]
+    }
+
+    function test_headerFollowsALaterNarrowLayout(data) {
+        startExercise(data.type)
+        const view = createView(1000, 900, false)
+        const header = part(view, "learningExerciseCounter").parent.parent
+        const mascot = header.children[0]
+        compare(mascot.width, 104)
+        if (data.hidden)
+            view.visible = false
+        view.width = 600
+        view.narrow = true
+        if (data.hidden) {
+            wait(50)
+            view.visible = true
+        }
+        waitForRendering(view)
+        const prompt = part(view, "learningExercisePrompt")
+        tryCompare(mascot, "width", 48)
+        compare(mascot.height, 48)
+        const mascotBottom = mascot.mapToItem(view, 0, mascot.height).y
+        const promptTop = prompt.mapToItem(view, 0, 0).y
+        verify(mascotBottom <= promptTop, "mascot ends at " + mascotBottom + ", prompt starts at " + promptTop)
+        compare(header.x, 0)
+        compare(header.width, part(view, "learningExerciseCard").width)
+    }
+
+    Component {
+        id: slicedComponent
+        Loader {
+            property bool narrow: width < 720
+            asynchronous: true
+            sourceComponent: Component {
+                LearningExerciseView {
+                    narrow: parent ? parent.narrow : true
+                }
+            }
+        }
+    }
+
+    // Built in slices while its size settles, as the page builds it: the
+    // mascot is centred on the header and clear of the prompt.
+    function test_headerBuiltInSlicesKeepsClearOfThePrompt() {
+        startExercise("choice")
+        for (let round = 0; round < 6; ++round) {
+            const loader = createTemporaryObject(slicedComponent, testCase, { width: 0, height: 760 })
+            wait(round * 3)
+            loader.width = 608
+            tryCompare(loader, "status", Loader.Ready)
+            const view = loader.item
+            waitForRendering(view)
+            wait(50)
+            const header = part(view, "learningExerciseCounter").parent.parent
+            const mascot = header.children[0]
+            const labels = part(view, "learningExerciseCounter").parent
+            compare(mascot.width, 48)
+            verify(mascot.y >= 0 && mascot.y + mascot.height <= header.height,
+                   "round " + round + ": mascot " + mascot.y + "+" + mascot.height + " in a header of " + header.height)
+            verify(labels.y + labels.height <= header.height + 0.5,
+                   "round " + round + ": labels " + labels.y + "+" + labels.height + " in a header of " + header.height)
+            const promptTop = part(view, "learningExercisePrompt").mapToItem(view, 0, 0).y
+            verify(mascot.mapToItem(view, 0, mascot.height).y <= promptTop)
+            loader.destroy()
+        }
     }
 
     function test_choiceColumnsFollowTheWidth_data() {

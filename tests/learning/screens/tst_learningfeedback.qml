@@ -250,6 +250,29 @@ TestCase {
         verify(details.visible)
     }
 
+    function luminance(color) {
+        const channel = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
+        return 0.2126 * channel(color.r) + 0.7152 * channel(color.g) + 0.0722 * channel(color.b)
+    }
+
+    // The verdict panel of a right answer has a plain button's fill: the button
+    // that opens the details must still look like one.
+    function test_detailsButtonStandsApartFromThePanel_data() {
+        return [{ tag: "light", theme: "light" }, { tag: "dark", theme: "dark" }]
+    }
+
+    function test_detailsButtonStandsApartFromThePanel(data) {
+        app.preferences = Object.assign(app.sessionPreferences(), { theme: data.theme })
+        answerAt("greetings", "write")
+        const pane = createPane(500)
+        const expand = part(pane, "expandLearningFeedback")
+        verify(expand.visible)
+        const edge = expand.background.border.width > 0 ? expand.background.border.color : expand.background.color
+        const a = luminance(edge)
+        const b = luminance(Theme.soft)
+        verify((Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05) >= 3, edge + " on " + Theme.soft)
+    }
+
     function test_lookUpNeedsTheService() {
         answerAt("greetings", "write")
         const pane = createPane()

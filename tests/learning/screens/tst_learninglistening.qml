@@ -197,6 +197,36 @@ TestCase {
         ]
     }
 
+    // What is true of a failed read-aloud depends on the voice the learner
+    // chose: the online voice is offered only while it is off.
+    function test_playbackErrorTellsTheTruthAboutTheVoice_data() {
+        return [
+            { tag: "no voice reads the language, offline", code: "voiceMissing", online: false,
+              text: "No voice on this computer reads German. The online voice can read it: turn it on in the read-aloud settings." },
+            { tag: "no voice reads the language, online", code: "voiceMissing", online: true,
+              text: "No voice on this computer reads German." },
+            { tag: "the online voice failed", code: "voiceUnavailable", online: true,
+              text: "Playback could not start or finish. Check your audio output, then try again." },
+            { tag: "German, offline", code: "voiceMissing", online: false, locale: "de",
+              text: "Keine Stimme auf diesem Computer kann German vorlesen. Die Online-Stimme kann es: Schalte sie in den Vorleseeinstellungen ein." }
+        ]
+    }
+
+    function test_playbackErrorTellsTheTruthAboutTheVoice(data) {
+        if (data.locale)
+            app.interfaceLocale = data.locale
+        verify(learning.createProfile("Ada", 30, "de", 0, ["animals"]))
+        if (data.online)
+            verify(learning.setListeningOnline(true) !== false)
+        compare(learning.profile.listeningOnline === true, data.online)
+        const controls = makeControls(true)
+        learningAudio.language = "de"
+        learningAudio.error = data.code
+        const error = find(controls, "learningPlaybackError")
+        verify(shown(error))
+        compare(error.text, data.text)
+    }
+
     function test_playbackErrorInEitherMode(data) {
         const controls = makeControls(data.readingOnly)
         const error = find(controls, "learningPlaybackError")

@@ -149,6 +149,53 @@ TestCase {
         pane.LayoutMirroring.enabled = false
     }
 
+    function luminance(color) {
+        const channel = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
+        return 0.2126 * channel(color.r) + 0.7152 * channel(color.g) + 0.0722 * channel(color.b)
+    }
+
+    function contrast(a, b) {
+        const la = luminance(a)
+        const lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
+    // The plain actions sit on a card of a plain button's fill: their outline
+    // must stand apart from it, in every theme.
+    function test_plainActionsStandApartFromTheirCard_data() {
+        return [
+            { tag: "light", theme: "light", highContrast: false },
+            { tag: "dark", theme: "dark", highContrast: false },
+            { tag: "high contrast", theme: "light", highContrast: true }
+        ]
+    }
+
+    function test_plainActionsStandApartFromTheirCard(data) {
+        app.preferences = Object.assign(app.sessionPreferences(), { theme: data.theme })
+        desktop.highContrast = data.highContrast
+        freshLearner("Ada")
+        courseRound(learning.course[0].id, [0])
+        verify(learning.result.reviewCount > 0)
+        for (const name of ["repeatLearningActivity", "returnFromLearningResult"]) {
+            const button = part(name)
+            verify(!button.primary, name)
+            const edge = button.background.border.width > 0 ? button.background.border.color : button.background.color
+            verify(contrast(edge, Theme.soft) >= 3, name + ": " + edge + " on " + Theme.soft)
+        }
+    }
+
+    // A score holds no letter to take a direction from: in Arabic it reads
+    // from the right like the card around it.
+    function test_scoreFollowsTheReadingDirection() {
+        app.interfaceLocale = "ar"
+        freshLearner("Ada")
+        courseRound(learning.course[0].id, [0])
+        const score = learning.result
+        compare(part("learningResultScore").text, "\u200F" + score.independent + " / " + score.total)
+        app.interfaceLocale = "en"
+        compare(part("learningResultScore").text, score.independent + " / " + score.total)
+    }
+
     function test_cleanRoundReturnsFirst() {
         freshLearner("Ada")
         courseRound(learning.course[0].id, [])

@@ -140,7 +140,11 @@ TestCase {
 
         learningAudio.error = "voiceUnavailable"
         compare(item(view, "conversationReviewPlaybackError").text,
-                "Voice playback is unavailable. Check your audio device and selected voice settings.")
+                "Playback could not start or finish. Check your audio output and voice files, then try again. You can explicitly choose online playback in the voice settings.")
+        learningAudio.language = "de"
+        learningAudio.error = "voiceMissing"
+        compare(item(view, "conversationReviewPlaybackError").text,
+                "No voice on this computer reads German. The online voice can read it: turn it on in the read-aloud settings.")
     }
 
     function test_aRefusedKeepExplainsItself_data() {

@@ -223,8 +223,7 @@ TestCase {
             { tag: "damaged model", speech: "speechModel", audio: "" },
             { tag: "refused microphone", speech: "permission", audio: "",
               text: "Microphone access is not allowed. Allow it for Sarvel in your system's privacy settings, then try again." },
-            { tag: "nothing recorded", speech: "audioEmpty", audio: "" },
-            { tag: "example voice", speech: "", audio: "voiceUnavailable" }
+            { tag: "nothing recorded", speech: "audioEmpty", audio: "" }
         ]
     }
 
@@ -233,10 +232,8 @@ TestCase {
         learningSpeech.error = data.speech
         learningAudio.error = data.audio
         const speech = find(controls, "learningSpeechError")
-        const audio = find(controls, "learningExampleError")
         compare(speech.visible, data.speech.length > 0)
-        compare(audio.visible, data.audio.length > 0)
-        const line = data.speech.length > 0 ? speech : audio
+        const line = speech
         compare(line.color, Theme.warning)
         // Never the bare code.
         verify(line.text.length > 0 && line.text !== data.speech && line.text !== data.audio)
@@ -244,8 +241,33 @@ TestCase {
             compare(line.text, data.text)
         else
             compare(line.text, Strings.error(data.speech || data.audio))
-        // A playback error leaves recording possible.
         verify(buttons(controls).record.visible)
+    }
+
+    // The example's failure is told once, on the read-aloud card under the
+    // controls, in its words; recording stays possible.
+    function test_aFailedExampleShowsOnce() {
+        startSpeaking()
+        const view = createTemporaryObject(viewComponent, testCase)
+        waitForRendering(view)
+        learningAudio.language = "en-US"
+        learningAudio.error = "voiceUnavailable"
+        const lines = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.visible && child.text !== undefined && child.color !== undefined
+                        && String(child.text).length > 0 && Qt.colorEqual(child.color, Theme.warning))
+                    lines.push(child)
+                if (child.visible)
+                    visit(child)
+            }
+        }
+        visit(view)
+        compare(lines.length, 1, lines.map(l => l.text).join(" | "))
+        compare(lines[0].objectName, "learningPlaybackError")
+        compare(lines[0].text, Strings.readAloudError("voiceUnavailable", "en-US", false))
+        verify(buttons(find(view, "learningSpeakingControls")).record.visible)
     }
 
     function test_wrappedTextsKeepTheirHeightInsideALayout() {

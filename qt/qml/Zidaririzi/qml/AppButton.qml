@@ -15,6 +15,9 @@ T.Button {
     property bool outlined: false
     property string hint: ""
     property bool toolTipEnabled: true
+    // Keeps the room of an icon while none is shown: a mark that comes with the
+    // checked state then moves nothing beside the button.
+    property bool reserveIcon: false
     readonly property bool iconOnly: iconName.length > 0 && text.length === 0
     readonly property color restingFill: primary ? Theme.primary
                                          : checked ? Theme.secondary
@@ -71,8 +74,10 @@ T.Button {
                : control.down ? (control.primary ? Theme.primaryPressed : Theme.pressedSurface)
                : control.hovered ? (control.primary ? Theme.primaryHover : Theme.hoverSurface)
                : control.restingFill
-        border.width: control.visualFocus ? 2 : control.outlined ? 1 : 0
-        border.color: control.visualFocus ? Theme.focus : Theme.control
+        // A checked fill is barely apart from a plain one (and the same in high
+        // contrast): the outline in the focus colour marks the chosen button.
+        border.width: control.visualFocus ? 2 : control.checked && !control.primary ? 1 : control.outlined ? 1 : 0
+        border.color: control.visualFocus || (control.checked && !control.primary) ? Theme.focus : Theme.control
         opacity: control.enabled ? 1 : 0.45
 
         Behavior on color {
@@ -87,8 +92,12 @@ T.Button {
         AppIcon {
             name: control.iconName
             mirror: control.iconMirrored
-            visible: name.length > 0
+            // A reserved slot stays in the row, empty, so nothing is laid out again when the mark comes.
+            visible: name.length > 0 || control.reserveIcon
             tint: control.primary ? Theme.primaryText : Theme.ink
+            // Its room counts before the picture is drawn, so a label never shifts when it arrives.
+            Layout.preferredWidth: width
+            Layout.preferredHeight: height
             Layout.alignment: Qt.AlignVCenter
             Layout.fillWidth: control.iconOnly
         }
@@ -101,7 +110,7 @@ T.Button {
             font.pixelSize: Theme.uiSize
             font.weight: Font.DemiBold
             color: control.primary ? Theme.primaryText : Theme.ink
-            horizontalAlignment: control.iconName.length > 0 ? Text.AlignLeft : Text.AlignHCenter
+            horizontalAlignment: control.iconName.length > 0 || control.reserveIcon ? Text.AlignLeft : Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
             wrapMode: control.android ? Text.WordWrap : Text.NoWrap
             elide: control.android ? Text.ElideNone : Text.ElideRight

@@ -47,12 +47,23 @@ Item {
     }
 
     function revealReply() {
-        if (!draft.activeFocus)
+        if (draft.activeFocus)
+            revealDraft()
+    }
+
+    // Brings the draft, and a refusal under it, just into view. A writing area
+    // that has just opened is laid out first: before that its field sits at
+    // the top of the column and the content is still the shorter one.
+    function revealDraft() {
+        if (!pane.visible || !writingArea.visible)
             return
+        fields.ensurePolished()
+        writingArea.ensurePolished()
         const flick = scroll.contentItem
-        const y = draft.mapToItem(fields, 0, 0).y
+        const last = refusal.visible ? refusal : draft
+        const bottom = last.mapToItem(fields, 0, last.height).y
         flick.contentY = Math.min(Math.max(0, flick.contentHeight - flick.height),
-                                  Math.max(0, y + draft.height - flick.height + 8))
+                                  Math.max(0, bottom - flick.height + 8))
     }
 
     function sendDraft() {
@@ -65,7 +76,25 @@ Item {
                     || !learningConversation.canWrite || learningConversation.busy)
                 return
             learningConversation.write(draft.text)
+            // A refused reply is explained under the draft, where the learner is.
+            if (learningConversation.error === "details")
+                Qt.callLater(pane.revealDraft)
         })
+    }
+
+    // Speech errors of a spoken reply; the shared table's "limit" is about
+    // pasted text and it has no words for the other two.
+    function speechErrorText(code) {
+        if (code === "speech")
+            return Strings.t("Nothing was recognized. Speak a little louder or closer to the microphone, then try again.",
+                             "Es wurde nichts erkannt. Sprich etwas lauter oder näher am Mikrofon und versuche es erneut.")
+        if (code === "limit")
+            return Strings.t("Your spoken reply is longer than 500 characters. Say it in a shorter way or write it.",
+                             "Deine gesprochene Antwort ist länger als 500 Zeichen. Sag sie kürzer oder schreibe sie.")
+        if (code === "permission")
+            return Strings.t("Microphone access is not allowed. Allow it for Sarvel in your system's privacy settings, then try again.",
+                             "Der Mikrofonzugriff ist nicht erlaubt. Erlaube ihn für Sarvel in den Datenschutzeinstellungen deines Systems und versuche es erneut.")
+        return Strings.error(code)
     }
 
     function errorText(code) {
@@ -296,6 +325,8 @@ Item {
                     id: voiceControls
                     objectName: "conversationVoiceControls"
                     readingOnly: true
+                    // Shown once, beside the replies: the line under the reply actions tells it.
+                    showsPlaybackError: false
                     Layout.fillWidth: true
                 }
 
@@ -521,7 +552,7 @@ Item {
                 AppLabel {
                     id: errorLine
                     objectName: "conversationError"
-                    visible: learningConversation.error.length > 0
+                    visible: learningConversation.error.length > 0 && !refusal.visible
                     text: visible ? pane.errorText(learningConversation.error) : ""
                     color: Theme.warning
                     Layout.fillWidth: true
@@ -682,13 +713,18 @@ Item {
                     id: speechErrorLine
                     objectName: "conversationSpeechError"
                     visible: learningSpeech.error.length > 0 || learningAudio.error.length > 0
-                    text: Strings.error(learningSpeech.error.length > 0 ? learningSpeech.error : learningAudio.error)
+                    text: learningSpeech.error.length > 0 ? pane.speechErrorText(learningSpeech.error)
+                          : learningAudio.error.length > 0
+                            ? Strings.readAloudError(learningAudio.error, learningAudio.language,
+                                                     learning.profile.listeningOnline === true)
+                            : ""
                     color: Theme.warning
                     Layout.fillWidth: true
                     onTextChanged: () => { if (speechErrorLine.text.length > 0) pane.announce(speechErrorLine.text) }
                 }
 
                 ColumnLayout {
+                    id: writingArea
                     objectName: "conversationWriting"
                     visible: pane.writing && !pane.finished
                     spacing: 10
@@ -709,6 +745,15 @@ Item {
                         Layout.fillWidth: true
                         onAccepted: pane.sendDraft()
                         onActiveFocusChanged: if (activeFocus) Qt.callLater(pane.revealReply)
+                    }
+                    AppLabel {
+                        id: refusal
+                        objectName: "conversationDraftRefusal"
+                        visible: learningConversation.error === "details"
+                        text: visible ? pane.errorText("details") : ""
+                        color: Theme.warning
+                        Layout.fillWidth: true
+                        onTextChanged: () => { if (refusal.text.length > 0) pane.announce(refusal.text) }
                     }
                     AppButton {
                         objectName: "sendConversationReply"

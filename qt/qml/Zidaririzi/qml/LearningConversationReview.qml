@@ -521,7 +521,8 @@ Item {
                         id: playbackErrorLine
                         objectName: "conversationReviewPlaybackError"
                         visible: learningAudio.error.length > 0
-                        text: Strings.error(learningAudio.error)
+                        text: Strings.readAloudError(learningAudio.error, learningAudio.language,
+                                                     learning.profile.listeningOnline === true)
                         color: Theme.warning
                         Layout.fillWidth: true
                         onTextChanged: () => { if (playbackErrorLine.text.length > 0) reviewRoot.announce(playbackErrorLine.text) }

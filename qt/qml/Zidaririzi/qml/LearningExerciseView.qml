@@ -17,6 +17,9 @@ ColumnLayout {
     property string selectedAnswer: ""
     property var selectedTiles: []
     property string exerciseKey: ""
+    // When the verdict appeared: the second press of a double click on "Check"
+    // lands on "Continue" in the same place and must not skip the verdict.
+    property double verdictShownAt: 0
 
     readonly property bool answered: learning.feedback !== ""
     readonly property bool fieldAnswer: taskType === "write" || taskType === "listen"
@@ -268,8 +271,10 @@ ColumnLayout {
 
     Component.onCompleted: exerciseChanged()
     onAnsweredChanged: {
-        if (answered)
+        if (answered) {
+            verdictShownAt = Date.now()
             Qt.callLater(focusContinue)
+        }
     }
 
     AppScrollView {
@@ -332,36 +337,51 @@ ColumnLayout {
                     width: exerciseCard.width - 2 * x
                     spacing: view.narrow ? 16 : 22
 
-                    RowLayout {
-                        spacing: 16
+                    // Placed by anchors and a positioner: as a row of layouts, a header
+                    // built while the page was still settling kept its first
+                    // geometry, and its mascot sat over the prompt.
+                    Item {
+                        id: lessonHeader
+
+                        implicitHeight: Math.max(headerMascot.height, headerLabels.height)
                         Layout.fillWidth: true
 
                         LearningFadeImage {
+                            id: headerMascot
+
                             source: view.mascot()
                             fillMode: Image.PreserveAspectFit
                             Accessible.ignored: true
-                            Layout.preferredWidth: view.narrow ? 48 : 104
-                            Layout.preferredHeight: view.narrow ? 48 : 104
+                            width: view.narrow ? 48 : 104
+                            height: width
+                            anchors.left: parent.left
+                            anchors.verticalCenter: parent.verticalCenter
                         }
 
-                        ColumnLayout {
+                        Column {
+                            id: headerLabels
+
                             spacing: 6
-                            Layout.fillWidth: true
-                            Layout.minimumWidth: 0
+                            anchors.left: headerMascot.right
+                            anchors.leftMargin: 16
+                            anchors.right: headerOrigin.visible ? headerOrigin.left : parent.right
+                            anchors.rightMargin: headerOrigin.visible ? 16 : 0
+                            anchors.verticalCenter: parent.verticalCenter
 
                             AppLabel {
                                 objectName: "learningExerciseCounter"
+                                width: parent.width
                                 text: Strings.t("Activity %1 of %2", "Aufgabe %1 von %2")
                                       .arg(learning.position + 1).arg(learning.total)
                                 color: Theme.brand
                                 font.weight: Font.DemiBold
-                                Layout.fillWidth: true
                             }
 
                             // Where a new exercise puts the focus: it reads the count, the task and the prompt.
                             FocusHeading {
                                 id: exerciseHeading
                                 objectName: "learningExerciseHeading"
+                                width: parent.width
                                 text: view.heading()
                                 font.pixelSize: Theme.scaledSize(view.narrow ? 17 : 20)
                                 font.weight: Font.DemiBold
@@ -369,17 +389,19 @@ ColumnLayout {
                                                  .arg(learning.position + 1).arg(learning.total) + ": " + text
                                 Accessible.description: view.taskType !== "listen" && view.taskType !== "speak"
                                                         ? view.promptText() : ""
-                                Layout.fillWidth: true
                             }
                         }
 
                         AppLabel {
+                            id: headerOrigin
+
                             objectName: "learningExerciseOrigin"
                             visible: !view.narrow
                             text: view.originLabel()
                             color: Theme.muted
                             wrapMode: Text.NoWrap
-                            Layout.alignment: Qt.AlignTop
+                            anchors.right: parent.right
+                            anchors.top: parent.top
                         }
                     }
 
@@ -628,6 +650,7 @@ ColumnLayout {
                                     // The fill of a checked button is the plain one in high
                                     // contrast: the mark tells a chosen piece apart there too.
                                     iconName: checked ? "check" : ""
+                                    reserveIcon: true
                                     enabled: !view.answered
                                     Accessible.checkable: true
                                     Accessible.checked: checked
@@ -853,7 +876,10 @@ ColumnLayout {
                 primary: true
                 // It takes the focus when the verdict comes, so a screen reader reads the verdict with it.
                 Accessible.description: view.answered ? view.feedbackTitle() : ""
-                onClicked: learning.next()
+                onClicked: {
+                    if (Date.now() - view.verdictShownAt >= Qt.styleHints.mouseDoubleClickInterval)
+                        learning.next()
+                }
             }
         }
     }

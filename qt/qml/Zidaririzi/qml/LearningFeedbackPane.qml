@@ -235,6 +235,8 @@ ColumnLayout {
         objectName: "expandLearningFeedback"
         visible: root.compact
         text: Strings.t("Explore the expression", "Die Wendung genauer verstehen")
+        // The verdict panel can have a plain button's fill: the outline shows it is one.
+        outlined: true
         checked: root.detailsExpanded
         Accessible.checkable: true
         Accessible.checked: checked

@@ -10,6 +10,8 @@ ColumnLayout {
     objectName: "learningListeningControls"
 
     property bool readingOnly: false
+    // Off where the screen tells a playback failure beside its own controls.
+    property bool showsPlaybackError: true
     readonly property bool compact: width < 600 && readingOnly
     readonly property bool settingsOpen: settings.visible
     readonly property string voiceLabel: learning.learner.listeningOnline === true
@@ -43,9 +45,8 @@ ColumnLayout {
     }
 
     function playbackErrorText(code) {
-        if (code === "voicePack" || code === "voiceUnavailable")
-            return Strings.t("Playback could not start or finish. Check your audio output and voice files, then try again. You can explicitly choose online playback in the voice settings.",
-                             "Die Wiedergabe konnte nicht starten oder abgeschlossen werden. Prüfe Audioausgabe und Sprachdateien und versuche es erneut. Online-Wiedergabe kannst du in den Vorleseeinstellungen ausdrücklich auswählen.")
+        if (code === "voiceMissing" || code === "voicePack" || code === "voiceUnavailable")
+            return Strings.readAloudError(code, learningAudio.language, learning.profile.listeningOnline === true)
         return Strings.t("This phrase could not be played. Try again or reveal the phrase for assisted practice.",
                          "Diese Wendung konnte nicht vorgelesen werden. Versuche es erneut oder lass sie dir zum Üben mit Hilfe anzeigen.")
     }
@@ -192,7 +193,7 @@ ColumnLayout {
     AppLabel {
         id: playbackError
         objectName: "learningPlaybackError"
-        readonly property bool shown: String(learningAudio.error || "").length > 0
+        readonly property bool shown: root.showsPlaybackError && String(learningAudio.error || "").length > 0
         Layout.fillWidth: true
         visible: shown
         color: Theme.warning

@@ -1028,6 +1028,7 @@ Item {
                                 text: modelData
                                 // Chosen days carry a mark as well as the fill, so the choice does not rest on colour.
                                 iconName: checked ? "check" : ""
+                                reserveIcon: true
                                 checked: rhythmBody.restDays.indexOf(index + 1) >= 0
                                 Accessible.checkable: true
                                 Accessible.checked: checked

@@ -229,7 +229,9 @@ Item {
 
                             AppLabel {
                                 objectName: "learningResultScore"
-                                text: (root.score.independent || 0) + " / " + (root.score.total || 0)
+                                // Numbers alone take no direction of their own: the mark keeps the
+                                // score in the reading order of a right-to-left interface.
+                                text: Strings.directed((root.score.independent || 0) + " / " + (root.score.total || 0))
                                 font.pixelSize: Theme.scaledSize(40)
                                 font.weight: Font.DemiBold
                                 wrapMode: Text.NoWrap
@@ -420,6 +422,8 @@ Item {
 
                             objectName: "repeatLearningActivity"
                             text: Strings.t("Repeat the whole activity", "Gesamte Aktivität wiederholen")
+                            // The card has the fill of a plain button: the outline shows it is one.
+                            outlined: true
                             Layout.fillWidth: !root.wide
                             onClicked: learning.repeatActivity()
                             onActiveFocusChanged: {
@@ -433,6 +437,7 @@ Item {
 
                             objectName: "returnFromLearningResult"
                             primary: root.reviewCount === 0
+                            outlined: !primary
                             text: Strings.t("Back to my journey", "Zurück zu meiner Lernreise")
                             Layout.fillWidth: !root.wide
                             onClicked: root.returnRequested()

@@ -186,14 +186,7 @@ Column {
         }
     }
 
-    AppLabel {
-        objectName: "learningExampleError"
-        width: parent.width
-        visible: String(learningAudio.error || "").length > 0
-        color: Theme.warning
-        text: visible ? Strings.error(learningAudio.error) : ""
-        Accessible.role: Accessible.AlertMessage
-    }
+    // A failed example shows once, on the read-aloud card below these controls.
 
     AppLabel {
         objectName: "learningSpeakingVoiceNote"

@@ -159,6 +159,24 @@ QtObject {
         return t("Ready when you are", "Bereit, wenn du es bist")
     }
 
+    // Why lesson read-aloud failed, in words that fit the voice the learner
+    // chose: the online voice is suggested only while it is off.
+    function readAloudError(code, languageCode, online) {
+        if (code === "voiceMissing") {
+            const name = language(languageCode)
+            return (online ? t("No voice on this computer reads %1.", "Keine Stimme auf diesem Computer kann %1 vorlesen.")
+                           : t("No voice on this computer reads %1. The online voice can read it: turn it on in the read-aloud settings.",
+                               "Keine Stimme auf diesem Computer kann %1 vorlesen. Die Online-Stimme kann es: Schalte sie in den Vorleseeinstellungen ein."))
+                .replace("%1", () => name)
+        }
+        if (code === "voicePack" || code === "voiceUnavailable")
+            return online ? t("Playback could not start or finish. Check your audio output, then try again.",
+                              "Die Wiedergabe konnte nicht starten oder abgeschlossen werden. Prüfe die Audioausgabe und versuche es erneut.")
+                          : t("Playback could not start or finish. Check your audio output and voice files, then try again. You can explicitly choose online playback in the voice settings.",
+                              "Die Wiedergabe konnte nicht starten oder abgeschlossen werden. Prüfe Audioausgabe und Sprachdateien und versuche es erneut. Online-Wiedergabe kannst du in den Vorleseeinstellungen ausdrücklich auswählen.")
+        return error(code)
+    }
+
     function error(code, detectedLanguage) {
         if (code === undefined || code === null)
             return ""

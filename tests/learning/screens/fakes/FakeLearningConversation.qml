@@ -24,6 +24,8 @@ QtObject {
     property string keepError: ""
     // Sends start a request as the real object does: busy, error cleared.
     property bool busyOnSend: false
+    // A written reply is refused as the real object refuses personal details.
+    property bool refuseWrites: false
 
     signal changed()
     signal replyAccepted()
@@ -51,6 +53,7 @@ QtObject {
         keepResult = true
         keepError = ""
         busyOnSend = false
+        refuseWrites = false
     }
     function startRequest() {
         if (!busyOnSend)
@@ -61,7 +64,15 @@ QtObject {
     }
     function start(unit) { record("start", [unit]) }
     function choose(index) { record("choose", [index]); startRequest() }
-    function write(text) { record("write", [text]); startRequest() }
+    function write(text) {
+        record("write", [text])
+        if (refuseWrites) {
+            error = "details"
+            changed()
+            return
+        }
+        startRequest()
+    }
     function retryOpening() { record("retryOpening", []); startRequest() }
     function retryReply() { record("retryReply", []); startRequest() }
     function cancel() { record("cancel", []) }
