@@ -716,7 +716,7 @@ Item {
                     text: learningSpeech.error.length > 0 ? pane.speechErrorText(learningSpeech.error)
                           : learningAudio.error.length > 0
                             ? Strings.readAloudError(learningAudio.error, learningAudio.language,
-                                                     learning.profile.listeningOnline === true)
+                                                     learning.learner.listeningOnline === true)
                             : ""
                     color: Theme.warning
                     Layout.fillWidth: true

@@ -522,7 +522,7 @@ Item {
                         objectName: "conversationReviewPlaybackError"
                         visible: learningAudio.error.length > 0
                         text: Strings.readAloudError(learningAudio.error, learningAudio.language,
-                                                     learning.profile.listeningOnline === true)
+                                                     learning.learner.listeningOnline === true)
                         color: Theme.warning
                         Layout.fillWidth: true
                         onTextChanged: () => { if (playbackErrorLine.text.length > 0) reviewRoot.announce(playbackErrorLine.text) }
