@@ -201,7 +201,7 @@ private slots:
         type("Schreib mir: ada@example.com");
         QVERIFY(click("sendConversationReply"));
         QTRY_COMPARE(conversation.error(), "details");
-        QCOMPARE(text("conversationError"),
+        QCOMPARE(text("conversationDraftRefusal"),
             "Keep personal details out of the roleplay. Remove names, contact details or links, or choose a prepared reply.");
         QCOMPARE(text("conversationDraft"), "Schreib mir: ada@example.com");
         QCOMPARE(server.requests().size(), 2);

@@ -516,6 +516,8 @@ TestCase {
             if (option && option.visible)
                 expectReads(name + " after the verdict", option,
                             { description: "Not available: this answer has been checked." })
+            // Continue ignores a press within a double click of the verdict.
+            wait(Qt.styleHints.mouseDoubleClickInterval + 50)
             keyClick(Qt.Key_Space)
         }
         compare(learning.stage, "complete")
