@@ -338,8 +338,9 @@ void InterfaceTextsTest::catalogsKeepTheInterfaceRegister()
     QVERIFY2(pattern.match(informalSample).hasMatch(), "the markers must catch a text in the other register");
 
     QStringList faults;
-    for (const QString &path : {QStringLiteral(":/i18n/") + code + QStringLiteral(".json"),
-                                QStringLiteral(":/i18n/learning/") + code + QStringLiteral(".json")}) {
+    const QStringList paths{QStringLiteral(":/i18n/") + code + QStringLiteral(".json"),
+                            QStringLiteral(":/i18n/learning/") + code + QStringLiteral(".json")};
+    for (const QString &path : paths) {
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         const QJsonObject catalog = QJsonDocument::fromJson(file.readAll()).object();
