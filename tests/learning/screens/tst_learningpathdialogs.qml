@@ -93,6 +93,28 @@ TestCase {
         tryVerify(() => button.activeFocus, 1000, "focus returns to the scenery button")
     }
 
+    // The open list sits in its own popup above the modal dialog: the wheel
+    // must reach it, or the last regions can only be reached by dragging.
+    function test_sceneryListScrollsWithTheWheelInsideTheDialog() {
+        const pane = makePane()
+        const dialog = openDialog(pane, "learningSceneryDialog")
+        const choice = findChild(dialog.contentItem, "learningSceneryChoice")
+        mouseClick(choice)
+        tryCompare(choice.popup, "opened", true)
+        const list = choice.popup.contentItem
+        tryVerify(() => list.contentHeight > list.height, 2000, "the list is taller than its popup")
+        const before = list.contentY
+        mouseWheel(list, list.width / 2, list.height / 2, 0, -360)
+        tryVerify(() => list.contentY > before + 40, 2000, "the wheel scrolls the open list")
+        // A press beside the list closes the list alone, and the dialog is modal again.
+        mouseClick(testCase, 5, 5)
+        tryCompare(choice.popup, "visible", false)
+        tryVerify(() => dialog.modal, 1000, "the dialog is modal again")
+        verify(dialog.visible)
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+    }
+
     // While the list is open, the box's name says the entry the arrows are on,
     // which is what a screen reader reads out; closing returns to the choice.
     function test_openListNamesTheHighlightedEntry() {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import "LearningWorlds.js" as Worlds
 
@@ -1046,9 +1047,32 @@ Item {
                     sceneryScroll.contentItem.contentY = 0
                 }
 
+                // Qt 6.4 gives no wheel to a list that opens above a modal
+                // dialog: while the scenery list is open the dialog is not
+                // modal, and its veil keeps the presses from the page beneath.
+                property bool listOpen: false
+
                 objectName: "learningSceneryDialog"
                 title: Strings.t("Choose your scenery", "Wähle deine Lernwelt")
-                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+                modal: !listOpen
+                dim: true
+                closePolicy: listOpen ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
+                T.Overlay.modeless: Rectangle {
+                    color: Qt.rgba(sceneryBody.palette.shadow.r, sceneryBody.palette.shadow.g,
+                                   sceneryBody.palette.shadow.b, 0.5)
+                    MouseArea {
+                        anchors.fill: parent
+                        acceptedButtons: Qt.AllButtons
+                        onWheel: (wheel) => { wheel.accepted = true }
+                    }
+                }
+
+                Connections {
+                    target: sceneryChoice.popup
+                    function onAboutToShow() { sceneryBody.listOpen = true }
+                    // The press that closed the list must not close the dialog too.
+                    function onClosed() { Qt.callLater(() => { sceneryBody.listOpen = false }) }
+                }
 
                 AppScrollView {
                     id: sceneryScroll
