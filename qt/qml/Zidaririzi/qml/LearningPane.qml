@@ -16,6 +16,12 @@ Item {
     readonly property bool inLesson: learning.stage === "exercise" || learning.stage === "complete"
                                      || inMatching || inConversation
     readonly property bool narrow: width < 720 || height < 500
+    // Qt 6.4's row layouts keep the sizes of the pass in which their items'
+    // texts changed: lay the header out again once the narrow flip has settled.
+    onNarrowChanged: Qt.callLater(() => {
+        pageHeader.spacing += 1
+        pageHeader.spacing -= 1
+    })
     readonly property var dayNames: [Strings.t("Mon", "Mo"), Strings.t("Tue", "Di"), Strings.t("Wed", "Mi"),
         Strings.t("Thu", "Do"), Strings.t("Fri", "Fr"), Strings.t("Sat", "Sa"), Strings.t("Sun", "So")]
     readonly property bool hasProfile: String(learning.learner.id || "").length > 0

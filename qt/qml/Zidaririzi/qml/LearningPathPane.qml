@@ -11,6 +11,12 @@ Item {
     id: root
 
     readonly property bool wide: width >= 960 && height >= 360
+    // Qt 6.4's row layouts keep the sizes of the pass in which their items'
+    // texts changed: lay the toolbar out again once the flip has settled.
+    onWideChanged: Qt.callLater(() => {
+        pathToolbar.spacing += 1
+        pathToolbar.spacing = Qt.binding(() => root.wide ? 8 : 4)
+    })
     readonly property real nodeSize: wide ? 112 : 76
     readonly property real nodeScale: nodeSize / 76
     readonly property var nextUnit: learning.courseRecommendation || ({})
@@ -416,6 +422,7 @@ Item {
         spacing: 12
 
         RowLayout {
+            id: pathToolbar
             objectName: "learningPathToolbar"
             Layout.fillWidth: true
             spacing: root.wide ? 8 : 4

@@ -22,6 +22,12 @@ ApplicationWindow {
     // once with its header. Whoever needs it sooner has it finished on the spot.
     readonly property var workspace: workspaceLoader.item
     readonly property bool narrow: width < 880
+    // Qt 6.4's row layouts keep the sizes of the pass in which their items'
+    // texts changed: lay the header out again once the narrow flip has settled.
+    onNarrowChanged: Qt.callLater(() => {
+        mainHeaderRow.spacing += 1
+        mainHeaderRow.spacing -= 1
+    })
     // The settings, history and image pages are created on their first showing and then kept.
     property bool settingsShown: false
     property bool historyShown: false
@@ -256,6 +262,7 @@ ApplicationWindow {
         targetWindow: root
 
         RowLayout {
+            id: mainHeaderRow
             objectName: "mainHeaderRow"
             anchors.fill: parent
             anchors.leftMargin: root.narrow ? 16 : 24
