@@ -875,6 +875,8 @@ Item {
                         enabled: root.courseEnabled
                         Accessible.description: root.courseUnavailable
                         onClicked: root.continueCourse()
+                        // Shift+Tab from the week card reaches it scrolled out of sight.
+                        onActiveFocusChanged: root.focusSupport(continueCourse)
                     }
 
                     AppButton {
@@ -883,6 +885,7 @@ Item {
                         text: Strings.t("Activities", "Übungsarten")
                         enabled: !learning.busy
                         onClicked: root.requestActivities()
+                        onActiveFocusChanged: root.focusSupport(chooseActivities)
                     }
                 }
             }
