@@ -275,6 +275,20 @@ TestCase {
         }
     }
 
+    // "A1 · …" starts with a Latin code; an Arabic title still reads from the right.
+    function test_levelTitlesReadInTheInterfaceDirection_data() {
+        return [{ tag: "ar", locale: "ar", mark: "\u200F" }, { tag: "en", locale: "en", mark: "" }]
+    }
+
+    function test_levelTitlesReadInTheInterfaceDirection(data) {
+        showIn(data.locale, "light")
+        const pane = makePane()
+        typeName(pane, "Ada")
+        goForward(pane)
+        const band = part(pane, "learnerBand_A1")
+        compare(findChild(band, "learnerBandTitle").text, data.mark + band.text)
+    }
+
     function test_noInterestsGiveTheEverydayNoteAndAnEmptyList() {
         const pane = makePane()
         typeName(pane, "Ada")

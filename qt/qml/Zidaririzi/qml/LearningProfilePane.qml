@@ -571,7 +571,9 @@ Item {
                                             Layout.alignment: Qt.AlignVCenter
 
                                             AppLabel {
-                                                text: band.text
+                                                objectName: "learnerBandTitle"
+                                                // It starts with the level's Latin code: read from the right in Arabic.
+                                                text: Strings.directed(band.text)
                                                 font.weight: Font.DemiBold
                                                 font.pixelSize: Theme.scaledSize(band.checked ? (band.compact ? 17 : 18)
                                                                                               : (band.compact ? 15 : 16))
