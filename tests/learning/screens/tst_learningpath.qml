@@ -153,6 +153,9 @@ TestCase {
         const row = findChild(pane, "homeVocabularyPractice")
         verify(row.visible)
         verify(row.mapToItem(path, 0, 0).y >= 0)
+        // The first chapter's banner stands apart from the row.
+        const first = path.itemAtIndex(0)
+        verify(first.mapToItem(path, 0, 0).y - row.mapToItem(path, 0, row.height).y >= 12)
     }
 
     // The row may come later than the path: words added while the path shows

@@ -564,6 +564,8 @@ Item {
                             sourceComponent: quickWordPractice
                             Layout.fillWidth: true
                             Layout.preferredHeight: item ? item.implicitHeight : 0
+                            // Apart from the first chapter's banner, which would touch it.
+                            Layout.bottomMargin: item ? 12 : 0
                         }
                     }
 
