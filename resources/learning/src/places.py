@@ -1138,7 +1138,8 @@ def france_riverside_books(s):
     for x, sz in ((W * 0.06, 0.46), (W * 0.3, 0.3), (W * 0.94, 0.5)):
         if P and x == W * 0.3:
             continue
-        tree_round(s, x, quay - 30, H * sz * (0.7 if P else 1), "#6aa25a", trunk="#b5a58a")
+        # Rooted at the quay's edge, a ground shadow would fall on the river: none is drawn.
+        tree_round(s, x, quay - 30, H * sz * (0.7 if P else 1), "#6aa25a", trunk="#b5a58a", shadow_on=False)
     n = 3 if not P else 2
     for i in range(n):
         bouquiniste(s, W * 0.02 + i * W * (0.11 if not P else 0.16), quay - 6, W * (0.1 if not P else 0.15))
