@@ -380,7 +380,8 @@ Item {
 
                                 AppButton {
                                     objectName: "selectLearner_" + modelData.id
-                                    text: modelData.name + " · " + Strings.language(modelData.target)
+                                    // A Latin name first would turn an Arabic line around.
+                                    text: Strings.directed(modelData.name + " · " + Strings.language(modelData.target))
                                     checked: learning.learner.id === modelData.id
                                     Layout.fillWidth: true
                                     onClicked: {
