@@ -187,6 +187,8 @@ TestCase {
             { tag: "quiet and checked", props: { quiet: true, checked: true }, border: 1, color: "focus" },
             { tag: "checked in high contrast", props: { checked: true }, highContrast: true, border: 1, color: "focus" },
             { tag: "outlined", props: { outlined: true }, border: 1, color: "control" },
+            { tag: "plain in high contrast", props: {}, highContrast: true, border: 1, color: "control" },
+            { tag: "quiet in high contrast", props: { quiet: true }, highContrast: true, border: 0 },
             { tag: "primary and checked", props: { primary: true, checked: true }, border: 0 }
         ]
     }
@@ -211,6 +213,17 @@ TestCase {
         button.reserveIcon = false
         button.iconName = ""
         tryVerify(() => button.implicitWidth < width)
+    }
+
+    // A row may hand an icon button more room for a pass (a window that narrows
+    // while its labels go): the icon's stretch must not become its size.
+    function test_iconButtonKeepsItsSizeAfterAWiderPass() {
+        const button = createTemporaryObject(buttonComponent, testCase, { iconName: "star", text: "Learn" })
+        tryVerify(() => button.implicitWidth > 60)
+        button.text = ""
+        button.width = 140
+        wait(50)
+        compare(button.implicitWidth, 40)
     }
 
     function test_buttonHoverPressAndDisabled() {

@@ -76,7 +76,9 @@ T.Button {
                : control.restingFill
         // A checked fill is barely apart from a plain one (and the same in high
         // contrast): the outline in the focus colour marks the chosen button.
-        border.width: control.visualFocus ? 2 : control.checked && !control.primary ? 1 : control.outlined ? 1 : 0
+        // In high contrast a plain fill is hardly apart from the page: its edge is drawn.
+        border.width: control.visualFocus ? 2 : control.checked && !control.primary ? 1
+                      : control.outlined || (Theme.highContrast && !control.primary && !control.quiet) ? 1 : 0
         border.color: control.visualFocus || (control.checked && !control.primary) ? Theme.focus : Theme.control
         opacity: control.enabled ? 1 : 0.45
 
@@ -95,9 +97,10 @@ T.Button {
             // A reserved slot stays in the row, empty, so nothing is laid out again when the mark comes.
             visible: name.length > 0 || control.reserveIcon
             tint: control.primary ? Theme.primaryText : Theme.ink
-            // Its room counts before the picture is drawn, so a label never shifts when it arrives.
-            Layout.preferredWidth: width
-            Layout.preferredHeight: height
+            // Its room counts before the picture is drawn, so a label never shifts when it arrives;
+            // the source size, not the width the row gave it, or a stretched icon keeps its stretch.
+            Layout.preferredWidth: sourceSize.width
+            Layout.preferredHeight: sourceSize.height
             Layout.alignment: Qt.AlignVCenter
             Layout.fillWidth: control.iconOnly
         }
