@@ -421,7 +421,8 @@ Item {
                             objectName: "matchingScore"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
-                            text: (Number(root.game.clean) || 0) + " / " + (Number(root.game.total) || 0)
+                            // Read from the right in a right-to-left interface, as the lesson's score is.
+                            text: Strings.directed((Number(root.game.clean) || 0) + " / " + (Number(root.game.total) || 0))
                             color: Theme.ink
                             font.pixelSize: Theme.scaledSize(48)
                             font.weight: Font.DemiBold
