@@ -286,6 +286,36 @@ TestCase {
         compare(button.background.border.width, 1, "the outline returns")
     }
 
+    function contrast(first, second) {
+        const channel = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
+        const luminance = c => 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
+        const a = luminance(first)
+        const b = luminance(second)
+        return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)
+    }
+
+    // A primary button reached by Tab shows a mark apart from its own fill,
+    // also in high contrast, where the fill is the focus colour.
+    function test_primaryButtonFocusStandsApartFromItsFill_data() {
+        return [{ tag: "light", contrast: false }, { tag: "high contrast", contrast: true }]
+    }
+
+    function test_primaryButtonFocusStandsApartFromItsFill(data) {
+        desktop.highContrast = data.contrast
+        const first = createTemporaryObject(buttonComponent, testCase, { text: "One", x: 10, y: 200 })
+        const button = createTemporaryObject(buttonComponent, testCase, { text: "Check", primary: true, x: 200, y: 200 })
+        first.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        verify(button.visualFocus)
+        const fill = button.background.color
+        const inset = findChild(button.background, "buttonFocusInset")
+        const marks = [button.background.border.color]
+        if (inset && inset.visible)
+            marks.push(inset.border.color)
+        verify(marks.some(mark => contrast(mark, fill) >= 3), "marks " + marks + " on " + fill)
+        desktop.highContrast = false
+    }
+
     // Desktop users press a focused button with Return or Enter as well as Space;
     // with a modifier the key is left to the shortcuts.
     function test_keysPressAFocusedButton_data() {

@@ -555,6 +555,85 @@ TestCase {
         }
     }
 
+    // Every item that clips between the ring and the view: the ring must lie
+    // inside each of them, or a part of it is cut away.
+    function ringCutBy(ring, view) {
+        const cuts = []
+        for (let at = ring.parent; at && at !== view.parent; at = at.parent) {
+            if (!at.clip)
+                continue
+            const box = ring.mapToItem(at, 0, 0)
+            if (box.x < 0 || box.y < 0 || box.x + ring.width > at.width || box.y + ring.height > at.height)
+                cuts.push((at.objectName || String(at)) + " at " + box.x + "," + box.y + " of " + at.width + "x" + at.height)
+        }
+        return cuts
+    }
+
+    function test_headingRingsAreWhole_data() {
+        const rows = []
+        for (const mirrored of [false, true]) {
+            for (const width of [600, 1000]) {
+                const side = (width < 720 ? "narrow" : "wide") + (mirrored ? " rtl" : "")
+                rows.push({ tag: "heading " + side, type: "choice", name: "learningExerciseHeading", width: width, mirrored: mirrored })
+                rows.push({ tag: "hint " + side, type: "write", name: "learningHint", width: width, mirrored: mirrored })
+                rows.push({ tag: "phrase " + side, type: "listen", name: "learningTranscript", width: width, mirrored: mirrored })
+            }
+        }
+        return rows
+    }
+
+    // A focused heading's ring shows whole at the card's edge, and the card
+    // stays where it was: edge to edge when narrow, centred when wide.
+    function test_headingRingsAreWhole(data) {
+        startExercise(data.type)
+        const narrow = data.width < 720
+        const view = createView(data.width, 1200, narrow)
+        view.LayoutMirroring.enabled = data.mirrored
+        view.LayoutMirroring.childrenInherit = true
+        if (data.type === "write")
+            learning.revealHint()
+        if (data.type === "listen")
+            learning.revealListeningText()
+        waitForRendering(view)
+        const heading = part(view, data.name)
+        tryVerify(() => heading.visible && heading.width > 0)
+        heading.forceActiveFocus(Qt.OtherFocusReason)
+        const ring = findChild(heading, "focusHeadingRing")
+        verify(ring.visible)
+        compare(ringCutBy(ring, view), [])
+        const card = part(view, "learningExerciseCard")
+        compare(card.mapToItem(view, 0, 0).x, narrow ? 0 : (data.width - 960) / 2)
+        compare(card.width, Math.min(data.width, 960))
+    }
+
+    function test_focusedControlsScrollIntoView_data() {
+        return [
+            { tag: "read button of the last option", type: "choice", find: view => part(view, "learningChoice_3").parent.children[1] },
+            { tag: "read button of the hint", type: "write", hint: true, find: view => part(view, "learningHint").parent.children[1] },
+            { tag: "last tile", type: "tiles", find: view => part(view, "learningTile_" + (learning.exercise.options.length - 1)) }
+        ]
+    }
+
+    // Tab lands on a control below the fold of a short window: the card
+    // scrolls until the whole control shows.
+    function test_focusedControlsScrollIntoView(data) {
+        startExercise(data.type)
+        const view = createView(600, 420, true)
+        if (data.hint)
+            learning.revealHint()
+        waitForRendering(view)
+        const scroll = part(view, "learningLessonScroll")
+        const control = data.find(view)
+        verify(control && control.visible)
+        const flick = scroll.contentItem
+        flick.contentY = 0
+        control.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => {
+            const y = control.mapToItem(scroll, 0, 0).y
+            return y >= 0 && y + control.height <= scroll.height
+        }, 2000, "the focused control shows whole")
+    }
+
     function test_choiceColumnsFollowTheWidth_data() {
         // The fields column is the card less twice 28 px.
         return [

@@ -250,6 +250,18 @@ TestCase {
         verify(details.visible)
     }
 
+    // Nothing to expand: a right choice with no other accepted answer and no
+    // look-up offers no button that would open an empty section.
+    function test_narrowPaneOffersOnlyDetailsItHas() {
+        answerAt("greetings", "choice")
+        compare(learning.referenceAvailable, false)
+        compare((learning.exercise.accepted || []).length, 0)
+        const pane = createPane(500)
+        verify(pane.compact)
+        verify(!part(pane, "expandLearningFeedback").visible)
+        verify(!part(pane, "learningFeedbackDetails").visible)
+    }
+
     function luminance(color) {
         const channel = c => c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4)
         return 0.2126 * channel(color.r) + 0.7152 * channel(color.g) + 0.0722 * channel(color.b)

@@ -250,6 +250,32 @@ TestCase {
         verify(find(pane, "matchingBoardScroll").visible)
     }
 
+    function test_theFocusMovedOnAfterAMatchShowsItsRing_data() {
+        return [{ tag: "keyboard", keyboard: true }, { tag: "mouse", keyboard: false }]
+    }
+
+    // A match disables its cards and the focus goes on to the next card: with
+    // its ring after a pick from the keyboard, without one after a click.
+    function test_theFocusMovedOnAfterAMatchShowsItsRing(data) {
+        startGame(3)
+        const pane = makePane()
+        const id = roundIds()[0]
+        for (const side of [0, 1]) {
+            const picked = card(pane, side, id)
+            if (data.keyboard) {
+                picked.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+            } else {
+                mouseClick(picked)
+            }
+        }
+        compare(learning.matching.feedback, "match")
+        const focused = () => testCase.Window.activeFocusItem
+        tryVerify(() => focused() && String(focused().objectName).startsWith("matchingCard_") && focused().enabled)
+        compare(focused().visualFocus, data.keyboard)
+        compare(focused().background.border.width, data.keyboard ? 2 : 1)
+    }
+
     function test_completionWithoutCelebrationsOrName() {
         // An imported learner may have no name and celebrations turned off.
         learningTest.resetLearning("lpractice-nameless")
@@ -266,6 +292,10 @@ TestCase {
             learning.nextMatchingRound()
         }
         compare(find(pane, "matchingScore").text, "10 / 10")
+        // Numbers alone take no direction: in Arabic the score reads from the right.
+        app.interfaceLocale = "ar"
+        compare(find(pane, "matchingScore").text, "\u200F10 / 10")
+        app.interfaceLocale = "en"
         compare(find(pane, "matchingGreeting").text, "Nice connections!")
         verify(String(find(pane, "matchingMascot").source).indexOf("learn-sarvel-resting@2x") > 0)
         waitForRendering(pane)

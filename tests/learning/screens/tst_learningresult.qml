@@ -28,6 +28,7 @@ TestCase {
         desktop.reset()
         testCase.width = 1000
         testCase.height = 700
+        pane.LayoutMirroring.enabled = false
         returns = 0
     }
 
@@ -355,11 +356,49 @@ TestCase {
         }
     }
 
+    function test_greetingRingIsWhole_data() {
+        return [
+            { tag: "narrow", width: 560, mirrored: false },
+            { tag: "narrow rtl", width: 560, mirrored: true },
+            { tag: "wide", width: 1200, mirrored: false },
+            { tag: "wide rtl", width: 1200, mirrored: true }
+        ]
+    }
+
+    // The greeting takes the focus: its ring shows whole inside the clipping
+    // view, and the mascot keeps its place at the reading start.
+    function test_greetingRingIsWhole(data) {
+        freshLearner("Ada")
+        courseRound(learning.course[0].id, [0])
+        // Mirrored first: the new width lays the rows out again.
+        pane.LayoutMirroring.enabled = data.mirrored
+        pane.LayoutMirroring.childrenInherit = true
+        testCase.width = data.width
+        waitForRendering(pane)
+        pane.resetView()
+        const greeting = part("learningResultGreeting")
+        verify(greeting.activeFocus)
+        const ring = findChild(greeting, "focusHeadingRing")
+        verify(ring.visible)
+        for (let at = ring.parent; at && at !== pane; at = at.parent) {
+            if (!at.clip)
+                continue
+            const box = ring.mapToItem(at, 0, 0)
+            verify(box.x >= 0 && box.y >= 0 && box.x + ring.width <= at.width && box.y + ring.height <= at.height,
+                   "ring at " + box.x + "," + box.y + " cut by " + (at.objectName || at))
+        }
+        const mascot = part("learningResultMascot")
+        const content = Math.min(data.width, 1040)
+        const left = mascot.mapToItem(pane, 0, 0)
+        compare(left.y, 0)
+        compare(data.mirrored ? left.x + mascot.width : left.x, (data.width + (data.mirrored ? content : -content)) / 2)
+    }
+
     function test_focusedButtonsStayInView() {
         freshLearner("Ada")
         courseRound(learning.course[0].id, [0])
         testCase.width = 560
-        testCase.height = 200
+        testCase.height = 180
         waitForRendering(pane)
         pane.visible = false
         pane.visible = true

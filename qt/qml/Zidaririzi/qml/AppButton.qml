@@ -85,6 +85,19 @@ T.Button {
         Behavior on color {
             ColorAnimation { duration: Theme.duration }
         }
+
+        // In high contrast a primary fill is the focus colour itself: a ring in
+        // the label's colour inside the outline shows where the focus is.
+        Rectangle {
+            objectName: "buttonFocusInset"
+            anchors.fill: parent
+            anchors.margins: 3
+            radius: height / 2
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.primaryText
+            visible: control.visualFocus && control.primary && Theme.highContrast
+        }
     }
 
     contentItem: RowLayout {

@@ -270,6 +270,13 @@ ColumnLayout {
     }
 
     Component.onCompleted: exerciseChanged()
+    // Whatever takes the focus inside the card is scrolled into view: a read
+    // button below the last option, a tile, a look-up in the verdict.
+    Window.onActiveFocusItemChanged: {
+        const item = Window.activeFocusItem
+        if (item && visible && contains(lessonContent, item))
+            Qt.callLater(revealExerciseControl, item)
+    }
     onAnsweredChanged: {
         if (answered) {
             verdictShownAt = Date.now()
@@ -286,9 +293,14 @@ ColumnLayout {
         accessibleName: learning.lessonTitle
         visible: learning.stage === "exercise"
         clip: true
+        // A heading's focus ring stands 4 px outside it: the view reaches that
+        // far into the page margin and its content keeps its place, so that a
+        // narrow card's ring is not cut.
         contentWidth: availableWidth
         contentHeight: lessonContent.height
         Layout.fillWidth: true
+        Layout.leftMargin: -4
+        Layout.rightMargin: -4
         Layout.fillHeight: true
         Layout.preferredHeight: contentHeight
         Layout.maximumHeight: contentHeight
@@ -301,7 +313,8 @@ ColumnLayout {
         Item {
             id: lessonContent
 
-            width: lessonScroll.availableWidth
+            x: 4
+            width: lessonScroll.availableWidth - 8
             height: exerciseCard.height + lessonScroll.fieldsExtra
             implicitHeight: height
 

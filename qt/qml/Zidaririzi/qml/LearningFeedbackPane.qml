@@ -27,6 +27,10 @@ ColumnLayout {
     readonly property bool comparing: learning.feedback === "retry" || learning.feedback === "spelling"
     readonly property var insight: details.details || null
     readonly property string referenceState: String((learning.reference || {}).state || "")
+    readonly property bool showsAccepted: listOf(task.accepted).length > 0
+    readonly property bool showsLevelNote: mode === "written" && issues.length > 0 && task.test !== true
+    // A narrow pane offers to expand only what there is to show.
+    readonly property bool hasDetails: showsAccepted || showsLevelNote || learning.referenceAvailable === true
 
     spacing: 14
 
@@ -233,7 +237,7 @@ ColumnLayout {
 
     AppButton {
         objectName: "expandLearningFeedback"
-        visible: root.compact
+        visible: root.compact && root.hasDetails
         text: Strings.t("Explore the expression", "Die Wendung genauer verstehen")
         // The verdict panel can have a plain button's fill: the outline shows it is one.
         outlined: true
@@ -252,7 +256,7 @@ ColumnLayout {
 
         AppLabel {
             objectName: "learningAcceptedAnswers"
-            visible: root.listOf(root.task.accepted).length > 0
+            visible: root.showsAccepted
             text: Strings.t("Other accepted answers: %1", "Weitere passende Antworten: %1")
                   .replace("%1", () => root.listOf(root.task.accepted).map(Strings.embedded).join(" · "))
             color: Theme.secondaryText
@@ -261,7 +265,7 @@ ColumnLayout {
 
         AppLabel {
             objectName: "learningLevelNote"
-            visible: root.mode === "written" && root.issues.length > 0 && root.task.test !== true
+            visible: root.showsLevelNote
             text: Strings.t("Your next new lessons can practise these patterns in different situations. Your overall level changes gradually.",
                             "Neue Lektionen können diese Muster in anderen Situationen aufgreifen. Dein Gesamtniveau passt sich schrittweise an.")
             color: Theme.secondaryText

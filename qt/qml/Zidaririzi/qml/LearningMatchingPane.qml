@@ -39,23 +39,24 @@ Item {
         return { matched: true, selected: false, missed: false }
     }
 
-    function focusNext() {
+    // A pick made from the keyboard hands on the ring with the focus.
+    function focusNext(reason) {
         if (!visible || learning.stage !== "matching")
             return
         for (let i = 0; i < cardRepeater.count; ++i) {
             const cell = cardRepeater.itemAt(i)
             if (cell && cell.action.enabled) {
-                cell.action.forceActiveFocus()
+                cell.action.forceActiveFocus(reason)
                 return
             }
         }
-        nextRound.forceActiveFocus()
+        nextRound.forceActiveFocus(reason)
     }
 
-    function choose(side, id) {
+    function choose(side, id, byKeyboard) {
         learning.selectMatchingCard(side === 1, id)
         if (game.feedback === "match")
-            Qt.callLater(focusNext)
+            Qt.callLater(focusNext, byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
 
     function reveal(card) {
@@ -246,7 +247,7 @@ Item {
 
                                 function activate() {
                                     if (enabled)
-                                        root.choose(modelData.side, modelData.id)
+                                        root.choose(modelData.side, modelData.id, visualFocus)
                                 }
 
                                 objectName: "matchingCard_" + modelData.side + "_" + modelData.id
@@ -273,7 +274,7 @@ Item {
                                     if (activeFocus)
                                         root.reveal(card)
                                 }
-                                onClicked: root.choose(modelData.side, modelData.id)
+                                onClicked: root.choose(modelData.side, modelData.id, visualFocus)
 
                                 background: Rectangle {
                                     radius: 12
@@ -420,7 +421,8 @@ Item {
                             objectName: "matchingScore"
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
-                            text: (Number(root.game.clean) || 0) + " / " + (Number(root.game.total) || 0)
+                            // Read from the right in a right-to-left interface, as the lesson's score is.
+                            text: Strings.directed((Number(root.game.clean) || 0) + " / " + (Number(root.game.total) || 0))
                             color: Theme.ink
                             font.pixelSize: Theme.scaledSize(48)
                             font.weight: Font.DemiBold

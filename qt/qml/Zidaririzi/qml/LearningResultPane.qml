@@ -55,7 +55,7 @@ Item {
         if (!visible || !item || !item.activeFocus)
             return
         const flick = resultScroll.contentItem
-        const y = item.mapToItem(resultContent, 0, 0).y
+        const y = item.mapToItem(flick.contentItem, 0, 0).y
         const top = flick.contentY
         const visibleHeight = flick.height
         if (y < top)
@@ -76,15 +76,21 @@ Item {
 
         objectName: "learningResultScroll"
         anchors.fill: parent
+        // The greeting's focus ring stands 4 px outside it, at the view's top
+        // and sides when narrow: the view reaches that far out, the content stays put.
+        anchors.leftMargin: -4
+        anchors.rightMargin: -4
+        anchors.topMargin: -4
         clip: true
         contentWidth: availableWidth
-        contentHeight: resultContent.implicitHeight
+        contentHeight: resultContent.implicitHeight + 4
 
         ColumnLayout {
             id: resultContent
 
-            width: Math.min(resultScroll.availableWidth, 1040)
+            width: Math.min(resultScroll.availableWidth - 8, 1040)
             x: (resultScroll.availableWidth - width) / 2
+            y: 4
             spacing: 24
 
             RowLayout {
