@@ -94,7 +94,7 @@ TestCase {
               title: "Check the negation", text: "“kein” adds a negation that is not in this answer." },
             { tag: "negation changed", mode: "written", issue: { kind: "negation", actual: "no", expected: "not", rule: "english_i" },
               title: "Check the negation", text: "Compare “no” with “not”. This changes whether the statement is negated." },
-            { tag: "pronoun I", mode: "written", issue: { kind: "capitalization", actual: "i'm", expected: "I'm", rule: "english_i" },
+            { tag: "pronoun I", mode: "written", slip: true, issue: { kind: "capitalization", actual: "i'm", expected: "I'm", rule: "english_i" },
               title: "Uppercase or lowercase?",
               text: "In English, the pronoun I is always capitalized, including contractions such as I’m. Your answer keeps its credit." },
             { tag: "capitalization", mode: "written", issue: { kind: "capitalization", actual: "hund", expected: "Hund" },
@@ -108,13 +108,13 @@ TestCase {
               title: "One word too many", text: "Your answer includes “very”. Compare it with the requested answer below." },
             { tag: "word order", mode: "written", issue: { kind: "word_order", actual: "are how", expected: "how are" },
               title: "Check the word order", text: "The words match, but their order differs. Compare the complete sentences." },
-            { tag: "punctuation", mode: "written",
+            { tag: "punctuation", mode: "written", slip: true,
               issue: { kind: "punctuation", actual: "A coffee please.", expected: "A coffee, please." },
               title: "Check the punctuation", text: "Only the punctuation differs. Your answer keeps its credit." },
-            { tag: "German comma", mode: "written",
+            { tag: "German comma", mode: "written", slip: true,
               issue: { kind: "punctuation", actual: "Ich glaube dass er kommt.", expected: "Ich glaube, dass er kommt.", rule: "german_comma" },
               title: "Check the punctuation", text: "German needs a comma here. Your answer keeps its credit." },
-            { tag: "German comma in German", mode: "written", locale: "de",
+            { tag: "German comma in German", mode: "written", slip: true, locale: "de",
               issue: { kind: "punctuation", actual: "Ich glaube dass er kommt.", expected: "Ich glaube, dass er kommt.", rule: "german_comma" },
               title: "Achte auf die Zeichensetzung", text: "Im Deutschen steht hier ein Komma. Deine Antwort zählt als richtig." },
             { tag: "unknown kind", mode: "written", issue: { kind: "tone", actual: "Hi", expected: "Hello" },
@@ -137,9 +137,10 @@ TestCase {
         if (data.mode === "selection")
             answerAt("greetings", "choice", "Hello!")
         else
-            answerAt("greetings", "write", "Completely different")
+            answerAt("greetings", "write", data.slip ? "i am Anna." : "Completely different")
         const pane = createPane()
         compare(pane.analysis.mode, data.mode)
+        compare(pane.analysis.writingOnly === true, data.slip === true)
         if (data.locale)
             app.interfaceLocale = data.locale
         compare(pane.issueTitle(data.issue), data.title)
@@ -158,6 +159,16 @@ TestCase {
               title: "Uppercase or lowercase?", pair: "i → I", expected: "I am Anna.",
               text: "In English, the pronoun I is always capitalized, including contractions such as I’m. Your answer keeps its credit." }
         ]
+    }
+
+    // A small i beside a wrong word: the answer lost its credit, and the note says no otherwise.
+    function test_pronounNoteBesideAMistakePromisesNoCredit() {
+        answerAt("greetings", "write", "i am Ana.")
+        compare(learning.feedback, "retry")
+        const pane = createPane()
+        const entry = part(pane, "learningMistake_capitalization")
+        verify(entry && entry.visible)
+        compare(entry.text, "In English, the pronoun I is always capitalized, including contractions such as I’m.")
     }
 
     function test_writtenSlipIsExplained(data) {

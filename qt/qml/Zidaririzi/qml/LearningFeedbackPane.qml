@@ -81,9 +81,14 @@ ColumnLayout {
             return fill(Strings.t("Compare “%1” with “%2”. This changes whether the statement is negated.",
                                   "Vergleiche „%1“ mit „%2“. Das verändert die Verneinung der Aussage."), actual, expected)
         }
+        // The credit is promised only where the answer kept it: beside another
+        // mistake the small i is one more thing to mend.
         if (issue.rule === "english_i")
-            return Strings.t("In English, the pronoun I is always capitalized, including contractions such as I’m. Your answer keeps its credit.",
-                             "Im Englischen schreibt man das Pronomen I immer groß, auch in Kurzformen wie I’m. Deine Antwort zählt als richtig.")
+            return analysis.writingOnly === true
+                   ? Strings.t("In English, the pronoun I is always capitalized, including contractions such as I’m. Your answer keeps its credit.",
+                               "Im Englischen schreibt man das Pronomen I immer groß, auch in Kurzformen wie I’m. Deine Antwort zählt als richtig.")
+                   : Strings.t("In English, the pronoun I is always capitalized, including contractions such as I’m.",
+                               "Im Englischen schreibt man das Pronomen I immer groß, auch in Kurzformen wie I’m.")
         if (issue.rule === "german_comma")
             return Strings.t("German needs a comma here. Your answer keeps its credit.",
                              "Im Deutschen steht hier ein Komma. Deine Antwort zählt als richtig.")
