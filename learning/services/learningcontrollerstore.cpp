@@ -1,12 +1,12 @@
 #include "learning/services/learningcontroller.h"
 
+#include "core/userfiles.h"
 #include "learning/model/conversationrecords.h"
 #include "learning/model/courseprogress.h"
 #include "learning/model/lessonrecords.h"
 #include "learning/model/listeningspeaking.h"
 #include "learning/model/vocabulary.h"
 #include "learning/model/writinganalysis.h"
-#include "core/userfiles.h"
 #include "learning/services/learnerstore.h"
 
 #include <QJsonDocument>
