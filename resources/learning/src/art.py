@@ -452,10 +452,11 @@ def lamp(s, x, y, size, colour=INK, light="#fff2c0"):
 
 
 def bench(s, x, y, w, colour=WOOD):
+    # The legs run up behind the seat to carry the backrest, so neither board floats.
+    for lx in (x + w * 0.08, x + w * 0.87):
+        s.rect(lx, y - w * 0.52, w * 0.05, w * 0.52, shade(colour, 0.3))
     s.rect(x, y - w * 0.3, w, w * 0.07, colour, r=w * 0.02)
     s.rect(x, y - w * 0.5, w, w * 0.07, colour, r=w * 0.02)
-    s.rect(x + w * 0.08, y - w * 0.3, w * 0.05, w * 0.3, shade(colour, 0.3))
-    s.rect(x + w * 0.87, y - w * 0.3, w * 0.05, w * 0.3, shade(colour, 0.3))
 
 
 def person(s, x, y, size, coat, skin="#e8b98f", hair=INK, walking=0, kick=0):

@@ -212,7 +212,8 @@ def curved_roof(s, cx, top, w, h, colour, tips=True):
         f(cx + w * 0.3), f(top + h * 0.5), f(cx + w * 0.38), f(top + h * 0.55), f(cx + w / 2), f(top + h * 0.1),
         f(cx), f(top - h * 0.5), f(cx - w / 2), f(top + h * 0.1)), colour)
     if tips:
-        s.circle(cx, top - h * 0.42, h * 0.1, GOLD)
+        # The finial sits on the ridge, which peaks at 0.2 h above top.
+        s.circle(cx, top - h * 0.28, h * 0.1, GOLD)
 
 
 def pole_wires(s, x, ground, height, other_x, other_height, sag):
@@ -396,8 +397,10 @@ def global_story_garden(s):
     s.poly([(kx, ky - 70), (kx + 50, ky), (kx, ky)], RED)
     # Its string runs out past the right edge to whoever flies it.
     s.stroke("M%s %s Q%s %s %s %s" % (f(kx), f(ky + 90), f(kx + (W - kx) * 0.35), f(ky + 250), f(W + 20), f(ky + 300)), INK, 3, 0.5)
+    bows = [(kx - 10 + k * 26, ky + 130 + k * 44) for k in range(3)]
+    s.stroke(smooth([(kx, ky + 90)] + bows + [(kx + 44, ky + 250)]), INK, 3, 0.5)
     for k in range(3):
-        bx_, by_ = kx - 10 + k * 26, ky + 130 + k * 44
+        bx_, by_ = bows[k]
         s.poly([(bx_ - 12, by_), (bx_, by_ - 10), (bx_ + 12, by_), (bx_, by_ + 10)], [RED, GOLD, BLUE][k])
     flowers(s, W * 0.04, W * 0.3, H * 0.9, [GOLD, BLUSH, WHITE, PURPLE], 26, 10, seed=8)
     if P:
@@ -438,8 +441,9 @@ def global_discovery_harbour(s):
     cx = W * (0.26 if not P else 0.18)
     s.line([(cx, quay), (cx, quay - H * 0.36)], "#e2483d", 16)
     s.line([(cx - 40, quay - H * 0.34), (cx + W * 0.12, quay - H * 0.3)], "#e2483d", 14)
-    s.line([(cx + W * 0.11, quay - H * 0.3), (cx + W * 0.11, quay - H * 0.16)], INK, 3)
-    s.rect(cx + W * 0.11 - 30, quay - H * 0.16, 60, 40, ORANGE, r=4)
+    load = quay - H * (0.16 if not P else 0.22)
+    s.line([(cx + W * 0.11, quay - H * 0.3), (cx + W * 0.11, load)], INK, 3)
+    s.rect(cx + W * 0.11 - 30, load, 60, 40, ORANGE, r=4)
     land(s, quay, "#b7ab98")
     s.rect(0, quay, W, 14, "#8d8373")
     cw = 150
@@ -508,19 +512,21 @@ def uk_bookshop_square(s):
             s.rect(wx, tg - th + th * (0.1 + r * 0.28), ww, th * 0.18, "#3a4852")
         s.rect(wx - ww * 0.1, tg - th * 0.44, ww * 1.2, th * 0.02, INK)
     s.rect(tx0, tg - th * 0.2, W - tx0 + 10, th * 0.2, "#e6e0d4")
-    bx0 = W * (0.74 if not P else 0.7)
+    bx0 = W * (0.74 if not P else 0.655)
     bg = H * (0.82 if not P else 0.8)
-    bh = H * (0.2 if not P else 0.12)
+    # In the tall picture the bus is a little smaller so that all of it fits inside the frame.
+    bh = H * (0.2 if not P else 0.1)
     bl = bh * 1.9
     shadow(s, bx0 + bl / 2, bg, bl * 0.55, bh * 0.05)
     s.rect(bx0, bg - bh, bl, bh * 0.92, "#cc2a2a", r=bh * 0.06)
     s.rect(bx0, bg - bh * 0.5, bl, bh * 0.04, "#f3ecdc")
     for r, (y0, hh) in enumerate(((0.88, 0.22), (0.44, 0.22))):
-        for k in range(5):
+        # The lower deck has four windows: the rear platform's door takes the fifth place.
+        for k in range(5 if r == 0 else 4):
             s.rect(bx0 + bl * (0.04 + k * 0.19), bg - bh * y0, bl * 0.15, bh * hh, "#2f3b44", r=bh * 0.02)
             s.rect(bx0 + bl * (0.04 + k * 0.19), bg - bh * y0, bl * 0.05, bh * hh, WHITE, opacity=0.18)
     s.rect(bx0 + bl * 0.83, bg - bh * 0.4, bl * 0.13, bh * 0.32, "#2f3b44", r=bh * 0.02)
-    for wx in (bx0 + bl * 0.2, bx0 + bl * 0.78):
+    for wx in (bx0 + bl * 0.2, bx0 + bl * 0.7):
         s.circle(wx, bg - bh * 0.06, bh * 0.1, INK)
         s.circle(wx, bg - bh * 0.06, bh * 0.045, "#9aa3ad")
     for side, nx, fx in (("left", 0, a),):
@@ -560,7 +566,7 @@ def uk_bookshop_square(s):
     s.rect(px - pw * 0.4, pg - ph * 0.96, pw * 0.8, ph * 0.05, INK, opacity=0.8)
     for x in (W * 0.3, W * 0.7):
         lamp(s, x, H * 0.94, H * (0.26 if not P else 0.16), INK)
-    bench(s, W * 0.12, H * 0.97, H * (0.18 if not P else 0.12), "#2f5e4a")
+    bench(s, W * (0.12 if not P else 0.03), H * 0.97, H * (0.18 if not P else 0.12), "#2f5e4a")
     person(s, W * (0.84 if not P else 0.84), H * 0.95, H * (0.13 if not P else 0.08), "#c9a227", hair=WOOD_DARK)
 
 
@@ -604,9 +610,11 @@ def uk_canal_garden(s):
     bush(s, cx + cw * 0.45, cg + 10, 140, GREEN_DARK, flowers=WHITE, seed=2)
     flowers(s, 0, W * 0.24, H * 0.8, [PURPLE, BLUSH, GOLD, WHITE], 30, 10, seed=3)
     # Lock gate beams at the near right.
-    for k in range(4):
-        s.rect(near_r + W * 0.03 + k * 70, H * 0.84, 14, 70, "#f2efe8")
-    s.rect(near_r + W * 0.03, H * 0.85, 224, 12, "#f2efe8")
+    beams = 4 if not P else 3
+    lx = min(near_r + W * 0.03, W - (beams - 1) * 70 - 64)
+    for k in range(beams):
+        s.rect(lx + k * 70, H * 0.84, 14, 70, "#f2efe8")
+    s.rect(lx, H * 0.85, (beams - 1) * 70 + 14, 12, "#f2efe8")
     birds(s, [(W * 0.4, H * 0.16), (W * 0.45, H * 0.12)], 24)
     if P:
         canopy_corner(s, "left", "#6aa25a", W * 0.34, seed=3)
@@ -619,8 +627,8 @@ def us_neighbourhood_library(s):
     ridge(s, hz, 20, far("#7fb56f", "#f4f8ec", 0.5), 31, waves=3)
     if P:
         # A water tower and a church steeple on the far edge of town.
-        s.rect(W * 0.76, hz - 330, 16, 300, far("#8a7a6a", "#f4f8ec", 0.4))
-        s.rect(W * 0.86, hz - 330, 16, 300, far("#8a7a6a", "#f4f8ec", 0.4))
+        s.rect(W * 0.76, hz - 330, 16, 330, far("#8a7a6a", "#f4f8ec", 0.4))
+        s.rect(W * 0.86, hz - 330, 16, 330, far("#8a7a6a", "#f4f8ec", 0.4))
         s.ellipse(W * 0.81, hz - 380, 140, 90, far("#b9c3cc", "#f4f8ec", 0.4))
         s.poly([(W * 0.81 - 140, hz - 400), (W * 0.81, hz - 500), (W * 0.81 + 140, hz - 400)], far("#8a9aaa", "#f4f8ec", 0.4))
         s.rect(W * 0.12, hz - 260, 90, 260, far("#f1ece2", "#f4f8ec", 0.3))
@@ -656,9 +664,11 @@ def us_neighbourhood_library(s):
         hh = H * (0.22 if not P else 0.13)
         x0 = hx - hw
         g = lg - i * H * 0.04
-        facade(s, x0, g, hw, hh, c, roof="gable", roof_colour="#6c5a4e", win="#3a4a58", cols=2, rows=2, frame=WHITE)
+        facade(s, x0, g, hw, hh, c, roof="gable", roof_colour="#6c5a4e", cols=2, rows=2)
         for k in range(8):
             s.line([(x0, g - hh + k * hh / 8), (x0 + hw, g - hh + k * hh / 8)], shade(c, 0.1), 2)
+        # The windows go on after the clapboard lines, so the lines stop at their frames.
+        windows(s, x0, g - hh, hw, hh * 0.95, 2, 2, "#3a4a58", frame=WHITE)
         s.rect(x0 - 10, g - hh * 0.38, hw + 20, 14, WHITE)
         for k in range(5):
             s.rect(x0 + k * hw / 4 - 6, g - hh * 0.38, 12, hh * 0.38, WHITE)
@@ -846,7 +856,8 @@ def portugal_tiled_square(s):
         x -= w
     s.rect(0, ground, W, 14, "#d6d0c4", opacity=0.6)
     # The yellow tram crossing at the front, a jacaranda in bloom.
-    for x in (W * 0.34, W * 0.66):
+    # In the tall picture the jacaranda's crown spreads over the second lamp's place.
+    for x in ((W * 0.34, W * 0.66) if not P else (W * 0.34,)):
         lamp(s, x, H * 0.86, H * (0.2 if not P else 0.12), "#3a3f44")
     # The tram's overhead wire runs in from the left and is tied to the first lamp post.
     tu = H * (0.2 if not P else 0.12)
@@ -914,7 +925,7 @@ def portugal_riverside(s):
     s.rect(0, quay, W, 16, "#c9b99b")
     for i in range(20):
         s.line([(i * W / 19, quay + 20), (i * W / 19 - 80, H)], "#d8cab0", 6)
-    for x in (W * 0.36, W * 0.64, W * 0.9):
+    for x in ((W * 0.36, W * 0.64, W * 0.9) if not P else (W * 0.42, W * 0.66, W * 0.9)):
         lamp(s, x, quay + 10, H * (0.18 if not P else 0.11), "#3a3f44")
     person(s, W * 0.72, H * 0.93, H * (0.12 if not P else 0.07), "#2a6fb5")
     boat(s, W * 0.5, hz + (quay - hz) * 0.4, 140, WHITE, sail=WHITE)
@@ -994,11 +1005,15 @@ def brazil_neighbourhood_courtyard(s):
     for x in ((0.27, 0.72) if not P else (0.2,)):
         banana(s, W * x, H * 0.99, H * (0.26 if not P else 0.16))
     # A hammock between posts and a pot of flowers.
-    hx = W * (0.64 if not P else 0.6)
-    s.rect(hx, ground - 10, 14, H * 0.16, WOOD_DARK)
-    s.rect(hx + W * 0.1, ground - 10, 14, H * 0.16, WOOD_DARK)
-    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(hx + 10), f(ground + 10), f(hx + W * 0.055), f(ground + 120), f(hx + W * 0.1), f(ground + 10),
-                                                 f(hx + W * 0.055), f(ground + 80), f(hx + 10), f(ground + 10)), "#f26b3a")
+    hx = W * (0.64 if not P else 0.58)
+    hw = W * (0.1 if not P else 0.14)
+    foot = ground - 10 + H * 0.16
+    ph = H * (0.11 if not P else 0.07)
+    tie = foot - ph + 16
+    s.rect(hx, foot - ph, 14, ph, WOOD_DARK)
+    s.rect(hx + hw, foot - ph, 14, ph, WOOD_DARK)
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(hx + 10), f(tie), f(hx + hw * 0.55), f(tie + ph * 0.8), f(hx + hw), f(tie),
+                                                 f(hx + hw * 0.55), f(tie + ph * 0.5), f(hx + 10), f(tie)), "#f26b3a")
 
 
 def brazil_botanical_walk(s):
@@ -1025,9 +1040,23 @@ def brazil_botanical_walk(s):
         s.line([(gx - gw / 2, gg - gw * 0.2), (gx + gw / 2, gg - gw * 0.2)], WHITE, 6)
         s.ellipse(gx, gg + 4, gw * 0.55, 14, INK, 0.12)
 
+    # A pond with giant water lilies at the front left: like the glasshouse, it goes in between the
+    # rows, so the nearest palm, rooted in front of the pond, stands before it and not in it.
+    py = H * (0.9 if not P else 0.88)
+
+    def pond():
+        s.ellipse(W * 0.1, py, W * 0.16, H * 0.06, "#4f9fb8")
+        for x, y, r in ((0.04, -0.01, 90), (0.12, 0.01, 110), (0.19, -0.02, 70), (0.08, 0.03, 60)):
+            cx, cy = W * x, py + H * y
+            s.ellipse(cx, cy, r, r * 0.36, "#5a9a3a")
+            s.ellipse(cx, cy - 4, r * 0.94, r * 0.3, "#7cbf52")
+            s.ellipse(cx, cy + r * 0.3, r * 0.96, r * 0.1, "#c0504a", 0.6)
+        s.circle(W * 0.12, py - 30, 20, WHITE)
+
     # The avenue of royal palms receding to the middle.
     vx = W * 0.5
     built = False
+    pooled = False
     s.poly([(vx - 30, hz + 12), (vx + 30, hz + 12), (W * (0.66 if not P else 0.7), H), (W * (0.34 if not P else 0.3), H)], "#e9d9b4")
     for i in range(7):
         t = (i + 1) / 7
@@ -1037,6 +1066,9 @@ def brazil_botanical_walk(s):
         if not built and y > gg:
             glasshouse()
             built = True
+        if not pooled and y > py + H * 0.06:
+            pond()
+            pooled = True
         for side in (-1, 1):
             x = vx + side * spread
             hgt = H * (0.7 if not P else 0.52) * scale
@@ -1047,15 +1079,8 @@ def brazil_botanical_walk(s):
                 L = 150 * scale * 2
                 s.stroke("M%s %s Q%s %s %s %s" % (f(x), f(y - hgt), f(x + math.cos(r) * L * 0.6), f(y - hgt + math.sin(r) * L * 0.6 - 20 * scale),
                                                  f(x + math.cos(r) * L), f(y - hgt + math.sin(r) * L * 0.5 + 60 * scale)), "#3f8f4a", 22 * scale * 2)
-    # A pond with giant water lilies at the front left, a glasshouse at the right.
-    py = H * (0.9 if not P else 0.88)
-    s.ellipse(W * 0.1, py, W * 0.16, H * 0.06, "#4f9fb8")
-    for x, y, r in ((0.04, -0.01, 90), (0.12, 0.01, 110), (0.19, -0.02, 70), (0.08, 0.03, 60)):
-        cx, cy = W * x, py + H * y
-        s.ellipse(cx, cy, r, r * 0.36, "#5a9a3a")
-        s.ellipse(cx, cy - 4, r * 0.94, r * 0.3, "#7cbf52")
-        s.ellipse(cx, cy + r * 0.3, r * 0.96, r * 0.1, "#c0504a", 0.6)
-    s.circle(W * 0.12, py - 30, 20, WHITE)
+    if not pooled:
+        pond()
     if not built:
         glasshouse()
     flowers(s, W * 0.68, W, H * 0.96, ["#d93a8c", GOLD, "#f26b3a"], 24, 12, seed=6)
@@ -1093,30 +1118,33 @@ def france_riverside_books(s):
     quay = H * (0.78 if not P else 0.82)
     water(s, far_g + 20, quay, "#7fa9b8", "#4f7f94", seed=8, ripples=34)
     # A stone bridge of many arches leaves the near quay beyond the right edge and lands on the far bank.
+    # The tall picture's plane tree would hide all but a sliver of it, so it is left out there.
     near_x, near_y = W * 1.12, quay - 30
-    far_x, far_y = W * (0.74 if not P else 0.78), far_g + 22
+    far_x, far_y = W * 0.74, far_g + 22
     q = ((far_x, far_y - H * 0.025), (near_x, near_y - H * 0.13), (near_x, near_y), (far_x, far_y))
-    qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], "#d9cdb2")
-    qpoly(s, q, [(0, -0.22), (1, -0.22), (1, 0), (0, 0)], "#c5b797")
-    qpoly(s, q, [(0, 0), (1, 0), (1, 0.08), (0, 0.08)], shade("#d9cdb2", 0.12))
-    arches = 5
-    for k in range(arches):
-        u0 = (k + 0.2) / arches
-        u1 = (k + 0.8) / arches
-        qpoly(s, q, arch_points(u0, u1, 0.45, 1.0), "#40687a")
-        qpoly(s, q, [(u0 - 0.06, 1.0), (u0 - 0.06, 0.35), (u0 - 0.12, 0.35), (u0 - 0.12, 1.0)], INK, 0.05)
+    if not P:
+        qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], "#d9cdb2")
+        qpoly(s, q, [(0, -0.22), (1, -0.22), (1, 0), (0, 0)], "#c5b797")
+        qpoly(s, q, [(0, 0), (1, 0), (1, 0.08), (0, 0.08)], shade("#d9cdb2", 0.12))
+        arches = 5
+        for k in range(arches):
+            u0 = (k + 0.2) / arches
+            u1 = (k + 0.8) / arches
+            qpoly(s, q, arch_points(u0, u1, 0.45, 1.0), "#40687a")
+            qpoly(s, q, [(u0 - 0.06, 1.0), (u0 - 0.06, 0.35), (u0 - 0.12, 0.35), (u0 - 0.12, 1.0)], INK, 0.05)
     # Plane trees and the quay wall with the green book boxes.
     land(s, quay - 30, "#d9cdb2")
     s.rect(0, quay - 30, W, 20, "#c5b797")
     for x, sz in ((W * 0.06, 0.46), (W * 0.3, 0.3), (W * 0.94, 0.5)):
         if P and x == W * 0.3:
             continue
-        tree_round(s, x, quay - 30, H * sz * (0.7 if P else 1), "#6aa25a", trunk="#b5a58a")
+        # Rooted at the quay's edge, a ground shadow would fall on the river: none is drawn.
+        tree_round(s, x, quay - 30, H * sz * (0.7 if P else 1), "#6aa25a", trunk="#b5a58a", shadow_on=False)
     n = 3 if not P else 2
     for i in range(n):
         bouquiniste(s, W * 0.02 + i * W * (0.11 if not P else 0.16), quay - 6, W * (0.1 if not P else 0.15))
     for i in range(n - 1):
-        bouquiniste(s, W * (0.77 if not P else 0.68) + i * W * 0.11, quay - 6, W * (0.1 if not P else 0.15), open_lid=False)
+        bouquiniste(s, W * (0.77 if not P else 0.74) + i * W * 0.11, quay - 6, W * (0.1 if not P else 0.15), open_lid=False)
     land(s, quay - 10, "#b3a88f")
     for i in range(30):
         s.rect(i * W / 29, quay, W / 60, H - quay, "#a69b82", opacity=0.4)
@@ -1152,8 +1180,9 @@ def france_town_courtyard(s):
     cage = far(INK, sky_c, 0.35)
     s.stroke("M%s %s Q%s %s %s %s" % (f(bx - bh * 0.12), f(bg - bh), f(bx), f(bg - bh * 1.38), f(bx + bh * 0.12), f(bg - bh)), cage, 6)
     s.stroke("M%s %s Q%s %s %s %s" % (f(bx - bh * 0.06), f(bg - bh), f(bx), f(bg - bh * 1.3), f(bx + bh * 0.06), f(bg - bh)), cage, 4)
-    s.line([(bx, bg - bh * 1.3), (bx, bg - bh * 1.48)], cage, 5)
-    s.line([(bx - bh * 0.06, bg - bh * 1.42), (bx + bh * 0.06, bg - bh * 1.42)], cage, 4)
+    # The cross stands on the cage's crown (the outer curve peaks at 1.19 of the tower's height).
+    s.line([(bx, bg - bh * 1.18), (bx, bg - bh * 1.4)], cage, 5)
+    s.line([(bx - bh * 0.06, bg - bh * 1.34), (bx + bh * 0.06, bg - bh * 1.34)], cage, 4)
     for cx_ in (W * 0.66, W * 0.7, W * 0.94):
         cypress(s, cx_, surface(hill, cx_) + 10, H * (0.1 if not P else 0.07), far("#3c6b45", sky_c, 0.2))
     land(s, hz, "#9fb86a")
@@ -1208,7 +1237,7 @@ def france_town_courtyard(s):
     s.rect(fx - 20, fg - 170, 40, 150, "#cbbf9f")
     s.ellipse(fx, fg - 170, 80, 22, "#cbbf9f")
     s.stroke("M%s %s q-30 -20 -60 60 M%s %s q30 -20 60 60" % (f(fx), f(fg - 176), f(fx), f(fg - 176)), "#bfe6ef", 8)
-    for x in (W * 0.3, W * 0.34, W * 0.66):
+    for x in ((W * 0.3, W * 0.34, W * 0.66) if not P else (W * 0.06, W * 0.33, W * 0.43)):
         s.rect(x - 40, H * 0.88, 80, 70, TERRACOTTA, r=8)
         for k in range(9):
             s.stroke("M%s %s q%s -40 %s -90" % (f(x - 30 + k * 7.5), f(H * 0.88), f((k - 4) * 3), f((k - 4) * 6)), "#7f9a5a", 5)
@@ -1247,7 +1276,7 @@ def half_timbered(s, x, ground, w, h, infill="#f4ead8", beam="#6b3f2a", roof="#9
 def germany_river_library(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.5 if not P else 0.44)
-    sky_with(s, "#a3d2ef", "#f1f5f2", hz, (0.4, 0.12), "#ffe9a8", [(0.7, 0.1, 260), (0.22, 0.2, 200)])
+    sky_with(s, "#a3d2ef", "#f1f5f2", hz, (0.4, 0.12) if not P else (0.2, 0.09), "#ffe9a8", [(0.7, 0.1, 260), (0.22, 0.2, 200)])
     # A cathedral's twin spires far in the middle.
     sx = W * 0.48
     col = far("#8f8580", "#f1f5f2", 0.45)
@@ -1295,7 +1324,7 @@ def germany_river_library(s):
     # Bicycles side by side with room between them, as at a rack.
     for i, x in enumerate((0.07, 0.155, 0.24) if not P else (0.1, 0.27)):
         bicycle(s, W * x, H * 0.95, H * (0.12 if not P else 0.08), [RED, BLUE_DARK, GREEN_DARK][i])
-    bench(s, W * 0.8, H * 0.95, H * (0.14 if not P else 0.09), WOOD)
+    bench(s, W * (0.8 if not P else 0.72), H * 0.95, H * (0.14 if not P else 0.09), WOOD)
     tree_round(s, W * 0.94, H * 0.97, H * (0.4 if not P else 0.26), "#5f9f52")
     person(s, W * 0.66, H * 0.96, H * (0.12 if not P else 0.07), "#3f8fb0")
 
@@ -1369,7 +1398,7 @@ def germany_community_garden(s):
             s.ellipse(cx, y0 - 10, 30, 24, ["#5f9a3a", "#7fbf4a"][k % 2])
             if k % 3 == 0:
                 s.circle(cx + 10, y0 - 18, 10, RED)
-    for x in (W * 0.27, W * 0.3, W * 0.7):
+    for x in ((W * 0.27, W * 0.3, W * 0.7) if not P else (W * 0.23, W * 0.3, W * 0.7)):
         sunflower(s, x, H * 0.84, H * (0.24 if not P else 0.14))
     apple_x, apple_u = W * (0.92 if not P else 0.9), H * (0.38 if not P else 0.24)
     tree_round(s, apple_x, H * 0.8, apple_u, "#5f9f52")
@@ -1522,7 +1551,7 @@ def scotland_loch_walk(s):
     s.path(smooth([(0, shore - 60), (W * 0.25, shore), (W * 0.5, shore + 30), (W * 0.75, shore), (W, shore - 40)], H + 2), "#7f9a5a")
     for x, sz in ((0.06, 0.5), (0.16, 0.38)):
         tree_pine(s, W * x * (1 if not P else 1.3), shore + 10, H * sz * (0.72 if P else 1))
-    tree_pine(s, W * 0.93, shore - 20, H * (0.36 if not P else 0.24))
+    tree_pine(s, W * 0.93, shore + 10, H * (0.36 if not P else 0.24))
     heather(s, 0, W * 0.36, shore + H * 0.06, 26, 40, seed=1)
     heather(s, W * 0.64, W, shore + H * 0.04, 22, 40, seed=2)
     dyke = H * (0.93 if not P else 0.92)
@@ -1607,7 +1636,8 @@ def spain_shaded_plaza(s):
             f((c_[0] + a_[0]) / 2 + W * 0.02), f((c_[1] + a_[1]) / 2 - H * 0.01), f(a_[0]), f(a_[1])), c, 0.96)
         s.path("M%s %s Q%s %s %s %s L%s %s Z" % (f(a_[0]), f(a_[1]), f((c_[0] + a_[0]) / 2 + W * 0.02), f((c_[1] + a_[1]) / 2 - H * 0.01),
                                                f(c_[0]), f(c_[1]), f((a_[0] + c_[0]) / 2), f(a_[1])), INK, 0.05)
-        roof_y = ground - H * (0.46 if not P else 0.34) * 0.88
+        # Tied at the eave of the house the rope reaches: the second one wide, the only one tall.
+        roof_y = ground - H * (0.46 * 0.88 if not P else 0.34)
         s.line([c_, (c_[0] + (W * 0.04 if x0 < 0.5 else -W * 0.04), roof_y)], "#8a7a6a", 4)
     # Orange trees in planters and a tiled fountain at the front.
     for x in (W * 0.3, W * 0.7):
@@ -1621,7 +1651,7 @@ def spain_shaded_plaza(s):
     fx = W * 0.5
     s.ellipse(fx, H * 0.97, W * 0.09 * (1 if not P else 1.5), 40, "#3f7fb5")
     s.ellipse(fx, H * 0.96, W * 0.085 * (1 if not P else 1.5), 30, "#7fc6e4")
-    s.rect(fx - 12, H * 0.9, 24, 80, "#f4f6fb")
+    s.rect(fx - 12, H * 0.9, 24, H * 0.06, "#f4f6fb")
     s.stroke("M%s %s q-40 0 -60 50 M%s %s q40 0 60 50" % (f(fx), f(H * 0.9), f(fx), f(H * 0.9)), "#bfe6ef", 6)
 
 
@@ -1637,9 +1667,9 @@ def spain_coastal_promenade(s):
     # Left: a rocky headland with a white village of tiled roofs tumbling down it, its church
     # tower and, on the crest, the black bull on its hoarding.
     hx = W * (0.22 if not P else 0.3)
-    hill = [(-20, hz - H * 0.16), (hx * 0.5, hz - H * 0.2), (hx, hz - H * 0.06), (hx * 1.3, hz + H * 0.06)]
+    hill = [(-20, hz - H * 0.16), (hx * 0.5, hz - H * 0.2), (hx, hz - H * 0.06), (hx * 1.3, hz + H * 0.06), (hx * 1.55, prom - 60)]
     s.path(smooth(hill, prom), "#c8a27a")
-    s.path(smooth([(-20, hz - H * 0.1), (hx * 0.7, hz), (hx * 1.25, hz + H * 0.08)], prom), "#b08a62")
+    s.path(smooth([(-20, hz - H * 0.1), (hx * 0.7, hz), (hx * 1.25, hz + H * 0.08), (hx * 1.45, prom - 60)], prom), "#b08a62")
     bull_x = hx * 0.45
     osborne_bull(s, bull_x, surface(hill, bull_x) + 10, H * (0.11 if not P else 0.07))
     rng = random.Random(7)
@@ -1769,9 +1799,9 @@ def italy_portico_courtyard(s):
         portico_arcade(s, bottom, 4, colour, "#7a4a30", 0.35)
         qrect(s, bottom, 0, -0.02, 1, 0.03, CREAM)
     # Cypresses over the far wall, lemon trees in pots at the front.
-    for x in (W * 0.4, W * 0.44):
-        cypress(s, x, hz + 10, H * 0.2)
-    for x in (W * 0.36, W * 0.64):
+    for x in ((W * 0.4, W * 0.44) if not P else (W * 0.36, W * 0.45)):
+        cypress(s, x, hz + 10, H * (0.2 if not P else 0.14))
+    for x in ((W * 0.36, W * 0.64) if not P else (W * 0.3, W * 0.72)):
         s.path("M%s %s L%s %s L%s %s L%s %s Z" % (f(x - 60), f(H * 0.88), f(x + 60), f(H * 0.88), f(x + 44), f(H * 0.96), f(x - 44), f(H * 0.96)), TERRACOTTA)
         s.rect(x - 8, H * 0.88 - 100, 16, 100, WOOD_DARK)
         s.circle(x, H * 0.88 - 150, 90, "#4f9a4a")
@@ -1791,8 +1821,8 @@ def italy_lakeside_square(s):
     quay = H * (0.78 if not P else 0.8)
     water(s, hz, quay, "#6fb8d8", "#2f86b0", seed=12, ripples=36)
     # Left: pastel villas climbing the hillside with cypresses between.
-    hill = [(-20, hz - H * 0.2), (W * 0.14, hz - H * 0.14), (W * 0.3, hz + H * 0.02), (W * 0.36, hz + H * 0.1)]
-    s.path(smooth(hill, quay), "#6f9a5a")
+    hill = [(-20, hz - H * 0.2), (W * 0.14, hz - H * 0.14), (W * 0.3, hz + H * 0.02), (W * 0.36, hz + H * 0.1), (W * 0.42, quay + 2)]
+    s.path(smooth(hill, quay + 2), "#6f9a5a")
     rng = random.Random(8)
     colours = ["#f3d27a", "#f2b4a0", "#f6e6c4", "#e9a36a", "#f4c2c2"]
     for i in range(14 if not P else 10):
@@ -1802,7 +1832,6 @@ def italy_lakeside_square(s):
         facade(s, x, y, w, w * 0.8, rng.choice(colours), roof="tile", roof_colour=TERRACOTTA, win="#5a6a70", cols=2, rows=2, shadow_side=False)
         if i % 3 == 0:
             cypress(s, x + w + 20, max(y, footing(hill, x + w, x + w + 40) + 12), w * 1.2)
-    reflection(s, 0, quay - H * 0.04, W * 0.34, H * 0.04, "#f3d27a", 0.15)
     # Right: a small steamer at the landing stage.
     lx = W * (0.8 if not P else 0.72)
     s.rect(lx - 40, quay - H * 0.06, W - lx + 40, 20, WOOD)
@@ -1914,8 +1943,9 @@ def japan_neighbourhood_reading_room(s):
         s.rect(lx_ - 30, hook + 130, 60, 8, INK)
         s.ellipse(lx_, hook + 84, 50, 70, "#ffe3a0", 0.25)
     # Utility poles and wires over the top edges, potted plants, a bicycle and a vending machine.
-    pole_wires(s, W * 0.04, ground, H * (0.8 if not P else 0.6), W * 0.96, H * (0.78 if not P else 0.58), 60)
-    for x in (W * 0.26, W * 0.3, W * 0.66):
+    curb = H * 0.03
+    pole_wires(s, W * 0.04, ground + curb, H * (0.8 if not P else 0.6) + curb, W * 0.96, H * (0.78 if not P else 0.58) + curb, 60)
+    for x in ((W * 0.26, W * 0.3, W * 0.66) if not P else (W * 0.19, W * 0.61)):
         s.rect(x - 26, ground - 50, 52, 50, "#5a6a7a", r=6)
         bush(s, x, ground - 46, 90, "#4f8a4a")
     vx = W * (0.26 if not P else 0.3)
@@ -2107,7 +2137,8 @@ def korea_stream_walk(s):
             t = (k + 1) / 6
             x = x0 + (x1 - x0) * t
             yy = (1 - t) ** 2 * y + 2 * (1 - t) * t * (y + 60) + t * t * y
-            s.ellipse(x, yy + 40, 26, 34, ["#f26b5a", "#f2b84a", "#5ab4e6"][k % 3])
+            s.line([(x, yy), (x, yy + 14)], INK, 3, 0.5)
+            s.ellipse(x, yy + 46, 26, 34, ["#f26b5a", "#f2b84a", "#5ab4e6"][k % 3])
     person(s, W * 0.16, H * 0.94, H * (0.12 if not P else 0.07), "#3f7fb5")
 
 
@@ -2304,7 +2335,9 @@ def taiwan_riverside_garden(s):
     for k in range(4):
         s.rect(pvx - pw * 0.42 + k * pw * 0.28 - 10, pvg - ph, 20, ph, "#c9472f")
     s.rect(pvx - pw * 0.44, pvg - ph * 0.35, pw * 0.88, 10, "#c9472f")
-    curved_roof(s, pvx, pvg - ph - 10, pw * 1.3, ph * 0.55, "#2f6a5a")
+    # A short red drum carries the upper roof above the lower one.
+    s.rect(pvx - pw * 0.22, pvg - ph * 1.26, pw * 0.44, ph * 0.2, "#c9472f")
+    curved_roof(s, pvx, pvg - ph - 10, pw * 1.3, ph * 0.55, "#2f6a5a", tips=False)
     curved_roof(s, pvx, pvg - ph - ph * 0.42, pw * 0.8, ph * 0.4, "#2f6a5a")
     # Lanterns hang from posts on the banks.
     for x, d in ((W * (0.96 if not P else 0.94), -1), (W * (0.12 if not P else 0.1), 1)):
@@ -2312,7 +2345,7 @@ def taiwan_riverside_garden(s):
         top = foot - H * (0.2 if not P else 0.12)
         s.ellipse(x, foot, 36, 8, INK, 0.15)
         s.rect(x - 8, top, 16, foot - top, "#6a3a2a")
-        s.rect(x - 8, top, d * 90 + (16 if d < 0 else 0), 12, "#6a3a2a")
+        s.rect(min(x - 8, x + d * 90), top, 98, 12, "#6a3a2a")
         lantern(s, x + d * 74, top + 78, 100, RED)
     bush(s, W * 0.94, H * 0.99, 260, "#4f8a4a", flowers="#f26b8a", seed=9)
     bush(s, W * 0.04, H * 0.99, 240, "#3f7f4a", flowers=WHITE, seed=10)

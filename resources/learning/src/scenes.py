@@ -211,6 +211,9 @@ def scene_technology(s):
     s.rect(720, 234, 90, 170, INK, r=16)
     s.rect(728, 250, 74, 132, "#8fd3f4", r=6)
     s.circle(765, 304, 16, WHITE, 0.8)
+    # The phone stands upright in a small dock.
+    s.path("M704 404 L712 384 L818 384 L826 404 Z", "#a9b4c0")
+    s.rect(712, 382, 106, 6, "#c7d0da", r=3)
     s.ellipse(185, 404, 50, 8, INK, 0.14)
     s.rect(130, 260, 110, 100, "#e9eef3", r=22)
     s.rect(160, 356, 50, 48, "#c7d0da", r=8)

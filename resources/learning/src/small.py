@@ -310,7 +310,8 @@ def card_ball(s):
     # A football: a white sphere with black pentagons and seams that follow its curve,
     # shaded on the side away from the light, casting a shadow on the ground.
     card_base(s, "#fff0c8")
-    cx, cy, r = 128, 122, 80
+    # It rests on the ground: its lowest point meets the middle of its shadow.
+    cx, cy, r = 128, 132, 80
     s.circle(cx, cy, r, "#cfd6de")
     s.circle(cx - 7, cy - 7, r * 0.9, WHITE)
     pentagons, seams = _ball_geometry(0.42, -0.3)

@@ -16,6 +16,11 @@ TestCase {
 
     Component { id: paneComponent; LearningPane { width: testCase.width; height: testCase.height } }
 
+    function cleanup() {
+        app.interfaceLocale = "en"
+        app.catalogs = ({})
+    }
+
     function init() {
         learningTest.resetLearning()
         learningAudio.reset()
@@ -284,6 +289,32 @@ TestCase {
         tryCompare(dialog, "visible", false)
         compare(learning.profiles.length, 0)
         verify(findChild(pane, "learningProfileSetup").visible)
+    }
+
+    // The file chooser's list of types is read in the interface language too.
+    function test_backupChooserNamesItsFileTypeInTheInterfaceLanguage_data() {
+        return [
+            { tag: "de", locale: "de", filter: "Sarvel-Lernsicherung (*.json)" },
+            { tag: "ja", locale: "ja", filter: "Sarvel 学習バックアップ (*.json)" },
+            { tag: "ar", locale: "ar", filter: "نسخة التعلّم الاحتياطية من Sarvel (*.json)" }
+        ]
+    }
+
+    function test_backupChooserNamesItsFileTypeInTheInterfaceLanguage(data) {
+        const request = new XMLHttpRequest()
+        request.open("GET", "qrc:/i18n/learning/" + data.locale + ".json", false)
+        request.send()
+        app.catalogs = ({ [data.locale]: JSON.parse(request.responseText) })
+        app.interfaceLocale = data.locale
+        const pane = makePane()
+        desktop.reset()
+        pane.view = "profiles"
+        findChild(pane, "exportLearningProgress").clicked()
+        findChild(pane, "importLearningProgress").clicked()
+        const calls = desktop.callsTo("chooseFile")
+        compare(calls.length, 2)
+        compare(calls[0].args[1], data.filter)
+        compare(calls[1].args[1], data.filter)
     }
 
     function test_backupExportAndImport() {

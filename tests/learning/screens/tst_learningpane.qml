@@ -338,6 +338,16 @@ TestCase {
         verify(shown(pane, "learningVocabularyPane"))
     }
 
+    // "Ada · …" in an Arabic interface still reads from the right.
+    function test_learnerButtonsReadInTheInterfaceDirection() {
+        const first = addLearner("Ada")
+        app.interfaceLocale = "ar"
+        const pane = makePane()
+        pane.view = "profiles"
+        waitForRendering(pane)
+        compare(findChild(pane, "selectLearner_" + first).text, "\u200FAda · " + Strings.language("de"))
+    }
+
     function test_profilesScreenSelectsCreatesAndOffersBackups() {
         const first = addLearner("Ada")
         const second = addLearner("Ben", "en-US")

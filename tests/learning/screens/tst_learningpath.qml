@@ -153,6 +153,33 @@ TestCase {
         const row = findChild(pane, "homeVocabularyPractice")
         verify(row.visible)
         verify(row.mapToItem(path, 0, 0).y >= 0)
+        // The first chapter's banner stands apart from the row.
+        const first = path.itemAtIndex(0)
+        verify(first.mapToItem(path, 0, 0).y - row.mapToItem(path, 0, row.height).y >= 12)
+    }
+
+    // The row may come later than the path: words added while the path shows
+    // the first unit, or while the page shows the word sets, which hides it.
+    function test_practiceRowThatComesLaterIsShownWhole_data() {
+        return [{ tag: "while shown", hidden: false }, { tag: "while hidden", hidden: true }]
+    }
+
+    function test_practiceRowThatComesLaterIsShownWhole(data) {
+        learningTest.resetLearning()
+        verify(learning.createProfile("Ada", 30, "de", 0, ["animals"]))
+        const pane = makePane(640, 600)
+        const path = list(pane)
+        tryVerify(() => node(pane, 0) !== null)
+        compare(path.headerItem.practice, null)
+        pane.visible = !data.hidden
+        verify(learning.addWord("Hund", "dog"))
+        tryVerify(() => path.headerItem.practice !== null)
+        wait(50)
+        pane.visible = true
+        tryCompare(path, "contentY", path.originY)
+        const row = findChild(pane, "homeVocabularyPractice")
+        verify(row.visible)
+        verify(row.mapToItem(path, 0, 0).y >= 0)
     }
 
     function test_arrowKeysHomeAndEndWalkTheNodes() {

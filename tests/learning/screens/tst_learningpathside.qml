@@ -273,7 +273,10 @@ TestCase {
     function test_focusedSupportControlStaysInView_data() {
         return [
             { tag: "side column", width: 1000, height: 380, name: "manageLearningWords" },
-            { tag: "list header", width: 700, height: 500, name: "homeVocabularyPractice" }
+            { tag: "list header", width: 700, height: 500, name: "homeVocabularyPractice" },
+            // Reached with Shift+Tab from the week card below it.
+            { tag: "next step", width: 1000, height: 380, name: "openLearningActivities", fromEnd: true },
+            { tag: "next step course", width: 1000, height: 380, name: "continueSavedCourse", fromEnd: true }
         ]
     }
 
@@ -283,13 +286,15 @@ TestCase {
         const view = pane.wide ? findChild(pane, "learningSideColumn").contentItem : findChild(pane, "learningCourseList")
         if (!pane.wide)
             view.contentY = view.originY + 600
+        if (data.fromEnd)
+            view.contentY = view.originY + view.contentHeight - view.height
         control.forceActiveFocus()
         compare(pane.supportFocus, control)
         tryVerify(() => {
             const y = control.mapToItem(view, 0, 0).y
             return y >= 0 && y + control.height <= view.height
         }, 1000, "the focused control is in view")
-        if (pane.wide) {
+        if (pane.wide && !data.fromEnd) {
             const y = control.mapToItem(view, 0, 0).y
             compare(Math.round(view.height - (y + control.height)), 12)
         }

@@ -251,6 +251,44 @@ TestCase {
         compare(part(pane, "learnerLevel").value, 0)
     }
 
+    // Continue pressed from the keyboard leaves the ring on the button that
+    // takes over; pressed with the mouse it leaves none.
+    function test_continueHandsItsRingOnToTheNextStepsButton_data() {
+        return [{ tag: "keyboard", keyboard: true }, { tag: "mouse", keyboard: false }]
+    }
+
+    function test_continueHandsItsRingOnToTheNextStepsButton(data) {
+        const pane = makePane()
+        typeName(pane, "Ada")
+        const next = part(pane, "profileSetupNext")
+        for (const step of [1, 2]) {
+            if (data.keyboard) {
+                next.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Space)
+            } else {
+                mouseClick(next)
+            }
+            tryCompare(pane, "step", step)
+            const button = part(pane, step === 2 ? "createLearner" : "profileSetupNext")
+            tryVerify(() => button.activeFocus, 1000, "step " + step)
+            compare(button.visualFocus, data.keyboard, "step " + step)
+        }
+    }
+
+    // "A1 · …" starts with a Latin code; an Arabic title still reads from the right.
+    function test_levelTitlesReadInTheInterfaceDirection_data() {
+        return [{ tag: "ar", locale: "ar", mark: "\u200F" }, { tag: "en", locale: "en", mark: "" }]
+    }
+
+    function test_levelTitlesReadInTheInterfaceDirection(data) {
+        showIn(data.locale, "light")
+        const pane = makePane()
+        typeName(pane, "Ada")
+        goForward(pane)
+        const band = part(pane, "learnerBand_A1")
+        compare(findChild(band, "learnerBandTitle").text, data.mark + band.text)
+    }
+
     function test_noInterestsGiveTheEverydayNoteAndAnEmptyList() {
         const pane = makePane()
         typeName(pane, "Ada")

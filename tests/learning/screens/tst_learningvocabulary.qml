@@ -179,6 +179,22 @@ TestCase {
         compare(part(pane, "newVocabularySource").text, "Katze")
     }
 
+    // The date field's hint is read in the interface language.
+    function test_testDateHintFollowsTheInterface_data() {
+        return [
+            { tag: "en", locale: "en", hint: "YYYY-MM-DD" },
+            { tag: "de", locale: "de", hint: "JJJJ-MM-TT" },
+            { tag: "ja", locale: "ja", hint: "年-月-日" }
+        ]
+    }
+
+    function test_testDateHintFollowsTheInterface(data) {
+        showIn(data.locale, "light")
+        const pane = makePane()
+        openDialog(pane, "newVocabularySet", "vocabularySetDialog")
+        compare(dialogPart(pane, "vocabularySetDialog", "vocabularyTestDate").placeholderText, data.hint)
+    }
+
     function test_setDialogCreatesEditsAndRefuses() {
         const pane = makePane()
         const dialog = openDialog(pane, "newVocabularySet", "vocabularySetDialog")

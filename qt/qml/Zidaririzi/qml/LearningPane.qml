@@ -380,7 +380,8 @@ Item {
 
                                 AppButton {
                                     objectName: "selectLearner_" + modelData.id
-                                    text: modelData.name + " · " + Strings.language(modelData.target)
+                                    // A Latin name first would turn an Arabic line around.
+                                    text: Strings.directed(modelData.name + " · " + Strings.language(modelData.target))
                                     checked: learning.learner.id === modelData.id
                                     Layout.fillWidth: true
                                     onClicked: {
@@ -1071,17 +1072,22 @@ Item {
         }
     }
 
+    // The chooser's list of file types is read in the interface language too.
+    function backupFilter() {
+        return Strings.t("Sarvel learning (*.json)", "Sarvel-Lernsicherung (*.json)")
+    }
+
     // The desktop's chooser: Qt Quick's own save dialog has no field for a new name.
     function exportBackup() {
         const file = desktop.chooseFile(Strings.t("Export learning backup", "Lernsicherung exportieren"),
-                                        "Sarvel learning (*.json)", true)
+                                        root.backupFilter(), true)
         if (file.length > 0)
             learning.exportProgress(file)
     }
 
     function importBackup() {
         const file = desktop.chooseFile(Strings.t("Import learning backup", "Lernsicherung importieren"),
-                                        "Sarvel learning (*.json)", false)
+                                        root.backupFilter(), false)
         if (file.length > 0)
             learning.importProgress(file)
     }

@@ -303,9 +303,10 @@ Item {
             view.contentY = Math.min(bottom, y + item.height - view.height + 12)
     }
 
+    // A view that starts at the first unit has nothing above it but the header.
     function showWholeHeader(header) {
         if (root.visible && header && header.height > 0 && path.contentY > path.originY
-                && path.contentY < path.originY + header.height)
+                && path.contentY <= path.originY + header.height)
             path.contentY = pathTop()
     }
 
@@ -358,8 +359,11 @@ Item {
     }
 
     onVisibleChanged: {
-        if (visible)
+        if (visible) {
             Qt.callLater(restoreCurrent)
+            // The header may have grown while the page showed something else.
+            headerSettle.restart()
+        }
     }
     // Tab arriving from outside lands where the window's chain puts it, which is
     // any row: it is moved on to the path's first stop (Shift+Tab: its last).
@@ -560,6 +564,8 @@ Item {
                             sourceComponent: quickWordPractice
                             Layout.fillWidth: true
                             Layout.preferredHeight: item ? item.implicitHeight : 0
+                            // Apart from the first chapter's banner, which would touch it.
+                            Layout.bottomMargin: item ? 12 : 0
                         }
                     }
 
@@ -871,6 +877,8 @@ Item {
                         enabled: root.courseEnabled
                         Accessible.description: root.courseUnavailable
                         onClicked: root.continueCourse()
+                        // Shift+Tab from the week card reaches it scrolled out of sight.
+                        onActiveFocusChanged: root.focusSupport(continueCourse)
                     }
 
                     AppButton {
@@ -879,6 +887,7 @@ Item {
                         text: Strings.t("Activities", "Übungsarten")
                         enabled: !learning.busy
                         onClicked: root.requestActivities()
+                        onActiveFocusChanged: root.focusSupport(chooseActivities)
                     }
                 }
             }

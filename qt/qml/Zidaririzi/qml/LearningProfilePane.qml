@@ -135,12 +135,14 @@ Item {
         Qt.callLater(function () {
             if (!root.visible || root.step !== noted || noted >= 2 || nameField.text.trim().length === 0)
                 return
+            // Pressed from the keyboard, the button that takes over shows the ring.
+            const reason = nextButton.visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
             root.step = noted + 1
             // The last step has no continue button; its own main button takes the focus.
             if (root.step === 2)
-                createButton.forceActiveFocus()
+                createButton.forceActiveFocus(reason)
             else
-                nextButton.forceActiveFocus()
+                nextButton.forceActiveFocus(reason)
         })
     }
 
@@ -569,7 +571,9 @@ Item {
                                             Layout.alignment: Qt.AlignVCenter
 
                                             AppLabel {
-                                                text: band.text
+                                                objectName: "learnerBandTitle"
+                                                // It starts with the level's Latin code: read from the right in Arabic.
+                                                text: Strings.directed(band.text)
                                                 font.weight: Font.DemiBold
                                                 font.pixelSize: Theme.scaledSize(band.checked ? (band.compact ? 17 : 18)
                                                                                               : (band.compact ? 15 : 16))

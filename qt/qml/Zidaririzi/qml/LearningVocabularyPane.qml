@@ -600,7 +600,7 @@ Item {
 
                     objectName: "vocabularyTestDate"
                     maximumLength: 10
-                    placeholderText: "YYYY-MM-DD"
+                    placeholderText: Strings.t("YYYY-MM-DD", "JJJJ-MM-TT")
                     inputMethodHints: Qt.ImhDate
                     Accessible.name: Strings.t("Test date, year-month-day, or leave empty", "Testdatum, Jahr-Monat-Tag, oder leer lassen")
                     Layout.fillWidth: true
