@@ -1,6 +1,7 @@
 // Saving and loading the learner store through the controller against writing
 // and parsing the same JSON alone, for a store at the 16 MiB limit (8 full
 // learners); reading the learner properties the page binds to on that store;
+// the once-a-minute refresh and the values that follow the clock on it;
 // and the GUI-thread stall of one save of a typical store (one learner, 300
 // words).
 #include "learnerfixture.h"
@@ -127,6 +128,50 @@ void BM_LearnerConversion(benchmark::State &state)
     }
 }
 
+// The values that follow the clock as the learning page's bindings read them:
+// the path's (the summary twice and the word set to practise), and with
+// `words` the word screen's too.
+void readTimedValues(const LearningController &learning, bool words)
+{
+    benchmark::DoNotOptimize(learning.summary());
+    benchmark::DoNotOptimize(learning.summary());
+    benchmark::DoNotOptimize(learning.vocabularyRecommendation());
+    if (!words)
+        return;
+    benchmark::DoNotOptimize(learning.vocabulary());
+    benchmark::DoNotOptimize(learning.vocabularySets());
+    benchmark::DoNotOptimize(learning.vocabularyOverview());
+    benchmark::DoNotOptimize(learning.matchingPairCount());
+}
+
+// The page's once-a-minute refresh on the GUI thread, with the rereading its
+// announcement sets off, for the active learner of the 16 MiB store (a
+// learner of months: 500 words, all due) with both screens built.
+void BM_MinuteRefresh(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    LearningController learning(nullptr, fullStore(dir));
+    if (!loaded(state, learning))
+        return;
+    QObject::connect(&learning, &LearningController::changed, &learning, [&learning] { readTimedValues(learning, true); });
+    readTimedValues(learning, true);
+    for (auto _ : state)
+        learning.refresh();
+}
+
+// The same values reread after a change of the learner (and on opening the page).
+void BM_TimedValuesAfterChange(benchmark::State &state, bool words)
+{
+    QTemporaryDir dir;
+    LearningController learning(nullptr, fullStore(dir));
+    if (!loaded(state, learning))
+        return;
+    for (auto _ : state) {
+        learning.setCurrent(learning.current());
+        readTimedValues(learning, words);
+    }
+}
+
 void BM_ControllerSave(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -168,6 +213,9 @@ BENCHMARK(BM_ControllerLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainJsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LearnerProperties)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LearnerConversion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinuteRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TimedValuesAfterChange, path, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TimedValuesAfterChange, pathAndWords, true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ControllerSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainJsonWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypicalSave)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "core/clientidentity.h"
 #include "core/languages.h"
+#include "learning/model/lenientjson.h"
 #include "learning/services/learnerstore.h"
 #include "learning/services/lessonservice.h"
 
@@ -29,6 +30,7 @@ LearningController::LearningController(QObject* parent, const QString& storagePa
     // A save killed before its commit leaves its temporary copy beside the store.
     LearnerStore::removeLeftovers(m_storagePath);
     readStore();
+    m_clockDay = QDate::currentDate();
 }
 
 LearningController::~LearningController()
@@ -191,9 +193,61 @@ QString LearningController::audioKey() const
         .join(QLatin1Char(':'));
 }
 
+LearningController::TimedView& LearningController::timedView() const
+{
+    if (m_timedView.revision != m_storeRevision || m_timedView.tick != m_clockTick)
+        m_timedView = TimedView{m_storeRevision, m_clockTick, QDateTime::currentDateTime(), {}, {}, {}, {}, {}, {}};
+    return m_timedView;
+}
+
+namespace {
+
+// The first due time after `since` of the learner's words, either direction;
+// invalid when there is none. An unreadable due time is always reached.
+QDateTime firstDueAfter(const QJsonObject& profile, const QDateTime& since)
+{
+    QDateTime first;
+    const auto consider = [&](const QJsonValue& due) {
+        const QDateTime time = Learning::readDateTime(due.toString());
+        if (time.isValid() && time > since && (!first.isValid() || time < first))
+            first = time;
+    };
+    for (const QJsonValue& entry : profile.value(QStringLiteral("words")).toArray()) {
+        const QJsonObject word = entry.toObject();
+        consider(word.value(QStringLiteral("due")));
+        consider(word.value(QStringLiteral("reverseReview")).toObject().value(QStringLiteral("due")));
+    }
+    return first;
+}
+
+} // namespace
+
+// Between changes of the store, time moves the timed values only where a
+// word falls due or the day turns (the course, the streak, a test's days).
+bool LearningController::clockMoved()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    bool moved = now.date() != m_clockDay;
+    TimedView& view = m_timedView;
+    if (!moved && view.revision == m_storeRevision && view.tick == m_clockTick) {
+        if (!view.nextDue)
+            view.nextDue = firstDueAfter(current(), view.since);
+        // A clock set back may undo what was due.
+        moved = now < view.since || (view.nextDue->isValid() && *view.nextDue <= now);
+    }
+    if (moved) {
+        ++m_clockTick;
+        m_clockDay = now.date();
+    }
+    return moved;
+}
+
+// Called every minute and when the page is shown: the screens reread every
+// value on a change, so a minute that moved nothing announces nothing.
 void LearningController::refresh()
 {
-    emit changed();
+    if (clockMoved())
+        emit changed();
 }
 
 void LearningController::cancelReference()

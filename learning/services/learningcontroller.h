@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QFuture>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -16,6 +17,8 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+
+#include <optional>
 
 class QNetworkReply;
 
@@ -249,7 +252,28 @@ private:
         QVariantMap learner;
     };
 
+    // The values that follow the clock (words falling due, the day), worked
+    // out when first read and kept until the store or the clock moves them
+    // on: every change and every minute the screens reread every value, and
+    // each of these takes milliseconds on a learner of months. `since` is
+    // when the first of them could have been worked out; `nextDue`, once
+    // found, the first due time of the learner's words after it.
+    struct TimedView
+    {
+        quint64 revision = 0;
+        quint64 tick = 0;
+        QDateTime since;
+        std::optional<QDateTime> nextDue;
+        std::optional<QVariantMap> summary;
+        std::optional<QVariantMap> vocabularyRecommendation;
+        std::optional<QVariantList> vocabulary;
+        std::optional<QVariantList> vocabularySets;
+        std::optional<int> matchingPairCount;
+    };
+
     CourseView& courseView() const;
+    TimedView& timedView() const;
+    bool clockMoved();
     static CourseView buildCourseView(const QJsonObject& profile, const QDate& day);
     static QVariantMap buildRecommendation(const CourseView& view);
 
@@ -270,6 +294,10 @@ private:
     QString m_activeId;
     quint64 m_storeRevision = 1;
     mutable LearnerView m_learnerView;
+    // Bumped whenever the clock moves the timed values on; the day it was last bumped on.
+    quint64 m_clockTick = 1;
+    QDate m_clockDay;
+    mutable TimedView m_timedView;
     bool m_storageWritable = true;
     QString m_stage = QStringLiteral("home");
     QString m_feedback;

@@ -88,6 +88,9 @@ QVariantMap LearningController::result() const
 
 QVariantMap LearningController::summary() const
 {
+    TimedView& view = timedView();
+    if (view.summary)
+        return *view.summary;
     const QJsonObject profile = current();
     const QDateTime now = QDateTime::currentDateTime();
     const QDate today = now.date();
@@ -102,6 +105,7 @@ QVariantMap LearningController::summary() const
     record.insert(QStringLiteral("courseCompleted"), done);
     record.insert(QStringLiteral("courseTotal"), int(rows.size()));
     record.insert(QStringLiteral("xp"), profile.value(QStringLiteral("xp")).toInteger(0));
+    view.summary = record;
     return record;
 }
 

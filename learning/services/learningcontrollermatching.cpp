@@ -50,9 +50,13 @@ QVariantMap LearningController::matching() const
 
 int LearningController::matchingPairCount() const
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    return int(Learning::matchingSelection(
-        Learning::vocabularyWords(current(), activeVocabularySet(), vocabularyReverse(), now), now).size());
+    TimedView& view = timedView();
+    if (!view.matchingPairCount) {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        view.matchingPairCount = int(Learning::matchingSelection(
+            Learning::vocabularyWords(current(), activeVocabularySet(), vocabularyReverse(), now), now).size());
+    }
+    return *view.matchingPairCount;
 }
 
 void LearningController::startMatching()

@@ -55,12 +55,19 @@ QString practiceTitle(const QJsonObject& profile, bool test)
 
 QVariantList LearningController::vocabulary() const
 {
-    return Learning::vocabularyWords(current(), activeVocabularySet(), vocabularyReverse(), QDateTime::currentDateTime())
-        .toVariantList();
+    TimedView& view = timedView();
+    if (!view.vocabulary)
+        view.vocabulary = Learning::vocabularyWords(current(), activeVocabularySet(), vocabularyReverse(),
+            QDateTime::currentDateTime())
+                              .toVariantList();
+    return *view.vocabulary;
 }
 
 QVariantList LearningController::vocabularySets() const
 {
+    TimedView& view = timedView();
+    if (view.vocabularySets)
+        return *view.vocabularySets;
     const QJsonObject profile = current();
     const QDateTime now = QDateTime::currentDateTime();
     const bool reverse = vocabularyReverse();
@@ -77,6 +84,7 @@ QVariantList LearningController::vocabularySets() const
         result.append(entry(set.value(QStringLiteral("id")).toString(), set.value(QStringLiteral("title")).toString(),
             set.value(QStringLiteral("testDate")).toString()));
     }
+    view.vocabularySets = result;
     return result;
 }
 
@@ -102,7 +110,10 @@ QVariantMap LearningController::vocabularyOverview() const
 
 QVariantMap LearningController::vocabularyRecommendation() const
 {
-    return Learning::recommendVocabulary(current(), QDateTime::currentDateTime()).toVariantMap();
+    TimedView& view = timedView();
+    if (!view.vocabularyRecommendation)
+        view.vocabularyRecommendation = Learning::recommendVocabulary(current(), QDateTime::currentDateTime()).toVariantMap();
+    return *view.vocabularyRecommendation;
 }
 
 QVariantMap LearningController::importResult() const

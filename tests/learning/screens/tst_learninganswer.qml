@@ -252,7 +252,8 @@ TestCase {
         click(view, "learningTile_1")
         click(view, "learningTile_0")
         learning.revealHint()
-        learning.refresh()
+        // A change announced meanwhile, as a refresh does once a word falls due.
+        learning.changed()
         compare(view.selectedTiles, [1, 0])
         learning.answer(learning.exercise.answer)
         compare(view.selectedTiles, [1, 0], "the verdict keeps the pieces")
@@ -335,7 +336,7 @@ TestCase {
         const top = panel.mapToItem(flick.contentItem, 0, 0).y
         tryCompare(flick, "contentY", Math.min(flick.contentHeight - flick.height, top - 8))
         flick.contentY = 0
-        learning.refresh()
+        learning.changed()
         tryCompare(flick, "contentY", Math.min(flick.contentHeight - flick.height, top - 8))
     }
 }

@@ -291,10 +291,10 @@ TestCase {
         }
         tryVerify(() => part(view, "nextLearningExercise").activeFocus, 1000, "Continue takes the keyboard")
         compare(part(view, "nextLearningExercise").Accessible.description, data.title)
-        // Moving on through the verdict's own controls is not undone by a refresh.
+        // Moving on through the verdict's own controls is not undone by a change announced meanwhile.
         const leave = part(view, "leaveLearningExercise")
         leave.forceActiveFocus(Qt.TabFocusReason)
-        learning.refresh()
+        learning.changed()
         wait(0)
         verify(leave.activeFocus)
     }

@@ -445,9 +445,11 @@ TestCase {
         compare(learning.stage, "exercise")
         compare(learning.position, 1)
 
+        // Shown again, the page brings what the clock moves up to date; as
+        // nothing has moved meanwhile, nothing is announced and reread.
         const refreshed = createTemporaryObject(spyComponent, testCase, { target: learning, signalName: "changed" })
         pane.visible = true
-        compare(refreshed.count, 1)
+        compare(refreshed.count, 0)
     }
 
     function test_destructionStopsVoicesOnly() {

@@ -3,6 +3,7 @@
 #include "learning/model/lenientjson.h"
 #include "support/testserver.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -60,6 +61,29 @@ void playMatching(LearningController &learning, bool slip = false)
         }
         learning.nextMatchingRound();
     }
+}
+
+// A practised word pair of `set`, due (in each direction) at the times given.
+QJsonObject practisedWord(const QString &id, const QString &set, const QDateTime &due, const QDateTime &reverseDue)
+{
+    const auto review = [](const QDateTime &time) {
+        return QJsonObject{{QStringLiteral("strength"), 3}, {QStringLiteral("attempts"), 2}, {QStringLiteral("mistakes"), 0},
+                           {QStringLiteral("due"), time.toUTC().toString(Qt::ISODateWithMs)}};
+    };
+    QJsonObject word = review(due);
+    word.insert(QStringLiteral("id"), id);
+    word.insert(QStringLiteral("source"), QString(QStringLiteral("source ") + id));
+    word.insert(QStringLiteral("target"), QString(QStringLiteral("target ") + id));
+    word.insert(QStringLiteral("setId"), set);
+    word.insert(QStringLiteral("reverseReview"), review(reverseDue));
+    return word;
+}
+
+// The values that follow the clock, as the screens read them.
+QVariantList timedValues(const LearningController &learning)
+{
+    return {learning.summary(), learning.vocabularyRecommendation(), learning.vocabulary(), learning.vocabularySets(),
+            learning.vocabularyOverview(), learning.matchingPairCount()};
 }
 
 } // namespace
@@ -511,6 +535,116 @@ private slots:
         QCOMPARE(learning.course(), fresh());
         QCOMPARE(learning.courseRecommendation().value(QStringLiteral("id")).toString(),
             Learning::courseRecommendation(learning.current(), QDate::currentDate()).value(QStringLiteral("id")).toString());
+    }
+
+    // The values that follow the clock are worked out once between changes,
+    // and every kind of change of the learner, saved or rolled back, shows
+    // in them as in a controller reading the store afresh.
+    void timedValuesFollowEveryChange()
+    {
+        const QDateTime past = QDateTime::currentDateTimeUtc().addDays(-3);
+        const QDateTime future = QDateTime::currentDateTimeUtc().addYears(50);
+        QJsonObject learner = profile(QStringLiteral("a"));
+        learner.insert(QStringLiteral("words"),
+                       QJsonArray{practisedWord(QStringLiteral("w1"), QStringLiteral("default"), past, future),
+                                  practisedWord(QStringLiteral("w2"), QStringLiteral("default"), future, past),
+                                  practisedWord(QStringLiteral("w3"), QStringLiteral("s1"), past, past)});
+        learner.insert(QStringLiteral("vocabularySets"),
+                       QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("s1")},
+                                              {QStringLiteral("title"), QStringLiteral("Animals")},
+                                              {QStringLiteral("testDate"), QString()}}});
+        const QString path = seed(learner);
+        LearningController learning(nullptr, path);
+        const auto fresh = [&path] { return timedValues(LearningController(nullptr, path)); };
+
+        QCOMPARE(learning.vocabulary().constData(), learning.vocabulary().constData());
+        QCOMPARE(learning.vocabularySets().constData(), learning.vocabularySets().constData());
+        QCOMPARE(learning.summary().value(QStringLiteral("due")).toInt(), 2);
+        QCOMPARE(timedValues(learning), fresh());
+
+        // Every word is practised in both directions, so no view is due "now".
+        learning.setVocabularyReverse(true);
+        QCOMPARE(learning.vocabularyOverview().value(QStringLiteral("due")).toInt(), 2);
+        QCOMPARE(timedValues(learning), fresh());
+        learning.setVocabularyReverse(false);
+        QVERIFY(learning.selectVocabularySet(QStringLiteral("s1")));
+        QCOMPARE(learning.vocabulary().size(), 1);
+        QCOMPARE(timedValues(learning), fresh());
+        const QString trip = learning.createVocabularySet(QStringLiteral("Trip"));
+        QVERIFY(learning.addWord(QStringLiteral("Zug"), QStringLiteral("train")));
+        QVERIFY(learning.updateVocabularySet(trip, QStringLiteral("Trip"),
+                                             QDate::currentDate().addDays(2).toString(Qt::ISODate)));
+        QCOMPARE(learning.vocabularyRecommendation().value(QStringLiteral("id")).toString(), trip);
+        QCOMPARE(timedValues(learning), fresh());
+        QVERIFY(learning.importVocabulary(QStringLiteral("Bus\tbus\n")));
+        QCOMPARE(learning.matchingPairCount(), 2);
+        QCOMPARE(timedValues(learning), fresh());
+        learning.startRecommendedVocabulary();
+        for (int i = 0; i < 10 && learning.stage() == QLatin1String("exercise"); ++i) {
+            learning.answer(learning.exercise().value(QStringLiteral("answer")).toString());
+            learning.next();
+        }
+        QCOMPARE(learning.stage(), QStringLiteral("complete"));
+        QCOMPARE(learning.vocabularyOverview().value(QStringLiteral("due")).toInt(), 0);
+        QCOMPARE(timedValues(learning), fresh());
+        learning.removeWord(learning.vocabulary().first().toMap().value(QStringLiteral("id")).toString());
+        learning.removeVocabularySet(trip);
+        QCOMPARE(timedValues(learning), fresh());
+
+        // A save that fails leaves the values as they were.
+        const QVariantList kept = timedValues(learning);
+        blockStore(path);
+        QVERIFY(!learning.addWord(QStringLiteral("Rad"), QStringLiteral("bike")));
+        unblockStore(path);
+        QVERIFY(learning.save());
+        QCOMPARE(timedValues(learning), kept);
+
+        // Another learner, and back.
+        QVERIFY(learning.createProfile(QStringLiteral("Ben"), 30, QStringLiteral("fr"), 0, {}));
+        QCOMPARE(learning.summary().value(QStringLiteral("words")).toInt(), 0);
+        QCOMPARE(timedValues(learning), fresh());
+        QVERIFY(learning.selectProfile(QStringLiteral("a")));
+        QCOMPARE(timedValues(learning), kept);
+    }
+
+    void refreshFollowsTheClock_data()
+    {
+        QTest::addColumn<bool>("reverse");
+        QTest::addRow("forward") << false;
+        QTest::addRow("reverse") << true;
+    }
+
+    // The page refreshes every minute, and every value is reread after an
+    // announced change: a refresh announces one only once time has moved a
+    // value, here a word falling due in the direction practised.
+    void refreshFollowsTheClock()
+    {
+        QFETCH(bool, reverse);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime soon = now.addSecs(3);
+        const QDateTime later = now.addYears(50);
+        QJsonObject learner = profile(QStringLiteral("a"));
+        learner.insert(QStringLiteral("vocabularyReverse"), reverse);
+        learner.insert(QStringLiteral("words"),
+                       QJsonArray{practisedWord(QStringLiteral("w1"), QStringLiteral("default"), now.addDays(-1), now.addDays(-1)),
+                                  practisedWord(QStringLiteral("w2"), QStringLiteral("default"), reverse ? later : soon,
+                                                reverse ? soon : later)});
+        LearningController learning(nullptr, seed(learner));
+        const QVariantList before = timedValues(learning);
+        QCOMPARE(learning.summary().value(QStringLiteral("due")).toInt(), 1);
+        QCOMPARE(learning.vocabularyOverview().value(QStringLiteral("due")).toInt(), 1);
+
+        QSignalSpy spy(&learning, &LearningController::changed);
+        learning.refresh();
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(timedValues(learning), before);
+        QTRY_VERIFY_WITH_TIMEOUT((learning.refresh(), spy.count() > 0), 10000);
+        QVERIFY(QDateTime::currentDateTimeUtc() >= soon);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(learning.summary().value(QStringLiteral("due")).toInt(), 2);
+        QCOMPARE(learning.vocabularyOverview().value(QStringLiteral("due")).toInt(), 2);
+        learning.refresh();
+        QCOMPARE(spy.count(), 1);
     }
 
     void learnerRoad()
