@@ -276,6 +276,7 @@ private:
     bool clockMoved();
     static CourseView buildCourseView(const QJsonObject& profile, const QDate& day);
     static QVariantMap buildRecommendation(const CourseView& view);
+    static QVariantMap buildSummary(const QJsonObject& profile, const QJsonArray& rows, const QDateTime& now);
 
     void readStore();
     void abandonReply();

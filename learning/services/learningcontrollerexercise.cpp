@@ -91,21 +91,23 @@ QVariantMap LearningController::summary() const
     TimedView& view = timedView();
     if (view.summary)
         return *view.summary;
-    const QJsonObject profile = current();
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate today = now.date();
-    const QJsonArray words = Learning::vocabularyWords(profile, QString(), vocabularyReverse(), now);
+    view.summary = buildSummary(current(), courseView().rows, view.since);
+    return *view.summary;
+}
+
+QVariantMap LearningController::buildSummary(const QJsonObject& profile, const QJsonArray& rows, const QDateTime& now)
+{
+    const bool reverse = profile.value(QStringLiteral("vocabularyReverse")).toBool();
+    const QJsonArray words = Learning::vocabularyWords(profile, QString(), reverse, now);
     QVariantMap record = Learning::practiceSummary(words, now).toVariantMap();
-    const QJsonArray rows = courseView().rows;
     int done = 0;
     for (const QJsonValue& entry : rows)
         done += entry.toObject().value(QStringLiteral("done")).toBool() ? 1 : 0;
-    record.insert(QStringLiteral("streak"), Learning::learningStreak(profile, today));
+    record.insert(QStringLiteral("streak"), Learning::learningStreak(profile, now.date()));
     record.insert(QStringLiteral("completed"), int(profile.value(QStringLiteral("completed")).toArray().size()));
     record.insert(QStringLiteral("courseCompleted"), done);
     record.insert(QStringLiteral("courseTotal"), int(rows.size()));
     record.insert(QStringLiteral("xp"), profile.value(QStringLiteral("xp")).toInteger(0));
-    view.summary = record;
     return record;
 }
 

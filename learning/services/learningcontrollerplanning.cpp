@@ -5,6 +5,7 @@
 #include "learning/model/courseprogress.h"
 #include "learning/model/grammar.h"
 #include "learning/model/skillprogress.h"
+#include "learning/model/vocabulary.h"
 
 #include <QDate>
 #include <QtConcurrent/QtConcurrentRun>
@@ -60,16 +61,39 @@ QFuture<void> LearningController::prepareCourse()
     if (m_preparingCourse || (m_courseView.recommended && m_courseView.isFor(profile, today)) || !hasProfile())
         return QtFuture::makeReadyFuture();
     m_preparingCourse = true;
-    return QtConcurrent::run([profile, today] {
-        CourseView view = buildCourseView(profile, today);
-        view.recommendation = buildRecommendation(view);
-        view.recommended = true;
-        return view;
-    }).then(this, [this](const CourseView& view) {
+    // The page's first reads of the clock-bound values are worked out here too,
+    // for the moment they are asked for, unless something has moved them on.
+    const TimedView& timed = timedView();
+    const quint64 revision = timed.revision;
+    const quint64 tick = timed.tick;
+    const QDateTime since = timed.since;
+    struct Prepared
+    {
+        CourseView view;
+        QVariantMap summary;
+        QVariantMap vocabularyRecommendation;
+    };
+    return QtConcurrent::run([profile, today, since] {
+        Prepared prepared;
+        prepared.view = buildCourseView(profile, today);
+        prepared.view.recommendation = buildRecommendation(prepared.view);
+        prepared.view.recommended = true;
+        prepared.summary = buildSummary(profile, prepared.view.rows, since);
+        prepared.vocabularyRecommendation = Learning::recommendVocabulary(profile, since).toVariantMap();
+        return prepared;
+    }).then(this, [this, revision, tick](const Prepared& prepared) {
         m_preparingCourse = false;
         // A learner changed meanwhile keeps what was read since.
-        if (view.isFor(current(), QDate::currentDate()))
-            m_courseView = view;
+        if (!prepared.view.isFor(current(), QDate::currentDate()))
+            return;
+        m_courseView = prepared.view;
+        TimedView& timed = timedView();
+        if (timed.revision != revision || timed.tick != tick)
+            return;
+        if (!timed.summary)
+            timed.summary = prepared.summary;
+        if (!timed.vocabularyRecommendation)
+            timed.vocabularyRecommendation = prepared.vocabularyRecommendation;
     });
 }
 

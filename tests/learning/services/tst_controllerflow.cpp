@@ -515,6 +515,7 @@ private slots:
         QTemporaryDir dir;
         LearningController learning(nullptr, dir.filePath(QStringLiteral("learning-v1.json")));
         QVERIFY(learning.createProfile(QStringLiteral("Mira"), 16, QStringLiteral("en-US"), 0, {}));
+        QVERIFY(learning.addWord(QStringLiteral("Hund"), QStringLiteral("dog")));
         const auto fresh = [&learning] {
             return Learning::courseRows(learning.current(), QDate::currentDate()).toVariantList();
         };
@@ -524,6 +525,10 @@ private slots:
         QCOMPARE(learning.course(), fresh());
         LearningController reader(nullptr, dir.filePath(QStringLiteral("learning-v1.json")));
         QCOMPARE(learning.courseRecommendation(), reader.courseRecommendation());
+        // The summary and the word plan come ready with the path.
+        QCOMPARE(learning.summary(), reader.summary());
+        QCOMPARE(learning.summary().value(QStringLiteral("due")).toInt(), 1);
+        QCOMPARE(learning.vocabularyRecommendation(), reader.vocabularyRecommendation());
 
         QVERIFY(learning.createProfile(QStringLiteral("Ben"), 30, QStringLiteral("de"), 4, {}));
         prepared = learning.prepareCourse();
