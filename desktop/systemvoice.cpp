@@ -50,10 +50,14 @@ void Desktop::loadSystemVoices()
         emit capabilityChanged();
         lessonState(state);
     }, [this] {
-        if (!m_lessonSpeech || !m_lessonActive) {
+        if (!m_lessonSpeech) {
             setMessage(QStringLiteral("voiceUnavailable"));
             return;
         }
+        // A lesson holding the voice shows its failure itself; flite reports
+        // one failure more than once, and the banner would move its page.
+        if (!m_lessonActive)
+            return;
         m_lessonActive = false;
         m_lessonError = QStringLiteral("voiceUnavailable");
         emit learningSpeechChanged();
