@@ -610,7 +610,10 @@ TestCase {
         return [
             { tag: "read button of the last option", type: "choice", find: view => part(view, "learningChoice_3").parent.children[1] },
             { tag: "read button of the hint", type: "write", hint: true, find: view => part(view, "learningHint").parent.children[1] },
-            { tag: "last tile", type: "tiles", find: view => part(view, "learningTile_" + (learning.exercise.options.length - 1)) }
+            { tag: "last tile", type: "tiles", find: view => part(view, "learningTile_" + (learning.exercise.options.length - 1)) },
+            { tag: "hint button", type: "write", find: view => part(view, "revealLearningHint") },
+            { tag: "last picture card", type: "picture",
+              find: view => part(view, "learningPictureOption_" + learning.exercise.options[learning.exercise.options.length - 1]) }
         ]
     }
 

@@ -505,11 +505,6 @@ ColumnLayout {
                                 Layout.preferredHeight: view.narrow ? 136 : 170
                                 Accessible.name: view.pictureName(code)
                                 onClicked: view.selectedAnswer = code
-                                // The second row lies below the fold in a short window.
-                                onActiveFocusChanged: {
-                                    if (activeFocus)
-                                        Qt.callLater(view.revealExerciseControl, pictureButton)
-                                }
 
                                 background: Rectangle {
                                     readonly property bool marked: pictureButton.visualFocus || pictureButton.checked
@@ -749,10 +744,6 @@ ColumnLayout {
                             learning.revealHint()
                             // The button goes with the hint it shows: the hint takes the focus and is read.
                             Qt.callLater(() => { if (hintText.visible) hintText.forceActiveFocus(Qt.OtherFocusReason) })
-                        }
-                        onActiveFocusChanged: {
-                            if (activeFocus)
-                                Qt.callLater(view.revealExerciseControl, hintButton)
                         }
                     }
 
