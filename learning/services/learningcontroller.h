@@ -255,9 +255,10 @@ private:
     // The values that follow the clock (words falling due, the day), worked
     // out when first read and kept until the store or the clock moves them
     // on: every change and every minute the screens reread every value, and
-    // each of these takes milliseconds on a learner of months. `since` is
-    // when the first of them could have been worked out; `nextDue`, once
-    // found, the first due time of the learner's words after it.
+    // each of these takes milliseconds on a learner of months. All are worked
+    // out for `since`, the moment the view was opened, which keeps them of one
+    // moment; `nextDue`, once found, is the first due time of the learner's
+    // words after it.
     struct TimedView
     {
         quint64 revision = 0;

@@ -52,7 +52,7 @@ int LearningController::matchingPairCount() const
 {
     TimedView& view = timedView();
     if (!view.matchingPairCount) {
-        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const QDateTime now = view.since.toUTC();
         view.matchingPairCount = int(Learning::matchingSelection(
             Learning::vocabularyWords(current(), activeVocabularySet(), vocabularyReverse(), now), now).size());
     }

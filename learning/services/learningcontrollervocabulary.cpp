@@ -57,9 +57,8 @@ QVariantList LearningController::vocabulary() const
 {
     TimedView& view = timedView();
     if (!view.vocabulary)
-        view.vocabulary = Learning::vocabularyWords(current(), activeVocabularySet(), vocabularyReverse(),
-            QDateTime::currentDateTime())
-                              .toVariantList();
+        view.vocabulary =
+            Learning::vocabularyWords(current(), activeVocabularySet(), vocabularyReverse(), view.since).toVariantList();
     return *view.vocabulary;
 }
 
@@ -69,7 +68,7 @@ QVariantList LearningController::vocabularySets() const
     if (view.vocabularySets)
         return *view.vocabularySets;
     const QJsonObject profile = current();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = view.since;
     const bool reverse = vocabularyReverse();
     const auto entry = [&](const QString& id, const QString& title, const QString& testDate) {
         QVariantMap map = Learning::vocabularyPlan(Learning::vocabularyWords(profile, id, reverse, now), testDate, now)
@@ -112,7 +111,7 @@ QVariantMap LearningController::vocabularyRecommendation() const
 {
     TimedView& view = timedView();
     if (!view.vocabularyRecommendation)
-        view.vocabularyRecommendation = Learning::recommendVocabulary(current(), QDateTime::currentDateTime()).toVariantMap();
+        view.vocabularyRecommendation = Learning::recommendVocabulary(current(), view.since).toVariantMap();
     return *view.vocabularyRecommendation;
 }
 
