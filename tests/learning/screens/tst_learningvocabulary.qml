@@ -280,6 +280,32 @@ TestCase {
         compare(part(pane, "vocabularySpacingTip").visible, data.tip)
     }
 
+    // Qt 6.4 reads a disabled button as available: each save button says what
+    // it waits for, and nothing once its fields are filled.
+    function test_saveButtonsSayWhatTheyWaitFor_data() {
+        return [
+            { tag: "word pair", button: "saveVocabularyWord", fields: ["newVocabularySource", "newVocabularyTarget"],
+              reason: "Not available yet: enter the word and its meaning first." },
+            { tag: "word set", dialog: "vocabularySetDialog", opener: "newVocabularySet", button: "saveVocabularySet",
+              fields: ["vocabularySetName"], reason: "Not available yet: give the word set a name first." },
+            { tag: "word list", dialog: "vocabularyImportDialog", opener: "pasteVocabularyList", button: "importVocabularyPairs",
+              fields: ["vocabularyImportText"], reason: "Not available yet: paste a word list first." }
+        ]
+    }
+
+    function test_saveButtonsSayWhatTheyWaitFor(data) {
+        const pane = makePane()
+        const holder = data.dialog ? openDialog(pane, data.opener, data.dialog).contentItem : pane
+        const button = part(holder, data.button)
+        verify(!button.enabled)
+        compare(button.Accessible.description, data.reason)
+        for (let i = 0; i < data.fields.length; ++i) {
+            part(holder, data.fields[i]).text = "Hund\tdog"
+            compare(button.enabled, i === data.fields.length - 1)
+            compare(button.Accessible.description, button.enabled ? "" : data.reason)
+        }
+    }
+
     function test_importReportsWhatHappened_data() {
         const tooLong = "x".repeat(161)
         return [

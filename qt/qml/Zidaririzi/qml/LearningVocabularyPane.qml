@@ -461,6 +461,9 @@ Item {
                     objectName: "saveVocabularyWord"
                     text: Strings.t("Save word pair", "Vokabelpaar speichern")
                     enabled: wordSource.hasVisibleText && wordTarget.hasVisibleText
+                    // Qt 6.4 reads a disabled button as available: it says why it waits.
+                    Accessible.description: enabled ? "" : Strings.t("Not available yet: enter the word and its meaning first.",
+                                                                     "Noch nicht möglich: Gib zuerst das Wort und seine Bedeutung ein.")
                     focusPolicy: Qt.platform.os === "android" ? Qt.TabFocus : Qt.StrongFocus
                     onClicked: root.commitInput(listHeader.saveWord)
                 }
@@ -660,6 +663,8 @@ Item {
                     text: Strings.t("Save word set", "Vokabelset speichern")
                     primary: true
                     enabled: setName.hasVisibleText
+                    Accessible.description: enabled ? "" : Strings.t("Not available yet: give the word set a name first.",
+                                                                     "Noch nicht möglich: Gib dem Vokabelset zuerst einen Namen.")
                     focusPolicy: Qt.platform.os === "android" ? Qt.TabFocus : Qt.StrongFocus
                     onClicked: {
                         if (enabled)
@@ -772,6 +777,8 @@ Item {
                     text: Strings.t("Add these word pairs", "Diese Vokabelpaare hinzufügen")
                     primary: true
                     enabled: (pastedList.text + pastedList.preeditText).trim().length > 0
+                    Accessible.description: enabled ? "" : Strings.t("Not available yet: paste a word list first.",
+                                                                     "Noch nicht möglich: Füge zuerst eine Vokabelliste ein.")
                     focusPolicy: Qt.platform.os === "android" ? Qt.TabFocus : Qt.StrongFocus
                     onClicked: root.commitInput(root.importList)
                 }
