@@ -99,6 +99,35 @@ TestCase {
         compare(findChild(pane, "saveLearningRhythm").enabled, data.save)
     }
 
+    // A day the weekly goal leaves no room for says why before it is pressed,
+    // and a press on it says so on the dialog, until the choice changes.
+    function test_aRefusedRestDaySaysWhy() {
+        const pane = makePane()
+        const dialog = openRhythm(pane)
+        const reason = "Not available: leave enough days for your weekly goal."
+        const refusal = findChild(dialog.contentItem, "learningRestDayRefused")
+        verify(refusal && !refusal.visible)
+        clickDay(pane, 1)
+        clickDay(pane, 2)
+        compare(dialog.restDays, [1, 2])
+        for (let day = 1; day <= 7; ++day)
+            compare(dayButton(pane, day).Accessible.description, day <= 2 ? "" : reason, "day " + day)
+        verify(!refusal.visible, "nothing refused yet")
+        dayButton(pane, 3).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(dialog.restDays, [1, 2])
+        verify(refusal.visible, "the refusal is said")
+        compare(refusal.text, reason)
+        compare(refusal.Accessible.role, Accessible.AlertMessage)
+        verify(dayButton(pane, 3).activeFocus, "the focus stays on the day")
+        // Room made for a day: it can be chosen again and the refusal goes.
+        findChild(pane, "learningWeeklyGoal").value = 4
+        verify(!refusal.visible)
+        compare(dayButton(pane, 3).Accessible.description, "")
+        clickDay(pane, 3)
+        compare(dialog.restDays, [1, 2, 3])
+    }
+
     // A chosen day's mark comes with its own room: no day moves under the pointer.
     function test_choosingADayMovesNoDay() {
         const pane = makePane()

@@ -954,6 +954,10 @@ Item {
                 id: rhythmBody
                 objectName: "learningRhythmDialog"
                 property var restDays: []
+                // A day was refused: the goal leaves no more free. Said until the choice changes.
+                property bool dayRefused: false
+                readonly property string restDayReason: Strings.t("Not available: leave enough days for your weekly goal.",
+                                                                  "Nicht möglich: Lass genug Tage für dein Wochenziel frei.")
                 title: Strings.t("A rhythm that suits you", "Ein Rhythmus, der zu dir passt")
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
@@ -962,7 +966,9 @@ Item {
                     restDays = stored ? Array.from(stored, day => Number(day)) : []
                     weeklyGoal.value = learning.weekly.goal > 0 ? learning.weekly.goal : 5
                     celebrate.checked = learning.learner.celebrations !== false
+                    dayRefused = false
                 }
+                onRestDaysChanged: dayRefused = false
 
                 function toggleDay(day) {
                     const days = restDays.slice()
@@ -971,6 +977,11 @@ Item {
                         days.splice(index, 1)
                     else if (days.length < 7 - weeklyGoal.value)
                         days.push(day)
+                    else {
+                        dayRefused = true
+                        Announcer.assertive(rhythmBody, restDayReason)
+                        return
+                    }
                     restDays = days
                 }
 
@@ -1010,9 +1021,13 @@ Item {
                         palette.dark: Theme.border
                         palette.highlight: Theme.focus
                         Accessible.name: Strings.t("Practice days per week", "Übungstage pro Woche")
+                        // The names Qt 6.4's reader interface asks a value control for.
+                        readonly property int minimumValue: from
+                        readonly property int maximumValue: to
                         // A reader's step is taken as a key's is; Qt 6.4 would only move the value.
                         Accessible.onIncreaseAction: { increase(); valueModified() }
                         Accessible.onDecreaseAction: { decrease(); valueModified() }
+                        onValueChanged: rhythmBody.dayRefused = false
                     }
 
                     AppLabel {
@@ -1039,9 +1054,22 @@ Item {
                                 checked: rhythmBody.restDays.indexOf(index + 1) >= 0
                                 Accessible.checkable: true
                                 Accessible.checked: checked
+                                // A day the goal leaves no room for stays reachable, and says why it refuses.
+                                Accessible.description: checked || rhythmBody.restDays.length < 7 - weeklyGoal.value
+                                                        ? "" : rhythmBody.restDayReason
                                 onClicked: rhythmBody.toggleDay(index + 1)
                             }
                         }
+                    }
+
+                    AppLabel {
+                        objectName: "learningRestDayRefused"
+                        visible: rhythmBody.dayRefused
+                        text: rhythmBody.restDayReason
+                        color: Theme.warning
+                        // Read as it appears: Qt 6.4 has no announcement to send.
+                        Accessible.role: Accessible.AlertMessage
+                        Layout.fillWidth: true
                     }
 
                     AppLabel {
@@ -1063,8 +1091,7 @@ Item {
                         primary: true
                         text: Strings.t("Save rhythm", "Rhythmus speichern")
                         enabled: rhythmBody.restDays.length <= 7 - weeklyGoal.value
-                        Accessible.description: enabled ? "" : Strings.t("Not available: leave enough days for your weekly goal.",
-                                                                         "Nicht möglich: Lass genug Tage für dein Wochenziel frei.")
+                        Accessible.description: enabled ? "" : rhythmBody.restDayReason
                         onClicked: rhythmBody.save()
                     }
                 }
