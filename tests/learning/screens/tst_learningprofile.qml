@@ -105,12 +105,12 @@ TestCase {
         compare(part(pane, "learningProfileGreeting").text, "Welcome, Ada!")
         part(pane, "learnerAge").value = 41
         goForward(pane)
-        verify(part(pane, "profileSetupNext").activeFocus)
+        tryVerify(() => part(pane, "profileSetupTitle").activeFocus, 1000, "the new step's heading takes the focus")
         compare(part(pane, "profileSetupBack").text, "Back")
         press(part(pane, "learnerBand_C2"))
         goForward(pane)
         verify(!part(pane, "profileSetupNext").visible)
-        verify(part(pane, "createLearner").activeFocus, "the last step's main button takes the focus")
+        tryVerify(() => part(pane, "profileSetupTitle").activeFocus, 1000, "the last step's heading takes the focus")
         press(part(pane, "learnerInterest_music"))
         press(part(pane, "learnerInterest_animals"))
         compare(part(pane, "learnerInterestSummary").text, "Selected: Music, Animals")
@@ -251,28 +251,48 @@ TestCase {
         compare(part(pane, "learnerLevel").value, 0)
     }
 
-    // Continue pressed from the keyboard leaves the ring on the button that
-    // takes over; pressed with the mouse it leaves none.
-    function test_continueHandsItsRingOnToTheNextStepsButton_data() {
-        return [{ tag: "keyboard", keyboard: true }, { tag: "mouse", keyboard: false }]
+    // Continue (or Return in the name field) moves the focus to the new step's
+    // heading, which reads the step; Tab goes on from there into the step.
+    function test_continueFocusesTheNewStepsHeading_data() {
+        return [{ tag: "keyboard", by: "keyboard" }, { tag: "mouse", by: "mouse" }, { tag: "Return in the name", by: "return" }]
     }
 
-    function test_continueHandsItsRingOnToTheNextStepsButton(data) {
+    function test_continueFocusesTheNewStepsHeading(data) {
         const pane = makePane()
         typeName(pane, "Ada")
         const next = part(pane, "profileSetupNext")
+        const heading = part(pane, "profileSetupTitle")
+        const titles = ["Your starting point", "Your interests"]
         for (const step of [1, 2]) {
-            if (data.keyboard) {
+            if (data.by === "mouse") {
+                mouseClick(next)
+            } else if (data.by === "return" && step === 1) {
+                keyClick(Qt.Key_Return)
+            } else {
                 next.forceActiveFocus(Qt.TabFocusReason)
                 keyClick(Qt.Key_Space)
-            } else {
-                mouseClick(next)
             }
             tryCompare(pane, "step", step)
-            const button = part(pane, step === 2 ? "createLearner" : "profileSetupNext")
-            tryVerify(() => button.activeFocus, 1000, "step " + step)
-            compare(button.visualFocus, data.keyboard, "step " + step)
+            tryVerify(() => heading.activeFocus, 1000, "step " + step + ": the heading, not "
+                      + testCase.Window.window.activeFocusItem)
+            compare(heading.Accessible.role, Accessible.Heading)
+            compare(heading.text, titles[step - 1])
+            verify(heading.Accessible.description.startsWith("Step " + (step + 1) + " of 3"), heading.Accessible.description)
+            waitForRendering(pane)
+            keyClick(Qt.Key_Tab)
+            const first = testCase.Window.window.activeFocusItem
+            verify(first && first !== heading && first.visible && isWithin(first, part(pane, "learningProfileForm")),
+                   "Tab goes on into the step: " + first)
         }
+        compare(part(pane, "learnerName").text, "Ada", "keys after Return never reach the hidden name field")
+    }
+
+    function isWithin(item, outer) {
+        for (let at = item; at; at = at.parent) {
+            if (at === outer)
+                return true
+        }
+        return false
     }
 
     // "A1 · …" starts with a Latin code; an Arabic title still reads from the right.

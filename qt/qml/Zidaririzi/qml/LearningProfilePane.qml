@@ -135,15 +135,16 @@ Item {
         Qt.callLater(function () {
             if (!root.visible || root.step !== noted || noted >= 2 || nameField.text.trim().length === 0)
                 return
-            // Pressed from the keyboard, the button that takes over shows the ring.
-            const reason = nextButton.visualFocus ? Qt.TabFocusReason : Qt.OtherFocusReason
             root.step = noted + 1
-            // The last step has no continue button; its own main button takes the focus.
-            if (root.step === 2)
-                createButton.forceActiveFocus(reason)
-            else
-                nextButton.forceActiveFocus(reason)
+            root.focusStep()
         })
+    }
+
+    // The new step's heading takes the focus, so a reader reads which step
+    // this is; Tab goes on from it into the step's fields.
+    function focusStep() {
+        if (root.visible)
+            stepHeading.forceActiveFocus(Qt.OtherFocusReason)
     }
 
     function toggleInterest(code) {
@@ -198,6 +199,7 @@ Item {
 
                 // Where the focus lands when the wizard appears: it reads the step too.
                 FocusHeading {
+                    id: stepHeading
                     objectName: "profileSetupTitle"
                     Accessible.description: stepLine.text
                     text: root.step === 0 ? Strings.t("Your profile", "Dein Profil")
@@ -301,7 +303,7 @@ Item {
                                     return
                                 root.step = 1
                                 // The field hides with its step: keys must not go on changing the name unseen.
-                                nextButton.forceActiveFocus(Qt.TabFocusReason)
+                                root.focusStep()
                             }
                             onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, nameField)
                         }
@@ -334,6 +336,9 @@ Item {
                                 font.family: Theme.family
                                 font.pixelSize: Theme.uiSize
                                 Accessible.name: Strings.t("Age", "Alter")
+                                // The names Qt 6.4's reader interface asks a value control for.
+                                readonly property int minimumValue: from
+                                readonly property int maximumValue: to
                                 // A reader's step is taken as a key's is; Qt 6.4 would only move the value.
                                 Accessible.onIncreaseAction: { increase(); valueModified() }
                                 Accessible.onDecreaseAction: { decrease(); valueModified() }
