@@ -290,7 +290,19 @@ TestCase {
             verify(!part(view, "readLearningAnswer").visible)
         }
         tryVerify(() => part(view, "nextLearningExercise").activeFocus, 1000, "Continue takes the keyboard")
-        compare(part(view, "nextLearningExercise").Accessible.description, data.title)
+        // Continue reads the verdict; after a mistake the corrections and the matching answer too,
+        // which are plain text on the card.
+        const said = part(view, "nextLearningExercise").Accessible.description
+        if (data.feedback === "retry") {
+            verify(said.startsWith(data.title + " "), said)
+            const expected = part(view, "learningExpectedAnswer").text
+            verify(expected.length > 0)
+            verify(said.endsWith("The matching answer: " + expected), said)
+            for (const mistake of visibleChildren(view, "learningMistake_"))
+                verify(said.indexOf(mistake.text) > 0, said + " reads " + mistake.text)
+        } else {
+            compare(said, data.title)
+        }
         // Moving on through the verdict's own controls is not undone by a change announced meanwhile.
         const leave = part(view, "leaveLearningExercise")
         leave.forceActiveFocus(Qt.TabFocusReason)
@@ -635,6 +647,56 @@ TestCase {
             const y = control.mapToItem(scroll, 0, 0).y
             return y >= 0 && y + control.height <= scroll.height
         }, 2000, "the focused control shows whole")
+    }
+
+    // The hint button hands the focus to the hint it shows: in a short window
+    // the hint, below the answer controls, scrolls into view whole.
+    function test_shownHintTakesTheFocusInView_data() {
+        return ["choice", "tiles", "write", "picture"].map(type => ({ tag: type, type: type }))
+    }
+
+    function test_shownHintTakesTheFocusInView(data) {
+        startExercise(data.type)
+        const view = createView(600, 420, true)
+        const scroll = part(view, "learningLessonScroll")
+        const button = part(view, "revealLearningHint")
+        button.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => shownWhole(button, scroll), 2000, "the focused button shows whole")
+        keyClick(Qt.Key_Space)
+        const hint = part(view, "learningHint")
+        tryVerify(() => hint.activeFocus, 2000, "the hint takes the focus")
+        tryVerify(() => shownWhole(hint, scroll), 2000, "the focused hint shows whole")
+        // Still there once the card has been laid out and drawn again.
+        waitForRendering(view)
+        verify(shownWhole(hint, scroll), "the focused hint stays in view at " + hint.mapToItem(scroll, 0, 0).y)
+    }
+
+    // The item's rectangle lies inside the scroll view's viewport and the window.
+    function shownWhole(item, scroll) {
+        const inScroll = item.mapToItem(scroll, 0, 0)
+        const inWindow = item.mapToItem(null, 0, 0)
+        return item.visible && item.height > 0 && inScroll.y >= 0 && inScroll.y + item.height <= scroll.height
+               && inWindow.y >= 0 && inWindow.y + item.height <= testCase.height
+    }
+
+    // Qt 6.4 reads a disabled button as available: the pieces and the reset
+    // button say why they refuse.
+    function test_tilesSayWhyTheyRefuse() {
+        startExercise("tiles")
+        const view = createView()
+        const restart = part(view, "restartLearningSentence")
+        verify(!restart.enabled)
+        compare(restart.Accessible.description, "Not available yet: choose a piece first.")
+        click(view, "learningTile_0")
+        verify(restart.enabled)
+        compare(restart.Accessible.description, "")
+        compare(part(view, "learningTile_0").Accessible.description, "")
+        click(view, "checkLearningAnswer")
+        tryVerify(() => learning.feedback !== "")
+        for (const control of visibleChildren(view, "learningTile_").concat([restart])) {
+            verify(!control.enabled, control.objectName)
+            compare(control.Accessible.description, "Not available: this answer has been checked.", control.objectName)
+        }
     }
 
     function test_choiceColumnsFollowTheWidth_data() {

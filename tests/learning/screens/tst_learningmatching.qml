@@ -405,6 +405,45 @@ TestCase {
         compare(flick.contentY, Math.max(0, first.mapToItem(find(pane, "matchingBoardContent"), 0, 0).y - 8))
     }
 
+    // The item's rectangle lies inside the scroll view's viewport and the window.
+    function shownWhole(item, scroll) {
+        const inScroll = item.mapToItem(scroll, 0, 0)
+        const inWindow = item.mapToItem(null, 0, 0)
+        return item.visible && item.height > 0 && inScroll.y >= 0 && inScroll.y + item.height <= scroll.height
+               && inWindow.y >= 0 && inWindow.y + item.height <= testCase.height
+    }
+
+    // Whatever takes the focus scrolls into view whole: the read button under
+    // a card of the last row, and the buttons at the foot of the closing screen.
+    function test_focusedControlsBelowTheFoldScrollIntoView() {
+        startGame(4)
+        const pane = makePane()
+        pane.height = 300
+        waitForRendering(pane)
+        const board = find(pane, "matchingBoardScroll")
+        const last = pane.cards[pane.cards.length - 1]
+        const read = find(pane, "matchingRead_" + last.side + "_" + last.id)
+        board.contentItem.contentY = 0
+        read.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => shownWhole(read, board), 2000, "the last row's read button shows whole at "
+                  + read.mapToItem(board, 0, 0).y)
+
+        while (learning.stage === "matching") {
+            for (const id of roundIds()) {
+                learning.selectMatchingCard(false, id)
+                learning.selectMatchingCard(true, id)
+            }
+            learning.nextMatchingRound()
+        }
+        const closing = find(pane, "matchingCompleteScroll")
+        tryVerify(() => closing.visible && !isPolishScheduled(find(pane, "replayMatching").parent))
+        for (const name of ["continueFromMatching", "returnFromMatching", "replayMatching"]) {
+            const button = find(pane, name)
+            button.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => shownWhole(button, closing), 2000, name + " shows whole at " + button.mapToItem(closing, 0, 0).y)
+        }
+    }
+
     function test_readButtonsUseTheLanguageOfTheirSide_data() {
         return [
             { tag: "source texts on the left", reverse: false },

@@ -20,6 +20,10 @@ ColumnLayout {
     // When the verdict appeared: the second press of a double click on "Check"
     // lands on "Continue" in the same place and must not skip the verdict.
     property double verdictShownAt: 0
+    // A control shown a moment ago (the hint) has no place in the card, nor the
+    // card its height, until the layouts' next polish: measured before it, it
+    // sat at the card's top. The focused item waits here for that polish.
+    property Item focusToReveal: null
 
     readonly property bool answered: learning.feedback !== ""
     readonly property bool fieldAnswer: taskType === "write" || taskType === "listen"
@@ -274,8 +278,22 @@ ColumnLayout {
     // button below the last option, a tile, a look-up in the verdict.
     Window.onActiveFocusItemChanged: {
         const item = Window.activeFocusItem
-        if (item && visible && contains(lessonContent, item))
+        if (item && visible && contains(lessonContent, item)) {
             Qt.callLater(revealExerciseControl, item)
+            focusToReveal = item
+        }
+    }
+
+    // Brought into view again once the layouts' next polish has placed it.
+    Connections {
+        target: view.Window.window
+        enabled: view.focusToReveal !== null
+        function onAfterAnimating() {
+            const item = view.focusToReveal
+            view.focusToReveal = null
+            if (item && item.activeFocus)
+                view.revealExerciseControl(item)
+        }
     }
     onAnsweredChanged: {
         if (answered) {
@@ -662,6 +680,7 @@ ColumnLayout {
                                     enabled: !view.answered
                                     Accessible.checkable: true
                                     Accessible.checked: checked
+                                    Accessible.description: enabled ? "" : view.checkedReason()
                                     onClicked: view.toggleTile(index)
                                 }
                             }
@@ -681,6 +700,10 @@ ColumnLayout {
                                 text: Strings.t("Start the sentence again", "Satz neu beginnen")
                                 quiet: true
                                 enabled: !view.answered && view.selectedTiles.length > 0
+                                Accessible.description: enabled ? ""
+                                                        : view.answered ? view.checkedReason()
+                                                        : Strings.t("Not available yet: choose a piece first.",
+                                                                    "Noch nicht möglich: Wähle zuerst ein Wort.")
                                 onClicked: view.selectedTiles = []
                             }
 
@@ -878,8 +901,10 @@ ColumnLayout {
                 visible: view.answered
                 text: Strings.t("Continue", "Weiter")
                 primary: true
-                // It takes the focus when the verdict comes, so a screen reader reads the verdict with it.
-                Accessible.description: view.answered ? view.feedbackTitle() : ""
+                // It takes the focus when the verdict comes, so a screen reader reads the verdict with
+                // it, and after a mistake the corrections and the matching answer too.
+                Accessible.description: view.answered ? [view.feedbackTitle(), feedbackDetails.spokenCorrection]
+                                                        .filter(part => part.length > 0).join(" ") : ""
                 onClicked: {
                     if (Date.now() - view.verdictShownAt >= Qt.styleHints.mouseDoubleClickInterval)
                         learning.next()

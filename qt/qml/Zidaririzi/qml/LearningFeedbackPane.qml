@@ -31,6 +31,17 @@ ColumnLayout {
     readonly property bool showsLevelNote: mode === "written" && issues.length > 0 && task.test !== true
     // A narrow pane offers to expand only what there is to show.
     readonly property bool hasDetails: showsAccepted || showsLevelNote || learning.referenceAvailable === true
+    readonly property string expectedText: answerLabel || analysis.expected || task.answer || ""
+    // The corrections and the matching answer in words, for the control that
+    // reads the verdict: they are plain text that no Tab stop reaches.
+    readonly property string spokenCorrection: {
+        if (!comparing)
+            return ""
+        const parts = issues.map(issue => issueTitle(issue) + ": " + issueText(issue))
+        if (String(expectedText).length > 0)
+            parts.push(Strings.t("The matching answer", "Die passende Antwort") + ": " + Strings.embedded(String(expectedText)))
+        return parts.join(" ")
+    }
 
     spacing: 14
 
@@ -205,7 +216,7 @@ ColumnLayout {
 
         AppLabel {
             objectName: "learningExpectedAnswer"
-            text: root.answerLabel || root.analysis.expected || root.task.answer || ""
+            text: root.expectedText
             font.pixelSize: Theme.scaledSize(root.compact ? 19 : 21)
             Layout.fillWidth: true
             Layout.minimumWidth: 0

@@ -13,6 +13,8 @@ Item {
     readonly property bool complete: learning.stage === "matching-complete"
     property var cards: []
     property string boardKey: ""
+    // The focused item, brought into view again after the layouts' next polish.
+    property Item focusToReveal: null
     readonly property bool vocabularyScope: game.scope === "vocabulary"
     // The board's voice dialog is open: the page keeps its Escape key away meanwhile.
     readonly property bool settingsOpen: voiceControls.settingsOpen
@@ -59,16 +61,32 @@ Item {
             Qt.callLater(focusNext, byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
 
-    function reveal(card) {
-        if (!board.visible || !card.activeFocus)
+    function contains(outer, item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === outer)
+                return true
+        }
+        return false
+    }
+
+    // Scrolls the board or the closing screen until the focused item shows
+    // whole: a card, the read button under a card of the last row, a button
+    // at the foot of the closing screen.
+    function reveal(item) {
+        if (!item || !item.activeFocus)
             return
-        const flick = board.contentItem
-        const y = card.mapToItem(gameContent, 0, 0).y
+        const scroll = contains(gameContent, item) ? board
+                     : contains(completeFields, item) ? matchingCompleteScroll : null
+        if (!scroll || !scroll.visible)
+            return
+        const content = scroll === board ? gameContent : completeFields
+        const flick = scroll.contentItem
+        const y = item.mapToItem(content, 0, 0).y
         const viewport = flick.height
-        if (card.height > viewport || y < flick.contentY)
+        if (item.height > viewport || y < flick.contentY)
             flick.contentY = Math.max(0, y - 8)
-        else if (y + card.height > flick.contentY + viewport)
-            flick.contentY = Math.min(Math.max(0, flick.contentHeight - viewport), y + card.height - viewport + 8)
+        else if (y + item.height > flick.contentY + viewport)
+            flick.contentY = Math.min(Math.max(0, flick.contentHeight - viewport), y + item.height - viewport + 8)
     }
 
     // A new board puts the focus on its round line, which a reader reads, so
@@ -104,6 +122,24 @@ Item {
     }
 
     Component.onCompleted: refreshCards()
+    // At once, and again once laid out: a screen shown a moment ago has its
+    // places only after the layouts' next polish.
+    Window.onActiveFocusItemChanged: {
+        const item = Window.activeFocusItem
+        if (item && visible) {
+            reveal(item)
+            focusToReveal = item
+        }
+    }
+    Connections {
+        target: root.Window.window
+        enabled: root.focusToReveal !== null
+        function onAfterAnimating() {
+            const item = root.focusToReveal
+            root.focusToReveal = null
+            root.reveal(item)
+        }
+    }
     onCardsChanged: Qt.callLater(focusBoard)
 
     Connections {
@@ -270,10 +306,6 @@ Item {
                                 Keys.onReturnPressed: activate()
                                 Keys.onEnterPressed: activate()
 
-                                onActiveFocusChanged: {
-                                    if (activeFocus)
-                                        root.reveal(card)
-                                }
                                 onClicked: root.choose(modelData.side, modelData.id, visualFocus)
 
                                 background: Rectangle {
