@@ -76,8 +76,11 @@ public:
         map[QStringLiteral("offscreen")] = bool(state.offscreen);
         map[QStringLiteral("disabled")] = bool(state.disabled);
         map[QStringLiteral("readOnly")] = bool(state.readOnly);
-        if (QAccessibleValueInterface *value = iface->valueInterface())
+        if (QAccessibleValueInterface *value = iface->valueInterface()) {
             map[QStringLiteral("value")] = value->currentValue();
+            map[QStringLiteral("minimum")] = value->minimumValue();
+            map[QStringLiteral("maximum")] = value->maximumValue();
+        }
         if (QAccessibleActionInterface *actions = iface->actionInterface())
             map[QStringLiteral("actions")] = actions->actionNames();
         return map;
@@ -94,8 +97,42 @@ public:
         return true;
     }
 
+    // Counts from now on the value changes sent for each object, as a reader
+    // hears of them; the events still reach the platform's bridge.
+    Q_INVOKABLE void watchValueChanges()
+    {
+        valueChanges().clear();
+        QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&noteUpdate);
+        if (previous != &noteUpdate)
+            forwardedHandler() = previous;
+    }
+
+    Q_INVOKABLE int valueChangesOf(QObject *target) const { return valueChanges().value(target); }
+
 private:
     QHash<QObject *, QString> m_descriptions;
+
+    static QHash<QObject *, int> &valueChanges()
+    {
+        static QHash<QObject *, int> counts;
+        return counts;
+    }
+
+    static QAccessible::UpdateHandler &forwardedHandler()
+    {
+        static QAccessible::UpdateHandler handler = nullptr;
+        return handler;
+    }
+
+    static void noteUpdate(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::ValueChanged && event->object())
+            ++valueChanges()[event->object()];
+        // Handed on as if no one watched: to the handler before, else to the platform.
+        QAccessible::installUpdateHandler(forwardedHandler());
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(&noteUpdate);
+    }
 
     static QAccessibleInterface *interfaceOf(QObject *target)
     {

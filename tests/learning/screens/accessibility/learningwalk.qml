@@ -243,6 +243,18 @@ TestCase {
                 waitForRendering(pane)
                 for (const fault of faults(pane))
                     found.push(kind + (right ? " right: " : " wrong: ") + fault)
+                // After a mistake Continue reads the matching answer, which no Tab stop reaches.
+                const expected = findChild(pane, "learningExpectedAnswer").text
+                const said = accessibilityProbe.node(findChild(pane, "nextLearningExercise")).description
+                if (learning.feedback === "retry" && !said.endsWith("The matching answer: " + expected))
+                    found.push(kind + " wrong: Continue reads \"" + said + "\", not the matching answer")
+                if (kind === "tiles") {
+                    for (const name of ["learningTile_0", "restartLearningSentence"]) {
+                        const reads = accessibilityProbe.node(findChild(pane, name)).description
+                        if (reads !== "Not available: this answer has been checked.")
+                            found.push("tiles checked: " + name + " reads \"" + reads + "\" with no reason")
+                    }
+                }
                 right = !right
                 learning.next()
             }
@@ -394,6 +406,8 @@ TestCase {
         verify(corner.x + item.width > 0 && corner.y + item.height > 0
                && corner.x < testCase.width && corner.y < testCase.height,
                step + ": " + objectName + " lies in the window at " + corner.x + ", " + corner.y)
+        // Whole, not cut by the window or a scrolling view it lies in.
+        tryVerify(() => cutBy(item) === "", 2000, step + ": " + objectName + " shows whole, not cut by " + cutBy(item))
         const node = accessibilityProbe.node(item)
         verify(!node.invisible, step + ": " + objectName + " is showing to a reader")
         verify(node.focused, step + ": a reader sees " + objectName + " focused")
@@ -405,6 +419,18 @@ TestCase {
                 compare(node[key], want, step + ": " + key + " of " + objectName)
         }
         return item
+    }
+
+    // The first view that clips away part of the item (the window counts as one), or "".
+    function cutBy(item) {
+        for (let at = item.parent; at; at = at.parent) {
+            if (!at.clip && at.parent)
+                continue
+            const box = item.mapToItem(at, 0, 0)
+            if (box.x < -1 || box.y < -1 || box.x + item.width > at.width + 1 || box.y + item.height > at.height + 1)
+                return (at.objectName || String(at)) + " at " + Math.round(box.x) + ", " + Math.round(box.y)
+        }
+        return ""
     }
 
     function expectReads(step, item, reads) {
@@ -575,6 +601,35 @@ TestCase {
         expectFocus("game over", "matchingGreeting", { role: "heading", name: "Nice connections, Ada!" })
     }
 
+    // In a short page the read buttons of the last row and the closing
+    // screen's buttons scroll into view as Tab reaches them.
+    function test_matchingTabStopsShowWhole() {
+        addLearner()
+        for (const pair of [["Hund", "dog"], ["Katze", "cat"], ["Baum", "tree"], ["Buch", "book"]])
+            learning.addWord(pair[0], pair[1])
+        learning.startMatching()
+        const pane = makePane()
+        pane.height = 420
+        waitForRendering(pane)
+        accessibilityProbe.activate()
+        expectFocus("board", "matchingRoundLine", { role: "heading" })
+        const all = cards(pane)
+        const last = all[all.length - 1]
+        const read = "matchingRead_" + last.modelData.side + "_" + last.modelData.id
+        tabTo("board", read, 3 * all.length)
+        expectFocus("last row", read, { role: "button", name: "Read the card aloud" })
+        while (learning.stage === "matching") {
+            for (const id of learning.matching.cards.filter(card => card.side === 0).map(card => card.id)) {
+                learning.selectMatchingCard(false, id)
+                learning.selectMatchingCard(true, id)
+            }
+            learning.nextMatchingRound()
+        }
+        expectFocus("game over", "matchingGreeting", { role: "heading" })
+        tabTo("game over", "replayMatching", 6)
+        expectFocus("game over", "replayMatching", { role: "button", name: "Play another round" })
+    }
+
     function firstOpenCard(pane) {
         for (const card of cards(pane)) {
             if (card.enabled)
@@ -614,11 +669,12 @@ TestCase {
             keyClick(key)
         keyClick(Qt.Key_Return)
         compare(setup.step, 1)
-        expectFocus("name given", "profileSetupNext", { role: "button", description: "" })
+        // The new step's heading takes the focus and reads the step.
+        expectFocus("name given", "profileSetupTitle", { role: "heading", name: "Your starting point",
+                                                         description: "Step 2 of 3" })
         keyClick("x")
         compare(name.text, "lea", "keys after Return never reach the hidden name field")
         // The level cards are one group: Tab reaches the chosen card, the arrows choose.
-        findChild(pane, "profileSetupTitle").forceActiveFocus(Qt.OtherFocusReason)
         tabTo("levels", "learnerBand_A1", 6)
         expectFocus("levels", "learnerBand_A1", { role: "radioButton", checked: true, name: "A1 · Starting out",
                                                   description: "I am new or know a few words." })
@@ -630,6 +686,9 @@ TestCase {
         findChild(pane, "profileSetupNext").forceActiveFocus(Qt.TabFocusReason)
         keyClick(Qt.Key_Space)
         tryCompare(setup, "step", 2)
+        expectFocus("interests", "profileSetupTitle", { role: "heading", name: "Your interests",
+                                                        description: /^Step 3 of 3/ })
+        tabTo("interests", "createLearner", 16)
         expectFocus("interests", "createLearner", { role: "button", name: "Let's begin" })
         keyClick(Qt.Key_Space)
         verify(String(learning.profile.id || "").length > 0)
@@ -644,6 +703,80 @@ TestCase {
                                                            description: "Step 1 of 3" })
         keyClick(Qt.Key_Tab)
         verify(within(focused(), setup), "Tab goes on into the wizard: " + label(focused()))
+    }
+
+    // The spin boxes read their range and tell each change of their value.
+    function test_spinBoxesReadTheirRangeAndChanges_data() {
+        return [
+            { tag: "age", name: "learnerAge", open: () => wizard(0), from: 5, to: 120 },
+            { tag: "practice days", name: "learningWeeklyGoal", from: 1, to: 7,
+              open: () => { addLearner(); const pane = makePane("journey"); openDialog(pane, "learningRhythmDialog"); return pane } }
+        ]
+    }
+
+    function test_spinBoxesReadTheirRangeAndChanges(data) {
+        const pane = data.open()
+        accessibilityProbe.activate()
+        accessibilityProbe.watchValueChanges()
+        const box = findChild(pane, data.name)
+        const start = box.value
+        expectReads(data.tag, box, { role: "spinBox", minimum: data.from, maximum: data.to, value: start })
+        box.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Down)
+        compare(box.value, start - 1)
+        expectReads(data.tag + " lowered", box, { value: start - 1 })
+        verify(accessibilityProbe.valueChangesOf(box) > 0, data.tag + ": a reader hears the new value")
+        const heard = accessibilityProbe.valueChangesOf(box)
+        verify(accessibilityProbe.doAction(box, "Increase"))
+        compare(box.value, start)
+        verify(accessibilityProbe.valueChangesOf(box) > heard, data.tag + ": a reader's own step is heard too")
+    }
+
+    // Qt 6.4 reads a disabled control as available: each says why it refuses,
+    // and a rest day the weekly goal has no room for says so when pressed.
+    function test_unavailableControlsSayWhy() {
+        addLearner()
+        let pane = makePane("vocabulary")
+        accessibilityProbe.activate()
+        expectReads("word pair", findChild(pane, "saveVocabularyWord"),
+                    { role: "button", description: "Not available yet: enter the word and its meaning first." })
+        const vocabulary = findChild(pane, "learningVocabularyPane")
+        const setDialog = openDialog(vocabulary, "vocabularySetDialog")
+        expectReads("word set", findChild(setDialog, "saveVocabularySet"),
+                    { description: "Not available yet: give the word set a name first." })
+        summon(vocabulary, "vocabularySetDialog").close()
+        const importDialog = openDialog(vocabulary, "vocabularyImportDialog")
+        expectReads("word list", findChild(importDialog, "importVocabularyPairs"),
+                    { description: "Not available yet: paste a word list first." })
+        summon(vocabulary, "vocabularyImportDialog").close()
+        pane.destroy()
+
+        learning.startLesson("greetings", false)
+        for (let step = 0; step < 20 && learning.exercise.type !== "tiles"; ++step) {
+            learning.answer(learning.exercise.answer)
+            learning.next()
+        }
+        compare(learning.exercise.type, "tiles")
+        pane = makePane()
+        expectReads("no piece yet", findChild(pane, "restartLearningSentence"),
+                    { description: "Not available yet: choose a piece first." })
+
+        pane.destroy()
+        learning.leaveLesson()
+        pane = makePane("journey")
+        const rhythm = openDialog(pane, "learningRhythmDialog")
+        const reason = "Not available: leave enough days for your weekly goal."
+        const day = number => findChild(rhythm, "learningRestDay_" + number)
+        for (const number of [1, 2])
+            verify(accessibilityProbe.doAction(day(number), "Press"))
+        expectReads("a free day", day(3), { description: reason })
+        expectReads("a chosen day", day(2), { description: "", checked: true })
+        day(3).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        expectFocus("refused day", "learningRestDay_3", { checked: false, description: reason })
+        const refusal = findChild(rhythm, "learningRestDayRefused")
+        verify(refusal.visible, "the refusal is shown")
+        expectReads("refusal", refusal, { role: "alert", name: reason })
     }
 
     // A listening task: the answer field waits for the phrase and says so; the
