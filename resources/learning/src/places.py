@@ -12,8 +12,25 @@ from worlds import edges
 
 # ---------------------------------------------------------------- perspective
 
+class Receding(tuple):
+    """A wall's quad whose far edge is k times its near edge: the wall runs straight at the
+    vanishing point, so equal steps along it shrink as they go (see bilinear)."""
+
+    def __new__(cls, corners, k, near_at):
+        quad = super().__new__(cls, corners)
+        quad.k = k
+        quad.near_at = near_at
+        return quad
+
+
 def bilinear(q, u, v):
-    """Point (u, v) of the unit square mapped onto quad q = (top-left, top-right, bottom-right, bottom-left)."""
+    """Point (u, v) of the unit square mapped onto quad q = (top-left, top-right, bottom-right, bottom-left).
+    On a receding wall u is a distance along the wall, so its windows and pillars keep even spacing in depth."""
+    if isinstance(q, Receding) and q.k != 1:
+        d = u if q.near_at == 0 else 1 - u
+        scale = 1 / (1 + d * (1 / q.k - 1))
+        across = (1 - scale) / (1 - q.k)
+        u = across if q.near_at == 0 else 1 - across
     (x0, y0), (x1, y1), (x2, y2), (x3, y3) = q
     tx, ty = x0 + (x1 - x0) * u, y0 + (y1 - y0) * u
     bx, by = x3 + (x2 - x3) * u, y3 + (y2 - y3) * u
@@ -58,6 +75,31 @@ def wall(s, side, near_x, far_x, ground_near, ground_far, h_near, h_far):
     if side == "left":
         return ((near_x, ground_near - h_near), (far_x, ground_far - h_far), (far_x, ground_far), (near_x, ground_near))
     return ((far_x, ground_far - h_far), (near_x, ground_near - h_near), (near_x, ground_near), (far_x, ground_far))
+
+
+def receding(s, side, near_x, far_x, ground_near, h_near, vanish):
+    """A wall standing on the ground from the picture's edge towards the middle: its foot and its
+    top both run at the vanishing point on the horizon, and it stops at far_x."""
+    vx, vy = vanish
+    k = (vx - far_x) / (vx - near_x)
+    ground_far = vy + (ground_near - vy) * k
+    return Receding(wall(s, side, near_x, far_x, ground_near, ground_far, h_near, h_near * k), k, 0 if side == "left" else 1)
+
+
+def row_beyond(s, side, near_x, from_x, to_x, ground, h, vanish, colour, sky_colour, window, arcade=None, bays=6):
+    """The far part of a street's row, from from_x to to_x: the same wall as the near part that
+    starts at near_x (on `ground`, `h` tall there), plainer and seen through the haze."""
+    k = (vanish[0] - from_x) / (vanish[0] - near_x)
+    q = receding(s, side, from_x, to_x, vanish[1] + (ground - vanish[1]) * k, h * k, vanish)
+    wall_colour = far(colour, sky_colour, 0.35)
+    qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], wall_colour)
+    if arcade:
+        qrect(s, q, 0, 0.68, 1, 1.0, far(arcade, sky_colour, 0.35))
+    for c in range(bays):
+        if arcade:
+            qrect(s, q, c / bays - 0.02, 0.68, c / bays + 0.02, 1.0, wall_colour)
+        qrect(s, q, c / bays + 0.06, 0.12, c / bays + 0.12, 0.58 if arcade else 0.8, far(window, sky_colour, 0.45))
+    return q
 
 
 def receding_windows(s, q, cols, rows, colour, v0=0.1, v1=0.95, frame=None, arch=False, fill=0.55):
@@ -495,7 +537,6 @@ def uk_bookshop_square(s):
     # Brick Georgian terraces receding on both sides.
     a, b = edges(s)
     near_h = H * (0.7 if not P else 0.62)
-    far_h = H * (0.34 if not P else 0.3)
     gnear = H * 0.9
     # The right side stays open: a white stucco terrace faces us across the square, and a red
     # double-decker waits at its stop in front of it.
@@ -530,7 +571,8 @@ def uk_bookshop_square(s):
         s.circle(wx, bg - bh * 0.06, bh * 0.1, INK)
         s.circle(wx, bg - bh * 0.06, bh * 0.045, "#9aa3ad")
     for side, nx, fx in (("left", 0, a),):
-        q = wall(s, side, nx, fx, gnear, hz + 18, near_h, far_h)
+        # The terrace runs at the paving's vanishing point on the horizon.
+        q = receding(s, side, nx, fx, gnear, near_h, (W * 0.5, hz))
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], BRICK if side == "left" else "#b6563d")
         # Brick courses, faint, so the wall reads as brick without noise.
         for k in range(1, 48):
@@ -644,17 +686,27 @@ def us_neighbourhood_library(s):
     lw = W * (0.3 if not P else 0.42)
     lx = W * 0.0
     lg = road - 30
-    lh = H * (0.3 if not P else 0.2)
+    lh = H * (0.36 if not P else 0.24)
+    man = H * (0.11 if not P else 0.07)
     s.rect(lx, lg - lh, lw, lh, "#efe6d2")
     s.rect(lx, lg - lh - 30, lw, 30, "#d9ccb0")
-    s.poly([(lx + lw * 0.05, lg - lh - 30), (lx + lw * 0.55, lg - lh - lh * 0.35), (lx + lw * 1.0, lg - lh - 30)], "#e4d8bf")
-    s.poly([(lx + lw * 0.2, lg - lh - 40), (lx + lw * 0.55, lg - lh - lh * 0.28), (lx + lw * 0.88, lg - lh - 40)], "#d2c3a4")
+    s.poly([(lx + lw * 0.05, lg - lh - 30), (lx + lw * 0.52, lg - lh - lh * 0.3), (lx + lw * 1.0, lg - lh - 30)], "#e4d8bf")
+    s.poly([(lx + lw * 0.2, lg - lh - 40), (lx + lw * 0.52, lg - lh - lh * 0.24), (lx + lw * 0.85, lg - lh - 40)], "#d2c3a4")
+    # Tall doors on the top step between the columns (drawn first, so the columns stand in front),
+    # half as tall again as the man on the sidewalk.
+    top_step = lg - 80
+    door_h = man * 1.6
+    door_w = lw * 0.075
+    for u in (0.36, 0.52, 0.68):
+        s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (
+            f(lx + lw * u - door_w / 2), f(top_step), f(lx + lw * u - door_w / 2), f(top_step - door_h + door_w / 2),
+            f(door_w / 2), f(door_w / 2), f(lx + lw * u + door_w / 2), f(top_step - door_h + door_w / 2),
+            f(lx + lw * u + door_w / 2), f(top_step)), "#5b4636")
     for i in range(6):
         x = lx + lw * (0.12 + i * 0.16)
-        s.rect(x - lw * 0.03, lg - lh * 0.92, lw * 0.06, lh * 0.84, WHITE)
+        s.rect(x - lw * 0.03, lg - lh * 0.92, lw * 0.06, lh * 0.92 - 80, WHITE)
         s.rect(x - lw * 0.04, lg - lh * 0.95, lw * 0.08, lh * 0.04, "#e4d8bf")
-    for i in range(3):
-        s.rect(lx + lw * 0.2 + i * lw * 0.22, lg - lh * 0.55, lw * 0.1, lh * 0.47, "#5b4636", r=lw * 0.04)
+        s.rect(x - lw * 0.04, top_step - 14, lw * 0.08, 14, "#e4d8bf")
     for i in range(4):
         s.rect(lx, lg - 10 * (4 - i) * 2, lw * (1.02 + i * 0.02), 20, "#dcd3c2")
     # Right: clapboard houses with porches.
@@ -681,17 +733,23 @@ def us_neighbourhood_library(s):
         tree_round(s, x, road - 30, H * sz, c)
     # The flag stands on the sidewalk in front of the trees, clear of their crowns.
     flag(s, lx + lw * 1.08, lg + 12, lh * 1.5, ["#c8102e", WHITE, "#c8102e", WHITE, "#c8102e", WHITE, "#c8102e"], "#1f3f8c")
+    # A mailbox on its post reaches the man's waist; its flag is up.
     mx = W * (0.78 if not P else 0.72)
-    s.rect(mx - 8, road - 150, 16, 120, INK)
-    s.path("M%s %s L%s %s L%s %s A%s %s 0 0 0 %s %s Z" % (f(mx - 40), f(road - 150), f(mx - 40), f(road - 200), f(mx + 40), f(road - 200),
-                                                       f(40), f(30), f(mx - 40), f(road - 200)), "#1f4e8c")
-    s.rect(mx - 40, road - 200, 80, 50, "#1f4e8c")
-    s.path("M%s %s A40 30 0 0 1 %s %s Z" % (f(mx - 40), f(road - 200), f(mx + 40), f(road - 200)), "#1f4e8c")
+    post = man * 0.45
+    s.rect(mx - 6, road - 30 - post, 12, post, INK)
+    box_l, box_h = man * 0.34, man * 0.18
+    bx, by, br = mx - box_l / 2, road - 30 - post, box_h * 0.5
+    s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (
+        f(bx), f(by), f(bx), f(by - box_h + br), f(br), f(br), f(bx + br), f(by - box_h),
+        f(bx + box_l - br), f(by - box_h), f(br), f(br), f(bx + box_l), f(by - box_h + br), f(bx + box_l), f(by)), "#1f4e8c")
+    s.rect(bx + box_l * 0.62, by - box_h * 1.5, 5, box_h * 1.1, "#c8102e")
+    s.rect(bx + box_l * 0.62, by - box_h * 1.5, box_h * 0.55, box_h * 0.3, "#c8102e")
     hx2 = W * (0.24 if not P else 0.3)
-    s.rect(hx2 - 22, road - 110, 44, 80, "#d9332f", r=10)
-    s.circle(hx2, road - 110, 26, "#d9332f")
-    s.rect(hx2 - 36, road - 80, 72, 16, "#b52a27", r=6)
-    person(s, W * 0.6, road - 30, H * (0.12 if not P else 0.07), BLUE, hair=WOOD_DARK)
+    hy = man * 0.38
+    s.rect(hx2 - 16, road - 30 - hy, 32, hy, "#d9332f", r=8)
+    s.circle(hx2, road - 30 - hy, 19, "#d9332f")
+    s.rect(hx2 - 27, road - 30 - hy * 0.7, 54, 12, "#b52a27", r=5)
+    person(s, W * 0.6, road - 30, man, BLUE, hair=WOOD_DARK)
     if P:
         canopy_corner(s, "left", "#e8862f", W * 0.36, seed=1)
         canopy_corner(s, "right", "#d9532f", W * 0.3, seed=2)
@@ -1135,11 +1193,6 @@ def france_riverside_books(s):
     # Plane trees and the quay wall with the green book boxes.
     land(s, quay - 30, "#d9cdb2")
     s.rect(0, quay - 30, W, 20, "#c5b797")
-    for x, sz in ((W * 0.06, 0.46), (W * 0.3, 0.3), (W * 0.94, 0.5)):
-        if P and x == W * 0.3:
-            continue
-        # Rooted at the quay's edge, a ground shadow would fall on the river: none is drawn.
-        tree_round(s, x, quay - 30, H * sz * (0.7 if P else 1), "#6aa25a", trunk="#b5a58a", shadow_on=False)
     n = 3 if not P else 2
     for i in range(n):
         bouquiniste(s, W * 0.02 + i * W * (0.11 if not P else 0.16), quay - 6, W * (0.1 if not P else 0.15))
@@ -1149,7 +1202,12 @@ def france_riverside_books(s):
     for i in range(30):
         s.rect(i * W / 29, quay, W / 60, H - quay, "#a69b82", opacity=0.4)
     lamp(s, W * 0.7, quay - 30, H * (0.24 if not P else 0.14), "#2f3b34")
-    person(s, W * 0.22, H * 0.94, H * (0.13 if not P else 0.07), "#c9472f")
+    # The plane trees grow out of the pavement in front of the stalls, in the gaps between them,
+    # so no trunk stands against the river.
+    root = quay + (H - quay) * 0.4
+    for x, sz in (((0.125, 0.42), (0.235, 0.3), (0.95, 0.42)) if not P else ((0.175, 0.22), (0.94, 0.24))):
+        tree_round(s, W * x, root, H * sz, "#6aa25a", trunk="#b5a58a", lift=H * (0.1 if not P else 0.08))
+    person(s, W * (0.31 if not P else 0.36), H * 0.94, H * (0.13 if not P else 0.07), "#c9472f")
     bicycle(s, W * 0.8, H * 0.96, H * (0.15 if not P else 0.09), "#2f6b4f")
     boat(s, W * 0.45, far_g + (quay - far_g) * 0.55, 240, "#f3efe6", None, "#2f3b34")
 
@@ -1473,9 +1531,16 @@ def scotland_stone_square(s):
     # Grey stone tenements with crow-stepped gables, receding.
     a, b = edges(s)
     near_h = H * (0.66 if not P else 0.56)
-    far_h = H * (0.3 if not P else 0.24)
+    vanish = (W * 0.5, hz)
     for side, nx, fx, colour in (("left", 0, a, "#9b978f"), ("right", W, b, "#b0a48f")):
-        q = wall(s, side, nx, fx, H * 0.9, hz + 16, near_h, far_h)
+        # Beyond the near tenements the street runs on, hazier, to the foot of the crag.
+        end = W * (0.4 if side == "left" else 0.6) if not P else W * (0.36 if side == "left" else 0.64)
+        far_q = row_beyond(s, side, nx, fx, end, H * 0.9, near_h, vanish, colour, "#e9edf0", "#2f3b44", bays=4)
+        for g in range(4):
+            u0 = g / 4 + 0.04
+            for k in range(3):
+                qrect(s, far_q, u0 + k * 0.04, -0.06 * (k + 1), u0 + 0.16 - k * 0.04, -0.06 * k + 0.002, far(colour, "#e9edf0", 0.35))
+        q = receding(s, side, nx, fx, H * 0.9, near_h, vanish)
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], colour)
         for k in range(6):
             qrect(s, q, 0, k / 6 - 0.002, 1, k / 6 + 0.004, shade(colour, 0.1))
@@ -1599,7 +1664,7 @@ def spain_shaded_plaza(s):
     for sx_ in (pl0, pl1):
         s.rect(sx_ - W * 0.012, pg - ph * 1.25, W * 0.024, ph * 1.25, front)
         s.poly([(sx_ - W * 0.014, pg - ph * 1.25), (sx_, pg - ph * 1.6), (sx_ + W * 0.014, pg - ph * 1.25)], far("#5a6470", col, 0.35))
-    paving(s, pg, H, "#b08a5a", 16, opacity=0.16)
+    paving(s, pg, H, "#b08a5a", 16, opacity=0.16, horizon=hz)
     # White and ochre houses with iron balconies and flowerpots.
     a, b = edges(s)
     ground = H * (0.8 if not P else 0.74)
@@ -1788,11 +1853,11 @@ def italy_portico_courtyard(s):
     # Porticoes in ochre and red on both sides, receding.
     a, b = edges(s)
     near_h = H * (0.78 if not P else 0.64)
-    far_h = H * (0.3 if not P else 0.26)
     for side, nx, fx, colour, upper in (("left", 0, a, "#e3a35a", "#e9b774"),):
-        q = wall(s, side, nx, fx, H * 0.94, hz + 14, near_h, far_h)
-        top = ((q[0]), (q[1]), bilinear(q, 1, 0.45), bilinear(q, 0, 0.45)) if side == "left" else (q[0], q[1], bilinear(q, 1, 0.45), bilinear(q, 0, 0.45))
-        bottom = (bilinear(q, 0, 0.45), bilinear(q, 1, 0.45), q[2], q[3])
+        # The portico runs at the paving's vanishing point on the horizon.
+        q = receding(s, side, nx, fx, H * 0.94, near_h, (W * 0.5, hz))
+        top = Receding((q[0], q[1], bilinear(q, 1, 0.45), bilinear(q, 0, 0.45)), q.k, q.near_at)
+        bottom = Receding((bilinear(q, 0, 0.45), bilinear(q, 1, 0.45), q[2], q[3]), q.k, q.near_at)
         qpoly(s, top, [(0, 0), (1, 0), (1, 1), (0, 1)], upper)
         receding_windows(s, top, 4, 2, "#4a3a30", 0.1, 0.9, frame=CREAM, arch=True)
         qrect(s, top, 0, -0.06, 1, 0.02, "#8a4a30")
@@ -1847,7 +1912,7 @@ def italy_lakeside_square(s):
     s.rect(bx - 180, by - 44, 360, 8, "#3f7fb5")
     # The lakefront square: balustrade, lamps, a café umbrella, pots of geraniums.
     land(s, quay, "#e9dcc4")
-    paving(s, quay, H, "#a8703f", 14, opacity=0.12)
+    paving(s, quay, H, "#a8703f", 14, opacity=0.12, horizon=hz)
     s.rect(0, quay - 10, W, 16, "#f3ecdf")
     for i in range(50):
         x = i * W / 49
@@ -1966,7 +2031,10 @@ def japan_riverside_park(s):
     ridge(s, hz, 60, far("#6f8f6a", "#fff3e4", 0.45), 101, waves=1)
     px = W * 0.6
     col = far("#6a4a3a", "#fff3e4", 0.45)
-    base = hz - H * 0.02
+    # The pagoda stands on a wooded knoll, its base sunk a little into the crest under it.
+    knoll = [(px - W * 0.14, hz + 30), (px - W * 0.05, hz - H * 0.03), (px + W * 0.05, hz - H * 0.035), (px + W * 0.15, hz + 30)]
+    s.path(smooth(knoll, hz + 60), far("#5f8560", "#fff3e4", 0.45))
+    base = footing(knoll, px - 65, px + 65) + 6
     for i in range(5):
         w = 130 - i * 16
         y = base - i * 44
@@ -1996,7 +2064,9 @@ def japan_riverside_park(s):
     s.rect(lx - 50, ly - 170, 100, 60, "#b6b1a8")
     s.rect(lx - 26, ly - 158, 52, 34, "#fff3c0")
     s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(lx - 80), f(ly - 170), f(lx), f(ly - 230), f(lx + 80), f(ly - 170), f(lx), f(ly - 190), f(lx - 80), f(ly - 170)), "#8f8a82")
-    s.circle(lx, ly - 226, 12, "#8f8a82")
+    # The finial sits on the roof's peak (the curve's top is halfway to its control point).
+    s.rect(lx - 5, ly - 212, 10, 14, "#8f8a82")
+    s.circle(lx, ly - 216, 12, "#8f8a82")
     grass_tufts(s, 0, W * 0.2, H * 0.98, "#6aa85a", 20, 20, seed=1)
     # On the bank, not in the stream.
     person(s, W * (0.93 if not P else 0.9), H * 0.95, H * (0.1 if not P else 0.06), "#7a2f3a")
@@ -2167,7 +2237,11 @@ def taiwan_neighbourhood_arcade(s):
     land(s, hz, "#b7b0a4")
     # A temple closes the street: red hall, swallowtail ridges and bright ridge ornaments.
     temple_taiwan(s, W * 0.5, hz + 12, W * (0.2 if not P else 0.34))
-    s.poly([(W * 0.47, hz), (W * 0.53, hz), (W * 0.78, H), (W * 0.22, H)], "#8a8680")
+    # The street, its walls and their arcades all run at one point on the horizon.
+    vanish = (W * 0.5, hz)
+    road_end = hz + 12
+    spread = (road_end - hz) / (H - hz)
+    s.poly([(W * (0.5 - 0.28 * spread), road_end), (W * (0.5 + 0.28 * spread), road_end), (W * 0.78, H), (W * 0.22, H)], "#8a8680")
     for i in range(8):
         t = (i + 0.5) / 8
         y = hz + (H - hz) * t ** 1.4
@@ -2175,10 +2249,13 @@ def taiwan_neighbourhood_arcade(s):
     # Arcade buildings on both sides: covered walkways under pillars, upper floors with signs.
     a, b = edges(s)
     near_h = H * (0.86 if not P else 0.7)
-    far_h = H * (0.28 if not P else 0.24)
+    ground = H * 0.92
     quads = {}
     for side, nx, fx, colour in (("left", 0, a, "#e9d2b0"), ("right", W, b, "#d9c3c9")):
-        q = wall(s, side, nx, fx, H * 0.92, hz + 10, near_h, far_h)
+        # The row goes on, hazier, towards the temple.
+        end = W * (0.42 if side == "left" else 0.58) if not P else W * (0.35 if side == "left" else 0.65)
+        row_beyond(s, side, nx, fx, end, ground, near_h, vanish, colour, "#fde7c8", "#3f5366", arcade="#5a4a44")
+        q = receding(s, side, nx, fx, ground, near_h, vanish)
         quads[side] = q
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], colour)
         receding_windows(s, q, 4, 3, "#3f5366", 0.04, 0.62, frame=WHITE)
