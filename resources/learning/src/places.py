@@ -194,19 +194,61 @@ def wooden_arch_bridge(s, x0, x1, base, rise, colour=WOOD):
         s.rect(x - rise * 0.04, base - rise * 0.6, rise * 0.08, rise * 1.4, shade(colour, 0.35))
 
 
-def narrowboat(s, x, y, length, hull="#2f5e4a", roof="#9a2f2f"):
-    u = length
-    s.ellipse(x + u / 2, y + u * 0.015, u * 0.55, u * 0.02, INK, 0.12)
-    s.poly([(x, y - u * 0.055), (x + u * 0.92, y - u * 0.055), (x + u, y - u * 0.035), (x + u * 0.93, y), (x + u * 0.03, y)], INK)
-    s.rect(x + u * 0.06, y - u * 0.13, u * 0.78, u * 0.08, hull)
-    s.rect(x + u * 0.06, y - u * 0.14, u * 0.78, u * 0.015, roof)
-    s.rect(x + u * 0.06, y - u * 0.07, u * 0.78, u * 0.012, GOLD)
-    for i in range(7):
-        s.circle(x + u * (0.14 + i * 0.1), y - u * 0.1, u * 0.014, "#fff3c9")
-    for i in range(5):
-        s.circle(x + u * (0.2 + i * 0.12), y - u * 0.15, u * 0.018, [RED, GOLD, WHITE][i % 3])
-        s.rect(x + u * (0.19 + i * 0.12), y - u * 0.145, u * 0.02, u * 0.008, GREEN_DARK)
-    s.rect(x + u * 0.86, y - u * 0.11, u * 0.008, u * 0.06, INK)
+def narrowboat(s, at, x0, z_near, length, hull="#2f5e4a", roof="#9a2f2f"):
+    """A narrowboat moored along a canal that runs away from the viewer, seen from behind its
+    stern: at(x, y, z) gives the picture point of a spot x metres across the canal from its
+    left bank, y metres above the water and z metres away."""
+    x1 = x0 + 2.1
+    z_cab0, z_cab1, z_far = z_near + 0.9, z_near + length - 3.0, z_near + length
+    bow = z_far + 2.2
+
+    def quad(points, colour, opacity=1.0):
+        s.poly([at(*p) for p in points], colour, opacity)
+
+    # Its reflection and shadow on the water along the near side.
+    quad([(x1, 0, z_near + 0.8), (x1, 0, z_far), (x1 + 0.4, -0.2, z_far), (x1 + 0.4, -0.2, z_near + 0.8)], INK, 0.1)
+    # The black hull: the side we see, the pointed bow beyond it and the stern facing us.
+    quad([(x1, 0, z_near + 0.8), (x1, 0, z_far), ((x0 + x1) / 2, 0, bow), ((x0 + x1) / 2, 1.0, bow), (x1, 0.8, z_far), (x1, 0.8, z_near),
+          (x1 - 0.05, 0.45, z_near)], "#1f2a30")
+    quad([(x0, 0.8, z_far), (x1, 0.8, z_far), ((x0 + x1) / 2, 1.0, bow)], "#3a4650")
+    quad([(x1, 0.62, z_near), (x1, 0.62, z_far), (x1, 0.68, z_far), (x1, 0.68, z_near)], GOLD)
+    # The stern's counter rounds in towards the water line, under a rubbing strake.
+    quad([(x0 + 0.35, 0, z_near), (x1 - 0.35, 0, z_near), (x1 - 0.05, 0.45, z_near), (x1, 0.8, z_near), (x0, 0.8, z_near),
+          (x0 + 0.05, 0.45, z_near)], "#2b363e")
+    quad([(x0, 0.7, z_near), (x1, 0.7, z_near), (x1, 0.8, z_near), (x0, 0.8, z_near)], "#3a4650")
+    quad([(x0, 0.8, z_near), (x1, 0.8, z_near), (x1, 0.8, z_cab0), (x0, 0.8, z_cab0)], "#4a3a30")
+    # The cabin: its long side with a coachline and windows, its back with two doors, the roof.
+    c0, c1 = x0 + 0.12, x1 - 0.12
+    quad([(c1, 0.8, z_cab0), (c1, 0.8, z_cab1), (c1, 1.85, z_cab1), (c1, 1.85, z_cab0)], hull)
+    quad([(c1, 0.95, z_cab0), (c1, 0.95, z_cab1), (c1, 1.0, z_cab1), (c1, 1.0, z_cab0)], GOLD)
+    quad([(c1, 1.72, z_cab0), (c1, 1.72, z_cab1), (c1, 1.85, z_cab1), (c1, 1.85, z_cab0)], roof)
+    z = z_cab0 + 1.0
+    while z + 0.7 < z_cab1:
+        quad([(c1, 1.2, z), (c1, 1.2, z + 0.6), (c1, 1.55, z + 0.6), (c1, 1.55, z)], "#fff3c9")
+        quad([(c1, 1.2, z), (c1, 1.2, z + 0.18), (c1, 1.55, z + 0.18), (c1, 1.55, z)], WHITE, 0.35)
+        z += 1.6
+    quad([(c0, 0.8, z_cab0), (c1, 0.8, z_cab0), (c1, 1.85, z_cab0), (c0, 1.85, z_cab0)], shade(hull, 0.15))
+    for d0, d1 in ((0.12, 0.47), (0.53, 0.88)):
+        quad([(c0 + (c1 - c0) * d0, 0.82, z_cab0), (c0 + (c1 - c0) * d1, 0.82, z_cab0),
+              (c0 + (c1 - c0) * d1, 1.6, z_cab0), (c0 + (c1 - c0) * d0, 1.6, z_cab0)], shade(hull, 0.35))
+    quad([(c0, 1.85, z_cab0), (c1, 1.85, z_cab0), (c1, 1.85, z_cab1), (c0, 1.85, z_cab1)], roof)
+    # Pots of flowers along the roof and a chimney near the bow.
+    for k, colour in enumerate((RED, GOLD, WHITE, RED)):
+        zk = z_cab0 + 2.5 + k * 3.2
+        px, py = at((c0 + c1) / 2, 1.85, zk)
+        scale = at((c0 + c1) / 2 + 1, 1.85, zk)[0] - px
+        s.rect(px - scale * 0.18, py - scale * 0.22, scale * 0.36, scale * 0.24, "#8a4a30", r=scale * 0.04)
+        s.circle(px, py - scale * 0.3, scale * 0.2, GREEN_DARK)
+        s.circle(px - scale * 0.07, py - scale * 0.36, scale * 0.08, colour)
+        s.circle(px + scale * 0.08, py - scale * 0.3, scale * 0.07, colour)
+    cx_, cy_ = at((c0 + c1) / 2, 1.85, z_cab1 - 1.5)
+    scale = at((c0 + c1) / 2 + 1, 1.85, z_cab1 - 1.5)[0] - cx_
+    s.rect(cx_ - scale * 0.08, cy_ - scale * 0.6, scale * 0.16, scale * 0.6, INK)
+    # The tiller over the stern deck.
+    (ax, ay), (bx, by) = at(x0 + 1.05, 1.0, z_near + 0.1), at(x0 + 1.05, 1.6, z_near + 0.8)
+    s.line([(ax, ay), (bx, by)], WOOD_DARK, max(3, (at(x0 + 1.1, 0, z_near)[0] - at(x0 + 1.0, 0, z_near)[0]) * 0.5))
+    (rx, ry), (rx2, ry2) = at(x0 + 1.05, 0.1, z_near), at(x0 + 1.05, 1.0, z_near)
+    s.line([(rx, ry), (rx2, ry2)], INK, max(3, (at(x0 + 1.1, 0, z_near)[0] - at(x0 + 1.0, 0, z_near)[0]) * 0.6))
 
 
 def hanok_roof(s, x0, x1, top, depth, colour="#4a4f57"):
@@ -486,21 +528,33 @@ def global_discovery_harbour(s):
     load = quay - H * (0.16 if not P else 0.22)
     s.line([(cx + W * 0.11, quay - H * 0.3), (cx + W * 0.11, load)], INK, 3)
     s.rect(cx + W * 0.11 - 30, load, 60, 40, ORANGE, r=4)
+    # A dinghy moored at the quay: its rope runs from the bollard's neck to the bow.
+    dx, dy = W * (0.36 if not P else 0.42), quay - 34
+    du = 170 * (1.2 if P else 1)
+    boat(s, dx, dy, du, "#f3efe6", None, "#c9472f")
     land(s, quay, "#b7ab98")
     s.rect(0, quay, W, 14, "#8d8373")
-    cw = 150
-    for i, (col, row, c) in enumerate(((0, 0, BLUE), (1, 0, ORANGE), (0.5, 1, GREEN_DARK), (2.2, 0, RED))):
-        x0 = W * 0.03 + col * (cw + 8)
-        y0 = quay + H * 0.1 - (row + 1) * 96
-        s.rect(x0, y0, cw, 92, c, r=6)
-        for k in range(5):
-            s.rect(x0 + 12 + k * 28, y0 + 12, 8, 68, shade(c, 0.2), r=3)
     for x in (W * 0.3, W * 0.56, W * 0.7):
         s.rect(x - 14, quay - 6, 28, 34, INK, r=10)
         s.rect(x - 20, quay - 10, 40, 10, INK, r=5)
-    s.stroke("M%s %s q80 60 160 20" % (f(W * 0.3), f(quay + 10)), "#c9a06a", 8)
-    person(s, W * 0.62, quay + H * 0.12, H * (0.12 if not P else 0.07), ORANGE)
-    person(s, W * (0.36 if not P else 0.5), quay + H * 0.15, H * (0.11 if not P else 0.065), BLUE_DARK)
+    bx = W * 0.3
+    s.stroke("M%s %s Q%s %s %s %s" % (f(bx + 10), f(quay - 2), f((bx + dx - du * 0.45) / 2), f(quay + 4), f(dx - du * 0.45), f(dy - du * 0.13)), "#c9a06a", 8)
+    s.ellipse(bx, quay + 2, 18, 6, "#c9a06a")
+    # A shipping container at its true size beside the people (half again as tall as a man),
+    # running out of the picture's left edge.
+    man = H * (0.12 if not P else 0.07)
+    foot = quay + H * (0.13 if not P else 0.12)
+    ch, cl = man * 1.5, man * 3.4
+    x0, y0 = -cl * 0.45, foot - ch
+    shadow(s, x0 + cl / 2, foot, cl * 0.55, ch * 0.06)
+    s.rect(x0, y0, cl, ch, BLUE, r=4)
+    s.rect(x0, y0, cl, ch * 0.06, shade(BLUE, 0.25))
+    s.rect(x0, y0 + ch * 0.94, cl, ch * 0.06, shade(BLUE, 0.25))
+    for k in range(int(cl / (ch * 0.14))):
+        s.rect(x0 + ch * 0.06 + k * ch * 0.14, y0 + ch * 0.1, ch * 0.06, ch * 0.8, shade(BLUE, 0.18))
+    s.rect(x0 + cl - ch * 0.06, y0, ch * 0.06, ch, shade(BLUE, 0.3))
+    person(s, W * 0.62, quay + H * 0.12, man, ORANGE)
+    person(s, W * (0.4 if not P else 0.5), quay + H * 0.15, H * (0.125 if not P else 0.075), BLUE_DARK)
     birds(s, [(W * 0.5, H * 0.12), (W * 0.55, H * 0.15), (W * 0.7, H * 0.2)], 26)
     # A brass telescope on its tripod, pointed out to sea.
     tx, ty = W * (0.24 if not P else 0.3), H * 0.975
@@ -618,29 +672,38 @@ def uk_canal_garden(s):
     sky_with(s, "#a7d3ef", "#f3f6ee", hz, (0.7, 0.14), "#ffe38a", [(0.25, 0.16, 260), (0.55, 0.08, 180)])
     ridge(s, hz, 30, far("#8dbf7e", "#f3f6ee", 0.45), 21, waves=2)
     land(s, hz + 10, "#8cc27a")
-    # The canal narrowing into the distance, a brick bridge over it.
+    # The canal runs straight away from us to its vanishing point on the horizon; a brick bridge crosses it.
     vx = W * 0.5
     near_l, near_r = W * (0.2 if not P else 0.14), W * (0.78 if not P else 0.86)
     cy0 = hz + H * 0.06
-    s.poly([(vx - 60, cy0), (vx + 60, cy0), (near_r, H), (near_l, H)], "#5aa4c0")
+
+    def across(edge, y):
+        return vx + (edge - vx) * (y - hz) / (H - hz)
+
+    s.poly([(across(near_l, cy0), cy0), (across(near_r, cy0), cy0), (near_r, H), (near_l, H)], "#5aa4c0")
     for i in range(22):
         t = (i + 1) / 23
         y = cy0 + (H - cy0) * t * t
-        xl = vx - 60 + (near_l - vx + 60) * t * t
-        xr = vx + 60 + (near_r - vx - 60) * t * t
-        s.line([(xl + (xr - xl) * 0.3, y), (xl + (xr - xl) * 0.45, y)], WHITE, 3 + 6 * t, 0.3)
+        xl, xr = across(near_l, y), across(near_r, y)
+        s.line([(xl + (xr - xl) * 0.55, y), (xl + (xr - xl) * 0.7, y)], WHITE, 3 + 6 * t, 0.3)
     # Towpaths.
-    s.poly([(vx - 60, cy0), (vx - 90, cy0), (near_l - W * 0.1, H), (near_l, H)], "#d6c6a2")
-    s.poly([(vx + 60, cy0), (vx + 90, cy0), (near_r + W * 0.1, H), (near_r, H)], "#d6c6a2")
+    s.poly([(across(near_l, cy0), cy0), (across(near_l - W * 0.1, cy0), cy0), (near_l - W * 0.1, H), (near_l, H)], "#d6c6a2")
+    s.poly([(across(near_r, cy0), cy0), (across(near_r + W * 0.1, cy0), cy0), (near_r + W * 0.1, H), (near_r, H)], "#d6c6a2")
     by = cy0 - 4
     s.rect(vx - 180, by - 90, 360, 90, BRICK)
     s.rect(vx - 190, by - 100, 380, 16, BRICK_DARK)
     s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(vx - 90), f(by), f(90), f(70), f(vx + 90), f(by)), "#2f5d73")
-    # A narrowboat moored on the left bank.
-    nb = W * (0.3 if not P else 0.5)
-    ny = H * 0.92
-    bank = vx - 60 + (near_l - vx + 60) * (ny - cy0) / (H - cy0)
-    narrowboat(s, bank + W * 0.012, ny, nb)
+    # A narrowboat moored along the left bank, its stern towards us. The canal is nine metres
+    # wide, which sets the eye's height; the focal length sets how fast the boat shrinks.
+    eye = (H - hz) * 9 / (near_r - near_l)
+    focal = H * 1.6
+
+    def at(x, y, z):
+        base = hz + focal * eye / z
+        metre = focal / z
+        return across(near_l, base) + x * metre, base - y * metre
+
+    narrowboat(s, at, 0.3, focal * eye / (H * (0.92 if not P else 0.9) - hz), 17)
     # A weeping willow on the right, a cottage and flowers on the left.
     willow(s, W * (0.85 if not P else 0.82), H * (0.78 if not P else 0.72), H * (0.42 if not P else 0.3))
     cx = W * (0.1 if not P else 0.14)
@@ -650,7 +713,7 @@ def uk_canal_garden(s):
            door="#2f5e4a", frame=WHITE)
     bush(s, cx - cw * 0.4, cg + 10, 160, GREEN, flowers=BLUSH, seed=1)
     bush(s, cx + cw * 0.45, cg + 10, 140, GREEN_DARK, flowers=WHITE, seed=2)
-    flowers(s, 0, W * 0.24, H * 0.8, [PURPLE, BLUSH, GOLD, WHITE], 30, 10, seed=3)
+    flowers(s, 0, W * (0.24 if not P else 0.17), H * 0.8, [PURPLE, BLUSH, GOLD, WHITE], 30, 10, seed=3)
     # Lock gate beams at the near right.
     beams = 4 if not P else 3
     lx = min(near_r + W * 0.03, W - (beams - 1) * 70 - 64)
@@ -1059,19 +1122,28 @@ def brazil_neighbourhood_courtyard(s):
                                                     f(bx_ + bw_ * 0.12), f((ground + by_) / 2 - 40), f(bx_), f(by_ - bw_ * 0.1)), "#6b4a2e", 14)
         s.stroke("M%s %s q%s %s %s %s" % (f(bx_ - bw_ * 0.05), f((ground + by_) / 2), f(bw_ * 0.2), f(-20), f(bw_ * 0.3), f(-(ground - by_) * 0.35)), "#6b4a2e", 9)
         bush(s, bx_, by_, bw_, "#3f8f4f", flowers=flower, seed=seed)
-    palm(s, W * (0.86 if not P else 0.82), H * 0.96, H * (0.5 if not P else 0.34), -0.2)
+    px, pb, pu, lean = W * (0.86 if not P else 0.82), H * 0.96, H * (0.5 if not P else 0.34), -0.2
+    palm(s, px, pb, pu, lean)
     for x in ((0.27, 0.72) if not P else (0.2,)):
         banana(s, W * x, H * 0.99, H * (0.26 if not P else 0.16))
-    # A hammock between posts and a pot of flowers.
-    hx = W * (0.64 if not P else 0.58)
-    hw = W * (0.1 if not P else 0.14)
-    foot = ground - 10 + H * 0.16
+    # A hammock slung from the palm's trunk to a post beside it, clear of the banana leaves.
     ph = H * (0.11 if not P else 0.07)
-    tie = foot - ph + 16
-    s.rect(hx, foot - ph, 14, ph, WOOD_DARK)
-    s.rect(hx + hw, foot - ph, 14, ph, WOOD_DARK)
-    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(hx + 10), f(tie), f(hx + hw * 0.55), f(tie + ph * 0.8), f(hx + hw), f(tie),
-                                                 f(hx + hw * 0.55), f(tie + ph * 0.5), f(hx + 10), f(tie)), "#f26b3a")
+    tie = pb - ph + 16
+    # Where the trunk's curve (see palm) passes the tie's height.
+    lo, hi = 0.0, 1.0
+    for _ in range(30):
+        t = (lo + hi) / 2
+        if pb - 1.4 * pu * t * (1 - t) - 1.3 * pu * t * t > tie:
+            lo = t
+        else:
+            hi = t
+    trunk_x = px + 2 * (1 - t) * t * lean * pu * 0.1 + t * t * lean * pu
+    hx = trunk_x + pu * 0.04
+    post = W * 0.965
+    s.rect(post, pb - ph, 14, ph, WOOD_DARK)
+    shadow(s, (hx + post) / 2, pb, (post - hx) * 0.45, 10)
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(hx), f(tie), f((hx + post) / 2), f(tie + ph * 0.8), f(post + 4), f(tie),
+                                                 f((hx + post) / 2), f(tie + ph * 0.5), f(hx), f(tie)), "#f26b3a")
 
 
 def brazil_botanical_walk(s):
@@ -1335,25 +1407,48 @@ def germany_river_library(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.5 if not P else 0.44)
     sky_with(s, "#a3d2ef", "#f1f5f2", hz, (0.4, 0.12) if not P else (0.2, 0.09), "#ffe9a8", [(0.7, 0.1, 260), (0.22, 0.2, 200)])
-    # A cathedral's twin spires far in the middle.
+    # A cathedral's twin spires far in the middle, over the roofs of the old town on the far bank.
     sx = W * 0.48
     col = far("#8f8580", "#f1f5f2", 0.45)
+    town = hz - H * 0.035
     for dx in (-50, 50):
-        s.rect(sx + dx - 30, hz - H * 0.24, 60, H * 0.24, col)
-        s.poly([(sx + dx - 34, hz - H * 0.24), (sx + dx, hz - H * 0.36), (sx + dx + 34, hz - H * 0.24)], col)
-    s.rect(sx - 60, hz - H * 0.12, 120, H * 0.12, col)
+        s.rect(sx + dx - 30, town - H * 0.2, 60, H * 0.2 + 10, col)
+        s.poly([(sx + dx - 34, town - H * 0.2), (sx + dx, town - H * 0.32), (sx + dx + 34, town - H * 0.2)], col)
+    s.rect(sx - 60, town - H * 0.09, 120, H * 0.09 + 10, col)
+    s.rect(sx + 60, town - H * 0.06, 260, H * 0.06 + 10, col)
+    s.poly([(sx + 60, town - H * 0.06), (sx + 80, town - H * 0.09), (sx + 300, town - H * 0.09), (sx + 320, town - H * 0.06)], shade(col, 0.08))
     ridge(s, hz, 14, far("#8fbf7e", "#f1f5f2", 0.4), 61, waves=3)
+    # Roofs and trees of the far bank along the water, the cathedral's foot among them.
+    roofs = far("#b98a6a", "#f1f5f2", 0.5)
+    walls = far("#e9e1d0", "#f1f5f2", 0.5)
+    trees = far("#6f9f62", "#f1f5f2", 0.45)
+    rng_t = random.Random(62)
+    x = W * 0.28
+    while x < W * 0.7:
+        w = rng_t.uniform(70, 130)
+        h = rng_t.uniform(H * 0.018, H * 0.035)
+        if rng_t.random() < 0.3:
+            s.ellipse(x + w / 2, hz - h * 0.8, w * 0.55, h * 1.1, trees)
+        else:
+            s.rect(x, hz - h, w, h + 2, walls)
+            s.poly([(x - 4, hz - h), (x + w / 2, hz - h - w * 0.3), (x + w + 4, hz - h)], roofs)
+        x += w
+    s.rect(W * 0.27, hz - 4, W * 0.44, 6, far("#b9ae9a", "#f1f5f2", 0.4))
     bank = H * (0.8 if not P else 0.82)
-    water(s, hz, bank, "#86b9cf", "#4f8fae", seed=9, ripples=34)
-    # Embankments of the far bank under the houses and the library.
-    s.rect(0, hz, W * (0.3 if not P else 0.34), H * 0.1, "#b9ae9a")
-    s.rect(0, hz + H * 0.085, W * (0.3 if not P else 0.34), H * 0.015, "#9a8f7c")
-    s.rect(W * (0.68 if not P else 0.6), hz, W, H * 0.12, "#b9ae9a")
-    s.rect(W * (0.68 if not P else 0.6), hz + H * 0.105, W, H * 0.015, "#9a8f7c")
-    # Left: half-timbered houses along the water, reflected.
+    water(s, hz + 2, bank, "#86b9cf", "#4f8fae", seed=9, ripples=34)
+    # Left: half-timbered houses along the water on their embankment, reflected; the embankment
+    # walls rise from the river to the quays the buildings stand on, and stop where they stop.
     x = 0
     hw = W * (0.09 if not P else 0.15)
-    for i in range(3 if not P else 2):
+    houses = 3 if not P else 2
+    lquay = hz + H * 0.08
+    s.rect(0, lquay, hw * houses + 12, H * 0.02, "#b9ae9a")
+    s.rect(0, lquay + H * 0.005, hw * houses + 12, H * 0.015, "#9a8f7c")
+    rquay = hz + H * 0.1
+    lx_ = W * (0.7 if not P else 0.62)
+    s.rect(lx_ - 12, rquay, W, H * 0.02, "#b9ae9a")
+    s.rect(lx_ - 12, rquay + H * 0.005, W, H * 0.015, "#9a8f7c")
+    for i in range(houses):
         hh = H * (0.2 if not P else 0.13) * (1 - 0.06 * i)
         half_timbered(s, x, hz + H * 0.08, hw, hh, ["#f4ead8", "#f2d4b0", "#e9efd8"][i], roof=[BRICK_DARK, "#7a4a3a", BRICK][i])
         reflection(s, x, hz + H * 0.1, hw, hh * 0.4, "#f4ead8", 0.16)
@@ -1735,8 +1830,11 @@ def spain_coastal_promenade(s):
     hill = [(-20, hz - H * 0.16), (hx * 0.5, hz - H * 0.2), (hx, hz - H * 0.06), (hx * 1.3, hz + H * 0.06), (hx * 1.55, prom - 60)]
     s.path(smooth(hill, prom), "#c8a27a")
     s.path(smooth([(-20, hz - H * 0.1), (hx * 0.7, hz), (hx * 1.25, hz + H * 0.08), (hx * 1.45, prom - 60)], prom), "#b08a62")
+    # The bull on the crest, a little taller than the village's houses below it; every hoof
+    # stands on the hill (its lowest ground under them, sunk a touch).
     bull_x = hx * 0.45
-    osborne_bull(s, bull_x, surface(hill, bull_x) + 10, H * (0.11 if not P else 0.07))
+    bull_h = H * (0.055 if not P else 0.035)
+    osborne_bull(s, bull_x, footing(hill, bull_x - bull_h * 0.5, bull_x + bull_h * 0.5) + 4, bull_h)
     rng = random.Random(7)
     for i in range(24):
         w = rng.uniform(60, 110)
@@ -1776,15 +1874,17 @@ def spain_coastal_promenade(s):
 
 
 def osborne_bull(s, x, ground, h):
-    """The black bull silhouette that stands on Spanish hilltops, on its two posts."""
+    """The black bull silhouette that stands on Spanish hilltops: four legs, the near pair
+    black and the far pair a shade lighter, hooves on the ground."""
     w = h * 1.35
-    pts = [(0.1, 0.44), (0.14, 0.58), (0.36, 0.62), (0.56, 0.72), (0.7, 0.74), (0.8, 0.68), (0.88, 0.66), (0.96, 0.56), (1.0, 0.42),
-           (0.96, 0.36), (0.88, 0.38), (0.82, 0.26), (0.8, 0.02), (0.73, 0.02), (0.7, 0.22), (0.6, 0.24), (0.42, 0.26), (0.34, 0.22),
-           (0.33, 0.02), (0.26, 0.02), (0.22, 0.24), (0.14, 0.3)]
     x0 = x - w / 2
-    base = ground - h * 0.12
-    s.rect(x - w * 0.2, base - h * 0.2, w * 0.03, h * 0.32, "#3a3a3a")
-    s.rect(x + w * 0.18, base - h * 0.2, w * 0.03, h * 0.32, "#3a3a3a")
+    base = ground
+    for lx, tilt in ((0.36, 0.04), (0.66, -0.04)):
+        s.poly([(x0 + (lx + tilt) * w, base - 0.28 * h), (x0 + (lx + tilt + 0.06) * w, base - 0.28 * h),
+                (x0 + (lx + 0.06) * w, base), (x0 + lx * w, base)], "#3a3a3a")
+    pts = [(0.1, 0.44), (0.14, 0.58), (0.36, 0.62), (0.56, 0.72), (0.7, 0.74), (0.8, 0.68), (0.88, 0.66), (0.96, 0.56), (1.0, 0.42),
+           (0.96, 0.36), (0.88, 0.38), (0.82, 0.26), (0.8, 0.0), (0.73, 0.0), (0.7, 0.22), (0.6, 0.24), (0.42, 0.26), (0.34, 0.22),
+           (0.31, 0.0), (0.24, 0.0), (0.2, 0.24), (0.14, 0.3)]
     s.poly([(x0 + px * w, base - py * h) for px, py in pts], "#1a1a1a")
     s.stroke("M%s %s q%s %s %s %s M%s %s q%s %s %s %s" % (
         f(x0 + 0.9 * w), f(base - 0.64 * h), f(0.08 * w), f(-0.02 * h), f(0.08 * w), f(-0.14 * h),
@@ -1961,14 +2061,16 @@ def japan_neighbourhood_reading_room(s):
         s.poly([(x - 14, hz - h), (x + w / 2, hz - h - 40), (x + w + 14, hz - h)], far("#4a4f57", "#fde9cf", 0.5))
         x += w + rng_j.uniform(10, 40)
     land(s, hz, "#d9cdb8")
-    s.poly([(W * 0.46, hz), (W * 0.54, hz), (W * 0.72, H), (W * 0.28, H)], "#cfc2aa")
+    # The lane narrows towards its vanishing point on the horizon.
+    s.poly([(W * (0.5 - 0.22 * 0.04), hz + (H - hz) * 0.04), (W * (0.5 + 0.22 * 0.04), hz + (H - hz) * 0.04), (W * 0.72, H), (W * 0.28, H)], "#cfc2aa")
     # Townhouses on the left and the reading room with its deep eave on the right.
     a, b = edges(s)
     ground = H * (0.84 if not P else 0.8)
     x = 0
     mw = W * (0.11 if not P else 0.25)
+    # Terraced townhouses share the street's line: both stand on the same ground.
     for i in range(2 if not P else 1):
-        machiya(s, x, ground - i * H * 0.04, mw, H * (0.32 if not P else 0.22) * (1 - 0.12 * i), noren=["#2f4a7a", "#7a2f3a"][i])
+        machiya(s, x, ground, mw, H * (0.32 if not P else 0.22) * (1 - 0.12 * i), noren=["#2f4a7a", "#7a2f3a"][i])
         x += mw
     rx = W * (0.7 if not P else 0.66)
     rw = W - rx
@@ -2000,7 +2102,7 @@ def japan_neighbourhood_reading_room(s):
     # Paper lanterns hang from the eaves: the reading room's and the last townhouse's.
     last = 1 if not P else 0
     last_h = H * (0.32 if not P else 0.22) * (1 - 0.12 * last)
-    last_eave = ground - last * H * 0.04 - last_h * 0.55
+    last_eave = ground - last_h * 0.55
     for lx_, hook in ((rx - 20, ground - rh - 4), (x - 30, last_eave)):
         s.line([(lx_, hook), (lx_, hook + 34)], INK, 3)
         s.ellipse(lx_, hook + 84, 36, 52, "#fff3dc")
