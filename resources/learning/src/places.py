@@ -127,9 +127,9 @@ def receding_windows(s, q, cols, rows, colour, v0=0.1, v1=0.95, frame=None, arch
 # ---------------------------------------------------------------- landmarks and props
 
 def tram(s, x, y, size, body="#f5c518", trim="#ffffff"):
-    """A small yellow tram with its trolley pole and a rail under it."""
+    """A small yellow tram with its trolley pole, on a rail that runs right across the picture."""
     u = size
-    s.line([(x - u * 1.4, y + u * 0.02), (x + u * 1.4, y + u * 0.02)], "#6d6a63", u * 0.03)
+    s.line([(-10, y + u * 0.02), (s.W + 10, y + u * 0.02)], "#6d6a63", u * 0.03)
     shadow(s, x, y + u * 0.02, u * 0.75, u * 0.06)
     s.line([(x + u * 0.1, y - u * 0.95), (x + u * 0.6, y - u * 1.35)], INK, u * 0.025)
     s.rect(x - u * 0.75, y - u * 0.98, u * 1.5, u * 0.1, "#e3e0d6", r=u * 0.04)
@@ -1172,10 +1172,10 @@ def brazil_botanical_walk(s):
 
     # A pond with giant water lilies at the front left: like the glasshouse, it goes in between the
     # rows, so the nearest palm, rooted in front of the pond, stands before it and not in it.
-    py = H * (0.9 if not P else 0.88)
+    py = H * (0.91 if not P else 0.88)
 
     def pond():
-        s.ellipse(W * 0.1, py, W * 0.16, H * 0.06, "#4f9fb8")
+        s.ellipse(W * 0.1, py, W * 0.16, H * 0.05, "#4f9fb8")
         for x, y, r in ((0.04, -0.01, 90), (0.12, 0.01, 110), (0.19, -0.02, 70), (0.08, 0.03, 60)):
             cx, cy = W * x, py + H * y
             s.ellipse(cx, cy, r, r * 0.36, "#5a9a3a")
@@ -1187,12 +1187,14 @@ def brazil_botanical_walk(s):
     vx = W * 0.5
     built = False
     pooled = False
-    s.poly([(vx - 30, hz + 12), (vx + 30, hz + 12), (W * (0.66 if not P else 0.7), H), (W * (0.34 if not P else 0.3), H)], "#e9d9b4")
+    # The path, both rows and the palms' heights all shrink towards one point on the horizon.
+    half = W * (0.16 if not P else 0.2)
+    s.poly([(vx - half * 12 / (H - hz), hz + 12), (vx + half * 12 / (H - hz), hz + 12), (vx + half, H), (vx - half, H)], "#e9d9b4")
     for i in range(7):
         t = (i + 1) / 7
-        scale = 0.12 + 0.88 * t ** 1.6
-        spread = W * (0.06 + (0.42 if not P else 0.46) * t ** 1.6)
         y = hz + 12 + (H * 1.02 - hz) * t ** 1.6
+        scale = (y - hz) / (H * 1.02 - hz)
+        spread = W * (0.48 if not P else 0.52) * scale
         if not built and y > gg:
             glasshouse()
             built = True
@@ -2275,24 +2277,33 @@ def korea_stream_walk(s):
     seoul_tower(s, nx, crown + 6, H * (0.27 if not P else 0.2))
     # Walkways and stone walls stepping down to the stream.
     land(s, hz + 10, "#cfc6b4")
+    # The stream and its stone banks run straight to the vanishing point on the horizon.
     top_l, top_r = W * (0.3 if not P else 0.24), W * (0.7 if not P else 0.76)
-    s.poly([(W * 0.47, hz + 10), (W * 0.53, hz + 10), (top_r, H), (top_l, H)], "#5aa8c8")
+    vx = W * 0.5
+
+    def across(x, y):
+        return vx + (x - vx) * (y - hz) / (H - hz)
+
+    far_y = hz + 10
+    s.poly([(across(top_l, far_y), far_y), (across(top_r, far_y), far_y), (top_r, H), (top_l, H)], "#5aa8c8")
     for i in range(18):
         t = (i + 1) / 19
-        y = hz + 10 + (H - hz) * t
-        xl = W * 0.47 + (top_l - W * 0.47) * t
-        xr = W * 0.53 + (top_r - W * 0.53) * t
+        y = far_y + (H - far_y) * t * t
+        xl, xr = across(top_l, y), across(top_r, y)
         s.line([(xl + (xr - xl) * 0.35, y), (xl + (xr - xl) * 0.5, y)], WHITE, 3 + 5 * t, 0.35)
     for side in (-1, 1):
-        outer = 0 if side < 0 else W
         inner = top_l if side < 0 else top_r
-        mid = W * 0.47 if side < 0 else W * 0.53
-        s.poly([(mid, hz + 10), (mid + side * W * 0.04, hz + 10), (inner + side * W * 0.08, H), (inner, H)], "#a39e95")
+        outer = inner + side * W * 0.08
+        s.poly([(across(inner, far_y), far_y), (across(outer, far_y), far_y), (outer, H), (inner, H)], "#a39e95")
         for k in range(10):
             t = (k + 1) / 11
-            y = hz + 10 + (H - hz) * t
-            s.line([(mid + (inner - mid) * t, y), (mid + side * W * 0.04 + (inner + side * W * 0.08 - mid - side * W * 0.04) * t, y)], "#8f8a82", 3 + 4 * t)
-    stepping_stones(s, [(W * 0.5 + (k % 2 - 0.5) * 40, H * (0.64 + k * 0.06)) for k in range(6)], 60 if not P else 50, "#e9e4da")
+            y = far_y + (H - far_y) * t * t
+            s.line([(across(inner, y), y), (across(outer, y), y)], "#8f8a82", 3 + 4 * t)
+    # Stepping stones shrink with distance like everything else on the stream.
+    for k in range(6):
+        y = H * (0.64 + k * 0.06)
+        near = (y - hz) / (H * 0.94 - hz)
+        stepping_stones(s, [(W * 0.5 + (k % 2 - 0.5) * 40 * near, y)], (60 if not P else 50) * near, "#e9e4da")
     # Willows, reeds and a string of lanterns at the edges.
     willow(s, W * (0.12 if not P else 0.14), H * 0.78, H * (0.42 if not P else 0.28))
     willow(s, W * (0.9 if not P else 0.86), H * 0.74, H * (0.38 if not P else 0.26), "#9fcf6a")
@@ -2460,10 +2471,21 @@ def taiwan_riverside_garden(s):
     mountains(s, [(W * 0.2, H * 0.18, W * 0.22), (W * 0.76, H * 0.22, W * 0.26)], hz, far("#5f8a7a", "#f2f7ea", 0.45))
     tx = W * 0.6
     col = far("#6f8f9a", "#f2f7ea", 0.4)
+    # The tower rises from the city on the far bank, not from the river: a low band of far
+    # blocks runs along the shore and hides its foot.
+    city = hz - H * 0.012
     for i in range(8):
         w = 60 - i * 2
-        s.poly([(tx - w / 2, hz - i * 46), (tx + w / 2, hz - i * 46), (tx + w / 2 + 8, hz - i * 46 - 46), (tx - w / 2 - 8, hz - i * 46 - 46)], col)
-    s.rect(tx - 3, hz - 8 * 46 - 80, 6, 80, col)
+        s.poly([(tx - w / 2, city - i * 46), (tx + w / 2, city - i * 46), (tx + w / 2 + 8, city - i * 46 - 46), (tx - w / 2 - 8, city - i * 46 - 46)], col)
+    s.rect(tx - 3, city - 8 * 46 - 80, 6, 80, col)
+    s.rect(tx - 34, city, 68, hz - city + 2, col)
+    rng_c = random.Random(17)
+    x = W * 0.3
+    while x < W * 0.9:
+        w = rng_c.uniform(50, 120)
+        h = rng_c.uniform(H * 0.008, H * 0.03)
+        s.rect(x, hz - h, w, h + 2, far("#8fa9ad", "#f2f7ea", 0.5 + rng_c.uniform(0, 0.1)))
+        x += w + rng_c.uniform(0, 30)
     water(s, hz, hz + H * 0.06, "#9fcbd8", "#7fb8cc", seed=13, ripples=10)
     land(s, hz + H * 0.06, "#8cc27a")
     # The lotus pond in the middle-front, a zigzag bridge over it.
