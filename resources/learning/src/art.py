@@ -167,6 +167,10 @@ class Scene(Svg):
         self.portrait = height > width
         self.u = min(width, height) / 1440.0
         self.rng = random.Random(seed)
+        # What the perspective is built on, kept so the drawing can be checked: the horizon's
+        # height and every wall drawn receding towards it.
+        self.horizon = None
+        self.walls = []
 
     def r(self, a, b):
         return self.rng.uniform(a, b)

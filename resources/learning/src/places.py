@@ -73,8 +73,11 @@ def footing(points, x0, x1):
 def wall(s, side, near_x, far_x, ground_near, ground_far, h_near, h_far):
     """The quad of a wall that recedes from the picture's edge towards the middle."""
     if side == "left":
-        return ((near_x, ground_near - h_near), (far_x, ground_far - h_far), (far_x, ground_far), (near_x, ground_near))
-    return ((far_x, ground_far - h_far), (near_x, ground_near - h_near), (near_x, ground_near), (far_x, ground_far))
+        quad = ((near_x, ground_near - h_near), (far_x, ground_far - h_far), (far_x, ground_far), (near_x, ground_near))
+    else:
+        quad = ((far_x, ground_far - h_far), (near_x, ground_near - h_near), (near_x, ground_near), (far_x, ground_far))
+    s.walls.append(quad)
+    return quad
 
 
 def receding(s, side, near_x, far_x, ground_near, h_near, vanish):
@@ -387,6 +390,7 @@ def glint(s, x, y0, y1, w, colour, rows=14):
 
 
 def sky_with(s, top, bottom, hz, sun_at=None, sun_colour=GOLD, cloud_boxes=(), cloud_colour=WHITE, cloud_opacity=0.85):
+    s.horizon = hz
     sky(s, top, bottom, hz + 4)
     if sun_at:
         sun(s, sun_at[0] * s.W, sun_at[1] * s.H, 54, sun_colour)
