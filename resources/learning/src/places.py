@@ -1857,7 +1857,8 @@ def spain_coastal_promenade(s):
     s.path("M%s %s L%s %s A12 12 0 0 1 %s %s L%s %s Z" % (f(tx_ + 18), f(tg_ - 140), f(tx_ + 18), f(tg_ - 166), f(tx_ + 42), f(tg_ - 166), f(tx_ + 42), f(tg_ - 140)), "#5a4a3a")
     s.poly([(tx_ - 8, tg_ - 200), (tx_ + 30, tg_ - 250), (tx_ + 68, tg_ - 200)], TERRACOTTA)
     # Beach with striped umbrellas on the right.
-    s.path(smooth([(W * 0.55, prom - H * 0.1), (W * 0.75, prom - H * 0.13), (W + 20, prom - H * 0.16)], prom + 2), "#f3dfae")
+    # The sand runs out to nothing at the water's edge instead of ending in a wall.
+    s.path(smooth([(W * 0.5, prom - 6), (W * 0.6, prom - H * 0.1), (W * 0.75, prom - H * 0.13), (W + 20, prom - H * 0.16)], prom + 2), "#f3dfae")
     for x, c in ((0.7, RED), (0.8, BLUE), (0.9, GOLD)):
         ux, uy = W * x, prom - H * 0.11
         s.line([(ux, uy), (ux + 10, uy - H * (0.1 if not P else 0.06))], INK, 6)
