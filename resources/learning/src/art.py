@@ -167,6 +167,10 @@ class Scene(Svg):
         self.portrait = height > width
         self.u = min(width, height) / 1440.0
         self.rng = random.Random(seed)
+        # What the perspective is built on, kept so the drawing can be checked: the horizon's
+        # height and every wall drawn receding towards it.
+        self.horizon = None
+        self.walls = []
 
     def r(self, a, b):
         return self.rng.uniform(a, b)
@@ -207,16 +211,17 @@ def clouds(s, boxes, colour=WHITE, opacity=0.85):
 def ridge(s, base, amplitude, colour, seed, waves=3, x0=0.0, x1=None, steps=24, opacity=1.0):
     """A band of hills from x0 to x1 whose crest wanders about `base`."""
     x1 = s.W if x1 is None else x1
+    points = [(x, ridge_crest(s, x, base, amplitude, seed, waves)) for x in (x0 + (x1 - x0) * i / steps for i in range(steps + 1))]
+    s.path(smooth(points, s.H + 2), colour, opacity)
+
+
+def ridge_crest(s, x, base, amplitude, seed, waves=3):
+    """The height at x of the crest that ridge() draws with the same base, amplitude, seed and waves."""
     rng = random.Random(seed)
     phases = [rng.uniform(0, 6.28) for _ in range(3)]
-    points = []
-    for i in range(steps + 1):
-        x = x0 + (x1 - x0) * i / steps
-        t = x / s.W
-        y = base - amplitude * (0.55 * math.sin(t * waves * 3.1 + phases[0]) + 0.3 * math.sin(t * waves * 7.3 + phases[1])
-                                + 0.15 * math.sin(t * waves * 13.1 + phases[2]))
-        points.append((x, y))
-    s.path(smooth(points, s.H + 2), colour, opacity)
+    t = x / s.W
+    return base - amplitude * (0.55 * math.sin(t * waves * 3.1 + phases[0]) + 0.3 * math.sin(t * waves * 7.3 + phases[1])
+                               + 0.15 * math.sin(t * waves * 13.1 + phases[2]))
 
 
 def mountains(s, peaks, base, colour, snow=None):
@@ -253,11 +258,13 @@ def shadow(s, x, y, rx, ry=None, opacity=0.14):
 
 # ---------------------------------------------------------------- plants
 
-def tree_round(s, x, y, size, leaf=GREEN, trunk=WOOD_DARK, shadow_on=True):
+def tree_round(s, x, y, size, leaf=GREEN, trunk=WOOD_DARK, shadow_on=True, lift=0):
+    """A round-crowned tree rooted at (x, y); lift raises the crown on a longer bare trunk."""
     u = size
     if shadow_on:
         shadow(s, x, y, u * 0.55, u * 0.09)
-    s.rect(x - u * 0.07, y - u * 0.62, u * 0.14, u * 0.62, trunk, r=u * 0.04)
+    s.rect(x - u * 0.07, y - u * 0.62 - lift, u * 0.14, u * 0.62 + lift, trunk, r=u * 0.04)
+    y -= lift
     s.circle(x - u * 0.24, y - u * 0.78, u * 0.3, shade(leaf, 0.12))
     s.circle(x + u * 0.24, y - u * 0.8, u * 0.32, shade(leaf, 0.12))
     s.circle(x, y - u * 1.02, u * 0.4, leaf)
@@ -543,13 +550,17 @@ def string_of_lights(s, x0, y0, x1, y1, sag, count, colour, size):
         s.circle(x, y + size * 0.15, size * 0.3, colour, 0.18)
 
 
-def paving(s, y0, y1, colour, lines, vanish_x=None, opacity=0.12):
-    """Lines fanning from a vanishing point over a plaza."""
+def paving(s, y0, y1, colour, lines, vanish_x=None, opacity=0.12, horizon=None):
+    """Lines fanning from a vanishing point on the horizon over a plaza from y0 to y1; they
+    start a little below the horizon so they do not knot into one point there."""
     vx = s.W / 2 if vanish_x is None else vanish_x
+    hz = y0 if horizon is None else horizon
+    start = max(y0, hz + (y1 - hz) * 0.05)
+    k = (start - hz) / (y1 - hz)
     for i in range(lines + 1):
         t = i / lines
         x = -s.W * 0.6 + t * s.W * 2.2
-        s.line([(vx + (x - vx) * 0.05, y0), (x, y1)], colour, s.u * 3, opacity)
+        s.line([(vx + (x - vx) * k, start), (x, y1)], colour, s.u * 3, opacity)
     y = y0
     step = (y1 - y0) * 0.06
     while y < y1:

@@ -12,8 +12,25 @@ from worlds import edges
 
 # ---------------------------------------------------------------- perspective
 
+class Receding(tuple):
+    """A wall's quad whose far edge is k times its near edge: the wall runs straight at the
+    vanishing point, so equal steps along it shrink as they go (see bilinear)."""
+
+    def __new__(cls, corners, k, near_at):
+        quad = super().__new__(cls, corners)
+        quad.k = k
+        quad.near_at = near_at
+        return quad
+
+
 def bilinear(q, u, v):
-    """Point (u, v) of the unit square mapped onto quad q = (top-left, top-right, bottom-right, bottom-left)."""
+    """Point (u, v) of the unit square mapped onto quad q = (top-left, top-right, bottom-right, bottom-left).
+    On a receding wall u is a distance along the wall, so its windows and pillars keep even spacing in depth."""
+    if isinstance(q, Receding) and q.k != 1:
+        d = u if q.near_at == 0 else 1 - u
+        scale = 1 / (1 + d * (1 / q.k - 1))
+        across = (1 - scale) / (1 - q.k)
+        u = across if q.near_at == 0 else 1 - across
     (x0, y0), (x1, y1), (x2, y2), (x3, y3) = q
     tx, ty = x0 + (x1 - x0) * u, y0 + (y1 - y0) * u
     bx, by = x3 + (x2 - x3) * u, y3 + (y2 - y3) * u
@@ -56,8 +73,36 @@ def footing(points, x0, x1):
 def wall(s, side, near_x, far_x, ground_near, ground_far, h_near, h_far):
     """The quad of a wall that recedes from the picture's edge towards the middle."""
     if side == "left":
-        return ((near_x, ground_near - h_near), (far_x, ground_far - h_far), (far_x, ground_far), (near_x, ground_near))
-    return ((far_x, ground_far - h_far), (near_x, ground_near - h_near), (near_x, ground_near), (far_x, ground_far))
+        quad = ((near_x, ground_near - h_near), (far_x, ground_far - h_far), (far_x, ground_far), (near_x, ground_near))
+    else:
+        quad = ((far_x, ground_far - h_far), (near_x, ground_near - h_near), (near_x, ground_near), (far_x, ground_far))
+    s.walls.append(quad)
+    return quad
+
+
+def receding(s, side, near_x, far_x, ground_near, h_near, vanish):
+    """A wall standing on the ground from the picture's edge towards the middle: its foot and its
+    top both run at the vanishing point on the horizon, and it stops at far_x."""
+    vx, vy = vanish
+    k = (vx - far_x) / (vx - near_x)
+    ground_far = vy + (ground_near - vy) * k
+    return Receding(wall(s, side, near_x, far_x, ground_near, ground_far, h_near, h_near * k), k, 0 if side == "left" else 1)
+
+
+def row_beyond(s, side, near_x, from_x, to_x, ground, h, vanish, colour, sky_colour, window, arcade=None, bays=6):
+    """The far part of a street's row, from from_x to to_x: the same wall as the near part that
+    starts at near_x (on `ground`, `h` tall there), plainer and seen through the haze."""
+    k = (vanish[0] - from_x) / (vanish[0] - near_x)
+    q = receding(s, side, from_x, to_x, vanish[1] + (ground - vanish[1]) * k, h * k, vanish)
+    wall_colour = far(colour, sky_colour, 0.35)
+    qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], wall_colour)
+    if arcade:
+        qrect(s, q, 0, 0.68, 1, 1.0, far(arcade, sky_colour, 0.35))
+    for c in range(bays):
+        if arcade:
+            qrect(s, q, c / bays - 0.02, 0.68, c / bays + 0.02, 1.0, wall_colour)
+        qrect(s, q, c / bays + 0.06, 0.12, c / bays + 0.12, 0.58 if arcade else 0.8, far(window, sky_colour, 0.45))
+    return q
 
 
 def receding_windows(s, q, cols, rows, colour, v0=0.1, v1=0.95, frame=None, arch=False, fill=0.55):
@@ -85,9 +130,9 @@ def receding_windows(s, q, cols, rows, colour, v0=0.1, v1=0.95, frame=None, arch
 # ---------------------------------------------------------------- landmarks and props
 
 def tram(s, x, y, size, body="#f5c518", trim="#ffffff"):
-    """A small yellow tram with its trolley pole and a rail under it."""
+    """A small yellow tram with its trolley pole, on a rail that runs right across the picture."""
     u = size
-    s.line([(x - u * 1.4, y + u * 0.02), (x + u * 1.4, y + u * 0.02)], "#6d6a63", u * 0.03)
+    s.line([(-10, y + u * 0.02), (s.W + 10, y + u * 0.02)], "#6d6a63", u * 0.03)
     shadow(s, x, y + u * 0.02, u * 0.75, u * 0.06)
     s.line([(x + u * 0.1, y - u * 0.95), (x + u * 0.6, y - u * 1.35)], INK, u * 0.025)
     s.rect(x - u * 0.75, y - u * 0.98, u * 1.5, u * 0.1, "#e3e0d6", r=u * 0.04)
@@ -152,19 +197,61 @@ def wooden_arch_bridge(s, x0, x1, base, rise, colour=WOOD):
         s.rect(x - rise * 0.04, base - rise * 0.6, rise * 0.08, rise * 1.4, shade(colour, 0.35))
 
 
-def narrowboat(s, x, y, length, hull="#2f5e4a", roof="#9a2f2f"):
-    u = length
-    s.ellipse(x + u / 2, y + u * 0.015, u * 0.55, u * 0.02, INK, 0.12)
-    s.poly([(x, y - u * 0.055), (x + u * 0.92, y - u * 0.055), (x + u, y - u * 0.035), (x + u * 0.93, y), (x + u * 0.03, y)], INK)
-    s.rect(x + u * 0.06, y - u * 0.13, u * 0.78, u * 0.08, hull)
-    s.rect(x + u * 0.06, y - u * 0.14, u * 0.78, u * 0.015, roof)
-    s.rect(x + u * 0.06, y - u * 0.07, u * 0.78, u * 0.012, GOLD)
-    for i in range(7):
-        s.circle(x + u * (0.14 + i * 0.1), y - u * 0.1, u * 0.014, "#fff3c9")
-    for i in range(5):
-        s.circle(x + u * (0.2 + i * 0.12), y - u * 0.15, u * 0.018, [RED, GOLD, WHITE][i % 3])
-        s.rect(x + u * (0.19 + i * 0.12), y - u * 0.145, u * 0.02, u * 0.008, GREEN_DARK)
-    s.rect(x + u * 0.86, y - u * 0.11, u * 0.008, u * 0.06, INK)
+def narrowboat(s, at, x0, z_near, length, hull="#2f5e4a", roof="#9a2f2f"):
+    """A narrowboat moored along a canal that runs away from the viewer, seen from behind its
+    stern: at(x, y, z) gives the picture point of a spot x metres across the canal from its
+    left bank, y metres above the water and z metres away."""
+    x1 = x0 + 2.1
+    z_cab0, z_cab1, z_far = z_near + 0.9, z_near + length - 3.0, z_near + length
+    bow = z_far + 2.2
+
+    def quad(points, colour, opacity=1.0):
+        s.poly([at(*p) for p in points], colour, opacity)
+
+    # Its reflection and shadow on the water along the near side.
+    quad([(x1, 0, z_near + 0.8), (x1, 0, z_far), (x1 + 0.4, -0.2, z_far), (x1 + 0.4, -0.2, z_near + 0.8)], INK, 0.1)
+    # The black hull: the side we see, the pointed bow beyond it and the stern facing us.
+    quad([(x1, 0, z_near + 0.8), (x1, 0, z_far), ((x0 + x1) / 2, 0, bow), ((x0 + x1) / 2, 1.0, bow), (x1, 0.8, z_far), (x1, 0.8, z_near),
+          (x1 - 0.05, 0.45, z_near)], "#1f2a30")
+    quad([(x0, 0.8, z_far), (x1, 0.8, z_far), ((x0 + x1) / 2, 1.0, bow)], "#3a4650")
+    quad([(x1, 0.62, z_near), (x1, 0.62, z_far), (x1, 0.68, z_far), (x1, 0.68, z_near)], GOLD)
+    # The stern's counter rounds in towards the water line, under a rubbing strake.
+    quad([(x0 + 0.35, 0, z_near), (x1 - 0.35, 0, z_near), (x1 - 0.05, 0.45, z_near), (x1, 0.8, z_near), (x0, 0.8, z_near),
+          (x0 + 0.05, 0.45, z_near)], "#2b363e")
+    quad([(x0, 0.7, z_near), (x1, 0.7, z_near), (x1, 0.8, z_near), (x0, 0.8, z_near)], "#3a4650")
+    quad([(x0, 0.8, z_near), (x1, 0.8, z_near), (x1, 0.8, z_cab0), (x0, 0.8, z_cab0)], "#4a3a30")
+    # The cabin: its long side with a coachline and windows, its back with two doors, the roof.
+    c0, c1 = x0 + 0.12, x1 - 0.12
+    quad([(c1, 0.8, z_cab0), (c1, 0.8, z_cab1), (c1, 1.85, z_cab1), (c1, 1.85, z_cab0)], hull)
+    quad([(c1, 0.95, z_cab0), (c1, 0.95, z_cab1), (c1, 1.0, z_cab1), (c1, 1.0, z_cab0)], GOLD)
+    quad([(c1, 1.72, z_cab0), (c1, 1.72, z_cab1), (c1, 1.85, z_cab1), (c1, 1.85, z_cab0)], roof)
+    z = z_cab0 + 1.0
+    while z + 0.7 < z_cab1:
+        quad([(c1, 1.2, z), (c1, 1.2, z + 0.6), (c1, 1.55, z + 0.6), (c1, 1.55, z)], "#fff3c9")
+        quad([(c1, 1.2, z), (c1, 1.2, z + 0.18), (c1, 1.55, z + 0.18), (c1, 1.55, z)], WHITE, 0.35)
+        z += 1.6
+    quad([(c0, 0.8, z_cab0), (c1, 0.8, z_cab0), (c1, 1.85, z_cab0), (c0, 1.85, z_cab0)], shade(hull, 0.15))
+    for d0, d1 in ((0.12, 0.47), (0.53, 0.88)):
+        quad([(c0 + (c1 - c0) * d0, 0.82, z_cab0), (c0 + (c1 - c0) * d1, 0.82, z_cab0),
+              (c0 + (c1 - c0) * d1, 1.6, z_cab0), (c0 + (c1 - c0) * d0, 1.6, z_cab0)], shade(hull, 0.35))
+    quad([(c0, 1.85, z_cab0), (c1, 1.85, z_cab0), (c1, 1.85, z_cab1), (c0, 1.85, z_cab1)], roof)
+    # Pots of flowers along the roof and a chimney near the bow.
+    for k, colour in enumerate((RED, GOLD, WHITE, RED)):
+        zk = z_cab0 + 2.5 + k * 3.2
+        px, py = at((c0 + c1) / 2, 1.85, zk)
+        scale = at((c0 + c1) / 2 + 1, 1.85, zk)[0] - px
+        s.rect(px - scale * 0.18, py - scale * 0.22, scale * 0.36, scale * 0.24, "#8a4a30", r=scale * 0.04)
+        s.circle(px, py - scale * 0.3, scale * 0.2, GREEN_DARK)
+        s.circle(px - scale * 0.07, py - scale * 0.36, scale * 0.08, colour)
+        s.circle(px + scale * 0.08, py - scale * 0.3, scale * 0.07, colour)
+    cx_, cy_ = at((c0 + c1) / 2, 1.85, z_cab1 - 1.5)
+    scale = at((c0 + c1) / 2 + 1, 1.85, z_cab1 - 1.5)[0] - cx_
+    s.rect(cx_ - scale * 0.08, cy_ - scale * 0.6, scale * 0.16, scale * 0.6, INK)
+    # The tiller over the stern deck.
+    (ax, ay), (bx, by) = at(x0 + 1.05, 1.0, z_near + 0.1), at(x0 + 1.05, 1.6, z_near + 0.8)
+    s.line([(ax, ay), (bx, by)], WOOD_DARK, max(3, (at(x0 + 1.1, 0, z_near)[0] - at(x0 + 1.0, 0, z_near)[0]) * 0.5))
+    (rx, ry), (rx2, ry2) = at(x0 + 1.05, 0.1, z_near), at(x0 + 1.05, 1.0, z_near)
+    s.line([(rx, ry), (rx2, ry2)], INK, max(3, (at(x0 + 1.1, 0, z_near)[0] - at(x0 + 1.0, 0, z_near)[0]) * 0.6))
 
 
 def hanok_roof(s, x0, x1, top, depth, colour="#4a4f57"):
@@ -303,6 +390,7 @@ def glint(s, x, y0, y1, w, colour, rows=14):
 
 
 def sky_with(s, top, bottom, hz, sun_at=None, sun_colour=GOLD, cloud_boxes=(), cloud_colour=WHITE, cloud_opacity=0.85):
+    s.horizon = hz
     sky(s, top, bottom, hz + 4)
     if sun_at:
         sun(s, sun_at[0] * s.W, sun_at[1] * s.H, 54, sun_colour)
@@ -444,21 +532,33 @@ def global_discovery_harbour(s):
     load = quay - H * (0.16 if not P else 0.22)
     s.line([(cx + W * 0.11, quay - H * 0.3), (cx + W * 0.11, load)], INK, 3)
     s.rect(cx + W * 0.11 - 30, load, 60, 40, ORANGE, r=4)
+    # A dinghy moored at the quay: its rope runs from the bollard's neck to the bow.
+    dx, dy = W * (0.36 if not P else 0.42), quay - 34
+    du = 170 * (1.2 if P else 1)
+    boat(s, dx, dy, du, "#f3efe6", None, "#c9472f")
     land(s, quay, "#b7ab98")
     s.rect(0, quay, W, 14, "#8d8373")
-    cw = 150
-    for i, (col, row, c) in enumerate(((0, 0, BLUE), (1, 0, ORANGE), (0.5, 1, GREEN_DARK), (2.2, 0, RED))):
-        x0 = W * 0.03 + col * (cw + 8)
-        y0 = quay + H * 0.1 - (row + 1) * 96
-        s.rect(x0, y0, cw, 92, c, r=6)
-        for k in range(5):
-            s.rect(x0 + 12 + k * 28, y0 + 12, 8, 68, shade(c, 0.2), r=3)
     for x in (W * 0.3, W * 0.56, W * 0.7):
         s.rect(x - 14, quay - 6, 28, 34, INK, r=10)
         s.rect(x - 20, quay - 10, 40, 10, INK, r=5)
-    s.stroke("M%s %s q80 60 160 20" % (f(W * 0.3), f(quay + 10)), "#c9a06a", 8)
-    person(s, W * 0.62, quay + H * 0.12, H * (0.12 if not P else 0.07), ORANGE)
-    person(s, W * (0.36 if not P else 0.5), quay + H * 0.15, H * (0.11 if not P else 0.065), BLUE_DARK)
+    bx = W * 0.3
+    s.stroke("M%s %s Q%s %s %s %s" % (f(bx + 10), f(quay - 2), f((bx + dx - du * 0.45) / 2), f(quay + 4), f(dx - du * 0.45), f(dy - du * 0.13)), "#c9a06a", 8)
+    s.ellipse(bx, quay + 2, 18, 6, "#c9a06a")
+    # A shipping container at its true size beside the people (half again as tall as a man),
+    # running out of the picture's left edge.
+    man = H * (0.12 if not P else 0.07)
+    foot = quay + H * (0.13 if not P else 0.12)
+    ch, cl = man * 1.5, man * 3.4
+    x0, y0 = -cl * 0.45, foot - ch
+    shadow(s, x0 + cl / 2, foot, cl * 0.55, ch * 0.06)
+    s.rect(x0, y0, cl, ch, BLUE, r=4)
+    s.rect(x0, y0, cl, ch * 0.06, shade(BLUE, 0.25))
+    s.rect(x0, y0 + ch * 0.94, cl, ch * 0.06, shade(BLUE, 0.25))
+    for k in range(int(cl / (ch * 0.14))):
+        s.rect(x0 + ch * 0.06 + k * ch * 0.14, y0 + ch * 0.1, ch * 0.06, ch * 0.8, shade(BLUE, 0.18))
+    s.rect(x0 + cl - ch * 0.06, y0, ch * 0.06, ch, shade(BLUE, 0.3))
+    person(s, W * 0.62, quay + H * 0.12, man, ORANGE)
+    person(s, W * (0.4 if not P else 0.5), quay + H * 0.15, H * (0.125 if not P else 0.075), BLUE_DARK)
     birds(s, [(W * 0.5, H * 0.12), (W * 0.55, H * 0.15), (W * 0.7, H * 0.2)], 26)
     # A brass telescope on its tripod, pointed out to sea.
     tx, ty = W * (0.24 if not P else 0.3), H * 0.975
@@ -495,7 +595,6 @@ def uk_bookshop_square(s):
     # Brick Georgian terraces receding on both sides.
     a, b = edges(s)
     near_h = H * (0.7 if not P else 0.62)
-    far_h = H * (0.34 if not P else 0.3)
     gnear = H * 0.9
     # The right side stays open: a white stucco terrace faces us across the square, and a red
     # double-decker waits at its stop in front of it.
@@ -530,7 +629,8 @@ def uk_bookshop_square(s):
         s.circle(wx, bg - bh * 0.06, bh * 0.1, INK)
         s.circle(wx, bg - bh * 0.06, bh * 0.045, "#9aa3ad")
     for side, nx, fx in (("left", 0, a),):
-        q = wall(s, side, nx, fx, gnear, hz + 18, near_h, far_h)
+        # The terrace runs at the paving's vanishing point on the horizon.
+        q = receding(s, side, nx, fx, gnear, near_h, (W * 0.5, hz))
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], BRICK if side == "left" else "#b6563d")
         # Brick courses, faint, so the wall reads as brick without noise.
         for k in range(1, 48):
@@ -576,29 +676,38 @@ def uk_canal_garden(s):
     sky_with(s, "#a7d3ef", "#f3f6ee", hz, (0.7, 0.14), "#ffe38a", [(0.25, 0.16, 260), (0.55, 0.08, 180)])
     ridge(s, hz, 30, far("#8dbf7e", "#f3f6ee", 0.45), 21, waves=2)
     land(s, hz + 10, "#8cc27a")
-    # The canal narrowing into the distance, a brick bridge over it.
+    # The canal runs straight away from us to its vanishing point on the horizon; a brick bridge crosses it.
     vx = W * 0.5
     near_l, near_r = W * (0.2 if not P else 0.14), W * (0.78 if not P else 0.86)
     cy0 = hz + H * 0.06
-    s.poly([(vx - 60, cy0), (vx + 60, cy0), (near_r, H), (near_l, H)], "#5aa4c0")
+
+    def across(edge, y):
+        return vx + (edge - vx) * (y - hz) / (H - hz)
+
+    s.poly([(across(near_l, cy0), cy0), (across(near_r, cy0), cy0), (near_r, H), (near_l, H)], "#5aa4c0")
     for i in range(22):
         t = (i + 1) / 23
         y = cy0 + (H - cy0) * t * t
-        xl = vx - 60 + (near_l - vx + 60) * t * t
-        xr = vx + 60 + (near_r - vx - 60) * t * t
-        s.line([(xl + (xr - xl) * 0.3, y), (xl + (xr - xl) * 0.45, y)], WHITE, 3 + 6 * t, 0.3)
+        xl, xr = across(near_l, y), across(near_r, y)
+        s.line([(xl + (xr - xl) * 0.55, y), (xl + (xr - xl) * 0.7, y)], WHITE, 3 + 6 * t, 0.3)
     # Towpaths.
-    s.poly([(vx - 60, cy0), (vx - 90, cy0), (near_l - W * 0.1, H), (near_l, H)], "#d6c6a2")
-    s.poly([(vx + 60, cy0), (vx + 90, cy0), (near_r + W * 0.1, H), (near_r, H)], "#d6c6a2")
+    s.poly([(across(near_l, cy0), cy0), (across(near_l - W * 0.1, cy0), cy0), (near_l - W * 0.1, H), (near_l, H)], "#d6c6a2")
+    s.poly([(across(near_r, cy0), cy0), (across(near_r + W * 0.1, cy0), cy0), (near_r + W * 0.1, H), (near_r, H)], "#d6c6a2")
     by = cy0 - 4
     s.rect(vx - 180, by - 90, 360, 90, BRICK)
     s.rect(vx - 190, by - 100, 380, 16, BRICK_DARK)
     s.path("M%s %s A%s %s 0 0 1 %s %s Z" % (f(vx - 90), f(by), f(90), f(70), f(vx + 90), f(by)), "#2f5d73")
-    # A narrowboat moored on the left bank.
-    nb = W * (0.3 if not P else 0.5)
-    ny = H * 0.92
-    bank = vx - 60 + (near_l - vx + 60) * (ny - cy0) / (H - cy0)
-    narrowboat(s, bank + W * 0.012, ny, nb)
+    # A narrowboat moored along the left bank, its stern towards us. The canal is nine metres
+    # wide, which sets the eye's height; the focal length sets how fast the boat shrinks.
+    eye = (H - hz) * 9 / (near_r - near_l)
+    focal = H * 1.6
+
+    def at(x, y, z):
+        base = hz + focal * eye / z
+        metre = focal / z
+        return across(near_l, base) + x * metre, base - y * metre
+
+    narrowboat(s, at, 0.3, focal * eye / (H * (0.92 if not P else 0.9) - hz), 17)
     # A weeping willow on the right, a cottage and flowers on the left.
     willow(s, W * (0.85 if not P else 0.82), H * (0.78 if not P else 0.72), H * (0.42 if not P else 0.3))
     cx = W * (0.1 if not P else 0.14)
@@ -608,7 +717,7 @@ def uk_canal_garden(s):
            door="#2f5e4a", frame=WHITE)
     bush(s, cx - cw * 0.4, cg + 10, 160, GREEN, flowers=BLUSH, seed=1)
     bush(s, cx + cw * 0.45, cg + 10, 140, GREEN_DARK, flowers=WHITE, seed=2)
-    flowers(s, 0, W * 0.24, H * 0.8, [PURPLE, BLUSH, GOLD, WHITE], 30, 10, seed=3)
+    flowers(s, 0, W * (0.24 if not P else 0.17), H * 0.8, [PURPLE, BLUSH, GOLD, WHITE], 30, 10, seed=3)
     # Lock gate beams at the near right.
     beams = 4 if not P else 3
     lx = min(near_r + W * 0.03, W - (beams - 1) * 70 - 64)
@@ -644,17 +753,27 @@ def us_neighbourhood_library(s):
     lw = W * (0.3 if not P else 0.42)
     lx = W * 0.0
     lg = road - 30
-    lh = H * (0.3 if not P else 0.2)
+    lh = H * (0.36 if not P else 0.24)
+    man = H * (0.11 if not P else 0.07)
     s.rect(lx, lg - lh, lw, lh, "#efe6d2")
     s.rect(lx, lg - lh - 30, lw, 30, "#d9ccb0")
-    s.poly([(lx + lw * 0.05, lg - lh - 30), (lx + lw * 0.55, lg - lh - lh * 0.35), (lx + lw * 1.0, lg - lh - 30)], "#e4d8bf")
-    s.poly([(lx + lw * 0.2, lg - lh - 40), (lx + lw * 0.55, lg - lh - lh * 0.28), (lx + lw * 0.88, lg - lh - 40)], "#d2c3a4")
+    s.poly([(lx + lw * 0.05, lg - lh - 30), (lx + lw * 0.52, lg - lh - lh * 0.3), (lx + lw * 1.0, lg - lh - 30)], "#e4d8bf")
+    s.poly([(lx + lw * 0.2, lg - lh - 40), (lx + lw * 0.52, lg - lh - lh * 0.24), (lx + lw * 0.85, lg - lh - 40)], "#d2c3a4")
+    # Tall doors on the top step between the columns (drawn first, so the columns stand in front),
+    # half as tall again as the man on the sidewalk.
+    top_step = lg - 80
+    door_h = man * 1.6
+    door_w = lw * 0.075
+    for u in (0.36, 0.52, 0.68):
+        s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (
+            f(lx + lw * u - door_w / 2), f(top_step), f(lx + lw * u - door_w / 2), f(top_step - door_h + door_w / 2),
+            f(door_w / 2), f(door_w / 2), f(lx + lw * u + door_w / 2), f(top_step - door_h + door_w / 2),
+            f(lx + lw * u + door_w / 2), f(top_step)), "#5b4636")
     for i in range(6):
         x = lx + lw * (0.12 + i * 0.16)
-        s.rect(x - lw * 0.03, lg - lh * 0.92, lw * 0.06, lh * 0.84, WHITE)
+        s.rect(x - lw * 0.03, lg - lh * 0.92, lw * 0.06, lh * 0.92 - 80, WHITE)
         s.rect(x - lw * 0.04, lg - lh * 0.95, lw * 0.08, lh * 0.04, "#e4d8bf")
-    for i in range(3):
-        s.rect(lx + lw * 0.2 + i * lw * 0.22, lg - lh * 0.55, lw * 0.1, lh * 0.47, "#5b4636", r=lw * 0.04)
+        s.rect(x - lw * 0.04, top_step - 14, lw * 0.08, 14, "#e4d8bf")
     for i in range(4):
         s.rect(lx, lg - 10 * (4 - i) * 2, lw * (1.02 + i * 0.02), 20, "#dcd3c2")
     # Right: clapboard houses with porches.
@@ -681,17 +800,23 @@ def us_neighbourhood_library(s):
         tree_round(s, x, road - 30, H * sz, c)
     # The flag stands on the sidewalk in front of the trees, clear of their crowns.
     flag(s, lx + lw * 1.08, lg + 12, lh * 1.5, ["#c8102e", WHITE, "#c8102e", WHITE, "#c8102e", WHITE, "#c8102e"], "#1f3f8c")
+    # A mailbox on its post reaches the man's waist; its flag is up.
     mx = W * (0.78 if not P else 0.72)
-    s.rect(mx - 8, road - 150, 16, 120, INK)
-    s.path("M%s %s L%s %s L%s %s A%s %s 0 0 0 %s %s Z" % (f(mx - 40), f(road - 150), f(mx - 40), f(road - 200), f(mx + 40), f(road - 200),
-                                                       f(40), f(30), f(mx - 40), f(road - 200)), "#1f4e8c")
-    s.rect(mx - 40, road - 200, 80, 50, "#1f4e8c")
-    s.path("M%s %s A40 30 0 0 1 %s %s Z" % (f(mx - 40), f(road - 200), f(mx + 40), f(road - 200)), "#1f4e8c")
+    post = man * 0.45
+    s.rect(mx - 6, road - 30 - post, 12, post, INK)
+    box_l, box_h = man * 0.34, man * 0.18
+    bx, by, br = mx - box_l / 2, road - 30 - post, box_h * 0.5
+    s.path("M%s %s L%s %s A%s %s 0 0 1 %s %s L%s %s A%s %s 0 0 1 %s %s L%s %s Z" % (
+        f(bx), f(by), f(bx), f(by - box_h + br), f(br), f(br), f(bx + br), f(by - box_h),
+        f(bx + box_l - br), f(by - box_h), f(br), f(br), f(bx + box_l), f(by - box_h + br), f(bx + box_l), f(by)), "#1f4e8c")
+    s.rect(bx + box_l * 0.62, by - box_h * 1.5, 5, box_h * 1.1, "#c8102e")
+    s.rect(bx + box_l * 0.62, by - box_h * 1.5, box_h * 0.55, box_h * 0.3, "#c8102e")
     hx2 = W * (0.24 if not P else 0.3)
-    s.rect(hx2 - 22, road - 110, 44, 80, "#d9332f", r=10)
-    s.circle(hx2, road - 110, 26, "#d9332f")
-    s.rect(hx2 - 36, road - 80, 72, 16, "#b52a27", r=6)
-    person(s, W * 0.6, road - 30, H * (0.12 if not P else 0.07), BLUE, hair=WOOD_DARK)
+    hy = man * 0.38
+    s.rect(hx2 - 16, road - 30 - hy, 32, hy, "#d9332f", r=8)
+    s.circle(hx2, road - 30 - hy, 19, "#d9332f")
+    s.rect(hx2 - 27, road - 30 - hy * 0.7, 54, 12, "#b52a27", r=5)
+    person(s, W * 0.6, road - 30, man, BLUE, hair=WOOD_DARK)
     if P:
         canopy_corner(s, "left", "#e8862f", W * 0.36, seed=1)
         canopy_corner(s, "right", "#d9532f", W * 0.3, seed=2)
@@ -1001,19 +1126,28 @@ def brazil_neighbourhood_courtyard(s):
                                                     f(bx_ + bw_ * 0.12), f((ground + by_) / 2 - 40), f(bx_), f(by_ - bw_ * 0.1)), "#6b4a2e", 14)
         s.stroke("M%s %s q%s %s %s %s" % (f(bx_ - bw_ * 0.05), f((ground + by_) / 2), f(bw_ * 0.2), f(-20), f(bw_ * 0.3), f(-(ground - by_) * 0.35)), "#6b4a2e", 9)
         bush(s, bx_, by_, bw_, "#3f8f4f", flowers=flower, seed=seed)
-    palm(s, W * (0.86 if not P else 0.82), H * 0.96, H * (0.5 if not P else 0.34), -0.2)
+    px, pb, pu, lean = W * (0.86 if not P else 0.82), H * 0.96, H * (0.5 if not P else 0.34), -0.2
+    palm(s, px, pb, pu, lean)
     for x in ((0.27, 0.72) if not P else (0.2,)):
         banana(s, W * x, H * 0.99, H * (0.26 if not P else 0.16))
-    # A hammock between posts and a pot of flowers.
-    hx = W * (0.64 if not P else 0.58)
-    hw = W * (0.1 if not P else 0.14)
-    foot = ground - 10 + H * 0.16
+    # A hammock slung from the palm's trunk to a post beside it, clear of the banana leaves.
     ph = H * (0.11 if not P else 0.07)
-    tie = foot - ph + 16
-    s.rect(hx, foot - ph, 14, ph, WOOD_DARK)
-    s.rect(hx + hw, foot - ph, 14, ph, WOOD_DARK)
-    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(hx + 10), f(tie), f(hx + hw * 0.55), f(tie + ph * 0.8), f(hx + hw), f(tie),
-                                                 f(hx + hw * 0.55), f(tie + ph * 0.5), f(hx + 10), f(tie)), "#f26b3a")
+    tie = pb - ph + 16
+    # Where the trunk's curve (see palm) passes the tie's height.
+    lo, hi = 0.0, 1.0
+    for _ in range(30):
+        t = (lo + hi) / 2
+        if pb - 1.4 * pu * t * (1 - t) - 1.3 * pu * t * t > tie:
+            lo = t
+        else:
+            hi = t
+    trunk_x = px + 2 * (1 - t) * t * lean * pu * 0.1 + t * t * lean * pu
+    hx = trunk_x + pu * 0.04
+    post = W * 0.965
+    s.rect(post, pb - ph, 14, ph, WOOD_DARK)
+    shadow(s, (hx + post) / 2, pb, (post - hx) * 0.45, 10)
+    s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(hx), f(tie), f((hx + post) / 2), f(tie + ph * 0.8), f(post + 4), f(tie),
+                                                 f((hx + post) / 2), f(tie + ph * 0.5), f(hx), f(tie)), "#f26b3a")
 
 
 def brazil_botanical_walk(s):
@@ -1042,10 +1176,10 @@ def brazil_botanical_walk(s):
 
     # A pond with giant water lilies at the front left: like the glasshouse, it goes in between the
     # rows, so the nearest palm, rooted in front of the pond, stands before it and not in it.
-    py = H * (0.9 if not P else 0.88)
+    py = H * (0.91 if not P else 0.88)
 
     def pond():
-        s.ellipse(W * 0.1, py, W * 0.16, H * 0.06, "#4f9fb8")
+        s.ellipse(W * 0.1, py, W * 0.16, H * 0.05, "#4f9fb8")
         for x, y, r in ((0.04, -0.01, 90), (0.12, 0.01, 110), (0.19, -0.02, 70), (0.08, 0.03, 60)):
             cx, cy = W * x, py + H * y
             s.ellipse(cx, cy, r, r * 0.36, "#5a9a3a")
@@ -1057,12 +1191,14 @@ def brazil_botanical_walk(s):
     vx = W * 0.5
     built = False
     pooled = False
-    s.poly([(vx - 30, hz + 12), (vx + 30, hz + 12), (W * (0.66 if not P else 0.7), H), (W * (0.34 if not P else 0.3), H)], "#e9d9b4")
+    # The path, both rows and the palms' heights all shrink towards one point on the horizon.
+    half = W * (0.16 if not P else 0.2)
+    s.poly([(vx - half * 12 / (H - hz), hz + 12), (vx + half * 12 / (H - hz), hz + 12), (vx + half, H), (vx - half, H)], "#e9d9b4")
     for i in range(7):
         t = (i + 1) / 7
-        scale = 0.12 + 0.88 * t ** 1.6
-        spread = W * (0.06 + (0.42 if not P else 0.46) * t ** 1.6)
         y = hz + 12 + (H * 1.02 - hz) * t ** 1.6
+        scale = (y - hz) / (H * 1.02 - hz)
+        spread = W * (0.48 if not P else 0.52) * scale
         if not built and y > gg:
             glasshouse()
             built = True
@@ -1135,11 +1271,6 @@ def france_riverside_books(s):
     # Plane trees and the quay wall with the green book boxes.
     land(s, quay - 30, "#d9cdb2")
     s.rect(0, quay - 30, W, 20, "#c5b797")
-    for x, sz in ((W * 0.06, 0.46), (W * 0.3, 0.3), (W * 0.94, 0.5)):
-        if P and x == W * 0.3:
-            continue
-        # Rooted at the quay's edge, a ground shadow would fall on the river: none is drawn.
-        tree_round(s, x, quay - 30, H * sz * (0.7 if P else 1), "#6aa25a", trunk="#b5a58a", shadow_on=False)
     n = 3 if not P else 2
     for i in range(n):
         bouquiniste(s, W * 0.02 + i * W * (0.11 if not P else 0.16), quay - 6, W * (0.1 if not P else 0.15))
@@ -1149,7 +1280,12 @@ def france_riverside_books(s):
     for i in range(30):
         s.rect(i * W / 29, quay, W / 60, H - quay, "#a69b82", opacity=0.4)
     lamp(s, W * 0.7, quay - 30, H * (0.24 if not P else 0.14), "#2f3b34")
-    person(s, W * 0.22, H * 0.94, H * (0.13 if not P else 0.07), "#c9472f")
+    # The plane trees grow out of the pavement in front of the stalls, in the gaps between them,
+    # so no trunk stands against the river.
+    root = quay + (H - quay) * 0.4
+    for x, sz in (((0.125, 0.42), (0.235, 0.3), (0.95, 0.42)) if not P else ((0.175, 0.22), (0.94, 0.24))):
+        tree_round(s, W * x, root, H * sz, "#6aa25a", trunk="#b5a58a", lift=H * (0.1 if not P else 0.08))
+    person(s, W * (0.31 if not P else 0.36), H * 0.94, H * (0.13 if not P else 0.07), "#c9472f")
     bicycle(s, W * 0.8, H * 0.96, H * (0.15 if not P else 0.09), "#2f6b4f")
     boat(s, W * 0.45, far_g + (quay - far_g) * 0.55, 240, "#f3efe6", None, "#2f3b34")
 
@@ -1277,25 +1413,48 @@ def germany_river_library(s):
     W, H, P = s.W, s.H, s.portrait
     hz = H * (0.5 if not P else 0.44)
     sky_with(s, "#a3d2ef", "#f1f5f2", hz, (0.4, 0.12) if not P else (0.2, 0.09), "#ffe9a8", [(0.7, 0.1, 260), (0.22, 0.2, 200)])
-    # A cathedral's twin spires far in the middle.
+    # A cathedral's twin spires far in the middle, over the roofs of the old town on the far bank.
     sx = W * 0.48
     col = far("#8f8580", "#f1f5f2", 0.45)
+    town = hz - H * 0.035
     for dx in (-50, 50):
-        s.rect(sx + dx - 30, hz - H * 0.24, 60, H * 0.24, col)
-        s.poly([(sx + dx - 34, hz - H * 0.24), (sx + dx, hz - H * 0.36), (sx + dx + 34, hz - H * 0.24)], col)
-    s.rect(sx - 60, hz - H * 0.12, 120, H * 0.12, col)
+        s.rect(sx + dx - 30, town - H * 0.2, 60, H * 0.2 + 10, col)
+        s.poly([(sx + dx - 34, town - H * 0.2), (sx + dx, town - H * 0.32), (sx + dx + 34, town - H * 0.2)], col)
+    s.rect(sx - 60, town - H * 0.09, 120, H * 0.09 + 10, col)
+    s.rect(sx + 60, town - H * 0.06, 260, H * 0.06 + 10, col)
+    s.poly([(sx + 60, town - H * 0.06), (sx + 80, town - H * 0.09), (sx + 300, town - H * 0.09), (sx + 320, town - H * 0.06)], shade(col, 0.08))
     ridge(s, hz, 14, far("#8fbf7e", "#f1f5f2", 0.4), 61, waves=3)
+    # Roofs and trees of the far bank along the water, the cathedral's foot among them.
+    roofs = far("#b98a6a", "#f1f5f2", 0.5)
+    walls = far("#e9e1d0", "#f1f5f2", 0.5)
+    trees = far("#6f9f62", "#f1f5f2", 0.45)
+    rng_t = random.Random(62)
+    x = W * 0.28
+    while x < W * 0.7:
+        w = rng_t.uniform(70, 130)
+        h = rng_t.uniform(H * 0.018, H * 0.035)
+        if rng_t.random() < 0.3:
+            s.ellipse(x + w / 2, hz - h * 0.8, w * 0.55, h * 1.1, trees)
+        else:
+            s.rect(x, hz - h, w, h + 2, walls)
+            s.poly([(x - 4, hz - h), (x + w / 2, hz - h - w * 0.3), (x + w + 4, hz - h)], roofs)
+        x += w
+    s.rect(W * 0.27, hz - 4, W * 0.44, 6, far("#b9ae9a", "#f1f5f2", 0.4))
     bank = H * (0.8 if not P else 0.82)
-    water(s, hz, bank, "#86b9cf", "#4f8fae", seed=9, ripples=34)
-    # Embankments of the far bank under the houses and the library.
-    s.rect(0, hz, W * (0.3 if not P else 0.34), H * 0.1, "#b9ae9a")
-    s.rect(0, hz + H * 0.085, W * (0.3 if not P else 0.34), H * 0.015, "#9a8f7c")
-    s.rect(W * (0.68 if not P else 0.6), hz, W, H * 0.12, "#b9ae9a")
-    s.rect(W * (0.68 if not P else 0.6), hz + H * 0.105, W, H * 0.015, "#9a8f7c")
-    # Left: half-timbered houses along the water, reflected.
+    water(s, hz + 2, bank, "#86b9cf", "#4f8fae", seed=9, ripples=34)
+    # Left: half-timbered houses along the water on their embankment, reflected; the embankment
+    # walls rise from the river to the quays the buildings stand on, and stop where they stop.
     x = 0
     hw = W * (0.09 if not P else 0.15)
-    for i in range(3 if not P else 2):
+    houses = 3 if not P else 2
+    lquay = hz + H * 0.08
+    s.rect(0, lquay, hw * houses + 12, H * 0.02, "#b9ae9a")
+    s.rect(0, lquay + H * 0.005, hw * houses + 12, H * 0.015, "#9a8f7c")
+    rquay = hz + H * 0.1
+    lx_ = W * (0.7 if not P else 0.62)
+    s.rect(lx_ - 12, rquay, W, H * 0.02, "#b9ae9a")
+    s.rect(lx_ - 12, rquay + H * 0.005, W, H * 0.015, "#9a8f7c")
+    for i in range(houses):
         hh = H * (0.2 if not P else 0.13) * (1 - 0.06 * i)
         half_timbered(s, x, hz + H * 0.08, hw, hh, ["#f4ead8", "#f2d4b0", "#e9efd8"][i], roof=[BRICK_DARK, "#7a4a3a", BRICK][i])
         reflection(s, x, hz + H * 0.1, hw, hh * 0.4, "#f4ead8", 0.16)
@@ -1473,9 +1632,16 @@ def scotland_stone_square(s):
     # Grey stone tenements with crow-stepped gables, receding.
     a, b = edges(s)
     near_h = H * (0.66 if not P else 0.56)
-    far_h = H * (0.3 if not P else 0.24)
+    vanish = (W * 0.5, hz)
     for side, nx, fx, colour in (("left", 0, a, "#9b978f"), ("right", W, b, "#b0a48f")):
-        q = wall(s, side, nx, fx, H * 0.9, hz + 16, near_h, far_h)
+        # Beyond the near tenements the street runs on, hazier, to the foot of the crag.
+        end = W * (0.4 if side == "left" else 0.6) if not P else W * (0.36 if side == "left" else 0.64)
+        far_q = row_beyond(s, side, nx, fx, end, H * 0.9, near_h, vanish, colour, "#e9edf0", "#2f3b44", bays=4)
+        for g in range(4):
+            u0 = g / 4 + 0.04
+            for k in range(3):
+                qrect(s, far_q, u0 + k * 0.04, -0.06 * (k + 1), u0 + 0.16 - k * 0.04, -0.06 * k + 0.002, far(colour, "#e9edf0", 0.35))
+        q = receding(s, side, nx, fx, H * 0.9, near_h, vanish)
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], colour)
         for k in range(6):
             qrect(s, q, 0, k / 6 - 0.002, 1, k / 6 + 0.004, shade(colour, 0.1))
@@ -1599,7 +1765,7 @@ def spain_shaded_plaza(s):
     for sx_ in (pl0, pl1):
         s.rect(sx_ - W * 0.012, pg - ph * 1.25, W * 0.024, ph * 1.25, front)
         s.poly([(sx_ - W * 0.014, pg - ph * 1.25), (sx_, pg - ph * 1.6), (sx_ + W * 0.014, pg - ph * 1.25)], far("#5a6470", col, 0.35))
-    paving(s, pg, H, "#b08a5a", 16, opacity=0.16)
+    paving(s, pg, H, "#b08a5a", 16, opacity=0.16, horizon=hz)
     # White and ochre houses with iron balconies and flowerpots.
     a, b = edges(s)
     ground = H * (0.8 if not P else 0.74)
@@ -1670,8 +1836,11 @@ def spain_coastal_promenade(s):
     hill = [(-20, hz - H * 0.16), (hx * 0.5, hz - H * 0.2), (hx, hz - H * 0.06), (hx * 1.3, hz + H * 0.06), (hx * 1.55, prom - 60)]
     s.path(smooth(hill, prom), "#c8a27a")
     s.path(smooth([(-20, hz - H * 0.1), (hx * 0.7, hz), (hx * 1.25, hz + H * 0.08), (hx * 1.45, prom - 60)], prom), "#b08a62")
+    # The bull on the crest, a little taller than the village's houses below it; every hoof
+    # stands on the hill (its lowest ground under them, sunk a touch).
     bull_x = hx * 0.45
-    osborne_bull(s, bull_x, surface(hill, bull_x) + 10, H * (0.11 if not P else 0.07))
+    bull_h = H * (0.055 if not P else 0.035)
+    osborne_bull(s, bull_x, footing(hill, bull_x - bull_h * 0.5, bull_x + bull_h * 0.5) + 4, bull_h)
     rng = random.Random(7)
     for i in range(24):
         w = rng.uniform(60, 110)
@@ -1688,7 +1857,8 @@ def spain_coastal_promenade(s):
     s.path("M%s %s L%s %s A12 12 0 0 1 %s %s L%s %s Z" % (f(tx_ + 18), f(tg_ - 140), f(tx_ + 18), f(tg_ - 166), f(tx_ + 42), f(tg_ - 166), f(tx_ + 42), f(tg_ - 140)), "#5a4a3a")
     s.poly([(tx_ - 8, tg_ - 200), (tx_ + 30, tg_ - 250), (tx_ + 68, tg_ - 200)], TERRACOTTA)
     # Beach with striped umbrellas on the right.
-    s.path(smooth([(W * 0.55, prom - H * 0.1), (W * 0.75, prom - H * 0.13), (W + 20, prom - H * 0.16)], prom + 2), "#f3dfae")
+    # The sand runs out to nothing at the water's edge instead of ending in a wall.
+    s.path(smooth([(W * 0.5, prom - 6), (W * 0.6, prom - H * 0.1), (W * 0.75, prom - H * 0.13), (W + 20, prom - H * 0.16)], prom + 2), "#f3dfae")
     for x, c in ((0.7, RED), (0.8, BLUE), (0.9, GOLD)):
         ux, uy = W * x, prom - H * 0.11
         s.line([(ux, uy), (ux + 10, uy - H * (0.1 if not P else 0.06))], INK, 6)
@@ -1711,15 +1881,17 @@ def spain_coastal_promenade(s):
 
 
 def osborne_bull(s, x, ground, h):
-    """The black bull silhouette that stands on Spanish hilltops, on its two posts."""
+    """The black bull silhouette that stands on Spanish hilltops: four legs, the near pair
+    black and the far pair a shade lighter, hooves on the ground."""
     w = h * 1.35
-    pts = [(0.1, 0.44), (0.14, 0.58), (0.36, 0.62), (0.56, 0.72), (0.7, 0.74), (0.8, 0.68), (0.88, 0.66), (0.96, 0.56), (1.0, 0.42),
-           (0.96, 0.36), (0.88, 0.38), (0.82, 0.26), (0.8, 0.02), (0.73, 0.02), (0.7, 0.22), (0.6, 0.24), (0.42, 0.26), (0.34, 0.22),
-           (0.33, 0.02), (0.26, 0.02), (0.22, 0.24), (0.14, 0.3)]
     x0 = x - w / 2
-    base = ground - h * 0.12
-    s.rect(x - w * 0.2, base - h * 0.2, w * 0.03, h * 0.32, "#3a3a3a")
-    s.rect(x + w * 0.18, base - h * 0.2, w * 0.03, h * 0.32, "#3a3a3a")
+    base = ground
+    for lx, tilt in ((0.36, 0.04), (0.66, -0.04)):
+        s.poly([(x0 + (lx + tilt) * w, base - 0.28 * h), (x0 + (lx + tilt + 0.06) * w, base - 0.28 * h),
+                (x0 + (lx + 0.06) * w, base), (x0 + lx * w, base)], "#3a3a3a")
+    pts = [(0.1, 0.44), (0.14, 0.58), (0.36, 0.62), (0.56, 0.72), (0.7, 0.74), (0.8, 0.68), (0.88, 0.66), (0.96, 0.56), (1.0, 0.42),
+           (0.96, 0.36), (0.88, 0.38), (0.82, 0.26), (0.8, 0.0), (0.73, 0.0), (0.7, 0.22), (0.6, 0.24), (0.42, 0.26), (0.34, 0.22),
+           (0.31, 0.0), (0.24, 0.0), (0.2, 0.24), (0.14, 0.3)]
     s.poly([(x0 + px * w, base - py * h) for px, py in pts], "#1a1a1a")
     s.stroke("M%s %s q%s %s %s %s M%s %s q%s %s %s %s" % (
         f(x0 + 0.9 * w), f(base - 0.64 * h), f(0.08 * w), f(-0.02 * h), f(0.08 * w), f(-0.14 * h),
@@ -1788,11 +1960,11 @@ def italy_portico_courtyard(s):
     # Porticoes in ochre and red on both sides, receding.
     a, b = edges(s)
     near_h = H * (0.78 if not P else 0.64)
-    far_h = H * (0.3 if not P else 0.26)
     for side, nx, fx, colour, upper in (("left", 0, a, "#e3a35a", "#e9b774"),):
-        q = wall(s, side, nx, fx, H * 0.94, hz + 14, near_h, far_h)
-        top = ((q[0]), (q[1]), bilinear(q, 1, 0.45), bilinear(q, 0, 0.45)) if side == "left" else (q[0], q[1], bilinear(q, 1, 0.45), bilinear(q, 0, 0.45))
-        bottom = (bilinear(q, 0, 0.45), bilinear(q, 1, 0.45), q[2], q[3])
+        # The portico runs at the paving's vanishing point on the horizon.
+        q = receding(s, side, nx, fx, H * 0.94, near_h, (W * 0.5, hz))
+        top = Receding((q[0], q[1], bilinear(q, 1, 0.45), bilinear(q, 0, 0.45)), q.k, q.near_at)
+        bottom = Receding((bilinear(q, 0, 0.45), bilinear(q, 1, 0.45), q[2], q[3]), q.k, q.near_at)
         qpoly(s, top, [(0, 0), (1, 0), (1, 1), (0, 1)], upper)
         receding_windows(s, top, 4, 2, "#4a3a30", 0.1, 0.9, frame=CREAM, arch=True)
         qrect(s, top, 0, -0.06, 1, 0.02, "#8a4a30")
@@ -1847,7 +2019,7 @@ def italy_lakeside_square(s):
     s.rect(bx - 180, by - 44, 360, 8, "#3f7fb5")
     # The lakefront square: balustrade, lamps, a café umbrella, pots of geraniums.
     land(s, quay, "#e9dcc4")
-    paving(s, quay, H, "#a8703f", 14, opacity=0.12)
+    paving(s, quay, H, "#a8703f", 14, opacity=0.12, horizon=hz)
     s.rect(0, quay - 10, W, 16, "#f3ecdf")
     for i in range(50):
         x = i * W / 49
@@ -1896,14 +2068,16 @@ def japan_neighbourhood_reading_room(s):
         s.poly([(x - 14, hz - h), (x + w / 2, hz - h - 40), (x + w + 14, hz - h)], far("#4a4f57", "#fde9cf", 0.5))
         x += w + rng_j.uniform(10, 40)
     land(s, hz, "#d9cdb8")
-    s.poly([(W * 0.46, hz), (W * 0.54, hz), (W * 0.72, H), (W * 0.28, H)], "#cfc2aa")
+    # The lane narrows towards its vanishing point on the horizon.
+    s.poly([(W * (0.5 - 0.22 * 0.04), hz + (H - hz) * 0.04), (W * (0.5 + 0.22 * 0.04), hz + (H - hz) * 0.04), (W * 0.72, H), (W * 0.28, H)], "#cfc2aa")
     # Townhouses on the left and the reading room with its deep eave on the right.
     a, b = edges(s)
     ground = H * (0.84 if not P else 0.8)
     x = 0
     mw = W * (0.11 if not P else 0.25)
+    # Terraced townhouses share the street's line: both stand on the same ground.
     for i in range(2 if not P else 1):
-        machiya(s, x, ground - i * H * 0.04, mw, H * (0.32 if not P else 0.22) * (1 - 0.12 * i), noren=["#2f4a7a", "#7a2f3a"][i])
+        machiya(s, x, ground, mw, H * (0.32 if not P else 0.22) * (1 - 0.12 * i), noren=["#2f4a7a", "#7a2f3a"][i])
         x += mw
     rx = W * (0.7 if not P else 0.66)
     rw = W - rx
@@ -1935,7 +2109,7 @@ def japan_neighbourhood_reading_room(s):
     # Paper lanterns hang from the eaves: the reading room's and the last townhouse's.
     last = 1 if not P else 0
     last_h = H * (0.32 if not P else 0.22) * (1 - 0.12 * last)
-    last_eave = ground - last * H * 0.04 - last_h * 0.55
+    last_eave = ground - last_h * 0.55
     for lx_, hook in ((rx - 20, ground - rh - 4), (x - 30, last_eave)):
         s.line([(lx_, hook), (lx_, hook + 34)], INK, 3)
         s.ellipse(lx_, hook + 84, 36, 52, "#fff3dc")
@@ -1966,7 +2140,10 @@ def japan_riverside_park(s):
     ridge(s, hz, 60, far("#6f8f6a", "#fff3e4", 0.45), 101, waves=1)
     px = W * 0.6
     col = far("#6a4a3a", "#fff3e4", 0.45)
-    base = hz - H * 0.02
+    # The pagoda stands on a wooded knoll, its base sunk a little into the crest under it.
+    knoll = [(px - W * 0.14, hz + 30), (px - W * 0.05, hz - H * 0.03), (px + W * 0.05, hz - H * 0.035), (px + W * 0.15, hz + 30)]
+    s.path(smooth(knoll, hz + 60), far("#5f8560", "#fff3e4", 0.45))
+    base = footing(knoll, px - 65, px + 65) + 6
     for i in range(5):
         w = 130 - i * 16
         y = base - i * 44
@@ -1996,7 +2173,9 @@ def japan_riverside_park(s):
     s.rect(lx - 50, ly - 170, 100, 60, "#b6b1a8")
     s.rect(lx - 26, ly - 158, 52, 34, "#fff3c0")
     s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(lx - 80), f(ly - 170), f(lx), f(ly - 230), f(lx + 80), f(ly - 170), f(lx), f(ly - 190), f(lx - 80), f(ly - 170)), "#8f8a82")
-    s.circle(lx, ly - 226, 12, "#8f8a82")
+    # The finial sits on the roof's peak (the curve's top is halfway to its control point).
+    s.rect(lx - 5, ly - 212, 10, 14, "#8f8a82")
+    s.circle(lx, ly - 216, 12, "#8f8a82")
     grass_tufts(s, 0, W * 0.2, H * 0.98, "#6aa85a", 20, 20, seed=1)
     # On the bank, not in the stream.
     person(s, W * (0.93 if not P else 0.9), H * 0.95, H * (0.1 if not P else 0.06), "#7a2f3a")
@@ -2103,24 +2282,33 @@ def korea_stream_walk(s):
     seoul_tower(s, nx, crown + 6, H * (0.27 if not P else 0.2))
     # Walkways and stone walls stepping down to the stream.
     land(s, hz + 10, "#cfc6b4")
+    # The stream and its stone banks run straight to the vanishing point on the horizon.
     top_l, top_r = W * (0.3 if not P else 0.24), W * (0.7 if not P else 0.76)
-    s.poly([(W * 0.47, hz + 10), (W * 0.53, hz + 10), (top_r, H), (top_l, H)], "#5aa8c8")
+    vx = W * 0.5
+
+    def across(x, y):
+        return vx + (x - vx) * (y - hz) / (H - hz)
+
+    far_y = hz + 10
+    s.poly([(across(top_l, far_y), far_y), (across(top_r, far_y), far_y), (top_r, H), (top_l, H)], "#5aa8c8")
     for i in range(18):
         t = (i + 1) / 19
-        y = hz + 10 + (H - hz) * t
-        xl = W * 0.47 + (top_l - W * 0.47) * t
-        xr = W * 0.53 + (top_r - W * 0.53) * t
+        y = far_y + (H - far_y) * t * t
+        xl, xr = across(top_l, y), across(top_r, y)
         s.line([(xl + (xr - xl) * 0.35, y), (xl + (xr - xl) * 0.5, y)], WHITE, 3 + 5 * t, 0.35)
     for side in (-1, 1):
-        outer = 0 if side < 0 else W
         inner = top_l if side < 0 else top_r
-        mid = W * 0.47 if side < 0 else W * 0.53
-        s.poly([(mid, hz + 10), (mid + side * W * 0.04, hz + 10), (inner + side * W * 0.08, H), (inner, H)], "#a39e95")
+        outer = inner + side * W * 0.08
+        s.poly([(across(inner, far_y), far_y), (across(outer, far_y), far_y), (outer, H), (inner, H)], "#a39e95")
         for k in range(10):
             t = (k + 1) / 11
-            y = hz + 10 + (H - hz) * t
-            s.line([(mid + (inner - mid) * t, y), (mid + side * W * 0.04 + (inner + side * W * 0.08 - mid - side * W * 0.04) * t, y)], "#8f8a82", 3 + 4 * t)
-    stepping_stones(s, [(W * 0.5 + (k % 2 - 0.5) * 40, H * (0.64 + k * 0.06)) for k in range(6)], 60 if not P else 50, "#e9e4da")
+            y = far_y + (H - far_y) * t * t
+            s.line([(across(inner, y), y), (across(outer, y), y)], "#8f8a82", 3 + 4 * t)
+    # Stepping stones shrink with distance like everything else on the stream.
+    for k in range(6):
+        y = H * (0.64 + k * 0.06)
+        near = (y - hz) / (H * 0.94 - hz)
+        stepping_stones(s, [(W * 0.5 + (k % 2 - 0.5) * 40 * near, y)], (60 if not P else 50) * near, "#e9e4da")
     # Willows, reeds and a string of lanterns at the edges.
     willow(s, W * (0.12 if not P else 0.14), H * 0.78, H * (0.42 if not P else 0.28))
     willow(s, W * (0.9 if not P else 0.86), H * 0.74, H * (0.38 if not P else 0.26), "#9fcf6a")
@@ -2167,7 +2355,11 @@ def taiwan_neighbourhood_arcade(s):
     land(s, hz, "#b7b0a4")
     # A temple closes the street: red hall, swallowtail ridges and bright ridge ornaments.
     temple_taiwan(s, W * 0.5, hz + 12, W * (0.2 if not P else 0.34))
-    s.poly([(W * 0.47, hz), (W * 0.53, hz), (W * 0.78, H), (W * 0.22, H)], "#8a8680")
+    # The street, its walls and their arcades all run at one point on the horizon.
+    vanish = (W * 0.5, hz)
+    road_end = hz + 12
+    spread = (road_end - hz) / (H - hz)
+    s.poly([(W * (0.5 - 0.28 * spread), road_end), (W * (0.5 + 0.28 * spread), road_end), (W * 0.78, H), (W * 0.22, H)], "#8a8680")
     for i in range(8):
         t = (i + 0.5) / 8
         y = hz + (H - hz) * t ** 1.4
@@ -2175,10 +2367,13 @@ def taiwan_neighbourhood_arcade(s):
     # Arcade buildings on both sides: covered walkways under pillars, upper floors with signs.
     a, b = edges(s)
     near_h = H * (0.86 if not P else 0.7)
-    far_h = H * (0.28 if not P else 0.24)
+    ground = H * 0.92
     quads = {}
     for side, nx, fx, colour in (("left", 0, a, "#e9d2b0"), ("right", W, b, "#d9c3c9")):
-        q = wall(s, side, nx, fx, H * 0.92, hz + 10, near_h, far_h)
+        # The row goes on, hazier, towards the temple.
+        end = W * (0.42 if side == "left" else 0.58) if not P else W * (0.35 if side == "left" else 0.65)
+        row_beyond(s, side, nx, fx, end, ground, near_h, vanish, colour, "#fde7c8", "#3f5366", arcade="#5a4a44")
+        q = receding(s, side, nx, fx, ground, near_h, vanish)
         quads[side] = q
         qpoly(s, q, [(0, 0), (1, 0), (1, 1), (0, 1)], colour)
         receding_windows(s, q, 4, 3, "#3f5366", 0.04, 0.62, frame=WHITE)
@@ -2281,10 +2476,21 @@ def taiwan_riverside_garden(s):
     mountains(s, [(W * 0.2, H * 0.18, W * 0.22), (W * 0.76, H * 0.22, W * 0.26)], hz, far("#5f8a7a", "#f2f7ea", 0.45))
     tx = W * 0.6
     col = far("#6f8f9a", "#f2f7ea", 0.4)
+    # The tower rises from the city on the far bank, not from the river: a low band of far
+    # blocks runs along the shore and hides its foot.
+    city = hz - H * 0.012
     for i in range(8):
         w = 60 - i * 2
-        s.poly([(tx - w / 2, hz - i * 46), (tx + w / 2, hz - i * 46), (tx + w / 2 + 8, hz - i * 46 - 46), (tx - w / 2 - 8, hz - i * 46 - 46)], col)
-    s.rect(tx - 3, hz - 8 * 46 - 80, 6, 80, col)
+        s.poly([(tx - w / 2, city - i * 46), (tx + w / 2, city - i * 46), (tx + w / 2 + 8, city - i * 46 - 46), (tx - w / 2 - 8, city - i * 46 - 46)], col)
+    s.rect(tx - 3, city - 8 * 46 - 80, 6, 80, col)
+    s.rect(tx - 34, city, 68, hz - city + 2, col)
+    rng_c = random.Random(17)
+    x = W * 0.3
+    while x < W * 0.9:
+        w = rng_c.uniform(50, 120)
+        h = rng_c.uniform(H * 0.008, H * 0.03)
+        s.rect(x, hz - h, w, h + 2, far("#8fa9ad", "#f2f7ea", 0.5 + rng_c.uniform(0, 0.1)))
+        x += w + rng_c.uniform(0, 30)
     water(s, hz, hz + H * 0.06, "#9fcbd8", "#7fb8cc", seed=13, ripples=10)
     land(s, hz + H * 0.06, "#8cc27a")
     # The lotus pond in the middle-front, a zigzag bridge over it.

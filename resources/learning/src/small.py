@@ -73,12 +73,14 @@ def pose_welcome(s):
 
 
 def pose_discovery(s):
-    owl(s, eyes="side", right_wing=(200, 168, 48))
-    # A magnifying lens held out in the right wing.
-    s.line([(196, 196), (222, 222)], WOOD_DARK, 12)
+    # The right wing reaches down to the magnifying glass's handle and grips its end, so the
+    # glass is held, not floating; the lens stands up in front of the body.
+    owl(s, eyes="side", right_wing=(212, 186, -11))
+    s.line([(196, 196), (224, 224)], WOOD_DARK, 12)
     s.circle(180, 180, 30, BLUE_DARK)
     s.circle(180, 180, 23, "#d9f1fc")
     s.ellipse(172, 172, 8, 12, WHITE, 0.8, rotate=40)
+    s.ellipse(217, 218, 9, 13, BLUE_DARK, rotate=-45)
     sparkle(s, 226, 140, 12, ORANGE)
     sparkle(s, 34, 70, 8, ORANGE, 0.8)
 
@@ -150,9 +152,11 @@ def mascot(pose):
 
 # ---------------------------------------------------------------- picture cards
 
-def card_base(s, colour):
+def card_base(s, colour, ground=True):
+    """The card's disc and, for things that stand on the ground, their shadow."""
     s.circle(128, 128, 116, colour)
-    s.ellipse(128, 214, 80, 12, INK, 0.1)
+    if ground:
+        s.ellipse(128, 214, 80, 12, INK, 0.1)
 
 
 def card_cat(s):
@@ -217,7 +221,8 @@ def card_bird(s):
 
 
 def card_fish(s):
-    card_base(s, "#d8f0fb")
+    # It swims: no shadow on a ground.
+    card_base(s, "#d8f0fb", ground=False)
     s.poly([(180, 128), (226, 92), (218, 128), (226, 164)], "#f08a3a")
     s.ellipse(124, 128, 66, 44, ORANGE)
     s.path("M104 88 Q128 60 156 90 Z", "#f08a3a")
@@ -252,7 +257,8 @@ def card_apple(s):
     s.path("M128 78 C160 62 196 82 200 126 C186 98 160 88 128 96 Z", "#c73a31", 0.7)
     s.ellipse(88, 116, 12, 22, WHITE, 0.45, rotate=20)
     s.stroke("M128 82 Q126 60 138 44", WOOD_DARK, 8)
-    s.path("M136 58 Q160 30 190 44 Q170 74 136 58 Z", GREEN)
+    # The leaf grows out of the stem: its base lies on the stem's curve.
+    s.path("M129 62 Q158 28 190 44 Q168 76 129 62 Z", GREEN)
 
 
 def _ball_geometry(tilt_x, tilt_y):
@@ -365,7 +371,8 @@ def card_book(s):
 
 
 def card_rocket(s):
-    card_base(s, "#e3e5fb")
+    # It flies: no shadow on a ground.
+    card_base(s, "#e3e5fb", ground=False)
     for x, y, r in ((60, 70, 4), (196, 60, 5), (70, 170, 3), (200, 160, 4)):
         sparkle(s, x, y, r * 2.5, GOLD)
     s.path("M104 168 L82 204 L116 190 Z", "#e2483d")
@@ -381,7 +388,8 @@ def card_rocket(s):
 
 
 def card_water(s):
-    card_base(s, "#d6f0fb")
+    # A falling drop: no shadow on a ground.
+    card_base(s, "#d6f0fb", ground=False)
     s.path("M128 36 C150 76 188 118 188 156 A60 60 0 0 1 68 156 C68 118 106 76 128 36 Z", WATER)
     s.path("M128 36 C150 76 188 118 188 156 A60 60 0 0 1 150 212 C176 180 170 110 128 36 Z", WATER_DARK, 0.7)
     s.ellipse(100, 150, 12, 26, WHITE, 0.6, rotate=15)
@@ -390,7 +398,8 @@ def card_water(s):
 
 
 def card_sun(s):
-    card_base(s, "#fff3cf")
+    # The sun is in the sky: no shadow on a ground.
+    card_base(s, "#fff3cf", ground=False)
     for i in range(12):
         a = math.radians(i * 30)
         s.line([(128 + math.cos(a) * 64, 128 + math.sin(a) * 64), (128 + math.cos(a) * (96 if i % 2 == 0 else 86),
