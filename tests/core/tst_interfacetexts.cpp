@@ -288,13 +288,16 @@ void InterfaceTextsTest::courseTextsShownAsInterfaceTextsAreInEveryCatalog()
 
 void InterfaceTextsTest::catalogsKeepTheInterfaceRegister_data()
 {
-    // Each catalog addresses the user in one register, the main catalog and the
-    // learning area alike. Only words that give the other register away
+    // Each catalog addresses the user in one register, the main catalog and
+    // every area alike. Only words that give the other register away
     // whatever the context: Czech and Slovak "ty" is also a demonstrative,
     // Turkish possessive endings are not words, French "ton" is also a tone,
     // Italian formal forms are mostly also subjunctives, and the French pronoun
     // unit names "tu" as a word. Polish avoids addressing the learner as a man
-    // or a woman, so no second-person past forms.
+    // or a woman, so no second-person past forms. Hungarian mostly leaves the
+    // pronoun out, so its verbs and possessives are listed as they occur, with
+    // the endings no formal text has: -hatod/-heted and -hatsz/-hetsz ("you
+    // may") and -tsd (the imperative of verbs in -t).
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("informal");
     QTest::addColumn<QString>("informalSample");
@@ -313,8 +316,14 @@ void InterfaceTextsTest::catalogsKeepTheInterfaceRegister_data()
     QTest::addRow("el") << "el" << "εσύ|εσένα|σένα|σου" << "Το πρόχειρό σου είναι ακόμη εδώ.";
     QTest::addRow("tr") << "tr" << "sen|seni|sana|senin|sende|senden|seninle|mısın|misin|musun|müsün"
                         << "Sonraki adıma hazır mısın?";
-    QTest::addRow("hu") << "hu" << "te|téged|neked|veled|rólad|tőled|hozzád|nálad|rád|magad|magaddal"
-                        << "A te tempód. A te kalandod.";
+    QTest::addRow("hu") << "hu" << "te|téged|neked|veled|rólad|tőled|hozzád|nálad|rád|magad|magaddal|általad|szia"
+                                   "|válassz|válaszd|add|adj|írd|írj|nyisd|nyomd|nyomj|kattints|próbáld|próbálj|nézd"
+                                   "|ellenőrizd|használd|használj|kapcsold|kerüld|másold|szerkeszd|fejezd|illessz|aktiváld|őrizd|őrizz"
+                                   "|választod|használod|törlöd|eltávolítod|kikapcsolod|telepíted|megnyomod|mented|hallgatsz"
+                                   "|piszkozatod|szöveged|hangod|hanganyagod|fordításaid|fordításaidhoz|fiókod|fiókodban"
+                                   "|eszközöd|eszközödön|eszközödre|adatmappádban"
+                                   "|\\w+hatod|\\w+heted|\\w+hatsz|\\w+hetsz|\\w+tsd"
+                        << "Ellenőrizd a kapcsolatot, és próbáld újra.";
     QTest::addRow("id") << "id" << "kamu|engkau|dirimu|untukmu|bagimu" << "Apa yang akan kamu katakan?";
     QTest::addRow("fr") << "fr" << "tu(?! et nous)|te|toi|ta|tes|t['’]\\w+|\\w+·\\w+"
                         << "Crée ta liste de mots. Prêt·e ?";
@@ -338,9 +347,11 @@ void InterfaceTextsTest::catalogsKeepTheInterfaceRegister()
     QVERIFY2(pattern.match(informalSample).hasMatch(), "the markers must catch a text in the other register");
 
     QStringList faults;
-    const QStringList paths{QStringLiteral(":/i18n/") + code + QStringLiteral(".json"),
-                            QStringLiteral(":/i18n/learning/") + code + QStringLiteral(".json")};
-    for (const QString &path : paths) {
+    QStringList paths{QStringLiteral(":/i18n/") + code + QStringLiteral(".json")};
+    for (const QString &area : QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        paths.append(QStringLiteral(":/i18n/") + area + QLatin1Char('/') + code + QStringLiteral(".json"));
+    QVERIFY2(paths.size() > 1, "the catalog areas are missing");
+    for (const QString &path : std::as_const(paths)) {
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         const QJsonObject catalog = QJsonDocument::fromJson(file.readAll()).object();
