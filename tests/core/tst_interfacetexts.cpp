@@ -75,6 +75,8 @@ private slots:
     void courseTextsShownAsInterfaceTextsAreInEveryCatalog();
     void catalogsKeepTheInterfaceRegister_data();
     void catalogsKeepTheInterfaceRegister();
+    void languageNamesStandApartFromTheSentence_data();
+    void languageNamesStandApartFromTheSentence();
     void frenchCatalogsKeepNoBreakSpaces();
     void everyKeyHasOneHome();
 };
@@ -364,6 +366,48 @@ void InterfaceTextsTest::catalogsKeepTheInterfaceRegister()
         }
     }
     QVERIFY2(reportNone(faults), qPrintable(code + QStringLiteral(": a catalog leaves its register")));
+}
+
+void InterfaceTextsTest::languageNamesStandApartFromTheSentence_data()
+{
+    // These languages write a language name in lower case inside a sentence,
+    // but the name filled in is the capitalised label of the language lists
+    // ("Tysk"), so the catalogs set it apart instead of writing "… læse Tysk op".
+    QTest::addColumn<QString>("code");
+    for (const char *code : {"cs", "da", "el", "es", "fi", "fr", "hu", "it", "no", "pl", "pt", "pt-BR", "ro", "ru", "sk",
+                             "sv", "uk", "vi"})
+        QTest::addRow("%s", code) << QString::fromLatin1(code);
+}
+
+void InterfaceTextsTest::languageNamesStandApartFromTheSentence()
+{
+    QFETCH(QString, code);
+    // The texts the interface fills with a language name.
+    static const QStringList texts{
+        QStringLiteral("%1 detected"),
+        QStringLiteral("The text and target are both %1."),
+        QStringLiteral("The text appears to be %1. The source is set to %2."),
+        QStringLiteral("Translate to %1"),
+        QStringLiteral("This text contains a language (%1) Sarvel does not currently support. Your original is preserved."),
+        QStringLiteral("No voice on this computer reads %1."),
+        QStringLiteral("No voice on this computer reads %1. The online voice can read it: turn it on in the read-aloud settings."),
+    };
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    // After a colon, an opening bracket or quote, or at the start of a sentence.
+    static const QRegularExpression apart(QStringLiteral("(?:^|[.!?]\\s+|[:(«„“\"]\\s*)$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const QJsonObject catalog = Localization::catalog(code);
+    QStringList faults;
+    for (const QString &english : texts) {
+        const QString shown = catalog.value(english).toString();
+        QVERIFY2(!shown.isEmpty(), qPrintable(code + QStringLiteral(": no entry for ") + english));
+        for (const QRegularExpressionMatch &match : placeholder.globalMatch(shown)) {
+            if (!apart.match(shown.left(match.capturedStart())).hasMatch())
+                faults.append(code + QStringLiteral(": ") + match.captured() + QStringLiteral(" in \"") + shown
+                              + QLatin1Char('"'));
+        }
+    }
+    QVERIFY2(reportNone(faults), "a language name stands inside a sentence");
 }
 
 void InterfaceTextsTest::frenchCatalogsKeepNoBreakSpaces()
