@@ -77,6 +77,8 @@ private slots:
     void catalogsKeepTheInterfaceRegister();
     void languageNamesStandApartFromTheSentence_data();
     void languageNamesStandApartFromTheSentence();
+    void catalogsAvoidKnownSlips_data();
+    void catalogsAvoidKnownSlips();
     void frenchCatalogsKeepNoBreakSpaces();
     void everyKeyHasOneHome();
 };
@@ -408,6 +410,36 @@ void InterfaceTextsTest::languageNamesStandApartFromTheSentence()
         }
     }
     QVERIFY2(reportNone(faults), "a language name stands inside a sentence");
+}
+
+void InterfaceTextsTest::catalogsAvoidKnownSlips_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("slip");
+
+    // Greek says "online" with the word the other entries use, διαδικτυακ-.
+    QTest::addRow("el: Latin online") << "el" << "online";
+    // "da" already means "also": "da dahil" says it twice.
+    QTest::addRow("tr: da dahil") << "tr" << "da dahil";
+}
+
+void InterfaceTextsTest::catalogsAvoidKnownSlips()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, slip);
+
+    const QRegularExpression pattern(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(slip)
+                                         + QStringLiteral("(?!\\w)"),
+                                     QRegularExpression::CaseInsensitiveOption
+                                         | QRegularExpression::UseUnicodePropertiesOption);
+    const QJsonObject catalog = Localization::catalog(code);
+    QVERIFY(!catalog.isEmpty());
+    QStringList faults;
+    for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
+        if (pattern.match(it.value().toString()).hasMatch())
+            faults.append(code + QStringLiteral(": \"") + it.value().toString() + QLatin1Char('"'));
+    }
+    QVERIFY2(reportNone(faults), qPrintable(code + QStringLiteral(": \"") + slip + QLatin1Char('"')));
 }
 
 void InterfaceTextsTest::frenchCatalogsKeepNoBreakSpaces()
