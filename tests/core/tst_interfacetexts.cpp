@@ -75,6 +75,10 @@ private slots:
     void courseTextsShownAsInterfaceTextsAreInEveryCatalog();
     void catalogsKeepTheInterfaceRegister_data();
     void catalogsKeepTheInterfaceRegister();
+    void languageNamesStandApartFromTheSentence_data();
+    void languageNamesStandApartFromTheSentence();
+    void catalogsAvoidKnownSlips_data();
+    void catalogsAvoidKnownSlips();
     void frenchCatalogsKeepNoBreakSpaces();
     void everyKeyHasOneHome();
 };
@@ -288,13 +292,16 @@ void InterfaceTextsTest::courseTextsShownAsInterfaceTextsAreInEveryCatalog()
 
 void InterfaceTextsTest::catalogsKeepTheInterfaceRegister_data()
 {
-    // Each catalog addresses the user in one register, the main catalog and the
-    // learning area alike. Only words that give the other register away
+    // Each catalog addresses the user in one register, the main catalog and
+    // every area alike. Only words that give the other register away
     // whatever the context: Czech and Slovak "ty" is also a demonstrative,
     // Turkish possessive endings are not words, French "ton" is also a tone,
     // Italian formal forms are mostly also subjunctives, and the French pronoun
     // unit names "tu" as a word. Polish avoids addressing the learner as a man
-    // or a woman, so no second-person past forms.
+    // or a woman, so no second-person past forms. Hungarian mostly leaves the
+    // pronoun out, so its verbs and possessives are listed as they occur, with
+    // the endings no formal text has: -hatod/-heted and -hatsz/-hetsz ("you
+    // may") and -tsd (the imperative of verbs in -t).
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("informal");
     QTest::addColumn<QString>("informalSample");
@@ -313,8 +320,14 @@ void InterfaceTextsTest::catalogsKeepTheInterfaceRegister_data()
     QTest::addRow("el") << "el" << "εσύ|εσένα|σένα|σου" << "Το πρόχειρό σου είναι ακόμη εδώ.";
     QTest::addRow("tr") << "tr" << "sen|seni|sana|senin|sende|senden|seninle|mısın|misin|musun|müsün"
                         << "Sonraki adıma hazır mısın?";
-    QTest::addRow("hu") << "hu" << "te|téged|neked|veled|rólad|tőled|hozzád|nálad|rád|magad|magaddal"
-                        << "A te tempód. A te kalandod.";
+    QTest::addRow("hu") << "hu" << "te|téged|neked|veled|rólad|tőled|hozzád|nálad|rád|magad|magaddal|általad|szia"
+                                   "|válassz|válaszd|add|adj|írd|írj|nyisd|nyomd|nyomj|kattints|próbáld|próbálj|nézd"
+                                   "|ellenőrizd|használd|használj|kapcsold|kerüld|másold|szerkeszd|fejezd|illessz|aktiváld|őrizd|őrizz"
+                                   "|választod|használod|törlöd|eltávolítod|kikapcsolod|telepíted|megnyomod|mented|hallgatsz"
+                                   "|piszkozatod|szöveged|hangod|hanganyagod|fordításaid|fordításaidhoz|fiókod|fiókodban"
+                                   "|eszközöd|eszközödön|eszközödre|adatmappádban"
+                                   "|\\w+hatod|\\w+heted|\\w+hatsz|\\w+hetsz|\\w+tsd"
+                        << "Ellenőrizd a kapcsolatot, és próbáld újra.";
     QTest::addRow("id") << "id" << "kamu|engkau|dirimu|untukmu|bagimu" << "Apa yang akan kamu katakan?";
     QTest::addRow("fr") << "fr" << "tu(?! et nous)|te|toi|ta|tes|t['’]\\w+|\\w+·\\w+"
                         << "Crée ta liste de mots. Prêt·e ?";
@@ -338,9 +351,11 @@ void InterfaceTextsTest::catalogsKeepTheInterfaceRegister()
     QVERIFY2(pattern.match(informalSample).hasMatch(), "the markers must catch a text in the other register");
 
     QStringList faults;
-    const QStringList paths{QStringLiteral(":/i18n/") + code + QStringLiteral(".json"),
-                            QStringLiteral(":/i18n/learning/") + code + QStringLiteral(".json")};
-    for (const QString &path : paths) {
+    QStringList paths{QStringLiteral(":/i18n/") + code + QStringLiteral(".json")};
+    for (const QString &area : QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        paths.append(QStringLiteral(":/i18n/") + area + QLatin1Char('/') + code + QStringLiteral(".json"));
+    QVERIFY2(paths.size() > 1, "the catalog areas are missing");
+    for (const QString &path : std::as_const(paths)) {
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         const QJsonObject catalog = QJsonDocument::fromJson(file.readAll()).object();
@@ -353,6 +368,78 @@ void InterfaceTextsTest::catalogsKeepTheInterfaceRegister()
         }
     }
     QVERIFY2(reportNone(faults), qPrintable(code + QStringLiteral(": a catalog leaves its register")));
+}
+
+void InterfaceTextsTest::languageNamesStandApartFromTheSentence_data()
+{
+    // These languages write a language name in lower case inside a sentence,
+    // but the name filled in is the capitalised label of the language lists
+    // ("Tysk"), so the catalogs set it apart instead of writing "… læse Tysk op".
+    QTest::addColumn<QString>("code");
+    for (const char *code : {"cs", "da", "el", "es", "fi", "fr", "hu", "it", "no", "pl", "pt", "pt-BR", "ro", "ru", "sk",
+                             "sv", "uk", "vi"})
+        QTest::addRow("%s", code) << QString::fromLatin1(code);
+}
+
+void InterfaceTextsTest::languageNamesStandApartFromTheSentence()
+{
+    QFETCH(QString, code);
+    // The texts the interface fills with a language name.
+    static const QStringList texts{
+        QStringLiteral("%1 detected"),
+        QStringLiteral("The text and target are both %1."),
+        QStringLiteral("The text appears to be %1. The source is set to %2."),
+        QStringLiteral("Translate to %1"),
+        QStringLiteral("This text contains a language (%1) Sarvel does not currently support. Your original is preserved."),
+        QStringLiteral("No voice on this computer reads %1."),
+        QStringLiteral("No voice on this computer reads %1. The online voice can read it: turn it on in the read-aloud settings."),
+    };
+    static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+    // After a colon, an opening bracket or quote, or at the start of a sentence.
+    static const QRegularExpression apart(QStringLiteral("(?:^|[.!?]\\s+|[:(«„“\"]\\s*)$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const QJsonObject catalog = Localization::catalog(code);
+    QStringList faults;
+    for (const QString &english : texts) {
+        const QString shown = catalog.value(english).toString();
+        QVERIFY2(!shown.isEmpty(), qPrintable(code + QStringLiteral(": no entry for ") + english));
+        for (const QRegularExpressionMatch &match : placeholder.globalMatch(shown)) {
+            if (!apart.match(shown.left(match.capturedStart())).hasMatch())
+                faults.append(code + QStringLiteral(": ") + match.captured() + QStringLiteral(" in \"") + shown
+                              + QLatin1Char('"'));
+        }
+    }
+    QVERIFY2(reportNone(faults), "a language name stands inside a sentence");
+}
+
+void InterfaceTextsTest::catalogsAvoidKnownSlips_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("slip");
+
+    // Greek says "online" with the word the other entries use, διαδικτυακ-.
+    QTest::addRow("el: Latin online") << "el" << "online";
+    // "da" already means "also": "da dahil" says it twice.
+    QTest::addRow("tr: da dahil") << "tr" << "da dahil";
+}
+
+void InterfaceTextsTest::catalogsAvoidKnownSlips()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, slip);
+
+    const QRegularExpression pattern(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(slip)
+                                         + QStringLiteral("(?!\\w)"),
+                                     QRegularExpression::CaseInsensitiveOption
+                                         | QRegularExpression::UseUnicodePropertiesOption);
+    const QJsonObject catalog = Localization::catalog(code);
+    QVERIFY(!catalog.isEmpty());
+    QStringList faults;
+    for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
+        if (pattern.match(it.value().toString()).hasMatch())
+            faults.append(code + QStringLiteral(": \"") + it.value().toString() + QLatin1Char('"'));
+    }
+    QVERIFY2(reportNone(faults), qPrintable(code + QStringLiteral(": \"") + slip + QLatin1Char('"')));
 }
 
 void InterfaceTextsTest::frenchCatalogsKeepNoBreakSpaces()
