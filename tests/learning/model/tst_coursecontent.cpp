@@ -5,6 +5,7 @@
 #include "learning/model/grammar.h"
 #include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
+#include "learning/model/writinganalysis.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -113,6 +114,29 @@ QString contractedByALearner(QString text)
     for (const auto &[pattern, replacement] : rules)
         text.replace(pattern, replacement);
     return text;
+}
+
+// Whether the exercise flow counts a typed answer right: the stored answer or
+// an accepted variant, or an answer that differs from them only in its writing.
+bool typedAnswerCounts(const QString &answer, const QJsonObject &exercise, const QString &language,
+                       const QJsonArray &exercises)
+{
+    QStringList stored{exercise.value(QLatin1String("answer")).toString()};
+    stored += strings(exercise.value(QLatin1String("accepted")).toArray());
+    for (const QString &text : std::as_const(stored)) {
+        if (normalizeAnswer(text) == normalizeAnswer(answer))
+            return true;
+    }
+    const QJsonObject feedback = analyseAnswer(answer, exercise, language, exercises);
+    return feedback.value(QLatin1String("meaningMatch")).toBool() || feedback.value(QLatin1String("writingOnly")).toBool();
+}
+
+// A skill's starter lesson from the shipped file, or a unit's lesson built from its samples.
+QJsonObject starterLesson(const QString &lesson, const QString &target)
+{
+    if (curriculumSkills().contains(lesson))
+        return document(QStringLiteral("starter.json")).value(target).toObject().value(lesson).toObject();
+    return courseStarter(lesson, target, target == QLatin1String("de") ? QStringLiteral("en") : QStringLiteral("de"));
 }
 
 // Every text of the course with the language it is written in ("en" or "de").
@@ -292,6 +316,62 @@ private slots:
                 QVERIFY2(accepted.contains(typed), qPrintable(QLatin1String(row.id) + QStringLiteral(": ") + answer));
             }
         }
+    }
+
+    void typedSlotsAcceptTheObviousTranslation_data()
+    {
+        // A sentence a learner may type, with a right translation of its prompt
+        // that a teacher would take: the literal one, the polite "Sie", the
+        // other common word. Where the slot cannot accept it, the sentence
+        // belongs in a choice or tile slot, where nothing is typed.
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("answer");
+        const auto row = [](const char *lesson, const char *target, const char *prompt, const char *answer) {
+            QTest::addRow("%s %s: %s", lesson, target, answer) << QString::fromUtf8(lesson) << QString::fromUtf8(target)
+                                                             << QString::fromUtf8(prompt) << QString::fromUtf8(answer);
+        };
+        row("greetings-kindness", "en-US", "Kannst du mir bitte helfen?", "Can you help me, please?");
+        row("greetings-kindness", "de", "Can you please help me?", "Können Sie mir bitte helfen?");
+        row("greetings-introductions", "de", "I live in Vienna.", "Ich lebe in Wien.");
+        row("greetings-introductions", "en-US", "Ich bin zwanzig Jahre alt.", "I'm twenty years old.");
+        row("questions-words", "en-US", "Wann beginnt der Film?", "When does the movie begin?");
+        row("questions-words", "de", "When does the movie start?", "Wann fängt der Film an?");
+        row("questions-words", "en-US", "Wie viel kostet der Laptop?", "How much is the laptop?");
+        row("questions-where", "de", "The bus stop is over there.", "Die Bushaltestelle ist da drüben.");
+        row("questions-negation", "de", "I am not an astronaut.", "Ich bin keine Astronautin.");
+        row("questions-negation", "en-US", "Ich habe kein Teleskop.", "I have no telescope.");
+        row("everyday-routines", "en-US", "Wir essen um zwölf Uhr zu Mittag.", "We have lunch at twelve o'clock.");
+        row("everyday-plans", "de", "Are you coming with us on Saturday?", "Kommst du am Samstag mit?");
+        row("everyday-plans", "de", "Let's meet at the airport!", "Lass uns am Flughafen treffen!");
+        row("stories-past", "de", "Last night I saw a shooting star.", "Letzte Nacht sah ich eine Sternschnuppe.");
+        row("challenge-dialogue", "en-US", "Die Rechnung, bitte.", "The bill, please.");
+        row("challenge-dialogue", "de", "What do you recommend?", "Was empfiehlst du?");
+        row("challenge-together", "en-US", "Unser Flug hatte Verspätung, deshalb haben wir den Anschluss verpasst.",
+            "Our flight was delayed, so we missed the connection.");
+        row("challenge-together", "de", "Our flight was delayed, so we missed our connection.",
+            "Unser Flug hatte Verspätung, deshalb haben wir unseren Anschluss verpasst.");
+        row("questions", "de", "How old are you?", "Wie alt sind Sie?");
+        row("greetings", "en-US", "Ich heiße Anna.", "I am called Anna.");
+    }
+
+    void typedSlotsAcceptTheObviousTranslation()
+    {
+        QFETCH(QString, lesson);
+        QFETCH(QString, target);
+        QFETCH(QString, prompt);
+        QFETCH(QString, answer);
+        const QJsonArray exercises = starterLesson(lesson, target).value(QLatin1String("exercises")).toArray();
+        const auto asked = std::find_if(exercises.begin(), exercises.end(), [&prompt](const QJsonValue &exercise) {
+            return exercise[QLatin1String("prompt")].toString().endsWith(prompt);
+        });
+        QVERIFY2(asked != exercises.end(), "no exercise asks for it");
+        const QJsonObject exercise = (*asked).toObject();
+        if (exercise.value(QLatin1String("type")).toString() != QLatin1String("write"))
+            return;
+        QVERIFY2(typedAnswerCounts(answer, exercise, target, exercises),
+                 qPrintable(QStringLiteral("only \"") + exercise.value(QLatin1String("answer")).toString() + QLatin1Char('"')));
     }
 
     void pathTitlesReadAsHeadings()

@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(exercises[0]["prompt"].toString(), QStringLiteral("Übersetze ins Englische: Ich bin bereit."));
         QCOMPARE(exercises[0]["hint"].toString(), QStringLiteral("Der erste Buchstabe ist „I“."));
         const QJsonArray negation = courseStarter(QStringLiteral("questions-negation"), QStringLiteral("en-US"), QStringLiteral("en"))["exercises"].toArray();
-        QCOMPARE(negation[3]["accepted"].toArray(), QJsonArray{"The rocket doesn't launch today."});
+        QCOMPARE(negation[2]["accepted"].toArray(), QJsonArray{"The rocket doesn't fly today."});
         const QJsonArray plain = courseStarter(QStringLiteral("things-articles"), QStringLiteral("en-US"), QStringLiteral("de"))["exercises"].toArray();
         QCOMPARE(plain[0]["accepted"].toArray(), QJsonArray());
         const QJsonArray german = courseStarter(QStringLiteral("greetings-people"), QStringLiteral("de"), QStringLiteral("de"))["exercises"].toArray();
