@@ -55,7 +55,12 @@ LearningAudio::Backend audioBackend(Voice *voice, SystemVoice *system)
         if (*onSystem)
             return system->learningError();
         const QString error = voice->error();
-        return *unvoiced && !error.isEmpty() ? QStringLiteral("voiceMissing") : error;
+        if (*unvoiced && !error.isEmpty())
+            return QStringLiteral("voiceMissing");
+        // The online voice's service or the network failed: the audio output is not to blame.
+        if (error == QLatin1String("voiceUnavailable") && voice->onlineFailed())
+            return QStringLiteral("voiceService");
+        return error;
     };
     backend.learningRequest = [voice, system, onSystem] {
         return *onSystem ? system->learningRequest() : voice->learningRequest();

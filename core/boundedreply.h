@@ -16,6 +16,11 @@ class QNetworkRequest;
 // sending, lets the thread read an endless body into memory however early the
 // reply is aborted. The caller still reads what arrives (a buffer that is never
 // read can stall short of its size) and aborts past its own limit.
+//
+// Not bounded: a 401 or 407 answer. Qt 6.4 reads its whole body before it tells
+// this thread anything (no head, no data, no authentication signal), so neither
+// the read buffer nor any caller's limit applies; only the caller's own
+// watchdog ends an endless one, without knowing its status.
 namespace BoundedReply {
 
 QNetworkReply *get(QNetworkAccessManager &network, QNetworkRequest request, qint64 readAhead);

@@ -55,6 +55,11 @@ QString VoiceService::error() const
     return m_error;
 }
 
+bool VoiceService::onlineFailed() const
+{
+    return m_onlineFailed;
+}
+
 bool VoiceService::learningRequest() const
 {
     return m_learning;
@@ -103,6 +108,7 @@ void VoiceService::start(const QString& text, const QString& language, const QSt
 {
     m_learning = learning;
     m_error.clear();
+    m_onlineFailed = false;
     stop();
     const quint64 generation = m_generation;
 
@@ -187,10 +193,11 @@ void VoiceService::sendOnline(const QString& text, const QString& language, cons
         const bool accepted = reply->error() == QNetworkReply::NoError
             && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200
             && reply->header(QNetworkRequest::ContentTypeHeader).toString().startsWith(QLatin1String("audio/pcm"))
-            && collected->size() <= answerLimit && collected->size() % 2 == 0;
+            && !collected->isEmpty() && collected->size() <= answerLimit && collected->size() % 2 == 0;
         reply->deleteLater();
         m_reply = nullptr;
         if (!accepted) {
+            m_onlineFailed = true;
             fail(QStringLiteral("voiceUnavailable"), generation);
             return;
         }

@@ -36,6 +36,9 @@ public:
 
     bool speaking() const;
     QString error() const;
+    // Whether the last failure was the online voice's answer (the service or
+    // the network), not this computer's output.
+    bool onlineFailed() const;
     // Whether the current request came from a lesson.
     bool learningRequest() const;
     // False when the translator reads aloud with the system voice instead.
@@ -81,6 +84,7 @@ private:
     QBuffer m_buffer;
     bool m_speaking = false;
     bool m_learning = false;
+    bool m_onlineFailed = false;
     QString m_error;
     quint64 m_generation = 0;
 };

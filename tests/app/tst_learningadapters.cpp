@@ -19,9 +19,11 @@ public:
     bool offlineVoiceInstalled(const QString &language) const { return offlineVoices.contains(language); }
     bool speaking() const { return true; }
     QString error() const { return QStringLiteral("voiceUnavailable"); }
+    bool onlineFailed() const { return serviceFails; }
     bool learningRequest() const { return true; }
     QString playbackState() const { return QStringLiteral("paused"); }
     QStringList offlineVoices;
+    bool serviceFails = false;
 signals:
     void changed();
     void playbackCompleted();
@@ -132,27 +134,35 @@ private slots:
         QTest::addColumn<bool>("online");
         QTest::addColumn<bool>("offlineVoice");
         QTest::addColumn<bool>("systemVoice");
+        QTest::addColumn<bool>("serviceFails");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("onSystem");
         QTest::addColumn<QString>("error");
-        QTest::addRow("online") << true << false << true << QStringList{"speak Hallo de online", "voice stop"} << false
-                                << "voiceUnavailable";
+        QTest::addRow("online") << true << false << true << false
+                                << QStringList{"speak Hallo de online", "voice stop"} << false << "voiceUnavailable";
         QTest::addRow("offline voice installed")
-            << false << true << true << QStringList{"speak Hallo de offline", "voice stop"} << false
+            << false << true << true << false << QStringList{"speak Hallo de offline", "voice stop"} << false
             << "voiceUnavailable";
         // The voice service is stopped after the system voice took the request.
-        QTest::addRow("no offline voice") << false << false << true
+        QTest::addRow("no offline voice") << false << false << true << false
                                           << QStringList{"system speak Hallo de", "voice stop", "system stop"} << true
                                           << "";
         // Neither speaks it: the voice service is asked anyway, and its failure
         // is told as what it is, a language no voice here reads.
         QTest::addRow("no voice at all")
-            << false << false << false << QStringList{"system lacks de", "speak Hallo de offline", "voice stop"}
-            << false << "voiceMissing";
+            << false << false << false << false
+            << QStringList{"system lacks de", "speak Hallo de offline", "voice stop"} << false << "voiceMissing";
         // The online voice failing is the voice's own failure, whatever the system lacks.
         QTest::addRow("online without any offline voice")
-            << true << false << false << QStringList{"speak Hallo de online", "voice stop"} << false
+            << true << false << false << false << QStringList{"speak Hallo de online", "voice stop"} << false
             << "voiceUnavailable";
+        // The service or the network refused the online voice: not the audio output.
+        QTest::addRow("online voice refused by its service")
+            << true << false << true << true << QStringList{"speak Hallo de online", "voice stop"} << false
+            << "voiceService";
+        QTest::addRow("online voice refused, no voice here either")
+            << true << false << false << true << QStringList{"speak Hallo de online", "voice stop"} << false
+            << "voiceService";
     }
 
     void audioBackendRoutesEachRequest()
@@ -160,6 +170,7 @@ private slots:
         QFETCH(bool, online);
         QFETCH(bool, offlineVoice);
         QFETCH(bool, systemVoice);
+        QFETCH(bool, serviceFails);
         QFETCH(QStringList, calls);
         QFETCH(bool, onSystem);
         QFETCH(QString, error);
@@ -170,6 +181,7 @@ private slots:
             voice.offlineVoices << QStringLiteral("de");
         if (systemVoice)
             system.languages << QStringLiteral("de");
+        voice.serviceFails = serviceFails;
         const LearningAudio::Backend backend = LearningAdapters::audioBackend(&voice, &system);
         backend.speak(QStringLiteral("Hallo"), QStringLiteral("de"), online);
         backend.stop();

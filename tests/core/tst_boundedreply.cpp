@@ -172,27 +172,36 @@ private slots:
         QTest::addColumn<Framing>("framing");
         QTest::addColumn<qint64>("limit"); // the most the client's answer may hold
         QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("bounded");
 
         QTest::addRow("lesson, chunks") << "lesson" << 200 << QByteArray("application/json") << Framing::Chunked
-                                        << qint64(131072) << "lesson";
+                                        << qint64(131072) << "lesson" << true;
         QTest::addRow("lesson, failure with a length") << "lesson" << 503 << QByteArray("application/json")
-                                                       << Framing::Length << qint64(131072) << "lesson";
+                                                       << Framing::Length << qint64(131072) << "lesson" << true;
         QTest::addRow("conversation, stream") << "conversation" << 200 << QByteArray("text/event-stream")
-                                              << Framing::Chunked << qint64(65536) << "lesson";
+                                              << Framing::Chunked << qint64(65536) << "lesson" << true;
         QTest::addRow("conversation, failure") << "conversation" << 503 << QByteArray("text/event-stream")
-                                               << Framing::Close << qint64(32768) << "network";
+                                               << Framing::Close << qint64(32768) << "network" << true;
         QTest::addRow("reference look-up") << "reference" << 200 << QByteArray("text/event-stream")
-                                           << Framing::Chunked << qint64(1048576) << "offline";
+                                           << Framing::Chunked << qint64(1048576) << "offline" << true;
         QTest::addRow("translation, stream") << "translation" << 200 << QByteArray("text/event-stream")
-                                             << Framing::Chunked << qint64(1048576) << "offline";
+                                             << Framing::Chunked << qint64(1048576) << "offline" << true;
         QTest::addRow("translation, failure") << "translation" << 503 << QByteArray("application/json")
-                                              << Framing::Length << qint64(1048576) << "server";
+                                              << Framing::Length << qint64(1048576) << "server" << true;
         QTest::addRow("voice") << "voice" << 200 << QByteArray("audio/pcm") << Framing::Chunked << qint64(28800000)
-                               << "voiceUnavailable";
+                               << "voiceUnavailable" << true;
         QTest::addRow("transcription") << "transcription" << 200 << QByteArray("application/json")
-                                       << Framing::Chunked << qint64(524288) << "malformed";
+                                       << Framing::Chunked << qint64(524288) << "malformed" << true;
         QTest::addRow("speech model") << "speech model" << 200 << QByteArray("application/octet-stream")
-                                      << Framing::Close << qint64(1048576) << "failed";
+                                      << Framing::Close << qint64(1048576) << "failed" << true;
+        // Qt 6.4 reads a 401 or 407 body whole before it tells anyone its head:
+        // these stay unbounded, and end only when the server stops sending.
+        QTest::addRow("translation, 401") << "translation" << 401 << QByteArray("application/json")
+                                          << Framing::Chunked << qint64(1048576) << "offline" << false;
+        QTest::addRow("translation, 407") << "translation" << 407 << QByteArray("application/json")
+                                          << Framing::Chunked << qint64(1048576) << "offline" << false;
+        QTest::addRow("transcription, 401") << "transcription" << 401 << QByteArray("application/json")
+                                            << Framing::Chunked << qint64(524288) << "offline" << false;
     }
 
     void answerStaysBounded()
@@ -203,6 +212,7 @@ private slots:
         QFETCH(Response::Framing, framing);
         QFETCH(qint64, limit);
         QFETCH(QString, code);
+        QFETCH(bool, bounded);
 
         TestServer server;
         QVERIFY(server.listen());
@@ -225,9 +235,13 @@ private slots:
         const qint64 sent = server.endlessSent();
         const qint64 grown = peak - before;
         qInfo("%s: %lld bytes sent, peak resident size grew by %lld bytes", qPrintable(client), sent, grown);
+        if (!bounded)
+            QEXPECT_FAIL("", "Qt 6.4 keeps a 401 or 407 answer from this thread until its body ends", Continue);
         QVERIFY2(sent <= 2 * limit + kTransportSlack, qPrintable(QString::number(sent)));
 #if !defined(__SANITIZE_ADDRESS__)
         // (AddressSanitizer keeps freed memory aside, so its peak says nothing here.)
+        if (!bounded)
+            QEXPECT_FAIL("", "the whole body was held in memory", Continue);
         QVERIFY2(grown <= 3 * limit + kMemorySlack, qPrintable(QString::number(grown)));
 #endif
     }

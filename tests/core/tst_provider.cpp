@@ -350,6 +350,8 @@ void ProviderTest::failureMapping_data()
 
     QTest::addRow("401") << status(401) << "auth 1 ";
     QTest::addRow("403") << status(403) << "auth 1 ";
+    // Qt takes 407 for a proxy's challenge; from the service it is one more 4xx.
+    QTest::addRow("407") << status(407) << "offline 1 ";
     QTest::addRow("429 daily, Retry-After 120")
         << status(429, daily).header("Retry-After", "120") << "rateDaily 120 ";
     QTest::addRow("429 daily, no Retry-After") << status(429, daily) << "rateDaily 1 ";

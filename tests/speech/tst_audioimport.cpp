@@ -237,6 +237,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addRow("401") << Response::json(401, "{}") << "auth";
         QTest::addRow("403") << Response::json(403, "{}") << "auth";
+        QTest::addRow("407") << Response::json(407, "{}") << "offline";
         QTest::addRow("413") << Response::json(413, "{}") << "audioLimit";
         QTest::addRow("415") << Response::json(415, "{}") << "audioFormat";
         QTest::addRow("422") << Response::json(422, "{}") << "audioFormat";

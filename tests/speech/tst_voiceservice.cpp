@@ -150,6 +150,7 @@ private slots:
         // Lessons read the error; the translator also gets a toast.
         QCOMPARE(m_toasts->count(), learning ? 0 : 1);
         QCOMPARE(m_server->requests().size(), 0);
+        QVERIFY(!m_voice->onlineFailed());
         QCOMPARE(m_voice->handlesPlayback(), mode != QLatin1String("device"));
     }
 
@@ -198,6 +199,9 @@ private slots:
         Response failed = audio(pcm(50));
         failed.status = 500;
         QTest::addRow("server error") << failed;
+        Response missing = audio(QByteArray("{}"), "application/json");
+        missing.status = 404;
+        QTest::addRow("not found") << missing;
         Response redirect = audio(QByteArray());
         redirect.status = 307;
         redirect.header("Location", "/api/elsewhere");
@@ -219,6 +223,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_voice->error(), QStringLiteral("voiceUnavailable"), 60000);
         QVERIFY(!m_voice->speaking());
         QCOMPARE(m_toasts->count(), 1);
+        // Told apart from a failure of this computer's output, until the next request.
+        QVERIFY(m_voice->onlineFailed());
+        m_voice->speak(QStringLiteral("Hello"), QStringLiteral("und"));
+        QVERIFY(!m_voice->onlineFailed());
     }
 
     void noTokenRefusesBeforeSending()

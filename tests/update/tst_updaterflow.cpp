@@ -186,6 +186,7 @@ private slots:
         QTest::addRow("redirect") << 301 << offerFeed() << "error" << "network";
         QTest::addRow("unauthorised") << 401 << QByteArray("{}") << "error" << "access";
         QTest::addRow("forbidden") << 403 << QByteArray("{}") << "error" << "network";
+        QTest::addRow("proxy authentication") << 407 << QByteArray("{}") << "error" << "network";
         QTest::addRow("server error") << 500 << QByteArray("{}") << "error" << "network";
         QTest::addRow("bad signature") << 200 << TestSupport::signedFeed(TestSupport::offerPayload("1.9.0", host, package),
             TestSupport::SigningKey::generate()) << "error" << "verification";

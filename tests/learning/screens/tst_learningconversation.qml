@@ -466,7 +466,9 @@ TestCase {
             { tag: "German, nothing recognised", speech: "speech", locale: "de",
               text: "Es wurde nichts erkannt. Sprich etwas lauter oder näher am Mikrofon und versuche es erneut." },
             { tag: "voice missing", audio: "voiceMissing",
-              text: "No voice on this computer reads German. The online voice can read it: turn it on in the read-aloud settings." }
+              text: "No voice on this computer reads German. The online voice can read it: turn it on in the read-aloud settings." },
+            { tag: "online voice refused by its service", audio: "voiceService",
+              text: "The online voice could not read this aloud: the voice service or the network did not respond as expected. Try again later." }
         ]
     }
 

@@ -205,8 +205,14 @@ TestCase {
               text: "No voice on this computer reads German. The online voice can read it: turn it on in the read-aloud settings." },
             { tag: "no voice reads the language, online", code: "voiceMissing", online: true,
               text: "No voice on this computer reads German." },
-            { tag: "the online voice failed", code: "voiceUnavailable", online: true,
+            { tag: "local playback failed with the online voice on", code: "voiceUnavailable", online: true,
               text: "Playback could not start or finish. Check your audio output, then try again." },
+            { tag: "the online voice failed, listening", code: "voiceService", online: true, readingOnly: false,
+              text: "The online voice could not read this aloud: the voice service or the network did not respond as expected. Try again later." },
+            { tag: "the online voice failed, reading only", code: "voiceService", online: true, readingOnly: true,
+              text: "The online voice could not read this aloud: the voice service or the network did not respond as expected. Try again later." },
+            { tag: "German, the online voice failed", code: "voiceService", online: true, locale: "de",
+              text: "Die Online-Stimme konnte das nicht vorlesen: Der Sprachdienst oder das Netzwerk hat nicht wie erwartet reagiert. Versuche es später erneut." },
             { tag: "German, offline", code: "voiceMissing", online: false, locale: "de",
               text: "Keine Stimme auf diesem Computer kann German vorlesen. Die Online-Stimme kann es: Schalte sie in den Vorleseeinstellungen ein." }
         ]
@@ -219,7 +225,7 @@ TestCase {
         if (data.online)
             verify(learning.setListeningOnline(true) !== false)
         compare(learning.profile.listeningOnline === true, data.online)
-        const controls = makeControls(true)
+        const controls = makeControls(data.readingOnly !== false)
         learningAudio.language = "de"
         learningAudio.error = data.code
         const error = find(controls, "learningPlaybackError")

@@ -45,7 +45,7 @@ ColumnLayout {
     }
 
     function playbackErrorText(code) {
-        if (code === "voiceMissing" || code === "voicePack" || code === "voiceUnavailable")
+        if (code === "voiceMissing" || code === "voiceService" || code === "voicePack" || code === "voiceUnavailable")
             return Strings.readAloudError(code, learningAudio.language, learning.learner.listeningOnline === true)
         return Strings.t("This phrase could not be played. Try again or reveal the phrase for assisted practice.",
                          "Diese Wendung konnte nicht vorgelesen werden. Versuche es erneut oder lass sie dir zum Üben mit Hilfe anzeigen.")

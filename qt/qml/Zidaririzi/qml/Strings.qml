@@ -169,6 +169,9 @@ QtObject {
                                "Keine Stimme auf diesem Computer kann %1 vorlesen. Die Online-Stimme kann es: Schalte sie in den Vorleseeinstellungen ein."))
                 .replace("%1", () => name)
         }
+        if (code === "voiceService")
+            return t("The online voice could not read this aloud: the voice service or the network did not respond as expected. Try again later.",
+                     "Die Online-Stimme konnte das nicht vorlesen: Der Sprachdienst oder das Netzwerk hat nicht wie erwartet reagiert. Versuche es später erneut.")
         if (code === "voicePack" || code === "voiceUnavailable")
             return online ? t("Playback could not start or finish. Check your audio output, then try again.",
                               "Die Wiedergabe konnte nicht starten oder abgeschlossen werden. Prüfe die Audioausgabe und versuche es erneut.")
