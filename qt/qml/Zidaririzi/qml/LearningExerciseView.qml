@@ -84,6 +84,14 @@ ColumnLayout {
         selectedTiles = tiles
     }
 
+    // The restart button turns itself off: the focus goes on from the first piece.
+    function restartSentence(byKeyboard) {
+        selectedTiles = []
+        const first = tileRepeater.itemAt(0)
+        if (first)
+            first.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
     // Sent one turn later, and only if the exercise it was made for is still
     // open: a second click, a new exercise or a left activity drops it.
     function submitAnswer() {
@@ -649,6 +657,7 @@ ColumnLayout {
                             Layout.fillWidth: true
 
                             Repeater {
+                                id: tileRepeater
                                 model: view.taskType === "tiles" ? (view.task.options || []) : []
 
                                 AppButton {
@@ -681,7 +690,7 @@ ColumnLayout {
                                 text: Strings.t("Start the sentence again", "Satz neu beginnen")
                                 quiet: true
                                 enabled: !view.answered && view.selectedTiles.length > 0
-                                onClicked: view.selectedTiles = []
+                                onClicked: view.restartSentence(visualFocus)
                             }
 
                             Item {
