@@ -157,10 +157,22 @@ Item {
         return Strings.t("Your learning space", "Dein Lernbereich")
     }
 
-    function goBack() {
-        if (inConversation && learningConversation.reviewing)
+    // A finished activity has nothing left to lose: the way back asks nothing,
+    // and goes where its result screen's own way back goes.
+    function leaveFinished() {
+        if ((inConversation && learningConversation.reviewing) || learning.stage === "matching-complete")
             returnFromActivity()
-        else if (inLesson)
+        else if (learning.stage === "complete")
+            showHome()
+        else
+            return false
+        return true
+    }
+
+    function goBack() {
+        if (leaveFinished())
+            return
+        if (inLesson)
             leaveDialog.open()
         else
             showHome()
@@ -200,9 +212,7 @@ Item {
         enabled: root.visible && root.inLesson && !leaveDialog.visible && !exerciseView.item?.settingsOpen
                  && !conversationPane.item?.popupOpen && !exerciseView.item?.popupOpen
         onActivated: {
-            if (root.inConversation && learningConversation.reviewing)
-                root.returnFromActivity()
-            else
+            if (!root.leaveFinished())
                 leaveDialog.open()
         }
     }
