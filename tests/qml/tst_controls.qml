@@ -51,13 +51,30 @@ TestCase {
             anchors.fill: parent
             AppButton { id: opener; objectName: "opener"; text: "Open"; onClicked: dialog.open() }
             AppButton { x: 120; objectName: "other"; text: "Other" }
+            FocusScope { id: panel; objectName: "panel"; y: 60; width: 200; height: 40 }
             property bool refocusOnClose: false
+            // Where the closing work puts the focus: "panel", or "sheet", another popup.
+            property string closingFocus: ""
             AppDialog {
                 id: dialog
                 title: "Dialog"
                 // As the workspace's own dialogs do: closing work that gives the focus back itself.
-                onClosed: if (refocusOnClose) opener.forceActiveFocus()
+                onClosed: {
+                    if (refocusOnClose)
+                        opener.forceActiveFocus()
+                    else if (closingFocus === "panel")
+                        panel.forceActiveFocus()
+                    else if (closingFocus === "sheet")
+                        sheet.open()
+                }
                 AppButton { objectName: "inner"; text: "Inside" }
+            }
+            Popup {
+                id: sheet
+                objectName: "sheet"
+                focus: true
+                modal: true
+                AppLabel { text: "A sheet with nothing to press" }
             }
         }
     }
@@ -379,6 +396,30 @@ TestCase {
         tryCompare(scene.dialog, "visible", false)
         wait(50)
         verify(other.activeFocus)
+    }
+
+    // A container the closing work left the focus on is no place a user can
+    // act from: the focus goes back to the opener. Another popup keeps its own.
+    function test_dialogTakesTheFocusBackFromAContainer_data() {
+        return [
+            { tag: "a panel", closingFocus: "panel", back: true },
+            { tag: "another popup", closingFocus: "sheet", back: false }
+        ]
+    }
+
+    function test_dialogTakesTheFocusBackFromAContainer(data) {
+        const scene = createTemporaryObject(dialogScene, testCase, { closingFocus: data.closingFocus })
+        scene.opener.forceActiveFocus(Qt.TabFocusReason)
+        scene.dialog.open()
+        tryCompare(scene.dialog, "opened", true)
+        scene.dialog.close()
+        tryCompare(scene.dialog, "visible", false)
+        wait(50)
+        compare(scene.opener.activeFocus, data.back, "on " + testCase.Window.activeFocusItem)
+        if (data.back)
+            verify(scene.opener.visualFocus, "with its ring")
+        else
+            verify(findChild(scene, "sheet").visible)
     }
 
     function test_longButtonTextIsElided() {

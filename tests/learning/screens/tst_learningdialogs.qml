@@ -320,6 +320,41 @@ TestCase {
         verify(findChild(pane, "learningProfileSetup").visible)
     }
 
+    // The deleted profile's buttons go with it: the focus moves on to the
+    // profile in its place (the one before it after the last), or to the
+    // wizard's heading when none is left.
+    function test_deletingAProfileFocusesTheNextOne_data() {
+        return [
+            { tag: "first of three", count: 3, remove: 0, focus: 1 },
+            { tag: "last of three", count: 3, remove: 2, focus: 1 },
+            { tag: "only one", count: 1, remove: 0, focus: -1 }
+        ]
+    }
+
+    function test_deletingAProfileFocusesTheNextOne(data) {
+        for (const name of ["Ben", "Cy"].slice(0, data.count - 1))
+            verify(learning.createProfile(name, 30, "de", 0, ["animals"]))
+        const ids = learning.learners.map(entry => entry.id)
+        compare(ids.length, data.count)
+        const pane = makePane()
+        pane.view = "profiles"
+        waitForRendering(pane)
+        findChild(pane, "deleteLearner_" + ids[data.remove]).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const dialog = findChild(pane, "learningDeleteProfileDialog")
+        tryCompare(dialog, "opened", true)
+        findChild(dialog.contentItem, "confirmDeleteLearner").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryCompare(dialog, "visible", false)
+        compare(learning.learners.length, data.count - 1)
+        const target = data.focus >= 0 ? "selectLearner_" + ids[data.focus] : "profileSetupTitle"
+        tryVerify(() => testCase.Window.window.activeFocusItem.objectName === target, 1000,
+                  "focus on " + target + ", not " + testCase.Window.window.activeFocusItem)
+        // Nothing moves it on afterwards.
+        wait(50)
+        compare(testCase.Window.window.activeFocusItem.objectName, target)
+    }
+
     // The file chooser's list of types is read in the interface language too.
     function test_backupChooserNamesItsFileTypeInTheInterfaceLanguage_data() {
         return [

@@ -369,6 +369,24 @@ TestCase {
         compare(place(), before)
     }
 
+    // "Start the sentence again" turns itself off: the focus goes on from the
+    // first piece, never to nothing.
+    function test_restartingTheSentenceFocusesTheFirstPiece() {
+        startExercise("tiles")
+        const view = createView()
+        const restart = part(view, "restartLearningSentence")
+        part(view, "learningTile_1").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(view.selectedTiles, [1])
+        restart.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(view.selectedTiles, [])
+        verify(!restart.enabled)
+        const first = part(view, "learningTile_0")
+        compare(testCase.Window.window.activeFocusItem, first)
+        verify(first.visualFocus, "the ring shows where the keyboard is")
+    }
+
     function test_continueShowsTheNextExerciseUntilTheResult() {
         learning.startLesson("greetings", false)
         const view = createView()

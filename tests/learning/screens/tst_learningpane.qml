@@ -43,6 +43,16 @@ TestCase {
         compare(learning.stage, "complete")
     }
 
+    function finishMatching() {
+        for (let round = 0; round < 10 && learning.stage === "matching"; ++round) {
+            for (const card of learning.matching.cards.filter(card => card.side === 0)) {
+                learning.selectMatchingCard(false, card.id)
+                learning.selectMatchingCard(true, card.id)
+            }
+            learning.nextMatchingRound()
+        }
+    }
+
     // Puts the controller in a stage, with a learner where one is needed.
     function enter(stage) {
         if (stage === "none")
@@ -53,11 +63,13 @@ TestCase {
             compare(learning.stage, "exercise")
             if (stage === "complete")
                 finishLesson()
-        } else if (stage === "matching") {
+        } else if (stage === "matching" || stage === "matching-complete") {
             learning.addWord("Hund", "dog")
             learning.addWord("Katze", "cat")
             learning.addWord("Baum", "tree")
             learning.startMatching()
+            if (stage === "matching-complete")
+                finishMatching()
         } else if (stage === "conversation") {
             verify(learningTest.enterConversation("greetings-hello"))
         }
@@ -191,14 +203,16 @@ TestCase {
         verify(!shown(pane, "learningErrorBanner"))
     }
 
-    // Escape asks before leaving an activity, returns at once from a finished
-    // conversation's review, and does nothing at home.
+    // Escape asks before leaving an unfinished activity, returns at once from a
+    // finished one (a lesson's result to the path, as its own button does), and
+    // does nothing at home.
     function test_escape_data() {
         return [
             { tag: "home", stage: "learner", reviewing: false, dialog: false, stageAfter: "home" },
             { tag: "exercise", stage: "exercise", reviewing: false, dialog: true, stageAfter: "exercise" },
-            { tag: "result", stage: "complete", reviewing: false, dialog: true, stageAfter: "complete" },
+            { tag: "result", stage: "complete", reviewing: false, dialog: false, stageAfter: "home", view: "journey" },
             { tag: "matching", stage: "matching", reviewing: false, dialog: true, stageAfter: "matching" },
+            { tag: "matching complete", stage: "matching-complete", reviewing: false, dialog: false, stageAfter: "home" },
             { tag: "conversation", stage: "conversation", reviewing: false, dialog: true, stageAfter: "conversation" },
             { tag: "conversation review", stage: "conversation", reviewing: true, dialog: false, stageAfter: "home" }
         ]
@@ -214,9 +228,12 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(leave, "opened", data.dialog)
         compare(learning.stage, data.stageAfter)
-        compare(pane.view, "vocabulary")
-        if (!data.dialog)
+        compare(pane.view, data.view || "vocabulary")
+        if (!data.dialog) {
+            wait(50)
+            verify(!leave.visible, "nothing asks")
             return
+        }
         // Escape closes the question and does not ask again.
         keyClick(Qt.Key_Escape)
         tryCompare(leave, "visible", false)
@@ -229,6 +246,7 @@ TestCase {
         return [
             { tag: "word sets go home", stage: "learner", reviewing: false, dialog: false, stageAfter: "home", view: "journey" },
             { tag: "exercise asks", stage: "exercise", reviewing: false, dialog: true, stageAfter: "exercise", view: "vocabulary" },
+            { tag: "result returns to the path", stage: "complete", reviewing: false, dialog: false, stageAfter: "home", view: "journey" },
             { tag: "review returns", stage: "conversation", reviewing: true, dialog: false, stageAfter: "home", view: "vocabulary" }
         ]
     }

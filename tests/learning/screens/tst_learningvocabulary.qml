@@ -444,6 +444,73 @@ TestCase {
         tryVerify(() => paste.activeFocus, 1000, "focus returns to the opener")
     }
 
+    function focusedItem() {
+        return testCase.Window.window.activeFocusItem
+    }
+
+    // A removed pair's button goes with it: the focus moves on to the pair in
+    // its place, the one before it after the last, the set picker when none is left.
+    function test_removingAPairFocusesTheNextOne_data() {
+        return [
+            { tag: "first of three", count: 3, remove: 0, pair: "Wort1 → word1" },
+            { tag: "middle", count: 3, remove: 1, pair: "Wort2 → word2" },
+            { tag: "last", count: 3, remove: 2, pair: "Wort1 → word1" },
+            { tag: "only one", count: 1, remove: 0, pair: "" }
+        ]
+    }
+
+    function test_removingAPairFocusesTheNextOne(data) {
+        verify(learning.importVocabulary(pairs(data.count)))
+        const pane = makePane()
+        const row = part(part(pane, "vocabularyWordList").contentItem, "vocabularyWord_" + data.remove)
+        part(row, "removeVocabularyWord").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(learning.vocabulary.length, data.count - 1)
+        const focused = focusedItem()
+        verify(focused && focused.visible, "the focus is on a shown control")
+        if (data.pair) {
+            compare(focused.objectName, "removeVocabularyWord")
+            compare(focused.Accessible.description, data.pair)
+        } else {
+            compare(focused.objectName, "vocabularySetPicker")
+            compare(focused.Accessible.name, "Word set: All word sets · 0")
+        }
+        verify(focused.visualFocus, "the ring shows where the keyboard is")
+    }
+
+    // A dialog whose work took its opener away, or left the focus nowhere,
+    // hands the focus to the control that stands for the change.
+    function test_dialogWorkLeavesTheFocusOnAControl_data() {
+        return [
+            { tag: "set removed", set: true, opener: "removeVocabularySet", dialog: "removeVocabularySetDialog",
+              confirm: "confirmRemoveVocabularySet", focus: "vocabularySetPicker", name: "Word set: Unsorted words · 1" },
+            { tag: "list added", set: false, opener: "pasteVocabularyList", dialog: "vocabularyImportDialog", list: "Katze\tcat",
+              confirm: "importVocabularyPairs", focus: "pasteVocabularyList", name: "Paste a word list",
+              description: "Word pairs added: 1 · Duplicates skipped: 0" }
+        ]
+    }
+
+    function test_dialogWorkLeavesTheFocusOnAControl(data) {
+        if (data.set)
+            verify(learning.createVocabularySet("Unit 4", "") !== "")
+        verify(learning.addWord("Hund", "dog"))
+        const pane = makePane()
+        part(pane, data.opener).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const dialog = part(pane, data.dialog)
+        tryCompare(dialog, "opened", true)
+        if (data.list)
+            dialogPart(pane, data.dialog, "vocabularyImportText").text = data.list
+        dialogPart(pane, data.dialog, data.confirm).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryCompare(dialog, "visible", false)
+        const target = part(pane, data.focus)
+        tryVerify(() => target.activeFocus, 1000, "focus on " + data.focus + ", not " + focusedItem())
+        verify(target.visualFocus, "the ring shows where the keyboard is")
+        compare(target.Accessible.name, data.name)
+        compare(target.Accessible.description, data.description || "")
+    }
+
     // Choosing a set with the keyboard leaves the focus on the picker and the
     // view where it was, whatever words the new set brings.
     function test_choosingASetKeepsTheFocusAndThePlace() {

@@ -32,12 +32,33 @@ QtObject {
         return false
     }
 
-    // The focus is nowhere a user could act: gone, on a window's root, or left on a hidden item.
+    // The popup layer the popup opened in: a focus in another popup there is that popup's.
+    property Item overlay: null
+
+    // What a user can act on from the keyboard: a control that takes the focus,
+    // a text editor, or a screen's heading. A layout, view or scope that holds
+    // the focus reads as an unnamed panel, and Tab from it starts at the window's top.
+    function isControl(item) {
+        return item.activeFocusOnTab || item.screenHeading === true || item.readOnly !== undefined
+               || (item.focusPolicy !== undefined && item.focusPolicy !== Qt.NoFocus)
+    }
+
+    function inOtherPopup(item) {
+        for (let it = item; it && overlay; it = it.parent) {
+            if (it.parent === overlay)
+                return true
+        }
+        return false
+    }
+
+    // The focus is nowhere a user could act: gone, on a window's root, left on a
+    // hidden item, or on a container that is no control.
     function focusLost() {
         const item = focusedItem()
         const window = popup.parent ? popup.parent.Window.window : null
         return !item || !item.visible || holds(item)
                || (window && (item === window.contentItem || item === popup.parent))
+               || (!isControl(item) && !inOtherPopup(item))
     }
 
     // The first control a keyboard reaches under item, in the order it is laid out.
@@ -84,6 +105,8 @@ QtObject {
             return
         noted = true
         const item = focusedItem()
+        const frame = popup.contentItem ? popup.contentItem.parent : null
+        overlay = frame ? frame.parent : null
         if (!opener && item && !holds(item))
             opener = item
         const area = []

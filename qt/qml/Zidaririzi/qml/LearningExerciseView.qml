@@ -88,6 +88,14 @@ ColumnLayout {
         selectedTiles = tiles
     }
 
+    // The restart button turns itself off: the focus goes on from the first piece.
+    function restartSentence(byKeyboard) {
+        selectedTiles = []
+        const first = tileRepeater.itemAt(0)
+        if (first)
+            first.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
     // Sent one turn later, and only if the exercise it was made for is still
     // open: a second click, a new exercise or a left activity drops it.
     function submitAnswer() {
@@ -667,6 +675,7 @@ ColumnLayout {
                             Layout.fillWidth: true
 
                             Repeater {
+                                id: tileRepeater
                                 model: view.taskType === "tiles" ? (view.task.options || []) : []
 
                                 AppButton {
@@ -704,7 +713,7 @@ ColumnLayout {
                                                         : view.answered ? view.checkedReason()
                                                         : Strings.t("Not available yet: choose a piece first.",
                                                                     "Noch nicht möglich: Wähle zuerst ein Wort.")
-                                onClicked: view.selectedTiles = []
+                                onClicked: view.restartSentence(visualFocus)
                             }
 
                             Item {

@@ -157,13 +157,36 @@ Item {
         return Strings.t("Your learning space", "Dein Lernbereich")
     }
 
-    function goBack() {
-        if (inConversation && learningConversation.reviewing)
+    // A finished activity has nothing left to lose: the way back asks nothing,
+    // and goes where its result screen's own way back goes.
+    function leaveFinished() {
+        if ((inConversation && learningConversation.reviewing) || learning.stage === "matching-complete")
             returnFromActivity()
-        else if (inLesson)
+        else if (learning.stage === "complete")
+            showHome()
+        else
+            return false
+        return true
+    }
+
+    function goBack() {
+        if (leaveFinished())
+            return
+        if (inLesson)
             leaveDialog.open()
         else
             showHome()
+    }
+
+    // Where the focus goes once a profile is deleted: the profile now in its
+    // place (or the last one), else the heading of the wizard shown instead.
+    function afterDeletion(index) {
+        if (profilesView.visible && profilesView.item) {
+            const next = profilesView.item.profileControl(index)
+            if (next)
+                return next
+        }
+        return screenHeading(screenArea)
     }
 
     onVisibleChanged: {
@@ -189,9 +212,7 @@ Item {
         enabled: root.visible && root.inLesson && !leaveDialog.visible && !exerciseView.item?.settingsOpen
                  && !conversationPane.item?.popupOpen && !exerciseView.item?.popupOpen
         onActivated: {
-            if (root.inConversation && learningConversation.reviewing)
-                root.returnFromActivity()
-            else
+            if (!root.leaveFinished())
                 leaveDialog.open()
         }
     }
@@ -324,6 +345,11 @@ Item {
                     contentWidth: availableWidth
                     accessibleName: Strings.t("Learner profiles", "Lernprofile")
 
+                    function profileControl(index) {
+                        const row = learnerRows.itemAt(Math.min(index, learnerRows.count - 1))
+                        return row ? row.selectButton : null
+                    }
+
                     ColumnLayout {
                         width: homeScroll.availableWidth
                         spacing: 20
@@ -371,14 +397,17 @@ Item {
                         }
 
                         Repeater {
+                            id: learnerRows
                             model: learning.learners
 
                             RowLayout {
                                 required property var modelData
+                                readonly property Item selectButton: selectLearner
                                 spacing: 8
                                 Layout.fillWidth: true
 
                                 AppButton {
+                                    id: selectLearner
                                     objectName: "selectLearner_" + modelData.id
                                     // A Latin name first would turn an Arabic line around.
                                     text: Strings.directed(modelData.name + " · " + Strings.language(modelData.target))
@@ -884,7 +913,10 @@ Item {
                                 objectName: "confirmDeleteLearner"
                                 text: Strings.t("Delete local profile", "Lokales Profil löschen")
                                 onClicked: {
+                                    const index = learning.learners.findIndex(entry => entry.id === deleteBody.profileId)
                                     if (learning.deleteProfile(deleteBody.profileId)) {
+                                        // Its opener went with the profile.
+                                        deleteBody.opener = root.afterDeletion(Math.max(0, index))
                                         deleteBody.close()
                                         return
                                     }

@@ -107,6 +107,25 @@ Item {
         }
     }
 
+    // The row's button goes with its pair: the focus moves on to the pair that
+    // takes its place, the one before it after the last, or the set picker,
+    // which reads the set's new count, when none is left.
+    function removePair(index, id, byKeyboard) {
+        learning.removeWord(id)
+        const count = list.count
+        let target = list.headerItem ? list.headerItem.setPicker : null
+        if (count > 0) {
+            const at = Math.min(index, count - 1)
+            list.positionViewAtIndex(at, ListView.Contain)
+            list.forceLayout()
+            const row = list.itemAtIndex(at)
+            if (row)
+                target = row.removeButton
+        }
+        if (target)
+            target.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+    }
+
     // Polite or assertive notice for a screen reader, where this Qt has it.
     function announce(text, assertive) {
         Announcer.send(root, text, assertive)
@@ -185,6 +204,9 @@ Item {
         header: ColumnLayout {
             id: listHeader
 
+            // Where the focus goes when a dialog's work has taken its control away.
+            readonly property Item setPicker: picker
+
             function saveWord() {
                 // The form opened by an empty set stays open for the next pair:
                 // the focus goes back into it, never into a hidden field.
@@ -248,6 +270,7 @@ Item {
                 Layout.fillWidth: true
 
                 AppComboBox {
+                    id: picker
                     objectName: "vocabularySetPicker"
                     model: root.setChoices
                     textRole: "title"
@@ -396,6 +419,8 @@ Item {
                     objectName: "pasteVocabularyList"
                     iconName: "paste"
                     text: Strings.t("Paste a word list", "Vokabelliste einfügen")
+                    // The focus comes back here from a list that was added: the result is read with it.
+                    Accessible.description: importResult.visible ? importResult.text : ""
                     onClicked: {
                         importDialog.attempted = false
                         importDialog.open()
@@ -470,6 +495,7 @@ Item {
             }
 
             AppLabel {
+                id: importResult
                 objectName: "vocabularyImportResult"
                 text: Strings.t("Word pairs added: %1 · Duplicates skipped: %2", "Vokabelpaare hinzugefügt: %1 · Doppelte Einträge übersprungen: %2")
                       .arg(learning.importResult.added || 0).arg(learning.importResult.duplicates || 0)
@@ -496,6 +522,8 @@ Item {
 
             required property var modelData
             required property int index
+
+            readonly property Item removeButton: removeWord
 
             objectName: "vocabularyWord_" + index
             width: ListView.view.width
@@ -526,12 +554,13 @@ Item {
             }
 
             AppButton {
+                id: removeWord
                 objectName: "removeVocabularyWord"
                 iconName: "trash-can"
                 hint: Strings.t("Remove vocabulary pair", "Vokabelpaar entfernen")
                 // Every row's button has the same name; the pair tells them apart.
                 Accessible.description: pairLabel.text
-                onClicked: learning.removeWord(row.modelData.id)
+                onClicked: root.removePair(row.index, row.modelData.id, visualFocus)
             }
         }
 
@@ -815,6 +844,9 @@ Item {
                 text: Strings.t("Keep words and remove set", "Wörter behalten und Set entfernen")
                 onClicked: {
                     learning.removeVocabularySet(learning.activeVocabularySet)
+                    // Its opener went with the set.
+                    if (!root.customSet && list.headerItem)
+                        removeDialog.opener = list.headerItem.setPicker
                     removeDialog.close()
                 }
             }

@@ -794,6 +794,90 @@ TestCase {
         expectFocus("phrase shown", "learningTranscript", { role: "alert", name: String(learning.exercise.answer) })
     }
 
+    // Where an action takes away the control that had the focus, or a dialog's
+    // work leaves it nowhere, a reader lands on the control that stands for the change.
+    function pressOn(pane, objectName, within) {
+        const item = findChild(within || pane, objectName)
+        verify(item && item.visible, objectName)
+        item.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+    }
+
+    function confirmIn(pane, dialogName, objectName) {
+        const dialog = findChild(pane, dialogName)
+        tryCompare(dialog, "opened", true)
+        pressOn(pane, objectName, dialog.contentItem)
+        tryCompare(dialog, "visible", false)
+    }
+
+    function test_focusOutlivesWhatItWasOn_data() {
+        return [
+            { tag: "sentence started again", focus: "learningTile_0", act: () => {
+                const pane = inLesson()
+                for (let step = 0; step < 20 && learning.exercise.type !== "tiles"; ++step) {
+                    learning.answer(learning.exercise.answer)
+                    learning.next()
+                }
+                compare(learning.exercise.type, "tiles")
+                waitForRendering(pane)
+                pressOn(pane, "learningTile_1")
+                pressOn(pane, "restartLearningSentence")
+                return { role: "button", name: String(learning.exercise.options[0]), checked: false }
+            } },
+            { tag: "profile deleted", focus: "", act: () => {
+                addLearner()
+                verify(learning.createProfile("Ben", 12, "fr", 0, ["space"]))
+                const pane = makePane("profiles")
+                pressOn(pane, "deleteLearner_" + learning.learners[0].id)
+                confirmIn(pane, "learningDeleteProfileDialog", "confirmDeleteLearner")
+                compare(learning.learners.length, 1)
+                return { focus: "selectLearner_" + learning.learners[0].id, role: "button", name: /^Ben · / }
+            } },
+            { tag: "word set removed", focus: "vocabularySetPicker", act: () => {
+                addLearner()
+                verify(learning.createVocabularySet("Unit 4", "") !== "")
+                verify(learning.addWord("Hund", "dog"))
+                const pane = makePane("vocabulary")
+                pressOn(pane, "removeVocabularySet")
+                confirmIn(pane, "removeVocabularySetDialog", "confirmRemoveVocabularySet")
+                return { role: "comboBox", name: "Word set: Unsorted words · 1" }
+            } },
+            { tag: "word pairs added", focus: "pasteVocabularyList", act: () => {
+                addLearner()
+                const pane = makePane("vocabulary")
+                pressOn(pane, "pasteVocabularyList")
+                const dialog = findChild(pane, "vocabularyImportDialog")
+                tryCompare(dialog, "opened", true)
+                findChild(dialog.contentItem, "vocabularyImportText").text = "Hund\tdog\nKatze\tcat"
+                confirmIn(pane, "vocabularyImportDialog", "importVocabularyPairs")
+                return { role: "button", name: "Paste a word list", description: "Word pairs added: 2 · Duplicates skipped: 0" }
+            } },
+            { tag: "word pair removed", focus: "removeVocabularyWord", act: () => {
+                addLearner()
+                verify(learning.addWord("Hund", "dog"))
+                verify(learning.addWord("Katze", "cat"))
+                verify(learning.addWord("Baum", "tree"))
+                const pane = makePane("vocabulary")
+                const list = findChild(pane, "vocabularyWordList")
+                pressOn(pane, "removeVocabularyWord", findChild(list.contentItem, "vocabularyWord_0"))
+                return { role: "button", name: "Remove vocabulary pair", description: "Katze → cat" }
+            } }
+        ]
+    }
+
+    function test_focusOutlivesWhatItWasOn(data) {
+        accessibilityProbe.activate()
+        const reads = data.act()
+        const focus = reads.focus || data.focus
+        delete reads.focus
+        expectFocus(data.tag, focus, reads)
+        // The keys go on from there, not from the top of the window.
+        const before = focused()
+        keyClick(Qt.Key_Tab)
+        verify(focused() && focused() !== before && focused().objectName !== "learningBackButton",
+               data.tag + ": Tab goes on from " + focus + " to " + label(focused()))
+    }
+
     // Every page dialog: the focus lands on its first control (the safe one of a
     // destructive dialog) each time it opens, the body is its description, and
     // Escape hands the focus back.
