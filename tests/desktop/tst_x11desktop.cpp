@@ -404,6 +404,11 @@ void X11DesktopTest::importChooserListsBackupsAndOffersAllFiles()
         }
         if (!dialog)
             return;
+        // Half a minute at most, whatever the list shows.
+        if (++looks > 300) {
+            dialog->reject();
+            return;
+        }
         // The chooser opens where the last choice was made: go to the backups.
         if (dialog->directory() != QDir(folder.path())) {
             dialog->setDirectory(folder.path());
@@ -417,8 +422,7 @@ void X11DesktopTest::importChooserListsBackupsAndOffersAllFiles()
         } else if (!backups.isEmpty() && names.contains(QStringLiteral("older-backup"))) {
             everything = names;
         }
-        // Half a minute at most, whatever the list shows.
-        if (!everything.isEmpty() || ++looks > 300)
+        if (!everything.isEmpty())
             dialog->reject();
     });
     look.start();
