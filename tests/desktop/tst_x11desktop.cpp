@@ -311,15 +311,14 @@ void X11DesktopTest::fileChooserNamesNewFilesAndAsksBeforeReplacing()
     QFETCH(QString, answer);
     QFETCH(QString, chosen);
     QFETCH(bool, asked);
-    // One folder for every row: the chooser opens where the last choice was made.
+    // One folder for every row. The chooser opens where the last choice was
+    // made, so the name is typed with its folder.
     static QTemporaryDir folder;
     for (const char* written : {"fresh.json", "my-backup", "my-backup.json"})
         QFile::remove(folder.filePath(QLatin1String(written)));
     QFile existing(folder.filePath(QStringLiteral("old.json")));
     QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("kept") == 4);
     existing.close();
-    const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
 
     // The user, played by a script: the chooser's own window, a name typed into
     // it, Return, then the answer to a question when one shows up.
@@ -328,7 +327,7 @@ void X11DesktopTest::fileChooserNamesNewFilesAndAsksBeforeReplacing()
         "w=$(timeout 30 xdotool search --sync --onlyvisible --name '^%1$' | head -n 1) || exit 1\n"
         "xdotool windowactivate --sync \"$w\"\n"
         "xdotool type --delay 30 '%2'\n"
-        "xdotool key Return\n").arg(title, name);
+        "xdotool key Return\n").arg(title, folder.filePath(name));
     if (!answer.isEmpty()) {
         // The question carries the chooser's title: a second window of that name.
         script += QStringLiteral(
@@ -352,7 +351,6 @@ void X11DesktopTest::fileChooserNamesNewFilesAndAsksBeforeReplacing()
     const QString url = m_desktop->chooseFile(title, QStringLiteral("Sarvel learning (*.json)"), save);
     QVERIFY(user.waitForFinished(30000));
     const QString said = QString::fromUtf8(user.readAllStandardOutput()).trimmed();
-    QDir::setCurrent(before);
 
     QCOMPARE(user.exitCode(), 0);
     QCOMPARE(url, chosen.isEmpty() ? QString() : QUrl::fromLocalFile(folder.filePath(chosen)).toString());
