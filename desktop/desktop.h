@@ -123,7 +123,8 @@ public:
     Q_INVOKABLE bool saveShortcut(const QString& name, const QString& value);
     Q_INVOKABLE void imageFile(const QString& url = QString());
     // A file picked in the desktop's own chooser, as a file URL; empty when cancelled.
-    // A save lets a new name be typed and asks before an existing file is replaced.
+    // A save lets a new name be typed, gives a name without a suffix the first
+    // one of the filter, and asks before an existing file of the final name is replaced.
     Q_INVOKABLE QString chooseFile(const QString& title, const QString& filter, bool save);
     Q_INVOKABLE void openMain();
     Q_INVOKABLE void showPage(const QString& page);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -54,14 +55,89 @@ QString plainApostrophes(QString text)
     return text.replace(QChar(0x2019), QLatin1Char('\''));
 }
 
-QStringList writingTokens(const QString &text)
+const QRegularExpression &wordPattern()
 {
     static const QRegularExpression token(QStringLiteral("[\\p{L}\\p{M}\\p{N}]+(?:['\u2019][\\p{L}\\p{M}]+)*"));
-    const QString prepared = plainApostrophes(text.normalized(QString::NormalizationForm_C));
+    return token;
+}
+
+QString wordText(const QString &text)
+{
+    return plainApostrophes(text.normalized(QString::NormalizationForm_C));
+}
+
+QStringList writingTokens(const QString &text)
+{
+    const QString prepared = wordText(text);
     QStringList tokens;
-    for (auto it = token.globalMatch(prepared); it.hasNext();)
+    for (auto it = wordPattern().globalMatch(prepared); it.hasNext();)
         tokens.append(it.next().captured());
     return tokens;
+}
+
+// What stands around the words: before the first, between each two, after the
+// last, without white space. A text of n words has n + 1 gaps.
+QStringList writingGaps(const QString &text)
+{
+    const QString prepared = wordText(text);
+    const auto bare = [&prepared](qsizetype from, qsizetype to) {
+        QString gap;
+        for (const QChar c : QStringView(prepared).mid(from, to - from)) {
+            if (!c.isSpace())
+                gap.append(c);
+        }
+        return gap;
+    };
+    QStringList gaps;
+    qsizetype from = 0;
+    for (auto it = wordPattern().globalMatch(prepared); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        gaps.append(bare(from, match.capturedStart()));
+        from = match.capturedEnd();
+    }
+    gaps.append(bare(from, prepared.size()));
+    return gaps;
+}
+
+// The marks that shape a sentence in the course languages. Currency, signs,
+// operators, the percent sign and every other symbol change what is said.
+bool sentencePunctuation(char32_t c, bool betweenWords)
+{
+    static const std::u32string marks = U".,;:!?\"'\u00AB\u00BB\u2018\u2019\u201A\u201B\u201C\u201D\u201E\u201F"
+                                        U"\u2039\u203A\u2026\u00BF\u00A1\u00B7\u060C\u061B\u061F\u06D4\u0964\u0965"
+                                        U"\u3001\u3002\u300C\u300D\u300E\u300F\uFF01\uFF02\uFF07\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F";
+    // A dash before the first word or after the last is a sign, not a pause.
+    static const std::u32string dashes = U"-\u2010\u2011\u2012\u2013\u2014\u2015";
+    return marks.find(c) != std::u32string::npos || (betweenWords && dashes.find(c) != std::u32string::npos);
+}
+
+bool numberAt(const QString &word, bool last)
+{
+    const QList<uint> points = word.toUcs4();
+    return !points.isEmpty() && QChar::isNumber(last ? points.last() : points.first());
+}
+
+// Whether two texts with the same words in the same order differ by more than
+// sentence punctuation between them: a symbol, or any change beside a digit.
+bool symbolsDiffer(const QString &answer, const QString &variant)
+{
+    const QStringList words = writingTokens(variant);
+    const QStringList answerGaps = writingGaps(answer);
+    const QStringList variantGaps = writingGaps(variant);
+    if (answerGaps.size() != variantGaps.size())
+        return true;
+    for (qsizetype i = 0; i < variantGaps.size(); ++i) {
+        if (answerGaps.at(i) == variantGaps.at(i))
+            continue;
+        const bool after = i > 0, before = i < words.size();
+        if ((after && numberAt(words.at(i - 1), true)) || (before && numberAt(words.at(i), false)))
+            return true;
+        for (const uint c : QString(answerGaps.at(i) + variantGaps.at(i)).toUcs4()) {
+            if (!sentencePunctuation(c, after && before))
+                return true;
+        }
+    }
+    return false;
 }
 
 QString comparableAnswer(const QString &text)
@@ -375,7 +451,11 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
 
     // Every word right and only the punctuation differs: say what, rather than
     // leave a rejection without a reason.
-    if (best.score == 0 && !bestMatches) {
+    // Only where there are words to punctuate: a sign or a symbol is part of
+    // the answer, and an answer of marks alone says nothing.
+    const bool sameWordCount = answerTokens.tokens.size() == writingTokens(bestText).size();
+    const bool symbolsChanged = sameWordCount && symbolsDiffer(answer, bestText);
+    if (best.score == 0 && !bestMatches && !answerTokens.tokens.isEmpty() && !symbolsChanged) {
         const bool commaMissing = german && bestText.count(QLatin1Char(',')) > answer.count(QLatin1Char(','));
         best.issues.append(QJsonObject{{QStringLiteral("kind"), kPunctuation}, {QStringLiteral("actual"), answer},
                                        {QStringLiteral("expected"), bestText}});
@@ -388,7 +468,8 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
         if (best.kinds.contains(kind))
             opportunities.append(kind);
     }
-    const bool writingOnly = !best.issues.isEmpty()
+    // A slip in a word is no excuse for a changed amount or sign beside it.
+    const bool writingOnly = !best.issues.isEmpty() && !symbolsChanged
         && std::all_of(best.issues.begin(), best.issues.end(), [](const QJsonObject &issue) {
                const QString kind = issue.value(QLatin1String("kind")).toString();
                return kind == kSpelling || kind == kCapitalization || kind == kPunctuation;

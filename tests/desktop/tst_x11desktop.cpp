@@ -9,10 +9,12 @@
 #include <QDBusMessage>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListView>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
@@ -59,6 +61,7 @@ private slots:
     void mainWindowGetsItsIcon();
     void fileChooserNamesNewFilesAndAsksBeforeReplacing_data();
     void fileChooserNamesNewFilesAndAsksBeforeReplacing();
+    void importChooserListsBackupsAndOffersAllFiles();
     void reportsPass_data();
     void reportsPass();
 
@@ -293,6 +296,10 @@ void X11DesktopTest::fileChooserNamesNewFilesAndAsksBeforeReplacing_data()
     QTest::addRow("keep an existing file") << true << "old.json" << "Return Escape" << "" << true;
     QTest::addRow("replace an existing file") << true << "old.json" << "alt+y" << "old.json" << true;
     QTest::addRow("open an existing file") << false << "old.json" << "" << "old.json" << false;
+    // The filter's suffix is added, and the question is about the file that would be written.
+    QTest::addRow("save under a name without suffix") << true << "my-backup" << "" << "my-backup.json" << false;
+    QTest::addRow("keep an existing file named without suffix") << true << "old" << "Return Escape" << "" << true;
+    QTest::addRow("replace an existing file named without suffix") << true << "old" << "alt+y" << "old.json" << true;
 }
 
 // The chooser that backup export and import use: Qt's own file dialog under X11
@@ -304,14 +311,14 @@ void X11DesktopTest::fileChooserNamesNewFilesAndAsksBeforeReplacing()
     QFETCH(QString, answer);
     QFETCH(QString, chosen);
     QFETCH(bool, asked);
-    // One folder for every row: the chooser opens where the last choice was made.
+    // One folder for every row. The chooser opens where the last choice was
+    // made, so the name is typed with its folder.
     static QTemporaryDir folder;
-    QFile::remove(folder.filePath(QStringLiteral("fresh.json")));
+    for (const char* written : {"fresh.json", "my-backup", "my-backup.json"})
+        QFile::remove(folder.filePath(QLatin1String(written)));
     QFile existing(folder.filePath(QStringLiteral("old.json")));
     QVERIFY(existing.open(QIODevice::WriteOnly) && existing.write("kept") == 4);
     existing.close();
-    const QString before = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder.path()));
 
     // The user, played by a script: the chooser's own window, a name typed into
     // it, Return, then the answer to a question when one shows up.
@@ -320,7 +327,7 @@ void X11DesktopTest::fileChooserNamesNewFilesAndAsksBeforeReplacing()
         "w=$(timeout 30 xdotool search --sync --onlyvisible --name '^%1$' | head -n 1) || exit 1\n"
         "xdotool windowactivate --sync \"$w\"\n"
         "xdotool type --delay 30 '%2'\n"
-        "xdotool key Return\n").arg(title, name);
+        "xdotool key Return\n").arg(title, folder.filePath(name));
     if (!answer.isEmpty()) {
         // The question carries the chooser's title: a second window of that name.
         script += QStringLiteral(
@@ -344,15 +351,87 @@ void X11DesktopTest::fileChooserNamesNewFilesAndAsksBeforeReplacing()
     const QString url = m_desktop->chooseFile(title, QStringLiteral("Sarvel learning (*.json)"), save);
     QVERIFY(user.waitForFinished(30000));
     const QString said = QString::fromUtf8(user.readAllStandardOutput()).trimmed();
-    QDir::setCurrent(before);
 
     QCOMPARE(user.exitCode(), 0);
     QCOMPARE(url, chosen.isEmpty() ? QString() : QUrl::fromLocalFile(folder.filePath(chosen)).toString());
     QCOMPARE(said == QLatin1String("asked"), asked);
     // The chooser only names the file; nothing is written before the caller writes.
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("fresh.json"))));
+    QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("my-backup.json"))));
     QVERIFY(existing.open(QIODevice::ReadOnly));
     QCOMPARE(existing.readAll(), QByteArray("kept"));
+}
+
+namespace {
+
+// The names the chooser shows in its file list, once it has read the folder.
+QStringList listedNames(QFileDialog* dialog)
+{
+    const auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    if (!list || !list->model())
+        return {};
+    QStringList names;
+    const QModelIndex folder = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(folder); ++row)
+        names.append(list->model()->index(row, 0, folder).data().toString());
+    return names;
+}
+
+} // namespace
+
+// The import chooser shows backups by their suffix, and its second filter
+// reaches one that an earlier version wrote under a name without it.
+void X11DesktopTest::importChooserListsBackupsAndOffersAllFiles()
+{
+    QTemporaryDir folder;
+    for (const char* name : {"my-backup.json", "older-backup"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{}") == 2);
+    }
+    QStringList filters;
+    QStringList backups;
+    QStringList everything;
+    int looks = 0;
+    QTimer look;
+    look.setInterval(100);
+    connect(&look, &QTimer::timeout, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QFileDialog*>(window); found && found->isVisible())
+                dialog = found;
+        }
+        if (!dialog)
+            return;
+        // Half a minute at most, whatever the list shows.
+        if (++looks > 300) {
+            dialog->reject();
+            return;
+        }
+        // The chooser opens where the last choice was made: go to the backups.
+        if (dialog->directory() != QDir(folder.path())) {
+            dialog->setDirectory(folder.path());
+            return;
+        }
+        const QStringList names = listedNames(dialog);
+        if (backups.isEmpty() && names.contains(QStringLiteral("my-backup.json"))) {
+            backups = names;
+            filters = dialog->nameFilters();
+            dialog->selectNameFilter(filters.value(1));
+        } else if (!backups.isEmpty() && names.contains(QStringLiteral("older-backup"))) {
+            everything = names;
+        }
+        if (!everything.isEmpty())
+            dialog->reject();
+    });
+    look.start();
+    const QString url = m_desktop->chooseFile(QStringLiteral("Choose a backup"),
+        QStringLiteral("Sarvel learning (*.json);;All files (*)"), false);
+    look.stop();
+
+    QCOMPARE(url, QString());
+    QCOMPARE(filters, (QStringList{QStringLiteral("Sarvel learning (*.json)"), QStringLiteral("All files (*)")}));
+    QCOMPARE(backups, QStringList{QStringLiteral("my-backup.json")});
+    QVERIFY2(everything.contains(QStringLiteral("my-backup.json")), qPrintable(everything.join(u' ')));
 }
 
 void X11DesktopTest::reportsPass_data()

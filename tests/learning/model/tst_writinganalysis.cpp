@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 QJsonObject issue(const QString &kind, const QString &actual, const QString &expected, const QString &rule = {})
@@ -167,6 +170,53 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(QJsonObject, expected);
         QCOMPARE(Learning::analyseAnswer(answer, exercise, language, {}), expected);
+    }
+
+    // Each pair is checked both ways round: either text as the requested answer.
+    void onlySentencePunctuationIsForgiven_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("punctuationOnly");
+        QTest::addRow("comma and exclamation mark") << "en" << "Yes, I'm ready!" << "Yes I'm ready" << true;
+        QTest::addRow("colon and quotation marks") << "de" << "Er sagt: \u201EHallo\u201C" << "Er sagt Hallo" << true;
+        QTest::addRow("dash between words") << "en" << "Wait - I'm coming" << "Wait, I'm coming" << true;
+        QTest::addRow("inverted question mark") << "es" << "\u00BFD\u00F3nde est\u00E1s?" << "D\u00F3nde est\u00E1s" << true;
+        QTest::addRow("arabic question mark") << "ar" << "\u0643\u064A\u0641 \u062D\u0627\u0644\u0643\u061F"
+                                              << "\u0643\u064A\u0641 \u062D\u0627\u0644\u0643" << true;
+        QTest::addRow("currency") << "en" << "\u20AC5" << "$5" << false;
+        QTest::addRow("currency after an amount") << "en" << "It costs 5 \u20AC." << "It costs 5 $." << false;
+        QTest::addRow("minus sign") << "en" << "5" << "-5" << false;
+        QTest::addRow("operator") << "en" << "1-1" << "1+1" << false;
+        QTest::addRow("percent") << "en" << "50" << "50%" << false;
+        QTest::addRow("decimal mark") << "en" << "1.5" << "1,5" << false;
+        QTest::addRow("comma beside a number") << "en" << "Room 5, please" << "Room 5 please" << false;
+        QTest::addRow("ampersand") << "en" << "Tom & Anna" << "Tom, Anna" << false;
+        QTest::addRow("symbol after the words") << "en" << "I love you \u2665" << "I love you" << false;
+        QTest::addRow("emoji") << "en" << "\U0001F600" << "\U0001F622" << false;
+        QTest::addRow("emoji and question mark") << "en" << "\U0001F600" << "?" << false;
+        QTest::addRow("marks alone") << "en" << "," << ";" << false;
+        QTest::addRow("capital beside a currency") << "de" << "Ich zahle 5 \u20AC" << "ich zahle 5 $" << false;
+        QTest::addRow("typing slip beside a currency") << "en" << "The window costs $5" << "The wondow costs \u20AC5" << false;
+    }
+    void onlySentencePunctuationIsForgiven()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, punctuationOnly);
+        for (const auto &[requested, answer] : {std::pair{first, second}, std::pair{second, first}}) {
+            const QJsonObject result = Learning::analyseAnswer(answer, writeExercise(requested), language, {});
+            const QJsonArray issues = result.value(QStringLiteral("issues")).toArray();
+            const bool noted = std::any_of(issues.begin(), issues.end(), [](const QJsonValue &item) {
+                return item.toObject().value(QStringLiteral("kind")).toString() == QLatin1String("punctuation");
+            });
+            const QByteArray said = "requested " + requested.toUtf8() + ", answered " + answer.toUtf8();
+            QVERIFY2(noted == punctuationOnly, said.constData());
+            QVERIFY2(result.value(QStringLiteral("writingOnly")).toBool() == punctuationOnly, said.constData());
+            QVERIFY2(!result.value(QStringLiteral("meaningMatch")).toBool(), said.constData());
+        }
     }
 
     void wordsOfTheLessonAreNoSlips()

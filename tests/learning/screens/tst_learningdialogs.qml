@@ -358,9 +358,9 @@ TestCase {
     // The file chooser's list of types is read in the interface language too.
     function test_backupChooserNamesItsFileTypeInTheInterfaceLanguage_data() {
         return [
-            { tag: "de", locale: "de", filter: "Sarvel-Lernsicherung (*.json)" },
-            { tag: "ja", locale: "ja", filter: "Sarvel 学習バックアップ (*.json)" },
-            { tag: "ar", locale: "ar", filter: "نسخة التعلّم الاحتياطية من Sarvel (*.json)" }
+            { tag: "de", locale: "de", filter: "Sarvel-Lernsicherung (*.json)", all: "Alle Dateien (*)" },
+            { tag: "ja", locale: "ja", filter: "Sarvel 学習バックアップ (*.json)", all: "すべてのファイル (*)" },
+            { tag: "ar", locale: "ar", filter: "نسخة التعلّم الاحتياطية من Sarvel (*.json)", all: "كل الملفات (*)" }
         ]
     }
 
@@ -378,7 +378,7 @@ TestCase {
         const calls = desktop.callsTo("chooseFile")
         compare(calls.length, 2)
         compare(calls[0].args[1], data.filter)
-        compare(calls[1].args[1], data.filter)
+        compare(calls[1].args[1], data.filter + ";;" + data.all)
     }
 
     function test_backupExportAndImport() {
@@ -401,7 +401,7 @@ TestCase {
         compare(learning.error, "")
 
         importer.clicked()
-        compare(desktop.callsTo("chooseFile")[2].args, ["Import learning backup", "Sarvel learning (*.json)", false])
+        compare(desktop.callsTo("chooseFile")[2].args, ["Import learning backup", "Sarvel learning (*.json);;All files (*)", false])
         compare(learning.error, "")
         compare(learning.profiles.length, 2)
         verify(learning.profiles[0].id !== learning.profiles[1].id)
@@ -414,5 +414,41 @@ TestCase {
         compare(learning.error, "backup")
         compare(learning.profiles.length, 8)
         verify(findChild(pane, "learningErrorBanner").visible)
+    }
+
+    // A written backup is told by the name it got, on the page and with the
+    // button the focus comes back to. A failed export takes back what an
+    // earlier one said; a cancelled choice changes nothing.
+    function test_exportSaysWhereTheBackupWent_data() {
+        return [
+            { tag: "saved", file: "my-backup.json", said: "Backup saved as my-backup.json.", error: "" },
+            { tag: "saved under an encoded name", file: "my%20backup.json", said: "Backup saved as my backup.json.", error: "" },
+            { tag: "not written", file: "earlier.json/backup.json", said: "", error: "backup" },
+            { tag: "cancelled", file: "", said: "Backup saved as earlier.json.", error: "" }
+        ]
+    }
+
+    function test_exportSaysWhereTheBackupWent(data) {
+        const pane = makePane()
+        const store = learningTest.storePath()
+        const folder = "file://" + store.substring(0, store.lastIndexOf("/") + 1)
+        pane.view = "profiles"
+        const exporter = findChild(pane, "exportLearningProgress")
+        const status = findChild(pane, "learningBackupStatus")
+        verify(!status.visible)
+        desktop.chosenFile = folder + "earlier.json"
+        exporter.clicked()
+        compare(status.text, "Backup saved as earlier.json.")
+
+        desktop.chosenFile = data.file.length > 0 ? folder + data.file : ""
+        exporter.clicked()
+        compare(status.text, data.said)
+        compare(status.visible, data.said.length > 0)
+        compare(exporter.Accessible.description, data.said)
+        compare(learning.error, data.error)
+        // Another screen and back: the news is old.
+        pane.view = "journey"
+        pane.view = "profiles"
+        verify(!status.visible)
     }
 }

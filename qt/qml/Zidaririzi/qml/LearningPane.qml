@@ -11,6 +11,9 @@ Item {
 
     property string view: "journey"
     property bool creating: false
+    // The name the last backup was written under, told until the learner leaves the profiles.
+    property string savedBackup: ""
+    onViewChanged: savedBackup = ""
     readonly property bool inMatching: learning.stage === "matching" || learning.stage === "matching-complete"
     readonly property bool inConversation: learning.stage === "conversation"
     readonly property bool inLesson: learning.stage === "exercise" || learning.stage === "complete"
@@ -456,6 +459,9 @@ Item {
                                 iconName: "download"
                                 text: Strings.t("Export local progress", "Lokalen Fortschritt exportieren")
                                 visible: learning.profileCount > 0
+                                // The focus comes back here from the chooser: Qt 6.4 announces
+                                // nothing, so the outcome is read with the button.
+                                Accessible.description: backupStatus.text
                                 onClicked: root.exportBackup()
                             }
 
@@ -464,6 +470,20 @@ Item {
                                 text: Strings.t("Import backup", "Sicherung importieren")
                                 onClicked: root.importBackup()
                             }
+                        }
+
+                        AppLabel {
+                            id: backupStatus
+
+                            objectName: "learningBackupStatus"
+                            text: root.savedBackup.length === 0 ? ""
+                                : Strings.t("Backup saved as %1.", "Sicherung gespeichert als %1.")
+                                    .replace("%1", () => Strings.embedded(root.savedBackup))
+                            visible: text.length > 0
+                            color: Theme.success
+                            Layout.fillWidth: true
+                            // Each export clears the name first, so a second one is told again.
+                            onTextChanged: if (backupStatus.text.length > 0) root.announce(backupStatus, backupStatus.text)
                         }
 
                         AppLabel {
@@ -1140,15 +1160,23 @@ Item {
     function exportBackup() {
         const file = desktop.chooseFile(Strings.t("Export learning backup", "Lernsicherung exportieren"),
                                         root.backupFilter(), true)
-        if (file.length > 0)
-            learning.exportProgress(file)
+        if (file.length === 0)
+            return
+        savedBackup = ""
+        if (!learning.exportProgress(file))
+            return
+        // The chooser may have added the suffix: say the name that was written.
+        savedBackup = decodeURIComponent(file.substring(file.lastIndexOf("/") + 1))
     }
 
+    // A backup saved under a name without a suffix is still within reach.
     function importBackup() {
         const file = desktop.chooseFile(Strings.t("Import learning backup", "Lernsicherung importieren"),
-                                        root.backupFilter(), false)
-        if (file.length > 0)
-            learning.importProgress(file)
+                                        root.backupFilter() + ";;" + Strings.t("All files (*)", "Alle Dateien (*)"), false)
+        if (file.length === 0)
+            return
+        savedBackup = ""
+        learning.importProgress(file)
     }
 
     // The height a dialog's scrolling body may take in the window.
