@@ -348,10 +348,10 @@ private slots:
         row("stories-past", "de", "Last night I saw a shooting star.", "Letzte Nacht sah ich eine Sternschnuppe.");
         row("challenge-dialogue", "en-US", "Die Rechnung, bitte.", "The bill, please.");
         row("challenge-dialogue", "de", "What do you recommend?", "Was empfiehlst du?");
-        row("challenge-together", "en-US", "Unser Flug hatte Verspätung, deshalb haben wir den Anschluss verpasst.",
-            "Our flight was delayed, so we missed the connection.");
+        row("challenge-together", "en-US", "Unser Flug hatte Verspätung, deshalb haben wir unseren Anschluss verpasst.",
+            "Our flight was late, so we missed our connection.");
         row("challenge-together", "de", "Our flight was delayed, so we missed our connection.",
-            "Unser Flug hatte Verspätung, deshalb haben wir unseren Anschluss verpasst.");
+            "Unser Flug war verspätet, deshalb haben wir unseren Anschluss verpasst.");
         row("questions", "de", "How old are you?", "Wie alt sind Sie?");
         row("greetings", "en-US", "Ich heiße Anna.", "I am called Anna.");
     }
