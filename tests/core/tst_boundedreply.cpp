@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 #include <memory>
 
 using TestSupport::Response;
@@ -172,36 +173,40 @@ private slots:
         QTest::addColumn<Framing>("framing");
         QTest::addColumn<qint64>("limit"); // the most the client's answer may hold
         QTest::addColumn<QString>("code");
-        QTest::addColumn<bool>("bounded");
 
         QTest::addRow("lesson, chunks") << "lesson" << 200 << QByteArray("application/json") << Framing::Chunked
-                                        << qint64(131072) << "lesson" << true;
+                                        << qint64(131072) << "lesson";
         QTest::addRow("lesson, failure with a length") << "lesson" << 503 << QByteArray("application/json")
-                                                       << Framing::Length << qint64(131072) << "lesson" << true;
+                                                       << Framing::Length << qint64(131072) << "lesson";
         QTest::addRow("conversation, stream") << "conversation" << 200 << QByteArray("text/event-stream")
-                                              << Framing::Chunked << qint64(65536) << "lesson" << true;
+                                              << Framing::Chunked << qint64(65536) << "lesson";
         QTest::addRow("conversation, failure") << "conversation" << 503 << QByteArray("text/event-stream")
-                                               << Framing::Close << qint64(32768) << "network" << true;
+                                               << Framing::Close << qint64(32768) << "network";
         QTest::addRow("reference look-up") << "reference" << 200 << QByteArray("text/event-stream")
-                                           << Framing::Chunked << qint64(1048576) << "offline" << true;
+                                           << Framing::Chunked << qint64(1048576) << "offline";
         QTest::addRow("translation, stream") << "translation" << 200 << QByteArray("text/event-stream")
-                                             << Framing::Chunked << qint64(1048576) << "offline" << true;
+                                             << Framing::Chunked << qint64(1048576) << "offline";
         QTest::addRow("translation, failure") << "translation" << 503 << QByteArray("application/json")
-                                              << Framing::Length << qint64(1048576) << "server" << true;
+                                              << Framing::Length << qint64(1048576) << "server";
         QTest::addRow("voice") << "voice" << 200 << QByteArray("audio/pcm") << Framing::Chunked << qint64(28800000)
-                               << "voiceUnavailable" << true;
+                               << "voiceUnavailable";
         QTest::addRow("transcription") << "transcription" << 200 << QByteArray("application/json")
-                                       << Framing::Chunked << qint64(524288) << "malformed" << true;
+                                       << Framing::Chunked << qint64(524288) << "malformed";
         QTest::addRow("speech model") << "speech model" << 200 << QByteArray("application/octet-stream")
-                                      << Framing::Close << qint64(1048576) << "failed" << true;
-        // Qt 6.4 reads a 401 or 407 body whole before it tells anyone its head:
-        // these stay unbounded, and end only when the server stops sending.
-        QTest::addRow("translation, 401") << "translation" << 401 << QByteArray("application/json")
-                                          << Framing::Chunked << qint64(1048576) << "offline" << false;
-        QTest::addRow("translation, 407") << "translation" << 407 << QByteArray("application/json")
-                                          << Framing::Chunked << qint64(1048576) << "offline" << false;
-        QTest::addRow("transcription, 401") << "transcription" << 401 << QByteArray("application/json")
-                                            << Framing::Chunked << qint64(524288) << "offline" << false;
+                                      << Framing::Close << qint64(1048576) << "failed";
+        // A 401 or 407 answer ends at its head, whatever its body.
+        const QList<std::tuple<QString, qint64, QString, QString>> refusals = {
+            {"lesson", 131072, "network", "network"},
+            {"conversation", 32768, "network", "network"},
+            {"translation", 1048576, "auth", "offline"},
+            {"transcription", 524288, "auth", "offline"},
+        };
+        for (const auto &[client, limit, code401, code407] : refusals) {
+            QTest::addRow("%s, 401", qPrintable(client)) << client << 401 << QByteArray("application/json")
+                                                         << Framing::Chunked << limit << code401;
+            QTest::addRow("%s, 407", qPrintable(client)) << client << 407 << QByteArray("application/json")
+                                                         << Framing::Chunked << limit << code407;
+        }
     }
 
     void answerStaysBounded()
@@ -212,7 +217,6 @@ private slots:
         QFETCH(Response::Framing, framing);
         QFETCH(qint64, limit);
         QFETCH(QString, code);
-        QFETCH(bool, bounded);
 
         TestServer server;
         QVERIFY(server.listen());
@@ -235,13 +239,9 @@ private slots:
         const qint64 sent = server.endlessSent();
         const qint64 grown = peak - before;
         qInfo("%s: %lld bytes sent, peak resident size grew by %lld bytes", qPrintable(client), sent, grown);
-        if (!bounded)
-            QEXPECT_FAIL("", "Qt 6.4 keeps a 401 or 407 answer from this thread until its body ends", Continue);
         QVERIFY2(sent <= 2 * limit + kTransportSlack, qPrintable(QString::number(sent)));
 #if !defined(__SANITIZE_ADDRESS__)
         // (AddressSanitizer keeps freed memory aside, so its peak says nothing here.)
-        if (!bounded)
-            QEXPECT_FAIL("", "the whole body was held in memory", Continue);
         QVERIFY2(grown <= 3 * limit + kMemorySlack, qPrintable(QString::number(grown)));
 #endif
     }
