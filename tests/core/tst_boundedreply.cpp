@@ -201,6 +201,9 @@ private slots:
             {"conversation", 32768, "network", "network"},
             {"translation", 1048576, "auth", "offline"},
             {"transcription", 524288, "auth", "offline"},
+            {"reference", 1048576, "auth", "offline"},
+            {"voice", 28800000, "voiceUnavailable", "voiceUnavailable"},
+            {"speech model", 1048576, "failed", "failed"},
         };
         for (const auto &[client, limit, code401, code407] : refusals) {
             QTest::addRow("%s, 401", qPrintable(client)) << client << 401 << QByteArray("application/json")
