@@ -187,11 +187,9 @@ void HttpReply::connectSocket()
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this](qint64 written) {
         if (m_idle.interval() > 0)
             m_idle.start();
-        m_headSize -= written;
-        if (!m_body.isEmpty() && m_headSize < 0) {
-            const qint64 sent = qMin(-m_headSize, qint64(m_body.size()));
-            emit uploadProgress(sent, m_body.size());
-        }
+        m_written += written;
+        if (!m_body.isEmpty() && m_written > m_headSize)
+            emit uploadProgress(qMin(m_written - m_headSize, qint64(m_body.size())), m_body.size());
     });
     if (tls)
         static_cast<QSslSocket *>(m_socket)->connectToHostEncrypted(address.host(), port);

@@ -61,7 +61,8 @@ private:
     qint64 m_left = 0;       // body or chunk bytes still to come
     qint64 m_received = 0;
     qint64 m_total = -1;
-    qint64 m_headSize = 0;
+    qint64 m_headSize = 0;   // of the request
+    qint64 m_written = 0;    // of the request, head and body
     int m_status = 0;
     bool m_peerClosed = false;
     bool m_pumpQueued = false;
