@@ -1,5 +1,7 @@
 #include "core/boundedreply.h"
 
+#include "core/httpreply.h"
+
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,25 +11,30 @@ namespace BoundedReply {
 
 namespace {
 
-// Over HTTP/2 Qt keeps granting the server window whether or not the reply is read.
-QNetworkRequest http1(QNetworkRequest request)
+// Takes a request as QNetworkAccessManager prepares it (a multipart body
+// serialised, its boundary in the Content-Type) instead of sending it.
+class Capture : public QNetworkAccessManager
 {
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    return request;
-}
+public:
+    QNetworkRequest request;
+    QByteArray body;
 
-QNetworkReply *limited(QNetworkReply *reply, qint64 readAhead)
+protected:
+    QNetworkReply *createRequest(Operation, const QNetworkRequest &prepared, QIODevice *data) override
+    {
+        request = prepared;
+        body = data ? data->readAll() : QByteArray();
+        return new HttpReply(GetOperation, QNetworkRequest(), QByteArray(), nullptr);
+    }
+};
+
+QNetworkReply *start(QNetworkAccessManager &network, QNetworkAccessManager::Operation operation,
+                     QNetworkRequest request, QByteArray body, qint64 readAhead)
 {
-    // Bounds what is handed over to this thread from the start...
+    if (request.transferTimeout() == 0)
+        request.setTransferTimeout(network.transferTimeout());
+    auto *reply = new HttpReply(operation, request, std::move(body), &network);
     reply->setReadBufferSize(readAhead);
-    // ...and, set again once the queued start has passed the request to the
-    // HTTP thread, what that thread reads from the connection. Once more when
-    // the answer's head is in: should the answer have come before the second
-    // setting (a thread reading a fast sender does not take its events), the
-    // bound still holds from the thread's next pause.
-    const auto again = [reply, readAhead] { reply->setReadBufferSize(readAhead); };
-    QMetaObject::invokeMethod(reply, again, Qt::QueuedConnection);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, again, Qt::SingleShotConnection);
     return reply;
 }
 
@@ -35,21 +42,24 @@ QNetworkReply *limited(QNetworkReply *reply, qint64 readAhead)
 
 QNetworkReply *get(QNetworkAccessManager &network, QNetworkRequest request, qint64 readAhead)
 {
-    return limited(network.get(http1(request)), readAhead);
+    return start(network, QNetworkAccessManager::GetOperation, request, QByteArray(), readAhead);
 }
 
 QNetworkReply *post(QNetworkAccessManager &network, QNetworkRequest request, const QByteArray &body,
                     qint64 readAhead)
 {
-    return limited(network.post(http1(request), body), readAhead);
+    return start(network, QNetworkAccessManager::PostOperation, request, body, readAhead);
 }
 
 QNetworkReply *post(QNetworkAccessManager &network, QNetworkRequest request, QHttpMultiPart *body,
                     qint64 readAhead)
 {
-    QNetworkReply *reply = network.post(http1(request), body);
+    Capture capture;
+    delete capture.post(request, body);
+    QNetworkReply *reply =
+        start(network, QNetworkAccessManager::PostOperation, capture.request, capture.body, readAhead);
     body->setParent(reply);
-    return limited(reply, readAhead);
+    return reply;
 }
 
 } // namespace BoundedReply

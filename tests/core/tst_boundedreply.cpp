@@ -21,12 +21,14 @@
 #include <QTest>
 
 #include <functional>
+#include <tuple>
 #include <memory>
 
 using TestSupport::Response;
 using TestSupport::TestServer;
 
 Q_DECLARE_METATYPE(TestSupport::Response::Framing)
+Q_DECLARE_METATYPE(TestSupport::Response::End)
 
 // Every client that reads a service answer, against a server whose answer never
 // ends: the client gives its own code, and neither what the server got into the
@@ -172,36 +174,43 @@ private slots:
         QTest::addColumn<Framing>("framing");
         QTest::addColumn<qint64>("limit"); // the most the client's answer may hold
         QTest::addColumn<QString>("code");
-        QTest::addColumn<bool>("bounded");
 
         QTest::addRow("lesson, chunks") << "lesson" << 200 << QByteArray("application/json") << Framing::Chunked
-                                        << qint64(131072) << "lesson" << true;
+                                        << qint64(131072) << "lesson";
         QTest::addRow("lesson, failure with a length") << "lesson" << 503 << QByteArray("application/json")
-                                                       << Framing::Length << qint64(131072) << "lesson" << true;
+                                                       << Framing::Length << qint64(131072) << "lesson";
         QTest::addRow("conversation, stream") << "conversation" << 200 << QByteArray("text/event-stream")
-                                              << Framing::Chunked << qint64(65536) << "lesson" << true;
+                                              << Framing::Chunked << qint64(65536) << "lesson";
         QTest::addRow("conversation, failure") << "conversation" << 503 << QByteArray("text/event-stream")
-                                               << Framing::Close << qint64(32768) << "network" << true;
+                                               << Framing::Close << qint64(32768) << "network";
         QTest::addRow("reference look-up") << "reference" << 200 << QByteArray("text/event-stream")
-                                           << Framing::Chunked << qint64(1048576) << "offline" << true;
+                                           << Framing::Chunked << qint64(1048576) << "offline";
         QTest::addRow("translation, stream") << "translation" << 200 << QByteArray("text/event-stream")
-                                             << Framing::Chunked << qint64(1048576) << "offline" << true;
+                                             << Framing::Chunked << qint64(1048576) << "offline";
         QTest::addRow("translation, failure") << "translation" << 503 << QByteArray("application/json")
-                                              << Framing::Length << qint64(1048576) << "server" << true;
+                                              << Framing::Length << qint64(1048576) << "server";
         QTest::addRow("voice") << "voice" << 200 << QByteArray("audio/pcm") << Framing::Chunked << qint64(28800000)
-                               << "voiceUnavailable" << true;
+                               << "voiceUnavailable";
         QTest::addRow("transcription") << "transcription" << 200 << QByteArray("application/json")
-                                       << Framing::Chunked << qint64(524288) << "malformed" << true;
+                                       << Framing::Chunked << qint64(524288) << "malformed";
         QTest::addRow("speech model") << "speech model" << 200 << QByteArray("application/octet-stream")
-                                      << Framing::Close << qint64(1048576) << "failed" << true;
-        // Qt 6.4 reads a 401 or 407 body whole before it tells anyone its head:
-        // these stay unbounded, and end only when the server stops sending.
-        QTest::addRow("translation, 401") << "translation" << 401 << QByteArray("application/json")
-                                          << Framing::Chunked << qint64(1048576) << "offline" << false;
-        QTest::addRow("translation, 407") << "translation" << 407 << QByteArray("application/json")
-                                          << Framing::Chunked << qint64(1048576) << "offline" << false;
-        QTest::addRow("transcription, 401") << "transcription" << 401 << QByteArray("application/json")
-                                            << Framing::Chunked << qint64(524288) << "offline" << false;
+                                      << Framing::Close << qint64(1048576) << "failed";
+        // A 401 or 407 answer ends at its head, whatever its body.
+        const QList<std::tuple<QString, qint64, QString, QString>> refusals = {
+            {"lesson", 131072, "network", "network"},
+            {"conversation", 32768, "network", "network"},
+            {"translation", 1048576, "auth", "offline"},
+            {"transcription", 524288, "auth", "offline"},
+            {"reference", 1048576, "auth", "offline"},
+            {"voice", 28800000, "voiceUnavailable", "voiceUnavailable"},
+            {"speech model", 1048576, "failed", "failed"},
+        };
+        for (const auto &[client, limit, code401, code407] : refusals) {
+            QTest::addRow("%s, 401", qPrintable(client)) << client << 401 << QByteArray("application/json")
+                                                         << Framing::Chunked << limit << code401;
+            QTest::addRow("%s, 407", qPrintable(client)) << client << 407 << QByteArray("application/json")
+                                                         << Framing::Chunked << limit << code407;
+        }
     }
 
     void answerStaysBounded()
@@ -212,7 +221,6 @@ private slots:
         QFETCH(Response::Framing, framing);
         QFETCH(qint64, limit);
         QFETCH(QString, code);
-        QFETCH(bool, bounded);
 
         TestServer server;
         QVERIFY(server.listen());
@@ -235,15 +243,139 @@ private slots:
         const qint64 sent = server.endlessSent();
         const qint64 grown = peak - before;
         qInfo("%s: %lld bytes sent, peak resident size grew by %lld bytes", qPrintable(client), sent, grown);
-        if (!bounded)
-            QEXPECT_FAIL("", "Qt 6.4 keeps a 401 or 407 answer from this thread until its body ends", Continue);
         QVERIFY2(sent <= 2 * limit + kTransportSlack, qPrintable(QString::number(sent)));
 #if !defined(__SANITIZE_ADDRESS__)
         // (AddressSanitizer keeps freed memory aside, so its peak says nothing here.)
-        if (!bounded)
-            QEXPECT_FAIL("", "the whole body was held in memory", Continue);
         QVERIFY2(grown <= 3 * limit + kMemorySlack, qPrintable(QString::number(grown)));
 #endif
+    }
+
+    // Our transport ends each answer with the error and signals Qt's own gives
+    // it, since every caller decides on both the error and the status.
+    void replyEndsAsQtWould_data()
+    {
+        using End = Response::End;
+        using Framing = Response::Framing;
+        QTest::addColumn<int>("status");
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<End>("end");
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addRow("length") << 200 << Framing::Length << End::Complete << QNetworkReply::NoError
+                                << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("chunks") << 200 << Framing::Chunked << End::Complete << QNetworkReply::NoError
+                                << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("until close") << 200 << Framing::Close << End::Complete << QNetworkReply::NoError
+                                     << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("broken off") << 200 << Framing::Length << End::Disconnect
+                                    << QNetworkReply::RemoteHostClosedError << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("broken chunks") << 200 << Framing::Chunked << End::Disconnect
+                                       << QNetworkReply::RemoteHostClosedError << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("no content") << 204 << Framing::Length << End::Complete << QNetworkReply::NoError << QByteArray();
+        QTest::addRow("redirect") << 301 << Framing::Length << End::Complete << QNetworkReply::NoError
+                                  << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("bad request") << 400 << Framing::Length << End::Complete
+                                     << QNetworkReply::ProtocolInvalidOperationError << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("forbidden") << 403 << Framing::Chunked << End::Complete << QNetworkReply::ContentAccessDenied
+                                   << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("not found") << 404 << Framing::Length << End::Complete << QNetworkReply::ContentNotFoundError
+                                   << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("too many") << 429 << Framing::Length << End::Complete << QNetworkReply::UnknownContentError
+                                  << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("server error") << 500 << Framing::Length << End::Complete
+                                      << QNetworkReply::InternalServerError << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("unavailable") << 503 << Framing::Close << End::Complete
+                                     << QNetworkReply::ServiceUnavailableError << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("gateway") << 502 << Framing::Length << End::Complete << QNetworkReply::UnknownServerError
+                                 << QByteArray("{\"a\":1}{\"b\":2}");
+        // Ends at its head: the body is never read.
+        QTest::addRow("unauthorised") << 401 << Framing::Length << End::Stall
+                                      << QNetworkReply::AuthenticationRequiredError << QByteArray();
+        QTest::addRow("proxy authentication") << 407 << Framing::Chunked << End::Stall
+                                              << QNetworkReply::ProxyAuthenticationRequiredError << QByteArray();
+    }
+
+    void replyEndsAsQtWould()
+    {
+        QFETCH(int, status);
+        QFETCH(Response::Framing, framing);
+        QFETCH(Response::End, end);
+        QFETCH(QNetworkReply::NetworkError, error);
+        QFETCH(QByteArray, body);
+        TestServer server;
+        QVERIFY(server.listen());
+        Response response = Response::json(status, "{\"a\":1}");
+        response.piece("{\"b\":2}", 50);
+        response.framing = framing;
+        response.end = end;
+        server.enqueue(response);
+
+        QNetworkAccessManager network;
+        QNetworkRequest request(server.url("/x"));
+        request.setRawHeader("Authorization", "Bearer t");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        QNetworkReply *reply = BoundedReply::post(network, request, "{}", 65536);
+        QStringList order;
+        QByteArray read;
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [&] { order << "head"; });
+        connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            if (order.last() != "data")
+                order << "data";
+            read += reply->readAll();
+        });
+        connect(reply, &QNetworkReply::errorOccurred, reply, [&] { order << "error"; });
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        order << "finished";
+        read += reply->readAll();
+
+        QCOMPARE(reply->error(), error);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray(), QByteArray("Scripted"));
+        QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("application/json"));
+        QCOMPARE(read, body);
+        QStringList expected{"head"};
+        if (!body.isEmpty())
+            expected << "data";
+        if (error != QNetworkReply::NoError)
+            expected << "error";
+        expected << "finished";
+        QCOMPARE(order, expected);
+
+        const TestSupport::RecordedRequest &sent = server.requests().value(0);
+        QCOMPARE(sent.header("Authorization"), QByteArray("Bearer t"));
+        QCOMPARE(sent.header("Content-Length"), QByteArray("2"));
+        QCOMPARE(sent.header("Accept-Encoding"), QByteArray());
+        delete reply;
+    }
+
+    // Qt's codes for a connection that fails or makes no progress.
+    void replyFailsAsQtWould()
+    {
+        TestServer server;
+        QVERIFY(server.listen());
+        Response stall = Response::json(200, "{");
+        stall.end = Response::End::Stall;
+        server.enqueue(stall);
+        QNetworkAccessManager network;
+        QNetworkRequest request(server.url("/x"));
+        request.setTransferTimeout(300);
+        std::unique_ptr<QNetworkReply> reply(BoundedReply::get(network, request, 65536));
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+
+        QUrl closed;
+        {
+            TestServer gone;
+            QVERIFY(gone.listen());
+            closed = gone.url("/x");
+        }
+        reply.reset(BoundedReply::get(network, QNetworkRequest(closed), 65536));
+        QSignalSpy refused(reply.get(), &QNetworkReply::finished);
+        QVERIFY(refused.wait(10000));
+        QCOMPARE(reply->error(), QNetworkReply::ConnectionRefusedError);
     }
 
     // The helper alone, with a caller that reads and aborts past its limit, in

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -85,8 +86,10 @@ TestServer::TestServer(QObject *parent)
 TestServer::~TestServer()
 {
     m_stopping = true;
-    for (const auto &endless : m_endless)
-        endless->thread.join();
+    for (const auto &endless : m_endless) {
+        if (endless->thread.joinable())
+            endless->thread.join();
+    }
 }
 
 bool TestServer::listen()
@@ -220,6 +223,10 @@ void TestServer::sendEndless(QTcpSocket *socket, const QByteArray &head, const R
         else
             block += piece.bytes;
     }
+    if (auto *tls = qobject_cast<QSslSocket *>(socket)) {
+        sendEndlessTls(tls, head, block, response.endlessCap);
+        return;
+    }
     // The writer thread takes a handle of its own on the connection; the socket
     // object lets go of its handle without ending the connection.
     const int fd = ::dup(int(socket->socketDescriptor()));
@@ -263,6 +270,50 @@ void TestServer::sendEndless(QTcpSocket *socket, const QByteArray &head, const R
         state->running = false;
     });
     m_endless.push_back(std::move(endless));
+}
+
+// Over TLS the socket object must do the writing, on this thread: it keeps
+// little more than a block in flight, as the plain writer's small send buffer does.
+void TestServer::sendEndlessTls(QSslSocket *socket, const QByteArray &head, const QByteArray &block, qint64 cap)
+{
+    socket->disconnect(this);
+    if (block.isEmpty()) {
+        socket->abort();
+        return;
+    }
+    socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 65536);
+    auto endless = std::make_unique<Endless>();
+    Endless *state = endless.get();
+    m_endless.push_back(std::move(endless));
+    auto headLeft = std::make_shared<qint64>(head.size());
+    const auto stop = [state, socket] {
+        if (!state->running)
+            return;
+        state->running = false;
+        socket->abort();
+        socket->deleteLater();
+    };
+    const auto fill = [this, state, socket, block, cap, stop] {
+        if (!state->running)
+            return;
+        if (m_stopping || state->sent >= cap) {
+            stop();
+            return;
+        }
+        while (socket->bytesToWrite() + socket->encryptedBytesToWrite() < 2 * block.size() + 65536)
+            socket->write(block);
+    };
+    connect(socket, &QSslSocket::bytesWritten, socket, [state, headLeft, fill](qint64 written) {
+        const qint64 ofHead = qMin(*headLeft, written);
+        *headLeft -= ofHead;
+        state->sent += written - ofHead;
+        fill();
+    });
+    connect(socket, &QAbstractSocket::disconnected, socket, stop);
+    connect(socket, &QAbstractSocket::errorOccurred, socket, stop);
+    QTimer::singleShot(30000, socket, stop);
+    socket->write(head);
+    fill();
 }
 
 void TestServer::writePiece(QTcpSocket *socket, const Response &response, qsizetype index)

@@ -15,6 +15,8 @@ class QSslConfiguration;
 class QTcpServer;
 class QTcpSocket;
 
+class QSslSocket;
+
 namespace TestSupport {
 
 // One request as the test server received it.
@@ -100,6 +102,7 @@ private:
     void answer(QTcpSocket *socket, const Response &response);
     void writePiece(QTcpSocket *socket, const Response &response, qsizetype index);
     void sendEndless(QTcpSocket *socket, const QByteArray &head, const Response &response);
+    void sendEndlessTls(QSslSocket *socket, const QByteArray &head, const QByteArray &block, qint64 cap);
 
     struct Endless
     {

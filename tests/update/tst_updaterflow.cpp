@@ -214,6 +214,41 @@ private slots:
         QCOMPARE(updater.lastChecked().isEmpty(), state == "error");
     }
 
+    // A refusal whose body never ends is stopped at its head, for the feed and
+    // for the package alike.
+    void endlessRefusal_data()
+    {
+        QTest::addColumn<bool>("download");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("error");
+        QTest::addRow("feed, 401") << false << 401 << "access";
+        QTest::addRow("feed, 407") << false << 407 << "network";
+        QTest::addRow("package, 401") << true << 401 << "access";
+        QTest::addRow("package, 407") << true << 407 << "network";
+    }
+
+    void endlessRefusal()
+    {
+        QFETCH(bool, download);
+        QFETCH(int, status);
+        QFETCH(QString, error);
+        Fixture f(m_tls);
+        Updater& updater = f.make();
+        if (download) {
+            f.server.enqueue(body(offerFeed()));
+            updater.check();
+            QTRY_COMPARE_WITH_TIMEOUT(updater.state(), QStringLiteral("available"), 30000);
+        }
+        f.server.enqueue(Response::endless(status, "application/json"));
+        download ? updater.download() : updater.check();
+        QTRY_VERIFY_WITH_TIMEOUT(!updater.busy(), 30000);
+        QCOMPARE(updater.state(), QStringLiteral("error"));
+        QCOMPARE(updater.error(), error);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.server.endlessRunning(), 30000);
+        qInfo("%lld bytes sent", f.server.endlessSent());
+        QVERIFY2(f.server.endlessSent() <= qint64(4) << 20, qPrintable(QString::number(f.server.endlessSent())));
+    }
+
     void packageFaults_data()
     {
         QTest::addColumn<QByteArray>("served");
