@@ -1,6 +1,6 @@
 #include "core/boundedreply.h"
 
-#include "core/httpreply.h"
+#include "core/curlreply.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -24,7 +24,7 @@ protected:
     {
         request = prepared;
         body = data ? data->readAll() : QByteArray();
-        return new HttpReply(GetOperation, QNetworkRequest(), QByteArray(), nullptr);
+        return new CurlReply(GetOperation, QNetworkRequest(), QByteArray(), nullptr);
     }
 };
 
@@ -33,7 +33,7 @@ QNetworkReply *start(QNetworkAccessManager &network, QNetworkAccessManager::Oper
 {
     if (request.transferTimeout() == 0)
         request.setTransferTimeout(network.transferTimeout());
-    auto *reply = new HttpReply(operation, request, std::move(body), &network);
+    auto *reply = new CurlReply(operation, request, std::move(body), &network);
     reply->setReadBufferSize(readAhead);
     return reply;
 }

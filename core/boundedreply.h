@@ -8,12 +8,12 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QNetworkRequest;
 
-// Sends requests over our own HTTP/1.1 transport (HttpReply), which reads an
-// answer no further ahead of the caller than a given number of bytes, so that
-// an endless or oversized answer cannot fill memory while the caller counts it.
-// The caller still reads what arrives and aborts past its own limit. Qt's
-// transport is not used: Qt 6.4 reads a 401 or 407 answer whole before it tells
-// anyone its head, whereas this one stops such an answer at its head.
+// Sends requests through libcurl (CurlReply), which reads an answer no further
+// ahead of the caller than a given number of bytes, so that an endless or
+// oversized answer cannot fill memory while the caller counts it. The caller
+// still reads what arrives and aborts past its own limit. Qt's transport is not
+// used: Qt 6.4 reads a 401 or 407 answer whole before it tells anyone its head,
+// whereas this one stops such an answer at its head.
 namespace BoundedReply {
 
 QNetworkReply *get(QNetworkAccessManager &network, QNetworkRequest request, qint64 readAhead);

@@ -346,7 +346,7 @@ private slots:
         const TestSupport::RecordedRequest &sent = server.requests().value(0);
         QCOMPARE(sent.header("Authorization"), QByteArray("Bearer t"));
         QCOMPARE(sent.header("Content-Length"), QByteArray("2"));
-        QCOMPARE(sent.header("Accept-Encoding"), QByteArray());
+        QVERIFY(sent.header("Accept-Encoding").contains("gzip"));
         delete reply;
     }
 

@@ -1,0 +1,715 @@
+#include "core/curlreply.h"
+
+#include <QHostAddress>
+#include <QNetworkProxy>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace {
+
+constexpr qint64 headLimit = 65536;
+
+// The codes Qt's own transport gives an error status.
+QNetworkReply::NetworkError statusError(int status)
+{
+    switch (status) {
+    case 400:
+    case 418:
+        return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+        return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+        return QNetworkReply::ContentAccessDenied;
+    case 404:
+        return QNetworkReply::ContentNotFoundError;
+    case 405:
+        return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+        return QNetworkReply::ContentConflictError;
+    case 410:
+        return QNetworkReply::ContentGoneError;
+    case 500:
+        return QNetworkReply::InternalServerError;
+    case 501:
+        return QNetworkReply::OperationNotImplementedError;
+    case 503:
+        return QNetworkReply::ServiceUnavailableError;
+    default:
+        return status > 500 ? QNetworkReply::UnknownServerError : QNetworkReply::UnknownContentError;
+    }
+}
+
+// The codes Qt's own transport gives a failed connection or transfer.
+QNetworkReply::NetworkError transferError(CURLcode code, long connectStatus, bool namedProxy)
+{
+    if (connectStatus == 407)
+        return QNetworkReply::ProxyAuthenticationRequiredError;
+    if (connectStatus >= 300)
+        return QNetworkReply::ProxyConnectionRefusedError;
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return QNetworkReply::ProtocolUnknownError;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QNetworkReply::ProxyNotFoundError;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QNetworkReply::HostNotFoundError;
+    case CURLE_COULDNT_CONNECT:
+        return namedProxy ? QNetworkReply::ProxyConnectionRefusedError : QNetworkReply::ConnectionRefusedError;
+    case CURLE_OPERATION_TIMEDOUT:
+        return QNetworkReply::TimeoutError;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return QNetworkReply::SslHandshakeFailedError;
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return QNetworkReply::RemoteHostClosedError;
+    case CURLE_BAD_CONTENT_ENCODING:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return QNetworkReply::ProtocolFailure;
+    default:
+        return QNetworkReply::UnknownNetworkError;
+    }
+}
+
+bool isLoopback(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+} // namespace
+
+// The calling thread's multi handle, driven by Qt's event loop: a socket
+// notifier per socket libcurl watches and one timer for its time-outs. All
+// transfers of a thread share it, and with it their connections.
+class CurlMulti : public QObject
+{
+public:
+    static CurlMulti *local()
+    {
+        thread_local std::unique_ptr<CurlMulti> multi;
+        thread_local bool gone = false;
+        struct Mark
+        {
+            bool &gone;
+            ~Mark() { gone = true; }
+        };
+        thread_local Mark mark{gone};
+        if (gone)
+            return nullptr;
+        if (!multi)
+            multi = std::make_unique<CurlMulti>();
+        return multi.get();
+    }
+
+    CurlMulti()
+    {
+        initialiseCurl();
+        m_multi = curl_multi_init();
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMulti::onSocket);
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::onTimer);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+    }
+
+    ~CurlMulti() override
+    {
+        m_closing = true;
+        curl_multi_cleanup(m_multi);
+    }
+
+    void add(CURL *easy) { curl_multi_add_handle(m_multi, easy); }
+
+    void remove(CURL *easy) { curl_multi_remove_handle(m_multi, easy); }
+
+    // Something a callback gathered waits to be told outside libcurl.
+    void markDirty(CurlReply *reply)
+    {
+        if (reply->m_dirty)
+            return;
+        reply->m_dirty = true;
+        m_dirty.append(reply);
+    }
+
+    // After a call into libcurl from outside its loop (a pause lifted).
+    void settle()
+    {
+        QList<QPair<QPointer<CurlReply>, CURLcode>> done;
+        int left = 0;
+        while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            CurlReply *reply = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &reply);
+            done.append({QPointer<CurlReply>(reply), message->data.result});
+        }
+        const QList<QPointer<CurlReply>> dirty = std::exchange(m_dirty, {});
+        for (const QPointer<CurlReply> &reply : dirty) {
+            if (reply) {
+                reply->m_dirty = false;
+                reply->deliver();
+            }
+        }
+        for (const auto &[reply, result] : done) {
+            if (reply)
+                reply->transferDone(result);
+        }
+    }
+
+private:
+    struct Watch
+    {
+        std::unique_ptr<QSocketNotifier, void (*)(QSocketNotifier *)> read{nullptr, &dispose};
+        std::unique_ptr<QSocketNotifier, void (*)(QSocketNotifier *)> write{nullptr, &dispose};
+    };
+
+    // A notifier may be the one whose signal is running now.
+    static void dispose(QSocketNotifier *notifier)
+    {
+        notifier->setEnabled(false);
+        notifier->deleteLater();
+    }
+
+    void drive(curl_socket_t socket, int events)
+    {
+        int running = 0;
+        curl_multi_socket_action(m_multi, socket, events, &running);
+        settle();
+    }
+
+    static int onSocket(CURL *, curl_socket_t socket, int what, void *self, void *)
+    {
+        auto *multi = static_cast<CurlMulti *>(self);
+        if (multi->m_closing)
+            return 0;
+        if (what == CURL_POLL_REMOVE) {
+            multi->m_watches.erase(socket);
+            return 0;
+        }
+        Watch &watch = multi->m_watches[socket];
+        const auto want = [&](auto &notifier, QSocketNotifier::Type type, int flag, bool on) {
+            if (!on) {
+                if (notifier)
+                    notifier->setEnabled(false);
+                return;
+            }
+            if (!notifier) {
+                notifier.reset(new QSocketNotifier(qintptr(socket), type));
+                QObject::connect(notifier.get(), &QSocketNotifier::activated, multi,
+                                 [multi, socket, flag] { multi->drive(socket, flag); });
+            }
+            notifier->setEnabled(true);
+        };
+        want(watch.read, QSocketNotifier::Read, CURL_CSELECT_IN, what == CURL_POLL_IN || what == CURL_POLL_INOUT);
+        want(watch.write, QSocketNotifier::Write, CURL_CSELECT_OUT,
+             what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+        return 0;
+    }
+
+    static int onTimer(CURLM *, long timeoutMs, void *self)
+    {
+        auto *multi = static_cast<CurlMulti *>(self);
+        if (timeoutMs < 0)
+            multi->m_timer.stop();
+        else
+            multi->m_timer.start(int(qMin(timeoutMs, long(INT_MAX))));
+        return 0;
+    }
+
+    CURLM *m_multi = nullptr;
+    QTimer m_timer;
+    std::unordered_map<curl_socket_t, Watch> m_watches;
+    QList<QPointer<CurlReply>> m_dirty;
+    bool m_closing = false;
+};
+
+CurlReply::CurlReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request, QByteArray body,
+                     QObject *parent)
+    : QNetworkReply(parent)
+    , m_body(std::move(body))
+{
+    switch (operation) {
+    case QNetworkAccessManager::HeadOperation:
+        m_method = "HEAD";
+        break;
+    case QNetworkAccessManager::PostOperation:
+        m_method = "POST";
+        break;
+    case QNetworkAccessManager::PutOperation:
+        m_method = "PUT";
+        break;
+    case QNetworkAccessManager::DeleteOperation:
+        m_method = "DELETE";
+        break;
+    case QNetworkAccessManager::CustomOperation:
+        m_method = request.attribute(QNetworkRequest::CustomVerbAttribute).toByteArray();
+        break;
+    default:
+        m_method = "GET";
+    }
+    setRequest(request);
+    setUrl(request.url());
+    setOperation(operation);
+    QNetworkReply::open(QIODevice::ReadOnly);
+    // Only the body and the upload count as progress: neither a head sent a
+    // byte at a time nor a flood of interim heads holds the time-out open.
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this, &CurlReply::abort);
+    if (request.transferTimeout() > 0) {
+        m_timeout.setInterval(request.transferTimeout());
+        m_timeout.start();
+    }
+    // Started from the event loop, as Qt does, so that the caller connects first.
+    QMetaObject::invokeMethod(this, &CurlReply::start, Qt::QueuedConnection);
+}
+
+CurlReply::~CurlReply()
+{
+    release();
+}
+
+void CurlReply::start()
+{
+    if (m_done)
+        return;
+    CurlMulti *multi = CurlMulti::local();
+    const QString scheme = url().scheme();
+    if (!multi || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        fail(ProtocolUnknownError, QStringLiteral("Protocol \"%1\" is unknown").arg(scheme));
+        return;
+    }
+    m_easy = curl_easy_init();
+    if (!m_easy || !configure()) {
+        fail(UnknownNetworkError, QStringLiteral("The request could not be prepared"));
+        return;
+    }
+    multi->add(m_easy);
+}
+
+bool CurlReply::configure()
+{
+    const QNetworkRequest &request = this->request();
+    const QByteArray address = url().toEncoded();
+    m_errorText = QByteArray(CURL_ERROR_SIZE, '\0');
+    bool ok = curl_easy_setopt(m_easy, CURLOPT_URL, address.constData()) == CURLE_OK;
+    curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
+    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorText.data());
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
+    // Every encoding libcurl decodes; one it can't decode fails the transfer.
+    curl_easy_setopt(m_easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlReply::onHeader);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &CurlReply::onWrite);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &CurlReply::onProgress);
+    curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 0L);
+
+    if (m_method == "GET") {
+        curl_easy_setopt(m_easy, CURLOPT_HTTPGET, 1L);
+    } else if (m_method == "HEAD") {
+        curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+    } else {
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_body.constData());
+        curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(m_body.size()));
+        if (m_method != "POST")
+            curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, m_method.constData());
+    }
+
+    // The caller's headers as given; libcurl frames the request itself.
+    static const QList<QByteArray> framing = {"host", "content-length", "connection", "transfer-encoding",
+                                              "expect", "accept-encoding"};
+    bool accept = false;
+    for (const QByteArray &name : request.rawHeaderList()) {
+        const QByteArray lower = name.toLower();
+        if (framing.contains(lower))
+            continue;
+        accept = accept || lower == "accept";
+        const QByteArray value = request.rawHeader(name);
+        const QByteArray line = value.isEmpty() ? QByteArray(name + ';') : QByteArray(name + ": " + value);
+        m_headers = curl_slist_append(m_headers, line.constData());
+    }
+    // Neither libcurl's "Accept: */*" nor its wait for a "100 Continue".
+    if (!accept)
+        m_headers = curl_slist_append(m_headers, "Accept:");
+    m_headers = curl_slist_append(m_headers, "Expect:");
+    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
+
+    const QSslConfiguration ssl = request.sslConfiguration();
+    const bool verify = !m_ignoreSsl && ssl.peerVerifyMode() != QSslSocket::VerifyNone;
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
+    curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
+    // The request's own authorities (the update check's, say) replace the system's.
+    const QList<QSslCertificate> authorities = ssl.caCertificates();
+    if (authorities != QSslConfiguration::defaultConfiguration().caCertificates()) {
+        for (const QSslCertificate &certificate : authorities)
+            m_caBundle += certificate.toPem();
+        curl_blob blob{m_caBundle.data(), size_t(m_caBundle.size()), CURL_BLOB_NOCOPY};
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
+
+    // A loopback service is never reached through a proxy. Otherwise the
+    // application's or the system's proxy as Qt finds it; where Qt names none,
+    // libcurl reads https_proxy, http_proxy, all_proxy and no_proxy itself.
+    if (isLoopback(url().host())) {
+        curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
+    } else {
+        const QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url())).value(0);
+        if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy) {
+            QUrl proxyAddress;
+            proxyAddress.setScheme(proxy.type() == QNetworkProxy::HttpProxy ? QStringLiteral("http")
+                                                                             : QStringLiteral("socks5h"));
+            proxyAddress.setHost(proxy.hostName());
+            proxyAddress.setPort(proxy.port());
+            m_proxy = proxyAddress.toEncoded();
+            curl_easy_setopt(m_easy, CURLOPT_PROXY, m_proxy.constData());
+            if (!proxy.user().isEmpty()) {
+                curl_easy_setopt(m_easy, CURLOPT_PROXYUSERNAME, proxy.user().toUtf8().constData());
+                curl_easy_setopt(m_easy, CURLOPT_PROXYPASSWORD, proxy.password().toUtf8().constData());
+            }
+        }
+    }
+    return ok;
+}
+
+size_t CurlReply::onHeader(char *data, size_t size, size_t count, void *self)
+{
+    return static_cast<CurlReply *>(self)->headerLine(QByteArray(data, qsizetype(size * count)));
+}
+
+size_t CurlReply::headerLine(QByteArray line)
+{
+    const size_t taken = size_t(line.size());
+    if (m_done)
+        return 0;
+    if (m_headReady)
+        return taken; // trailers after the body
+    m_headSize += line.size();
+    if (m_headSize > headLimit) {
+        stopAtHead(ProtocolFailure, QStringLiteral("The answer's head is too large"));
+        return 0;
+    }
+    line = line.trimmed();
+    if (line.startsWith("HTTP/")) {
+        // A new head: an interim one before it no longer counts.
+        const QList<QByteArray> parts = line.split(' ');
+        m_status = parts.value(1).toInt();
+        m_reason = line.mid(parts.value(0).size() + parts.value(1).size() + 2).trimmed();
+        m_headLines.clear();
+        return taken;
+    }
+    if (!line.isEmpty()) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0)
+            m_headLines.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        return taken;
+    }
+    if (m_status < 200 && m_status != 101) {
+        m_headSize = 0;
+        return taken;
+    }
+    return endOfHead() ? taken : 0;
+}
+
+// The final head is whole: check its framing, and stop where the body is of no use.
+bool CurlReply::endOfHead()
+{
+    QByteArray length;
+    for (const auto &[name, value] : m_headLines) {
+        if (name.compare("Content-Length", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &piece : value.split(',')) {
+            if (!length.isEmpty() && piece.trimmed() != length) {
+                stopAtHead(ProtocolFailure, QStringLiteral("The answer gives conflicting lengths"));
+                return false;
+            }
+            length = piece.trimmed();
+        }
+    }
+    m_headReady = true;
+    CurlMulti::local()->markDirty(this);
+    // Its body is of no use to anyone and may never end.
+    if (m_status == 401 || m_status == 407) {
+        stopAtHead(NoError, QString());
+        return false;
+    }
+    return true;
+}
+
+void CurlReply::stopAtHead(NetworkError code, const QString &message)
+{
+    m_stopCode = code;
+    m_stopMessage = message;
+}
+
+void CurlReply::applyHead()
+{
+    setAttribute(QNetworkRequest::HttpStatusCodeAttribute, m_status);
+    setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, m_reason);
+    long version = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_VERSION, &version);
+    setAttribute(QNetworkRequest::Http2WasUsedAttribute, version >= CURL_HTTP_VERSION_2_0);
+    // Repeated names are joined as Qt joins them, in one pass.
+    QList<QByteArray> names;
+    QHash<QByteArray, QByteArray> values;
+    for (const auto &[name, value] : std::as_const(m_headLines)) {
+        const QByteArray key = name.toLower();
+        auto found = values.find(key);
+        if (found == values.end()) {
+            names.append(name);
+            values.insert(key, value);
+        } else {
+            *found += ", " + value;
+        }
+    }
+    const QByteArray encoding = values.value("content-encoding").trimmed().toLower();
+    const bool decoded = !encoding.isEmpty() && encoding != "identity";
+    for (const QByteArray &name : std::as_const(names)) {
+        const QByteArray key = name.toLower();
+        // A decoded body's length is not the one the head gives.
+        if (decoded && key == "content-length")
+            continue;
+        setRawHeader(name, values.value(key));
+    }
+    if (!decoded) {
+        bool ok = false;
+        const qint64 length = values.value("content-length").toLongLong(&ok);
+        m_total = ok ? length : -1;
+    }
+    if (m_status >= 300 && m_status < 400 && values.contains("location"))
+        setAttribute(QNetworkRequest::RedirectionTargetAttribute, header(QNetworkRequest::LocationHeader));
+}
+
+size_t CurlReply::onWrite(char *data, size_t size, size_t count, void *self)
+{
+    auto *reply = static_cast<CurlReply *>(self);
+    const qsizetype bytes = qsizetype(size * count);
+    if (reply->m_done)
+        return 0;
+    if (reply->room() <= 0) {
+        reply->m_paused = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    reply->m_out.append(data, bytes);
+    reply->m_received += bytes;
+    if (reply->m_timeout.interval() > 0)
+        reply->m_timeout.start();
+    CurlMulti::local()->markDirty(reply);
+    return size_t(bytes);
+}
+
+int CurlReply::onProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
+{
+    auto *reply = static_cast<CurlReply *>(self);
+    if (uploaded > reply->m_uploaded) {
+        reply->m_uploaded = uploaded;
+        if (reply->m_timeout.interval() > 0)
+            reply->m_timeout.start();
+        CurlMulti::local()->markDirty(reply);
+    }
+    return 0;
+}
+
+qint64 CurlReply::room() const
+{
+    if (readBufferSize() <= 0)
+        return std::numeric_limits<qint64>::max();
+    return readBufferSize() - bytesAvailable();
+}
+
+// Tells the caller, in Qt's order, what the callbacks gathered.
+void CurlReply::deliver()
+{
+    if (m_done)
+        return;
+    if (m_uploaded > m_uploadReported && !m_body.isEmpty()) {
+        m_uploadReported = m_uploaded;
+        emit uploadProgress(qMin(m_uploaded, qint64(m_body.size())), m_body.size());
+        if (m_done)
+            return;
+    }
+    if (m_headReady && !m_headApplied) {
+        m_headApplied = true;
+        applyHead();
+        emit metaDataChanged();
+        if (m_done)
+            return;
+    }
+    if (m_received > m_receivedReported) {
+        m_receivedReported = m_received;
+        emit readyRead();
+        if (m_done)
+            return;
+        emit downloadProgress(m_received, m_total);
+    }
+}
+
+void CurlReply::transferDone(CURLcode result)
+{
+    deliver();
+    if (m_done)
+        return;
+    long connectStatus = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
+    const QString text = QString::fromUtf8(m_errorText.constData());
+    const NetworkError stopCode = m_stopCode;
+    const QString stopMessage = m_stopMessage;
+    const bool stoppedAtHead = m_headApplied && (m_status == 401 || m_status == 407);
+    release();
+    if (result == CURLE_OK || stoppedAtHead)
+        complete();
+    else if (stopCode != NoError)
+        fail(stopCode, stopMessage);
+    else
+        fail(transferError(result, connectStatus, !m_proxy.isEmpty()),
+             text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : text);
+}
+
+void CurlReply::setReadBufferSize(qint64 size)
+{
+    QNetworkReply::setReadBufferSize(size);
+    queueResume();
+}
+
+void CurlReply::queueResume()
+{
+    if (!m_paused || m_resumeQueued || m_done || room() <= 0)
+        return;
+    m_resumeQueued = true;
+    QMetaObject::invokeMethod(this, &CurlReply::resume, Qt::QueuedConnection);
+}
+
+// Room again: lift the pause (not inside the caller's read).
+void CurlReply::resume()
+{
+    m_resumeQueued = false;
+    if (!m_paused || m_done || !m_easy)
+        return;
+    m_paused = false;
+    curl_easy_pause(m_easy, CURLPAUSE_CONT);
+    if (CurlMulti *multi = CurlMulti::local())
+        multi->settle();
+}
+
+void CurlReply::ignoreSslErrors()
+{
+    // Takes effect for a request not yet under way, as Qt's does when called early.
+    m_ignoreSsl = true;
+}
+
+qint64 CurlReply::bytesAvailable() const
+{
+    return QNetworkReply::bytesAvailable() + m_out.size() - m_outPos;
+}
+
+qint64 CurlReply::readData(char *data, qint64 maxSize)
+{
+    const qint64 count = qMin(maxSize, qint64(m_out.size() - m_outPos));
+    if (count <= 0)
+        return m_done ? -1 : 0;
+    std::memcpy(data, m_out.constData() + m_outPos, size_t(count));
+    m_outPos += count;
+    if (m_outPos == m_out.size()) {
+        m_out.clear();
+        m_outPos = 0;
+    }
+    queueResume();
+    return count;
+}
+
+// The answer is in (or all of it that matters): the status decides the error.
+void CurlReply::complete()
+{
+    if (m_status >= 400) {
+        fail(statusError(m_status), QStringLiteral("Error transferring %1 - server replied: %2")
+                                        .arg(url().toString(), QString::fromLatin1(m_reason)));
+        return;
+    }
+    finish();
+}
+
+void CurlReply::fail(NetworkError code, const QString &message)
+{
+    if (m_done)
+        return;
+    m_done = true;
+    release();
+    setError(code, message);
+    emit errorOccurred(code);
+    finish();
+}
+
+void CurlReply::finish()
+{
+    m_done = true;
+    release();
+    setFinished(true);
+    emit readChannelFinished();
+    emit finished();
+}
+
+void CurlReply::release()
+{
+    m_timeout.stop();
+    if (m_easy) {
+        if (CurlMulti *multi = CurlMulti::local())
+            multi->remove(m_easy);
+        curl_easy_cleanup(m_easy);
+        m_easy = nullptr;
+    }
+    if (m_headers) {
+        curl_slist_free_all(m_headers);
+        m_headers = nullptr;
+    }
+}
+
+void CurlReply::abort()
+{
+    if (m_done)
+        return;
+    if (isOpen())
+        QNetworkReply::close();
+    m_out.clear();
+    m_outPos = 0;
+    fail(OperationCanceledError, QStringLiteral("Operation canceled"));
+}
+
+void CurlReply::close()
+{
+    QNetworkReply::close();
+    if (!m_done)
+        abort();
+}
