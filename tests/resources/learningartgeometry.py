@@ -2,13 +2,16 @@
 """Checks the construction of the learning worlds where it can be measured: the walls that
 recede along a street or a square must run to a point on the world's horizon (else the
 buildings tilt), and every committed picture source must be what the generator draws now
-(else the checked drawing is not the one that ships).
+(else the checked drawing is not the one that ships). Of the small pictures, the bicycle's
+wheels must stand on their shadow and the discovery owl's lens must read apart from its wing.
 
 Usage: learningartgeometry.py <resources/learning/src>"""
 
+import math
 import os
 import sys
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 # The sources are read, not built: leave no bytecode beside them.
 sys.dont_write_bytecode = True
@@ -16,6 +19,7 @@ SOURCES = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname
 sys.path.insert(0, SOURCES)
 
 import places  # noqa: E402
+import small  # noqa: E402
 from art import Scene  # noqa: E402
 
 
@@ -59,6 +63,48 @@ class LearningWorlds(unittest.TestCase):
                 with self.subTest(source=path), open(path, encoding="utf-8") as committed:
                     self.assertTrue(committed.read() == draw(name, portrait).text(),
                                     "out of date: run resources/learning/src/generate.py")
+
+
+def shapes(text, tag):
+    """The picture's elements of one kind, in drawing order, with their numbers read."""
+    found = []
+    for element in ElementTree.fromstring(text).iter("{http://www.w3.org/2000/svg}" + tag):
+        shape = dict(element.attrib)
+        for key in ("cx", "cy", "r", "rx", "ry"):
+            if key in shape:
+                shape[key] = float(shape[key])
+        found.append(shape)
+    return found
+
+
+class SmallPictures(unittest.TestCase):
+    def test_bicycle_wheels_stand_on_their_shadow(self):
+        text = small.card("bicycle")
+        shadows = [e for e in shapes(text, "ellipse") if e.get("fill-opacity")]
+        self.assertEqual(len(shadows), 1)
+        wheels = [c for c in shapes(text, "circle") if c["fill"] == small.INK and c["r"] > 30]
+        self.assertEqual(len(wheels), 2)
+        for wheel in wheels:
+            with self.subTest(wheel=wheel["cx"]):
+                self.assertAlmostEqual(wheel["cy"] + wheel["r"], shadows[0]["cy"], delta=0.5,
+                                       msg="the wheel's lowest point is off its shadow's middle line")
+
+    def test_discovery_lens_ring_stands_apart_from_the_wing(self):
+        text = small.mascot("discovery")
+        circles = shapes(text, "circle")
+        glass = next(c for c in circles if c["fill"] == "#d9f1fc")
+        ring = next(c for c in circles if (c["cx"], c["cy"]) == (glass["cx"], glass["cy"]) and c["r"] > glass["r"])
+        body = next(e for e in shapes(text, "ellipse") if e["rx"] > 80)
+        wing = small.BLUE_DARK
+        self.assertNotIn(ring["fill"], (wing, body["fill"]), "the lens ring takes the wing's or the body's colour")
+        # The wings are drawn under the body: a ring inside the body's outline cannot touch one.
+        margin = 3
+        for k in range(72):
+            a = math.radians(k * 5)
+            x, y = ring["cx"] + (ring["r"] + margin) * math.cos(a), ring["cy"] + (ring["r"] + margin) * math.sin(a)
+            with self.subTest(angle=k * 5):
+                self.assertLess(((x - body["cx"]) / body["rx"]) ** 2 + ((y - body["cy"]) / body["ry"]) ** 2, 1,
+                                "the lens ring reaches past the body onto the wing")
 
 
 if __name__ == "__main__":

@@ -2170,7 +2170,8 @@ def japan_riverside_park(s):
     lx, ly = W * (0.86 if not P else 0.84), H * 0.94
     s.rect(lx - 50, ly - 24, 100, 24, "#a39e95")
     s.rect(lx - 16, ly - 110, 32, 90, "#b6b1a8")
-    s.rect(lx - 50, ly - 170, 100, 60, "#b6b1a8")
+    # The fire-box reaches up into the roof, so the roof's arched underside rests on it.
+    s.rect(lx - 50, ly - 184, 100, 74, "#b6b1a8")
     s.rect(lx - 26, ly - 158, 52, 34, "#fff3c0")
     s.path("M%s %s Q%s %s %s %s Q%s %s %s %s Z" % (f(lx - 80), f(ly - 170), f(lx), f(ly - 230), f(lx + 80), f(ly - 170), f(lx), f(ly - 190), f(lx - 80), f(ly - 170)), "#8f8a82")
     # The finial sits on the roof's peak (the curve's top is halfway to its control point).

@@ -11,9 +11,11 @@ from art import *
 BELLY_FEATHERS = "M103 186 l5 5 l5 -5 M123 186 l5 5 l5 -5 M143 186 l5 5 l5 -5 M113 202 l5 5 l5 -5 M133 202 l5 5 l5 -5"
 
 
-def owl(s, eyes="open", beak="closed", left_wing=None, right_wing=None, blush=True, feet=True):
-    """Sarvel as in the brand mascot; wings given as (cx, cy, rotation) or None for resting."""
-    s.ellipse(128, 238, 66, 9, INK, 0.12)
+def owl(s, eyes="open", beak="closed", left_wing=None, right_wing=None, blush=True, feet=True, ground=True):
+    """Sarvel as in the brand mascot; wings given as (cx, cy, rotation) or None for resting.
+    Standing on the ground, it casts a shadow there."""
+    if ground:
+        s.ellipse(128, 238, 66, 9, INK, 0.12)
     s.add('<path d="M62 86 L70 28 L110 62 Z M194 86 L186 28 L146 62 Z" fill="#0a7fbd" stroke="#0a7fbd" stroke-width="8" stroke-linejoin="round"/>')
     lw = left_wing or (46, 160, -14)
     rw = right_wing or (210, 160, 14)
@@ -74,12 +76,13 @@ def pose_welcome(s):
 
 def pose_discovery(s):
     # The right wing reaches down to the magnifying glass's handle and grips its end, so the
-    # glass is held, not floating; the lens stands up in front of the body.
+    # glass is held, not floating; the lens stands up in front of the body. Its ring is ink, not
+    # the wing's blue, and stays inside the body's outline, so ring and wing read as two shapes.
     owl(s, eyes="side", right_wing=(212, 186, -11))
-    s.line([(196, 196), (224, 224)], WOOD_DARK, 12)
-    s.circle(180, 180, 30, BLUE_DARK)
-    s.circle(180, 180, 23, "#d9f1fc")
-    s.ellipse(172, 172, 8, 12, WHITE, 0.8, rotate=40)
+    s.line([(182, 197), (224, 222)], WOOD_DARK, 12)
+    s.circle(162, 184, 30, INK)
+    s.circle(162, 184, 23, "#d9f1fc")
+    s.ellipse(154, 176, 8, 12, WHITE, 0.8, rotate=40)
     s.ellipse(217, 218, 9, 13, BLUE_DARK, rotate=-45)
     sparkle(s, 226, 140, 12, ORANGE)
     sparkle(s, 34, 70, 8, ORANGE, 0.8)
@@ -118,13 +121,13 @@ def pose_encouraging(s):
 
 
 def pose_resting(s):
-    # Asleep on a branch under a crescent moon.
+    # Asleep on a branch under a crescent moon: high up, so no shadow on a ground.
     s.circle(212, 42, 22, "#ffe7a1")
     s.path("M212 20 A22 22 0 1 0 234 50 A18 18 0 1 1 212 20 Z", "#ffd766")
     sparkle(s, 180, 24, 6, "#ffd766")
     sparkle(s, 30, 40, 7, "#ffd766")
     s.begin("translate(0 -8)")
-    owl(s, eyes="closed", beak="closed", feet=False, left_wing=(52, 166, -4), right_wing=(204, 166, 4))
+    owl(s, eyes="closed", beak="closed", feet=False, left_wing=(52, 166, -4), right_wing=(204, 166, 4), ground=False)
     s.end()
     s.stroke("M6 232 Q120 216 250 226", WOOD_DARK, 16)
     s.stroke("M60 226 q16 -18 36 -20", WOOD_DARK, 8)
@@ -152,11 +155,12 @@ def mascot(pose):
 
 # ---------------------------------------------------------------- picture cards
 
-def card_base(s, colour, ground=True):
-    """The card's disc and, for things that stand on the ground, their shadow."""
+def card_base(s, colour, ground=True, ground_line=214):
+    """The card's disc and, for things that stand on the ground, their shadow, centred on the
+    line where they touch the ground."""
     s.circle(128, 128, 116, colour)
     if ground:
-        s.ellipse(128, 214, 80, 12, INK, 0.1)
+        s.ellipse(128, ground_line, 80, 12, INK, 0.1)
 
 
 def card_cat(s):
@@ -205,7 +209,8 @@ def card_dog(s):
 
 
 def card_bird(s):
-    card_base(s, "#dff1fb")
+    # It perches on a branch in the air: no shadow on a ground.
+    card_base(s, "#dff1fb", ground=False)
     s.stroke("M40 196 Q128 180 220 196", WOOD_DARK, 10)
     s.ellipse(186, 186, 16, 7, GREEN, rotate=-20)
     s.poly([(156, 150), (214, 124), (206, 150)], "#e0584a")
@@ -340,7 +345,8 @@ def card_ball(s):
 
 
 def card_bicycle(s):
-    card_base(s, "#dcefff")
+    # The wheels (hubs at 156, radius 44) stand on the ground along the shadow's middle line.
+    card_base(s, "#dcefff", ground_line=200)
     for x in (70, 186):
         s.circle(x, 156, 44, INK)
         s.circle(x, 156, 36, "#eaf6ff")
