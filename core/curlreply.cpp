@@ -15,6 +15,9 @@
 namespace {
 
 constexpr qint64 headLimit = 65536;
+// Qt files each header name in a list of its own, so many names cost it
+// quadratic time; no service sends anywhere near this many.
+constexpr qsizetype headLineLimit = 1000;
 
 // The codes Qt's own transport gives an error status.
 QNetworkReply::NetworkError statusError(int status)
@@ -435,6 +438,10 @@ size_t CurlReply::headerLine(QByteArray line)
         const qsizetype colon = line.indexOf(':');
         if (colon > 0)
             m_headLines.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+        if (m_headLines.size() > headLineLimit) {
+            stopAtHead(ProtocolFailure, QStringLiteral("The answer's head has too many lines"));
+            return 0;
+        }
         return taken;
     }
     if (m_status < 200 && m_status != 101) {

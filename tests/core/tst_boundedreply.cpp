@@ -8,13 +8,17 @@
 #include "speech/audioimport.h"
 #include "speech/speechmodel.h"
 #include "speech/voiceservice.h"
+#include "support/connectproxy.h"
 #include "support/pulseaudio.h"
 #include "support/requests.h"
 #include "support/testserver.h"
+#include "support/updatefixtures.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,6 +33,8 @@ using TestSupport::TestServer;
 
 Q_DECLARE_METATYPE(TestSupport::Response::Framing)
 Q_DECLARE_METATYPE(TestSupport::Response::End)
+using HeaderList = QList<QPair<QByteArray, QByteArray>>;
+Q_DECLARE_METATYPE(HeaderList)
 
 // Every client that reads a service answer, against a server whose answer never
 // ends: the client gives its own code, and neither what the server got into the
@@ -60,6 +66,48 @@ bool resetPeak()
 {
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+// Sets proxy variables for one test and puts back what was there, with Qt's
+// application proxy.
+class ProxySettings
+{
+public:
+    ProxySettings()
+    {
+        for (const char *name : kNames) {
+            m_saved.append({name, qgetenv(name)});
+            qunsetenv(name);
+        }
+    }
+    ~ProxySettings()
+    {
+        for (const auto &[name, value] : m_saved) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        }
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
+        QNetworkProxyFactory::setUseSystemConfiguration(m_system);
+    }
+
+private:
+    static constexpr const char *kNames[] = {"https_proxy", "HTTPS_PROXY", "http_proxy", "all_proxy", "ALL_PROXY",
+                                             "no_proxy", "NO_PROXY"};
+    QList<QPair<const char *, QByteArray>> m_saved;
+    bool m_system = QNetworkProxyFactory::usesSystemConfiguration();
+};
+
+// Sends one request and waits for its end; what the caller read comes back.
+QByteArray fetch(QNetworkReply *reply)
+{
+    QByteArray read;
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] { read += reply->readAll(); });
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished() && !finished.wait(20000))
+        return "(no end)";
+    return read + reply->readAll();
 }
 
 // One client's request under way: what keeps it alive, when it has ended and its outcome.
@@ -376,6 +424,167 @@ private slots:
         QSignalSpy refused(reply.get(), &QNetworkReply::finished);
         QVERIFY(refused.wait(10000));
         QCOMPARE(reply->error(), QNetworkReply::ConnectionRefusedError);
+    }
+
+    // A user whose only way out is a proxy is served: one named in the
+    // environment or set for the application, reaching a host name that only
+    // the proxy resolves; a proxy that asks for credentials is Qt's error.
+    void requestGoesThroughTheProxy_data()
+    {
+        QTest::addColumn<bool>("environment");
+        QTest::addColumn<QByteArray>("credentials");
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addRow("https_proxy") << true << QByteArray() << QNetworkReply::NoError;
+        QTest::addRow("application proxy") << false << QByteArray() << QNetworkReply::NoError;
+        QTest::addRow("proxy asks for credentials") << true << QByteArray("user:secret")
+                                                    << QNetworkReply::ProxyAuthenticationRequiredError;
+    }
+
+    void requestGoesThroughTheProxy()
+    {
+        QFETCH(bool, environment);
+        QFETCH(QByteArray, credentials);
+        QFETCH(QNetworkReply::NetworkError, error);
+        const QString host = QStringLiteral("service.sarvel.test");
+        QTemporaryDir folder;
+        const TestSupport::TlsIdentity identity = TestSupport::makeTlsIdentity(folder.path(), host);
+        TestServer server;
+        QVERIFY(server.listenTls(identity.server));
+        server.enqueue(Response::json(200, "{\"a\":1}"));
+        TestSupport::ConnectProxy proxy;
+        QVERIFY(proxy.listen());
+        proxy.addHost(host, server.url().port());
+        if (!credentials.isEmpty())
+            proxy.requireCredentials(credentials);
+
+        ProxySettings settings;
+        if (environment)
+            qputenv("https_proxy", proxy.address().toLatin1());
+        else
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
+        QUrl address = server.url("/x");
+        address.setHost(host);
+        QNetworkRequest request(address);
+        request.setSslConfiguration(identity.client);
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(BoundedReply::get(network, request, 65536));
+        const QByteArray read = fetch(reply.get());
+
+        QCOMPARE(reply->error(), error);
+        QCOMPARE(proxy.targets(), QList<QByteArray>{(host + ':' + QString::number(address.port())).toLatin1()});
+        if (error == QNetworkReply::NoError) {
+            QCOMPARE(read, QByteArray("{\"a\":1}"));
+            QCOMPARE(server.requests().size(), 1);
+        } else {
+            QVERIFY(server.requests().isEmpty());
+        }
+    }
+
+    // Requests in a row, each from its own manager as each client has one,
+    // share one connection.
+    void requestsInARowShareOneConnection()
+    {
+        TestServer server;
+        QVERIFY(server.listen());
+        for (int i = 0; i < 5; ++i)
+            server.enqueue(Response::json(200, "{\"n\":" + QByteArray::number(i) + "}"));
+        for (int i = 0; i < 5; ++i) {
+            QNetworkAccessManager network;
+            QNetworkRequest request(server.url("/x"));
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            std::unique_ptr<QNetworkReply> reply(BoundedReply::post(network, request, "{}", 65536));
+            QCOMPARE(fetch(reply.get()), "{\"n\":" + QByteArray::number(i) + "}");
+            QCOMPARE(reply->error(), QNetworkReply::NoError);
+        }
+        QCOMPARE(server.requests().size(), 5);
+        QCOMPARE(server.acceptedConnections(), 1);
+    }
+
+    // Neither a head sent a byte at a time nor endless interim heads hold a
+    // request open past its transfer time-out.
+    void headMustArriveWithinTheTimeout_data()
+    {
+        QTest::addColumn<int>("dripMs");
+        QTest::addColumn<int>("interimMs");
+        QTest::addRow("dripped head") << 100 << 0;
+        QTest::addRow("flood of 100 Continue") << 0 << 20;
+    }
+
+    void headMustArriveWithinTheTimeout()
+    {
+        QFETCH(int, dripMs);
+        QFETCH(int, interimMs);
+        constexpr int timeout = 1000;
+        TestServer server;
+        QVERIFY(server.listen());
+        Response response = Response::json(200, "{}");
+        response.headDripMs = dripMs;
+        response.interimEveryMs = interimMs;
+        server.enqueue(response);
+        QNetworkAccessManager network;
+        QNetworkRequest request(server.url("/x"));
+        request.setTransferTimeout(timeout);
+        QElapsedTimer clock;
+        clock.start();
+        std::unique_ptr<QNetworkReply> reply(BoundedReply::get(network, request, 65536));
+        fetch(reply.get());
+        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+        QVERIFY2(clock.elapsed() < 2 * timeout, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // Lengths that disagree are refused; a compressed body is decoded, and one
+    // in an encoding that cannot be decoded is refused, never passed on as it came.
+    void answerFramingAndEncoding_data()
+    {
+        using Framing = Response::Framing;
+        QTest::addColumn<HeaderList>("headers");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<Framing>("framing");
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addColumn<QByteArray>("read");
+        const QByteArray plain = "{\"a\":1}{\"b\":2}";
+        const QByteArray gzip = QByteArray::fromHex("1f8b0800000000000203ab564a54b232acad564a52b232aa05004301fd1c0e000000");
+        QTest::addRow("two lengths") << HeaderList{{"Content-Length", "5"}} << plain << Framing::Length
+                                     << QNetworkReply::ProtocolFailure << QByteArray();
+        QTest::addRow("two lengths in one header") << HeaderList{{"Content-Length", "14, 5"}} << plain << Framing::Close
+                                                   << QNetworkReply::ProtocolFailure << QByteArray();
+        QTest::addRow("the same length twice") << HeaderList{{"Content-Length", "14"}} << plain << Framing::Length
+                                               << QNetworkReply::NoError << plain;
+        QTest::addRow("gzip") << HeaderList{{"Content-Encoding", "gzip"}} << gzip << Framing::Length
+                              << QNetworkReply::NoError << plain;
+        QTest::addRow("gzip in chunks") << HeaderList{{"Content-Encoding", "gzip"}} << gzip << Framing::Chunked
+                                        << QNetworkReply::NoError << plain;
+        QTest::addRow("unknown encoding") << HeaderList{{"Content-Encoding", "x-squeeze"}} << plain << Framing::Length
+                                          << QNetworkReply::ProtocolFailure << QByteArray();
+        HeaderList many;
+        for (int i = 0; i < 9000; ++i)
+            many.append({QByteArray("X-Line"), QByteArray("v")});
+        QTest::addRow("9000 header lines") << many << plain << Framing::Length << QNetworkReply::ProtocolFailure
+                                           << QByteArray();
+        QTest::addRow("broken gzip") << HeaderList{{"Content-Encoding", "gzip"}} << plain << Framing::Length
+                                     << QNetworkReply::ProtocolFailure << QByteArray();
+    }
+
+    void answerFramingAndEncoding()
+    {
+        QFETCH(HeaderList, headers);
+        QFETCH(QByteArray, body);
+        QFETCH(Response::Framing, framing);
+        QFETCH(QNetworkReply::NetworkError, error);
+        QFETCH(QByteArray, read);
+        TestServer server;
+        QVERIFY(server.listen());
+        Response response = Response::json(200, body);
+        for (const auto &[name, value] : headers)
+            response.header(name, value);
+        response.framing = framing;
+        server.enqueue(response);
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(BoundedReply::get(network, QNetworkRequest(server.url("/x")), 65536));
+        QCOMPARE(fetch(reply.get()), read);
+        QCOMPARE(reply->error(), error);
+        if (error == QNetworkReply::NoError && headers.value(0).first == "Content-Encoding")
+            QVERIFY2(!reply->hasRawHeader("Content-Length"), "a decoded body keeps the encoded length");
     }
 
     // The helper alone, with a caller that reads and aborts past its limit, in

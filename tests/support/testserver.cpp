@@ -149,6 +149,7 @@ bool TestServer::endlessRunning() const
 void TestServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        ++m_accepted;
         socket->setParent(m_server);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -210,8 +211,41 @@ void TestServer::answer(QTcpSocket *socket, const Response &response)
         sendEndless(socket, head + "\r\n", response);
         return;
     }
+    if (response.interimEveryMs > 0) {
+        floodInterim(socket, response.interimEveryMs);
+        return;
+    }
+    if (response.headDripMs > 0) {
+        drip(socket, head + "\r\n", response);
+        return;
+    }
     socket->write(head + "\r\n");
     writePiece(socket, response, 0);
+}
+
+void TestServer::drip(QTcpSocket *socket, const QByteArray &head, const Response &response)
+{
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    connect(timer, &QTimer::timeout, socket, [this, socket, timer, head, response, sent] {
+        socket->write(head.mid((*sent)++, 1));
+        socket->flush();
+        if (*sent < head.size())
+            return;
+        timer->stop();
+        writePiece(socket, response, 0);
+    });
+    timer->start(response.headDripMs);
+}
+
+void TestServer::floodInterim(QTcpSocket *socket, int everyMs)
+{
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket] {
+        socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        socket->flush();
+    });
+    timer->start(everyMs);
 }
 
 void TestServer::sendEndless(QTcpSocket *socket, const QByteArray &head, const Response &response)

@@ -54,6 +54,10 @@ struct Response
     // connection, endlessCap body bytes are out or 30 seconds have passed.
     End end = End::Complete;
     qint64 endlessCap = qint64(64) << 20;
+    // Sends the head one byte every headDripMs; or, with interimEveryMs, only
+    // "100 Continue" heads, one every interimEveryMs, and never the answer.
+    int headDripMs = 0;
+    int interimEveryMs = 0;
 
     Response &header(const QByteArray &name, const QByteArray &value);
     Response &piece(const QByteArray &bytes, int delayMs = 0);
@@ -83,8 +87,10 @@ public:
     QUrl url(const QString &path = QString()) const;
     void enqueue(const Response &response);
     const QList<RecordedRequest> &requests() const { return m_requests; }
-    // Connections currently open (a stalled answer keeps its connection).
+    // Connections currently open (a stalled answer keeps its connection), and
+    // all that were ever accepted.
     int openConnections() const;
+    int acceptedConnections() const { return m_accepted; }
     // Body bytes the endless answers got into the network so far (what the
     // client read, plus at most the two ends' socket buffers), and whether one
     // of them is still sending.
@@ -101,6 +107,8 @@ private:
     void readFrom(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Response &response);
     void writePiece(QTcpSocket *socket, const Response &response, qsizetype index);
+    void drip(QTcpSocket *socket, const QByteArray &head, const Response &response);
+    void floodInterim(QTcpSocket *socket, int everyMs);
     void sendEndless(QTcpSocket *socket, const QByteArray &head, const Response &response);
     void sendEndlessTls(QSslSocket *socket, const QByteArray &head, const QByteArray &block, qint64 cap);
 
@@ -115,6 +123,7 @@ private:
     bool m_tls = false;
     QList<Response> m_queue;
     QList<RecordedRequest> m_requests;
+    int m_accepted = 0;
     std::vector<std::unique_ptr<Endless>> m_endless;
     std::atomic<bool> m_stopping{false};
 };

@@ -215,8 +215,11 @@ QList<ZipEntry> folderEntries(const QString& folder, const QString& prefix)
     return entries;
 }
 
-TlsIdentity makeTlsIdentity(const QString& folder)
+TlsIdentity makeTlsIdentity(const QString& folder, const QString& hostName)
 {
+    QString names = QStringLiteral("subjectAltName=IP:127.0.0.1");
+    if (!hostName.isEmpty())
+        names += QStringLiteral(",DNS:") + hostName;
     const QString certificatePath = QDir(folder).filePath(QStringLiteral("server.crt"));
     const QString keyPath = QDir(folder).filePath(QStringLiteral("server.key"));
     QProcess openssl;
@@ -224,8 +227,7 @@ TlsIdentity makeTlsIdentity(const QString& folder)
         {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
             QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certificatePath, QStringLiteral("-days"),
-            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-            QStringLiteral("subjectAltName=IP:127.0.0.1")});
+            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), names});
     openssl.waitForFinished(60000);
     TlsIdentity identity;
     QFile certificateFile(certificatePath);

@@ -45,11 +45,11 @@ QList<ZipEntry> folderEntries(const QString& folder, const QString& prefix);
 
 struct TlsIdentity
 {
-    QSslConfiguration server; // certificate and key for 127.0.0.1
+    QSslConfiguration server; // certificate and key for 127.0.0.1 (and the host name asked for)
     QSslConfiguration client; // trusts that certificate alone
 };
 // Makes a fresh self-signed certificate in folder with the openssl tool.
-TlsIdentity makeTlsIdentity(const QString& folder);
+TlsIdentity makeTlsIdentity(const QString& folder, const QString& hostName = QString());
 
 bool writeFile(const QString& path, const QByteArray& content);
 
