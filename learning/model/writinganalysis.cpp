@@ -1,5 +1,6 @@
 #include "learning/model/writinganalysis.h"
 
+#include "learning/model/contractions.h"
 #include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
 #include "learning/model/spellingslips.h"
@@ -355,18 +356,15 @@ QStringList answerVariants(const QJsonObject &exercise, const QString &answer, b
         if (!variants.contains(accepted.toString()))
             variants.append(accepted.toString());
     }
-    static const QRegularExpression contraction(QStringLiteral("\\bI['\u2019]m\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression longForm(QStringLiteral("\\bI am\\b"), QRegularExpression::CaseInsensitiveOption);
-    // A learner who writes "I'm" meets the contracted form of every variant,
-    // even where the lesson only spelt "I am" out.
-    const auto contracted = [](const QString &text) { return text.contains(contraction); };
-    if (english && (contracted(answer) || std::any_of(variants.begin(), variants.end(), contracted))) {
-        const QStringList present = variants;
-        for (QString variant : present) {
-            variant.replace(longForm, QStringLiteral("I'm"));
-            if (!variants.contains(variant))
-                variants.append(variant);
+    // An English contraction and its full form are one answer, whichever of
+    // them the lesson spelt.
+    if (english) {
+        const QStringList stored = variants;
+        for (const QString &variant : stored) {
+            for (const QString &form : contractionForms(variant, answer)) {
+                if (!variants.contains(form))
+                    variants.append(form);
+            }
         }
     }
     return variants;

@@ -120,6 +120,8 @@ private slots:
         const QJsonObject write = exercise(QStringLiteral("write"), QStringLiteral("Ich mag Äpfel."), options.first());
         QTest::addRow("write exact") << write << options.first() << false << QStringLiteral("correct") << QString();
         QTest::addRow("write capitals") << write << QStringLiteral("i like apples") << false << QStringLiteral("spelling") << QStringLiteral("write");
+        const QJsonObject contracted = exercise(QStringLiteral("write"), QStringLiteral("Was ist das?"), QStringLiteral("What's that?"));
+        QTest::addRow("write spelt out") << contracted << QStringLiteral("What is that?") << false << QStringLiteral("correct") << QString();
         const QJsonObject picture = exercise(QStringLiteral("picture"), QStringLiteral("Der Hund"), QStringLiteral("dog"),
                                              {QStringLiteral("dog"), QStringLiteral("cat")});
         QTest::addRow("picture wrong") << picture << QStringLiteral("cat") << false << QStringLiteral("retry") << QStringLiteral("picture");
