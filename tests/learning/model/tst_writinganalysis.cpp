@@ -198,7 +198,11 @@ private slots:
         QTest::addRow("operator") << "en" << "1-1" << "1+1" << false;
         QTest::addRow("percent") << "en" << "50" << "50%" << false;
         QTest::addRow("decimal mark") << "en" << "1.5" << "1,5" << false;
-        QTest::addRow("comma beside a number") << "en" << "Room 5, please" << "Room 5 please" << false;
+        QTest::addRow("comma beside a number") << "en" << "Room 5, please" << "Room 5 please" << true;
+        QTest::addRow("commas between counts") << "en" << "I have 2 cats, 3 dogs." << "I have 2 cats 3 dogs" << true;
+        QTest::addRow("semicolon after a year") << "en" << "It was 1990, then 1991" << "It was 1990; then 1991" << true;
+        QTest::addRow("thousands mark") << "de" << "Das kostet 10.000 Euro." << "Das kostet 10000 Euro." << false;
+        QTest::addRow("time of day") << "en" << "at 3:15" << "at 3.15" << false;
         QTest::addRow("ampersand") << "en" << "Tom & Anna" << "Tom, Anna" << false;
         QTest::addRow("symbol after the words") << "en" << "I love you \u2665" << "I love you" << false;
         QTest::addRow("emoji") << "en" << "\U0001F600" << "\U0001F622" << false;
@@ -223,6 +227,8 @@ private slots:
             QVERIFY2(noted == punctuationOnly, said.constData());
             QVERIFY2(result.value(QStringLiteral("writingOnly")).toBool() == punctuationOnly, said.constData());
             QVERIFY2(!result.value(QStringLiteral("meaningMatch")).toBool(), said.constData());
+            // A refused answer shows where it differs.
+            QVERIFY2(!issues.isEmpty(), said.constData());
         }
     }
 
@@ -277,6 +283,25 @@ private slots:
         row("possessive stays", "en", "Tom's book is red.", "Tom is book is red.", false);
         row("no contraction at a clause's end", "en", "Yes, I am.", "Yes, I'm.", false);
         row("contractions are English", "de", "What's that?", "What is that?", false);
+        // Punctuation beside numbers.
+        row("comma after a room number", "en", "Room 5 please", "Room 5, please", true);
+        row("semicolon after a year", "en", "It was 1990, then 1991", "It was 1990; then 1991", true);
+        row("decimal comma", "de", "1.5", "1,5", false, issue(QStringLiteral("word_choice"), QStringLiteral("1,5"), QStringLiteral("1.5")));
+        // Punctuation alone.
+        row("full stop for a question mark", "en", "?", ".", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("."), QStringLiteral("?")));
+        row("an extra mark", "en", "?", "?!", false, issue(QStringLiteral("addition"), QStringLiteral("!"), QString()));
+        row("the same mark", "en", "?", " ? ", true);
+        row("marks for a word", "en", "Why?", "?", false, issue(QStringLiteral("omission"), QString(), QStringLiteral("Why")));
+        // Symbols, signs and numbers.
+        row("currency", "en", "\u20AC5", "$5", false, issue(QStringLiteral("word_choice"), QStringLiteral("$"), QStringLiteral("\u20AC")));
+        row("minus sign", "en", "5", "-5", false, issue(QStringLiteral("word_choice"), QStringLiteral("-5"), QStringLiteral("5")));
+        row("percent sign", "en", "50", "50%", false, issue(QStringLiteral("addition"), QStringLiteral("%"), QString()));
+        row("missing percent sign", "en", "50%", "50", false, issue(QStringLiteral("omission"), QString(), QStringLiteral("%")));
+        row("emoji", "en", "\U0001F600", "\U0001F622", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("\U0001F622"), QStringLiteral("\U0001F600")));
+        row("another number", "en", "Room 5, please", "Room 6, please", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("6"), QStringLiteral("5")));
     }
     void judgesTypedAnswers()
     {
