@@ -95,19 +95,6 @@ QString support(const QJsonObject &profile, const QString &unitId, const QString
                                                                          : QStringLiteral("balanced");
 }
 
-// Applies the English contractions a learner may type in place of the full forms.
-QString contracted(QString answer)
-{
-    static const std::pair<const char *, const char *> pairs[] = {
-        {"I am", "I'm"},       {"You are", "You're"},   {"He is", "He's"},       {"She is", "She's"},
-        {"It is", "It's"},     {"We are", "We're"},     {"They are", "They're"}, {"do not", "don't"},
-        {"does not", "doesn't"}, {"cannot", "can't"},
-    };
-    for (const auto &[full, shortForm] : pairs)
-        answer.replace(QLatin1String(full), QLatin1String(shortForm));
-    return answer;
-}
-
 QJsonObject starterExercise(const QJsonArray &samples, qsizetype i, bool germanTarget, bool germanExplanations,
                             const QJsonObject &concepts)
 {
@@ -125,11 +112,6 @@ QJsonObject starterExercise(const QJsonArray &samples, qsizetype i, bool germanT
     exercise.insert(QStringLiteral("options"), QJsonArray());
 
     QJsonArray accepted;
-    if (!germanTarget) {
-        const QString alternative = contracted(answer);
-        if (alternative != answer)
-            accepted.append(alternative);
-    }
     exercise.insert(QStringLiteral("accepted"), accepted);
 
     QString instruction;

@@ -1,5 +1,6 @@
 #include "learning/model/writinganalysis.h"
 
+#include "learning/model/contractions.h"
 #include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
 #include "learning/model/spellingslips.h"
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <string>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -55,10 +55,25 @@ QString plainApostrophes(QString text)
     return text.replace(QChar(0x2019), QLatin1Char('\''));
 }
 
-const QRegularExpression &wordPattern()
+// The marks that shape a sentence in the course languages, dashes among them.
+// Currency, signs, the percent sign and every other symbol say something.
+constexpr char16_t kSentenceMarks[] = u".,;:!?\"'\u00AB\u00BB\u2018\u2019\u201A\u201B\u201C\u201D\u201E\u201F"
+                                      u"\u2039\u203A\u2026\u00BF\u00A1\u00B7\u060C\u061B\u061F\u06D4\u0964\u0965"
+                                      u"\u3001\u3002\u300C\u300D\u300E\u300F\uFF01\uFF02\uFF07\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F"
+                                      u"-\u2010\u2011\u2012\u2013\u2014\u2015";
+
+QString tokenPattern(bool marks)
 {
-    static const QRegularExpression token(QStringLiteral("[\\p{L}\\p{M}\\p{N}]+(?:['\u2019][\\p{L}\\p{M}]+)*"));
-    return token;
+    QString sentenceMarks;
+    for (const QChar c : QStringView(kSentenceMarks))
+        sentenceMarks += QRegularExpression::escape(QString(c));
+    // A word; a number with its sign and the marks inside it ("-5", "1,5",
+    // "3:15"); or a symbol ("$", "%", an emoji). Marks between words are no
+    // tokens, unless they are all a text holds.
+    return QStringLiteral("(?:(?<![\\p{L}\\p{M}\\p{N}])[-+\u2212](?=\\p{N}))?"
+                          "[\\p{L}\\p{M}\\p{N}]+(?:'[\\p{L}\\p{M}]+|(?<=\\p{N})[\\p{P}\\p{S}](?=\\p{N})[\\p{L}\\p{M}\\p{N}]+)*"
+                          "|[^\\s\\p{Z}\\p{C}\\p{L}\\p{M}\\p{N}")
+        + sentenceMarks + QStringLiteral("][\\p{M}\u200D]*") + (marks ? QStringLiteral("|[^\\s\\p{Z}\\p{C}]") : QString());
 }
 
 QString wordText(const QString &text)
@@ -66,82 +81,22 @@ QString wordText(const QString &text)
     return plainApostrophes(text.normalized(QString::NormalizationForm_C));
 }
 
-QStringList writingTokens(const QString &text)
+// The words, numbers and symbols of a text; with marks, also each of its marks.
+QStringList writingTokens(const QString &text, bool marks = false)
 {
-    const QString prepared = wordText(text);
+    static const QRegularExpression words(tokenPattern(false));
+    static const QRegularExpression wordsAndMarks(tokenPattern(true));
     QStringList tokens;
-    for (auto it = wordPattern().globalMatch(prepared); it.hasNext();)
+    for (auto it = (marks ? wordsAndMarks : words).globalMatch(wordText(text)); it.hasNext();)
         tokens.append(it.next().captured());
     return tokens;
 }
 
-// What stands around the words: before the first, between each two, after the
-// last, without white space. A text of n words has n + 1 gaps.
-QStringList writingGaps(const QString &text)
-{
-    const QString prepared = wordText(text);
-    const auto bare = [&prepared](qsizetype from, qsizetype to) {
-        QString gap;
-        for (const QChar c : QStringView(prepared).mid(from, to - from)) {
-            if (!c.isSpace())
-                gap.append(c);
-        }
-        return gap;
-    };
-    QStringList gaps;
-    qsizetype from = 0;
-    for (auto it = wordPattern().globalMatch(prepared); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        gaps.append(bare(from, match.capturedStart()));
-        from = match.capturedEnd();
-    }
-    gaps.append(bare(from, prepared.size()));
-    return gaps;
-}
-
-// The marks that shape a sentence in the course languages. Currency, signs,
-// operators, the percent sign and every other symbol change what is said.
-bool sentencePunctuation(char32_t c, bool betweenWords)
-{
-    static const std::u32string marks = U".,;:!?\"'\u00AB\u00BB\u2018\u2019\u201A\u201B\u201C\u201D\u201E\u201F"
-                                        U"\u2039\u203A\u2026\u00BF\u00A1\u00B7\u060C\u061B\u061F\u06D4\u0964\u0965"
-                                        U"\u3001\u3002\u300C\u300D\u300E\u300F\uFF01\uFF02\uFF07\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F";
-    // A dash before the first word or after the last is a sign, not a pause.
-    static const std::u32string dashes = U"-\u2010\u2011\u2012\u2013\u2014\u2015";
-    return marks.find(c) != std::u32string::npos || (betweenWords && dashes.find(c) != std::u32string::npos);
-}
-
-bool numberAt(const QString &word, bool last)
-{
-    const QList<uint> points = word.toUcs4();
-    return !points.isEmpty() && QChar::isNumber(last ? points.last() : points.first());
-}
-
-// Whether two texts with the same words in the same order differ by more than
-// sentence punctuation between them: a symbol, or any change beside a digit.
-bool symbolsDiffer(const QString &answer, const QString &variant)
-{
-    const QStringList words = writingTokens(variant);
-    const QStringList answerGaps = writingGaps(answer);
-    const QStringList variantGaps = writingGaps(variant);
-    if (answerGaps.size() != variantGaps.size())
-        return true;
-    for (qsizetype i = 0; i < variantGaps.size(); ++i) {
-        if (answerGaps.at(i) == variantGaps.at(i))
-            continue;
-        const bool after = i > 0, before = i < words.size();
-        if ((after && numberAt(words.at(i - 1), true)) || (before && numberAt(words.at(i), false)))
-            return true;
-        for (const uint c : QString(answerGaps.at(i) + variantGaps.at(i)).toUcs4()) {
-            if (!sentencePunctuation(c, after && before))
-                return true;
-        }
-    }
-    return false;
-}
-
 QString comparableAnswer(const QString &text)
 {
+    // Marks alone are the whole answer: "." is no "?".
+    if (writingTokens(text).isEmpty())
+        return writingTokens(text, true).join(QString());
     static const QRegularExpression separator(QStringLiteral("\\s*([,;])\\s*"));
     return normalizeAnswer(text).replace(separator, QStringLiteral("\\1 ")).trimmed();
 }
@@ -274,11 +229,10 @@ QList<int> tokenIds(const QStringList &tokens, QHash<QString, int> &ids)
 }
 
 Candidate classifyWritingIssues(const QString &answer, const AnswerTokens &answerTokens, const QString &variant,
-                                bool german, bool knownLanguage, LessonWords &lessonWords,
+                                const QStringList &expected, bool german, bool knownLanguage, LessonWords &lessonWords,
                                 QHash<QString, int> &ids)
 {
     const QStringList &actual = answerTokens.tokens;
-    const QStringList expected = writingTokens(variant);
     const qsizetype m = actual.size();
     const qsizetype n = expected.size();
     Candidate result;
@@ -355,18 +309,15 @@ QStringList answerVariants(const QJsonObject &exercise, const QString &answer, b
         if (!variants.contains(accepted.toString()))
             variants.append(accepted.toString());
     }
-    static const QRegularExpression contraction(QStringLiteral("\\bI['\u2019]m\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression longForm(QStringLiteral("\\bI am\\b"), QRegularExpression::CaseInsensitiveOption);
-    // A learner who writes "I'm" meets the contracted form of every variant,
-    // even where the lesson only spelt "I am" out.
-    const auto contracted = [](const QString &text) { return text.contains(contraction); };
-    if (english && (contracted(answer) || std::any_of(variants.begin(), variants.end(), contracted))) {
-        const QStringList present = variants;
-        for (QString variant : present) {
-            variant.replace(longForm, QStringLiteral("I'm"));
-            if (!variants.contains(variant))
-                variants.append(variant);
+    // An English contraction and its full form are one answer, whichever of
+    // them the lesson spelt.
+    if (english) {
+        const QStringList stored = variants;
+        for (const QString &variant : stored) {
+            for (const QString &form : contractionForms(variant, answer)) {
+                if (!variants.contains(form))
+                    variants.append(form);
+            }
         }
     }
     return variants;
@@ -425,10 +376,15 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
     const QString comparable = comparableAnswer(answer);
     LessonWords ownWords(exercises);
     QHash<QString, int> ids;
-    AnswerTokens answerTokens{writingTokens(answer), {}};
     // An over-long answer is never aligned, so its tokens need no numbers.
-    if (answerTokens.tokens.size() <= kMaxTokens)
-        answerTokens.ids = tokenIds(answerTokens.tokens, ids);
+    const auto tokensOf = [&ids](QStringList tokens) {
+        AnswerTokens result{std::move(tokens), {}};
+        if (result.tokens.size() <= kMaxTokens)
+            result.ids = tokenIds(result.tokens, ids);
+        return result;
+    };
+    const AnswerTokens answerTokens = tokensOf(writingTokens(answer));
+    std::optional<AnswerTokens> answerMarks;
 
     QString bestText;
     Candidate best;
@@ -439,7 +395,16 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
         if (english)
             candidates += thanksReorderings(variant);
         for (const QString &text : candidates) {
-            Candidate candidate = classifyWritingIssues(answer, answerTokens, text, german, knownLanguage, ownWords, ids);
+            // A requested answer of marks alone is compared mark by mark.
+            QStringList expected = writingTokens(text);
+            const bool marks = expected.isEmpty();
+            if (marks) {
+                expected = writingTokens(text, true);
+                if (!answerMarks)
+                    answerMarks = tokensOf(writingTokens(answer, true));
+            }
+            Candidate candidate = classifyWritingIssues(answer, marks ? *answerMarks : answerTokens, text, expected,
+                                                        german, knownLanguage, ownWords, ids);
             const bool matches = comparableAnswer(text) == comparable;
             if (candidate.score < best.score || (candidate.score == best.score && matches && !bestMatches)) {
                 best = std::move(candidate);
@@ -449,13 +414,9 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
         }
     }
 
-    // Every word right and only the punctuation differs: say what, rather than
-    // leave a rejection without a reason.
-    // Only where there are words to punctuate: a sign or a symbol is part of
-    // the answer, and an answer of marks alone says nothing.
-    const bool sameWordCount = answerTokens.tokens.size() == writingTokens(bestText).size();
-    const bool symbolsChanged = sameWordCount && symbolsDiffer(answer, bestText);
-    if (best.score == 0 && !bestMatches && !answerTokens.tokens.isEmpty() && !symbolsChanged) {
+    // Every word, number and symbol right and only the punctuation differs:
+    // say what, rather than leave a rejection without a reason.
+    if (best.score == 0 && !bestMatches && !answerTokens.tokens.isEmpty()) {
         const bool commaMissing = german && bestText.count(QLatin1Char(',')) > answer.count(QLatin1Char(','));
         best.issues.append(QJsonObject{{QStringLiteral("kind"), kPunctuation}, {QStringLiteral("actual"), answer},
                                        {QStringLiteral("expected"), bestText}});
@@ -468,8 +429,7 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
         if (best.kinds.contains(kind))
             opportunities.append(kind);
     }
-    // A slip in a word is no excuse for a changed amount or sign beside it.
-    const bool writingOnly = !best.issues.isEmpty() && !symbolsChanged
+    const bool writingOnly = !best.issues.isEmpty()
         && std::all_of(best.issues.begin(), best.issues.end(), [](const QJsonObject &issue) {
                const QString kind = issue.value(QLatin1String("kind")).toString();
                return kind == kSpelling || kind == kCapitalization || kind == kPunctuation;

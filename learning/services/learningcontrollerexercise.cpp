@@ -141,9 +141,15 @@ void LearningController::answer(const QString& value)
         m_answerFeedback = {};
     }
     const QString given = Learning::normalizeAnswer(value);
-    bool matches = given == Learning::normalizeAnswer(ex.value(QStringLiteral("answer")).toString());
+    // An answer of end marks alone is those marks: "." is no "?".
+    const auto withoutSpaces = [](const QString& text) { return text.simplified().remove(QLatin1Char(' ')); };
+    const auto same = [&](const QString& text) {
+        const QString normal = Learning::normalizeAnswer(text);
+        return normal == given && (!given.isEmpty() || withoutSpaces(text) == withoutSpaces(value));
+    };
+    bool matches = same(ex.value(QStringLiteral("answer")).toString());
     for (const QJsonValue& accepted : ex.value(QStringLiteral("accepted")).toArray())
-        matches = matches || given == Learning::normalizeAnswer(accepted.toString());
+        matches = matches || same(accepted.toString());
     const bool writingOnly = written && m_answerFeedback.value(QStringLiteral("writingOnly")).toBool();
     const bool acceptedAnswer = matches || writingOnly
         || (written && m_answerFeedback.value(QStringLiteral("meaningMatch")).toBool());

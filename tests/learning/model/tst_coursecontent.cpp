@@ -300,20 +300,17 @@ private slots:
 
     void typedEnglishAnswersAcceptTheirUsualContractions()
     {
-        // A learner who types "That's why …" for "That is why …" is right; a
-        // sentence whose contraction the starter does not accept belongs in a
-        // choice or tile slot, where nothing is typed.
+        // A learner who types "That's why …" for "That is why …" is right, and
+        // the lesson needs no stored copy of it: judging takes either form.
         for (const UnitRow &row : kUnits) {
             const QJsonObject lesson = courseStarter(QLatin1String(row.id), QStringLiteral("en-US"), QStringLiteral("de"));
-            for (const QJsonValue &exercise : lesson.value(QLatin1String("exercises")).toArray()) {
+            const QJsonArray exercises = lesson.value(QLatin1String("exercises")).toArray();
+            for (const QJsonValue &exercise : exercises) {
                 if (exercise[QLatin1String("type")].toString() != QLatin1String("write"))
                     continue;
                 const QString answer = exercise[QLatin1String("answer")].toString();
-                const QString typed = normalizeAnswer(contractedByALearner(answer));
-                QStringList accepted{normalizeAnswer(answer)};
-                for (const QString &variant : strings(exercise[QLatin1String("accepted")].toArray()))
-                    accepted.append(normalizeAnswer(variant));
-                QVERIFY2(accepted.contains(typed), qPrintable(QLatin1String(row.id) + QStringLiteral(": ") + answer));
+                QVERIFY2(typedAnswerCounts(contractedByALearner(answer), exercise.toObject(), QStringLiteral("en-US"), exercises),
+                         qPrintable(QLatin1String(row.id) + QStringLiteral(": ") + answer));
             }
         }
     }

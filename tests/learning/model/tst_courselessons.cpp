@@ -382,13 +382,17 @@ private slots:
     {
         const QJsonArray exercises = courseStarter(QStringLiteral("greetings-people"), QStringLiteral("en-US"), QStringLiteral("de"))["exercises"].toArray();
         QCOMPARE(exercises[0]["answer"].toString(), QStringLiteral("I am ready."));
-        QCOMPARE(exercises[0]["accepted"].toArray(), QJsonArray{"I'm ready."});
         QCOMPARE(exercises[0]["prompt"].toString(), QStringLiteral("Übersetze ins Englische: Ich bin bereit."));
         QCOMPARE(exercises[0]["hint"].toString(), QStringLiteral("Der erste Buchstabe ist „I“."));
+        // The contraction is taken when the answer is judged, not copied into the lesson.
+        const auto judged = [](const QJsonArray &lesson, qsizetype index, const QString &answer) {
+            return analyseAnswer(answer, lesson[index].toObject(), QStringLiteral("en-US"), lesson);
+        };
+        QVERIFY(judged(exercises, 0, QStringLiteral("I'm ready."))["meaningMatch"].toBool());
         const QJsonArray negation = courseStarter(QStringLiteral("questions-negation"), QStringLiteral("en-US"), QStringLiteral("en"))["exercises"].toArray();
-        QCOMPARE(negation[2]["accepted"].toArray(), QJsonArray{"The rocket doesn't fly today."});
-        const QJsonArray plain = courseStarter(QStringLiteral("things-articles"), QStringLiteral("en-US"), QStringLiteral("de"))["exercises"].toArray();
-        QCOMPARE(plain[0]["accepted"].toArray(), QJsonArray());
+        QCOMPARE(negation[2]["answer"].toString(), QStringLiteral("The rocket does not fly today."));
+        QVERIFY(judged(negation, 2, QStringLiteral("The rocket doesn\u2019t fly today."))["meaningMatch"].toBool());
+        QVERIFY(!judged(negation, 2, QStringLiteral("The rocket flies today."))["meaningMatch"].toBool());
         const QJsonArray german = courseStarter(QStringLiteral("greetings-people"), QStringLiteral("de"), QStringLiteral("de"))["exercises"].toArray();
         QCOMPARE(german[0]["accepted"].toArray(), QJsonArray());
         QCOMPARE(german[0]["prompt"].toString(), QStringLiteral("Übersetze ins Deutsche: I am ready."));

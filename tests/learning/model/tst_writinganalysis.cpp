@@ -1,5 +1,6 @@
 #include "learning/model/writinganalysis.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include <algorithm>
@@ -126,6 +127,12 @@ private slots:
             << QStringLiteral("en") << writeExercise(QStringLiteral("Yes, I am ready."), {QStringLiteral("I'm ready.")})
             << QStringLiteral("Yes, I'm ready.")
             << result(QStringLiteral("Yes, I'm ready."), {}, kinds(kAllButNegation.mid(1)), true, false);
+        QTest::addRow("contraction spelt out")
+            << QStringLiteral("en-US") << writeExercise(QStringLiteral("What\u2019s that?")) << QStringLiteral("What is that?")
+            << result(QStringLiteral("What is that?"), {}, kinds(kAllButNegation.mid(1)), true, false);
+        QTest::addRow("full form contracted")
+            << QStringLiteral("en") << writeExercise(QStringLiteral("When is our flight?")) << QStringLiteral("when's our flight")
+            << result(QStringLiteral("When's our flight?"), {}, kinds(kAllButNegation.mid(1)), true, false);
         QTest::addRow("optional comma left out")
             << QStringLiteral("en") << writeExercise(QStringLiteral("After an hour, we take a break."))
             << QStringLiteral("After an hour we take a break.")
@@ -191,7 +198,11 @@ private slots:
         QTest::addRow("operator") << "en" << "1-1" << "1+1" << false;
         QTest::addRow("percent") << "en" << "50" << "50%" << false;
         QTest::addRow("decimal mark") << "en" << "1.5" << "1,5" << false;
-        QTest::addRow("comma beside a number") << "en" << "Room 5, please" << "Room 5 please" << false;
+        QTest::addRow("comma beside a number") << "en" << "Room 5, please" << "Room 5 please" << true;
+        QTest::addRow("commas between counts") << "en" << "I have 2 cats, 3 dogs." << "I have 2 cats 3 dogs" << true;
+        QTest::addRow("semicolon after a year") << "en" << "It was 1990, then 1991" << "It was 1990; then 1991" << true;
+        QTest::addRow("thousands mark") << "de" << "Das kostet 10.000 Euro." << "Das kostet 10000 Euro." << false;
+        QTest::addRow("time of day") << "en" << "at 3:15" << "at 3.15" << false;
         QTest::addRow("ampersand") << "en" << "Tom & Anna" << "Tom, Anna" << false;
         QTest::addRow("symbol after the words") << "en" << "I love you \u2665" << "I love you" << false;
         QTest::addRow("emoji") << "en" << "\U0001F600" << "\U0001F622" << false;
@@ -216,7 +227,98 @@ private slots:
             QVERIFY2(noted == punctuationOnly, said.constData());
             QVERIFY2(result.value(QStringLiteral("writingOnly")).toBool() == punctuationOnly, said.constData());
             QVERIFY2(!result.value(QStringLiteral("meaningMatch")).toBool(), said.constData());
+            // A refused answer shows where it differs.
+            QVERIFY2(!issues.isEmpty(), said.constData());
         }
+    }
+
+    // Judged right as the exercise flow takes a written answer: the same meaning
+    // or a difference in writing alone. A refused answer names a difference,
+    // the one given where there is one.
+    void judgesTypedAnswers_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QJsonObject>("named");
+        const auto row = [](const char *name, const char *language, const QString &requested, const QString &answer,
+                            bool right, const QJsonObject &named = {}) {
+            QTest::addRow("%s", name) << QString::fromLatin1(language) << requested << answer << right << named;
+        };
+        // Contractions, both ways.
+        row("is contracted", "en-US", "When is our flight?", "When's our flight?", true);
+        row("am contracted", "en-US", "I am twenty years old.", "I'm twenty years old.", true);
+        row("is spelt out", "en-US", "What's that?", "What is that?", true);
+        row("typographic apostrophe", "en", "What is that?", "What\u2019s that?", true);
+        row("small i in a contraction", "en", "I am twenty years old.", "i'm twenty years old", true);
+        row("isn't spelt out", "en", "It isn't far.", "It is not far.", true);
+        row("isn't as it's not", "en", "It isn't far.", "It's not far.", true);
+        row("it's not as isn't", "en", "It's not far.", "It isn't far.", true);
+        row("mixed forms", "en", "What is that? It's a dog.", "What's that? It is a dog.", true);
+        row("has contracted", "en", "He has been here.", "He's been here.", true);
+        row("has spelt out", "en", "She's never seen snow.", "She has never seen snow.", true);
+        row("is where has belongs", "en", "He's been here.", "He is been here.", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("is"), QStringLiteral("has")));
+        row("has where is belongs", "en", "He's happy.", "He has happy.", false);
+        row("has as a main verb", "en", "He has a dog.", "He's a dog.", false);
+        row("have contracted", "en", "We have finished.", "We've finished.", true);
+        row("would contracted", "en", "I would like a tea.", "I'd like a tea.", true);
+        row("would spelt out", "en", "I'd like a tea.", "I would like a tea.", true);
+        row("had where would belongs", "en", "I'd like a tea.", "I had like a tea.", false);
+        row("had spelt out", "en", "I'd seen it before.", "I had seen it before.", true);
+        row("would where had belongs", "en", "I'd seen it before.", "I would seen it before.", false);
+        row("had better", "en", "You had better go.", "You'd better go.", true);
+        row("will contracted", "en", "They will come.", "They'll come.", true);
+        row("won't", "en", "We will not stay.", "We won't stay.", true);
+        row("won't spelt out", "en", "We won't stay.", "We will not stay.", true);
+        row("can't spelt out", "en", "I can't swim.", "I cannot swim.", true);
+        row("can't as two words", "en", "I can't swim.", "I can not swim.", true);
+        row("cannot contracted", "en", "I cannot swim.", "I can't swim.", true);
+        row("shan't", "en", "We shall not wait.", "We shan't wait.", true);
+        row("don't spelt out", "en", "Don't touch it!", "Do not touch it!", true);
+        row("let's", "en", "Let us go home.", "Let's go home.", true);
+        row("let's spelt out", "en", "Let's go home.", "Let us go home.", true);
+        row("let us as allowed", "en", "They let us go home.", "They let's go home.", false);
+        row("possessive stays", "en", "Tom's book is red.", "Tom is book is red.", false);
+        row("no contraction at a clause's end", "en", "Yes, I am.", "Yes, I'm.", false);
+        row("contractions are English", "de", "What's that?", "What is that?", false);
+        // Punctuation beside numbers.
+        row("comma after a room number", "en", "Room 5 please", "Room 5, please", true);
+        row("semicolon after a year", "en", "It was 1990, then 1991", "It was 1990; then 1991", true);
+        row("decimal comma", "de", "1.5", "1,5", false, issue(QStringLiteral("word_choice"), QStringLiteral("1,5"), QStringLiteral("1.5")));
+        // Punctuation alone.
+        row("full stop for a question mark", "en", "?", ".", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("."), QStringLiteral("?")));
+        row("an extra mark", "en", "?", "?!", false, issue(QStringLiteral("addition"), QStringLiteral("!"), QString()));
+        row("the same mark", "en", "?", " ? ", true);
+        row("marks for a word", "en", "Why?", "?", false, issue(QStringLiteral("omission"), QString(), QStringLiteral("Why")));
+        // Symbols, signs and numbers.
+        row("currency", "en", "\u20AC5", "$5", false, issue(QStringLiteral("word_choice"), QStringLiteral("$"), QStringLiteral("\u20AC")));
+        row("minus sign", "en", "5", "-5", false, issue(QStringLiteral("word_choice"), QStringLiteral("-5"), QStringLiteral("5")));
+        row("percent sign", "en", "50", "50%", false, issue(QStringLiteral("addition"), QStringLiteral("%"), QString()));
+        row("missing percent sign", "en", "50%", "50", false, issue(QStringLiteral("omission"), QString(), QStringLiteral("%")));
+        row("emoji", "en", "\U0001F600", "\U0001F622", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("\U0001F622"), QStringLiteral("\U0001F600")));
+        row("another number", "en", "Room 5, please", "Room 6, please", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("6"), QStringLiteral("5")));
+    }
+    void judgesTypedAnswers()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, requested);
+        QFETCH(QString, answer);
+        QFETCH(bool, right);
+        QFETCH(QJsonObject, named);
+        const QJsonObject result = Learning::analyseAnswer(answer, writeExercise(requested), language, {});
+        const bool judgedRight = result.value(QStringLiteral("meaningMatch")).toBool()
+            || result.value(QStringLiteral("writingOnly")).toBool();
+        QCOMPARE(judgedRight, right);
+        const QJsonArray issues = result.value(QStringLiteral("issues")).toArray();
+        if (!right)
+            QVERIFY(!issues.isEmpty());
+        if (!named.isEmpty())
+            QVERIFY2(issues.contains(named), QJsonDocument(issues).toJson(QJsonDocument::Compact).constData());
     }
 
     void wordsOfTheLessonAreNoSlips()

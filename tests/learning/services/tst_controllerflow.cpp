@@ -120,6 +120,16 @@ private slots:
         const QJsonObject write = exercise(QStringLiteral("write"), QStringLiteral("Ich mag Äpfel."), options.first());
         QTest::addRow("write exact") << write << options.first() << false << QStringLiteral("correct") << QString();
         QTest::addRow("write capitals") << write << QStringLiteral("i like apples") << false << QStringLiteral("spelling") << QStringLiteral("write");
+        const QJsonObject contracted = exercise(QStringLiteral("write"), QStringLiteral("Was ist das?"), QStringLiteral("What's that?"));
+        QTest::addRow("write spelt out") << contracted << QStringLiteral("What is that?") << false << QStringLiteral("correct") << QString();
+        // End marks are no answer to leave out: "." is not "?".
+        const QJsonObject mark = exercise(QStringLiteral("write"), QStringLiteral("Which mark ends a question?"), QStringLiteral("?"));
+        QTest::addRow("write other mark") << mark << QStringLiteral(".") << false << QStringLiteral("retry") << QStringLiteral("write");
+        QTest::addRow("write same mark") << mark << QStringLiteral("? ") << false << QStringLiteral("correct") << QString();
+        const QJsonObject marks = exercise(QStringLiteral("choice"), QStringLiteral("Which mark ends a question?"), QStringLiteral("?"),
+                                           {QStringLiteral("?"), QStringLiteral("."), QStringLiteral("!")});
+        QTest::addRow("choice mark") << marks << QStringLiteral("?") << false << QStringLiteral("correct") << QString();
+        QTest::addRow("choice other mark") << marks << QStringLiteral(".") << false << QStringLiteral("retry") << QStringLiteral("write");
         const QJsonObject picture = exercise(QStringLiteral("picture"), QStringLiteral("Der Hund"), QStringLiteral("dog"),
                                              {QStringLiteral("dog"), QStringLiteral("cat")});
         QTest::addRow("picture wrong") << picture << QStringLiteral("cat") << false << QStringLiteral("retry") << QStringLiteral("picture");
