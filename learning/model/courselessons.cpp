@@ -18,6 +18,7 @@ namespace {
 
 constexpr qint64 kGenerationCap = 1000000;
 constexpr int kRounds = 32;
+constexpr qsizetype kMaxAccepted = 8; // the most a lesson record's exercise holds
 
 QString text(const QJsonObject &object, const char *key)
 {
@@ -108,6 +109,20 @@ QString contracted(QString answer)
     return answer;
 }
 
+// The other right answers the course lists for a sample in the answer's
+// language, after those already accepted and within what a lesson record holds.
+void appendListedAnswers(QJsonArray &accepted, const QJsonObject &sample, const QString &language,
+                         const QString &answer)
+{
+    for (const QJsonValue &value : readArray(readObject(sample, QStringLiteral("accepted")), language)) {
+        if (accepted.size() >= kMaxAccepted)
+            break;
+        const QString listed = value.toString();
+        if (value.isString() && !listed.trimmed().isEmpty() && listed != answer && !accepted.contains(value))
+            accepted.append(listed);
+    }
+}
+
 QJsonObject starterExercise(const QJsonArray &samples, qsizetype i, bool germanTarget, bool germanExplanations,
                             const QJsonObject &concepts)
 {
@@ -130,6 +145,7 @@ QJsonObject starterExercise(const QJsonArray &samples, qsizetype i, bool germanT
         if (alternative != answer)
             accepted.append(alternative);
     }
+    appendListedAnswers(accepted, sample, answerKey, answer);
     exercise.insert(QStringLiteral("accepted"), accepted);
 
     QString instruction;
@@ -161,6 +177,7 @@ QJsonObject starterExercise(const QJsonArray &samples, qsizetype i, bool germanT
         exercise.insert(QStringLiteral("type"), QStringLiteral("picture"));
         exercise.insert(QStringLiteral("answer"), picture);
         exercise.insert(QStringLiteral("options"), options);
+        exercise.insert(QStringLiteral("accepted"), QJsonArray());
         exercise.insert(QStringLiteral("prompt"), germanExplanations
                                                       ? QStringLiteral("Welches Bild zeigt „%1“?").arg(answer)
                                                       : QStringLiteral("Which picture shows “%1”? ").arg(answer));

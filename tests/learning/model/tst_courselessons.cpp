@@ -386,12 +386,30 @@ private slots:
         QCOMPARE(exercises[0]["prompt"].toString(), QStringLiteral("Übersetze ins Englische: Ich bin bereit."));
         QCOMPARE(exercises[0]["hint"].toString(), QStringLiteral("Der erste Buchstabe ist „I“."));
         const QJsonArray negation = courseStarter(QStringLiteral("questions-negation"), QStringLiteral("en-US"), QStringLiteral("en"))["exercises"].toArray();
-        QCOMPARE(negation[2]["accepted"].toArray(), QJsonArray{"The rocket doesn't fly today."});
+        QCOMPARE(negation[2]["accepted"].toArray(), QJsonArray({"The rocket doesn't fly today.", "The rocket is not flying today."}));
         const QJsonArray plain = courseStarter(QStringLiteral("things-articles"), QStringLiteral("en-US"), QStringLiteral("de"))["exercises"].toArray();
         QCOMPARE(plain[0]["accepted"].toArray(), QJsonArray());
         const QJsonArray german = courseStarter(QStringLiteral("greetings-people"), QStringLiteral("de"), QStringLiteral("de"))["exercises"].toArray();
-        QCOMPARE(german[0]["accepted"].toArray(), QJsonArray());
+        QCOMPARE(german[2]["accepted"].toArray(), QJsonArray());
         QCOMPARE(german[0]["prompt"].toString(), QStringLiteral("Übersetze ins Deutsche: I am ready."));
+    }
+
+    void startersAcceptTheAnswersTheSamplesList()
+    {
+        // Each language's list follows the contraction, whatever the slot's type,
+        // so the typed copy of a missed choice or tile slot keeps it too.
+        const auto accepted = [](const char *unit, const char *target, int index) {
+            return courseStarter(QLatin1String(unit), QLatin1String(target), QStringLiteral("en"))["exercises"][index]["accepted"].toArray();
+        };
+        QCOMPARE(accepted("greetings-introductions", "en-US", 2), QJsonArray({"I'm twenty years old.", "I am twenty."}));
+        QCOMPARE(accepted("greetings-introductions", "de", 2), QJsonArray{"Ich bin zwanzig."});
+        QCOMPARE(accepted("greetings-introductions", "de", 3), QJsonArray{"Ich lebe in Wien."});
+        QCOMPARE(accepted("greetings-introductions", "en-US", 3), QJsonArray());
+        QCOMPARE(accepted("challenge-dialogue", "en-US", 4), QJsonArray({"The bill, please.", "Check, please."}));
+        QCOMPARE(accepted("questions-words", "de", 2), QJsonArray({"Wieso ist der Bildschirm schwarz?", "Weshalb ist der Bildschirm schwarz?"}));
+        QCOMPARE(courseStarter(QStringLiteral("challenge-dialogue"), QStringLiteral("en-US"), QStringLiteral("en"))["exercises"][4]["type"].toString(),
+                 QStringLiteral("tiles"));
+        QCOMPARE(accepted("things-objects", "en-US", 1), QJsonArray{"the cat"});
     }
 
     void malformedProfilesStillGiveARequest()
