@@ -18,6 +18,7 @@ namespace {
 
 constexpr qint64 kGenerationCap = 1000000;
 constexpr int kRounds = 32;
+constexpr qsizetype kMaxAccepted = 8; // the most a lesson record's exercise holds
 
 QString text(const QJsonObject &object, const char *key)
 {
@@ -95,6 +96,20 @@ QString support(const QJsonObject &profile, const QString &unitId, const QString
                                                                          : QStringLiteral("balanced");
 }
 
+// The other right answers the course lists for a sample in the answer's
+// language, after those already accepted and within what a lesson record holds.
+void appendListedAnswers(QJsonArray &accepted, const QJsonObject &sample, const QString &language,
+                         const QString &answer)
+{
+    for (const QJsonValue &value : readArray(readObject(sample, QStringLiteral("accepted")), language)) {
+        if (accepted.size() >= kMaxAccepted)
+            break;
+        const QString listed = value.toString();
+        if (value.isString() && !listed.trimmed().isEmpty() && listed != answer && !accepted.contains(value))
+            accepted.append(listed);
+    }
+}
+
 QJsonObject starterExercise(const QJsonArray &samples, qsizetype i, bool germanTarget, bool germanExplanations,
                             const QJsonObject &concepts)
 {
@@ -112,6 +127,7 @@ QJsonObject starterExercise(const QJsonArray &samples, qsizetype i, bool germanT
     exercise.insert(QStringLiteral("options"), QJsonArray());
 
     QJsonArray accepted;
+    appendListedAnswers(accepted, sample, answerKey, answer);
     exercise.insert(QStringLiteral("accepted"), accepted);
 
     QString instruction;
@@ -143,6 +159,7 @@ QJsonObject starterExercise(const QJsonArray &samples, qsizetype i, bool germanT
         exercise.insert(QStringLiteral("type"), QStringLiteral("picture"));
         exercise.insert(QStringLiteral("answer"), picture);
         exercise.insert(QStringLiteral("options"), options);
+        exercise.insert(QStringLiteral("accepted"), QJsonArray());
         exercise.insert(QStringLiteral("prompt"), germanExplanations
                                                       ? QStringLiteral("Welches Bild zeigt „%1“?").arg(answer)
                                                       : QStringLiteral("Which picture shows “%1”? ").arg(answer));

@@ -5,6 +5,7 @@
 #include "learning/model/grammar.h"
 #include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
+#include "learning/model/spellingslips.h"
 #include "learning/model/writinganalysis.h"
 
 #include <QFile>
@@ -129,6 +130,67 @@ bool typedAnswerCounts(const QString &answer, const QJsonObject &exercise, const
     }
     const QJsonObject feedback = analyseAnswer(answer, exercise, language, exercises);
     return feedback.value(QLatin1String("meaningMatch")).toBool() || feedback.value(QLatin1String("writingOnly")).toBool();
+}
+
+// Letters to add, drop, change or swap to turn one word into the other.
+int editDistance(const QString &first, const QString &second)
+{
+    QList<QList<int>> d(first.size() + 1, QList<int>(second.size() + 1));
+    for (qsizetype i = 0; i <= first.size(); ++i)
+        d[i][0] = int(i);
+    for (qsizetype j = 0; j <= second.size(); ++j)
+        d[0][j] = int(j);
+    for (qsizetype i = 1; i <= first.size(); ++i) {
+        for (qsizetype j = 1; j <= second.size(); ++j) {
+            const int change = first.at(i - 1) == second.at(j - 1) ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && first.at(i - 1) == second.at(j - 2) && first.at(i - 2) == second.at(j - 1))
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[first.size()][second.size()];
+}
+
+// Whether a listed answer is the requested one with a word misspelt: the same
+// words but one, one or two letters off, and that one no word the course knows.
+bool misspelling(const QString &listed, const QString &answer)
+{
+    // Real words and spellings the lists use that the samples do not.
+    static const QSet<QString> realWords{"cafe", "dies", "erst", "gerne", "tschüs"};
+    const QStringList words = answerWords(listed);
+    const QStringList wanted = answerWords(answer);
+    if (words.size() != wanted.size())
+        return false;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words[i] == wanted[i])
+            continue;
+        if (at >= 0)
+            return false;
+        at = i;
+    }
+    return at >= 0 && editDistance(words[at], wanted[at]) <= 2 && !knownWords().contains(words[at])
+        && !realWords.contains(words[at]);
+}
+
+// What is wrong with the other right answers listed for an answer, or empty.
+QString listFault(const QString &answer, const QJsonValue &list)
+{
+    if (!list.isArray() || list.toArray().isEmpty())
+        return QStringLiteral("no list");
+    QSet<QString> seen{normalizeAnswer(answer)};
+    for (const QJsonValue &value : list.toArray()) {
+        const QString listed = value.toString();
+        // Accepted answers hold at most 300 characters.
+        if (!validText(value, 300) || listed != listed.trimmed() || listed.contains(QStringLiteral("  ")))
+            return QStringLiteral("not a text: ") + listed;
+        if (seen.contains(normalizeAnswer(listed)))
+            return QStringLiteral("repeated: ") + listed;
+        if (misspelling(listed, answer))
+            return QStringLiteral("misspelt: ") + listed;
+        seen.insert(normalizeAnswer(listed));
+    }
+    return {};
 }
 
 // A skill's starter lesson from the shipped file, or a unit's lesson built from its samples.
@@ -298,6 +360,76 @@ private slots:
         }
     }
 
+    void listedAnswersAreOtherRightAnswers()
+    {
+        QVERIFY(misspelling(QStringLiteral("It is a big stadiun."), QStringLiteral("It is a big stadium.")));
+        QVERIFY(misspelling(QStringLiteral("Ich wohen in Wien."), QStringLiteral("Ich wohne in Wien.")));
+        QVERIFY(!misspelling(QStringLiteral("It is a large stadium."), QStringLiteral("It is a big stadium.")));
+        QVERIFY(!misspelling(QStringLiteral("Ich lebe in Wien."), QStringLiteral("Ich wohne in Wien.")));
+        QCOMPARE(listFault(QStringLiteral("Hello!"), QJsonArray{"hello"}), QStringLiteral("repeated: hello"));
+
+        const QJsonArray units = document(QStringLiteral("curriculum.json")).value(QLatin1String("units")).toArray();
+        for (const QJsonValue &unit : units) {
+            const QString id = unit[QLatin1String("id")].toString();
+            const QJsonArray samples = unit[QLatin1String("samples")].toArray();
+            for (const QJsonValue &sample : samples) {
+                if (!sample.toObject().contains(QLatin1String("accepted")))
+                    continue;
+                const QJsonObject lists = sample[QLatin1String("accepted")].toObject();
+                QVERIFY2(!lists.isEmpty() && QSet<QString>({"en", "de"}).contains(toSet(lists.keys())), qPrintable(id));
+                for (const QString &language : lists.keys()) {
+                    const QString fault = listFault(sample[language].toString(), lists.value(language));
+                    QVERIFY2(fault.isEmpty(), qPrintable(id + QLatin1Char(' ') + fault));
+                }
+            }
+            for (const char *target : {"en-US", "de"}) {
+                const QString language = QLatin1String(target).left(2);
+                const QJsonArray exercises = courseStarter(id, QLatin1String(target), QStringLiteral("en"))["exercises"].toArray();
+                for (qsizetype i = 0; i < exercises.size(); ++i) {
+                    const QJsonObject exercise = exercises[i].toObject();
+                    const QJsonArray listed = samples[i][QLatin1String("accepted")][language].toArray();
+                    // A picture slot is answered with a picture, never typed.
+                    if (exercise.value(QLatin1String("type")).toString() == QLatin1String("picture")) {
+                        QVERIFY2(listed.isEmpty(), qPrintable(id));
+                        continue;
+                    }
+                    // Nothing listed is lost to the record's limit of eight.
+                    const QJsonArray accepted = exercise.value(QLatin1String("accepted")).toArray();
+                    for (const QJsonValue &value : listed)
+                        QVERIFY2(accepted.contains(value), qPrintable(id + QStringLiteral(": ") + value.toString()));
+                    // No distractor is another right answer.
+                    const QString answer = exercise.value(QLatin1String("answer")).toString();
+                    if (exercise.value(QLatin1String("type")).toString() != QLatin1String("choice"))
+                        continue;
+                    for (const QString &option : strings(exercise.value(QLatin1String("options")).toArray())) {
+                        if (option != answer)
+                            QVERIFY2(distinctWhenNormalised(strings(accepted) << option), qPrintable(id + QStringLiteral(": ") + option));
+                    }
+                }
+            }
+        }
+
+        const QJsonObject starter = document(QStringLiteral("starter.json"));
+        for (const QString &target : starter.keys()) {
+            for (const QJsonValue &lesson : starter.value(target).toObject()) {
+                for (const QJsonValue &exercise : lesson[QLatin1String("exercises")].toArray()) {
+                    const QString answer = exercise[QLatin1String("answer")].toString();
+                    const QJsonArray accepted = exercise[QLatin1String("accepted")].toArray();
+                    if (accepted.isEmpty())
+                        continue;
+                    const QString fault = listFault(answer, accepted);
+                    QVERIFY2(fault.isEmpty(), qPrintable(target + QLatin1Char(' ') + answer + QLatin1Char(' ') + fault));
+                    if (exercise[QLatin1String("type")].toString() != QLatin1String("choice"))
+                        continue;
+                    for (const QString &option : strings(exercise[QLatin1String("options")].toArray())) {
+                        if (option != answer)
+                            QVERIFY2(distinctWhenNormalised(strings(accepted) << option), qPrintable(target + QStringLiteral(": ") + option));
+                    }
+                }
+            }
+        }
+    }
+
     void typedEnglishAnswersAcceptTheirUsualContractions()
     {
         // A learner who types "That's why …" for "That is why …" is right, and
@@ -319,8 +451,8 @@ private slots:
     {
         // A sentence a learner may type, with a right translation of its prompt
         // that a teacher would take: the literal one, the polite "Sie", the
-        // other common word. Where the slot cannot accept it, the sentence
-        // belongs in a choice or tile slot, where nothing is typed.
+        // other common word, the other word order. Choice and tile slots count
+        // too: a missed one comes back typed in the review.
         QTest::addColumn<QString>("lesson");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("prompt");
@@ -349,7 +481,19 @@ private slots:
             "Our flight was late, so we missed our connection.");
         row("challenge-together", "de", "Our flight was delayed, so we missed our connection.",
             "Unser Flug war verspätet, deshalb haben wir unseren Anschluss verpasst.");
+        row("things-descriptions", "en-US", "Es ist ein großes Stadion.", "It is a large stadium.");
+        row("everyday-actions", "en-US", "Wir schwimmen im See.", "We are swimming in the lake.");
+        row("stories-sequences", "en-US", "Bevor wir nach Hause gehen, essen wir ein Sandwich.", "Before we go home, we have a sandwich.");
+        row("challenge-possibilities", "en-US", "Der Computer könnte zu alt sein.", "The computer might be too old.");
+        row("stories-telling", "de", "Then he was happy again.", "Dann war er wieder froh.");
+        row("questions-words", "de", "Why is the screen black?", "Wieso ist der Bildschirm schwarz?");
+        row("greetings-introductions", "en-US", "Ich bin zwanzig Jahre alt.", "I'm twenty.");
+        row("everyday-routines", "de", "I get up at seven o'clock.", "Ich stehe um sieben auf.");
+        row("everyday-time", "en-US", "Mein Wecker klingelt um sechs Uhr.", "My alarm goes off at six.");
+        row("things-plurals", "en-US", "Die Kinder sind im Garten.", "The children are in the yard.");
+        row("challenge-together", "de", "If you have time, you should visit the castle.", "Wenn Sie Zeit haben, sollten Sie die Burg besuchen.");
         row("questions", "de", "How old are you?", "Wie alt sind Sie?");
+        row("greetings", "de", "Thank you!", "Danke schön!");
         row("greetings", "en-US", "Ich heiße Anna.", "I am called Anna.");
     }
 
@@ -364,9 +508,13 @@ private slots:
             return exercise[QLatin1String("prompt")].toString().endsWith(prompt);
         });
         QVERIFY2(asked != exercises.end(), "no exercise asks for it");
-        const QJsonObject exercise = (*asked).toObject();
-        if (exercise.value(QLatin1String("type")).toString() != QLatin1String("write"))
-            return;
+        QJsonObject exercise = (*asked).toObject();
+        const QString type = exercise.value(QLatin1String("type")).toString();
+        QVERIFY2(type != QLatin1String("picture") && !exercise.value(QLatin1String("prompt")).toString().contains(QLatin1String("____")),
+                 "nothing is typed there");
+        // The review's typed copy of a missed choice or tile slot.
+        exercise.insert(QStringLiteral("type"), QStringLiteral("write"));
+        exercise.insert(QStringLiteral("options"), QJsonArray());
         QVERIFY2(typedAnswerCounts(answer, exercise, target, exercises),
                  qPrintable(QStringLiteral("only \"") + exercise.value(QLatin1String("answer")).toString() + QLatin1Char('"')));
     }
@@ -518,6 +666,10 @@ private slots:
             for (const QJsonValue &sample : unit[QLatin1String("samples")].toArray()) {
                 texts.add(QStringLiteral("en"), sample[QLatin1String("en")]);
                 texts.add(QStringLiteral("de"), sample[QLatin1String("de")]);
+                for (const char *language : {"en", "de"}) {
+                    for (const QJsonValue &listed : sample[QLatin1String("accepted")][QLatin1String(language)].toArray())
+                        texts.add(QLatin1String(language), listed);
+                }
             }
         }
         const QJsonObject paths = document(QStringLiteral("course-paths.json"));
@@ -557,6 +709,8 @@ private slots:
                         texts.add(explained, exercise[QLatin1String(key)]);
                     if (exercise[QLatin1String("type")].toString() != QLatin1String("picture"))
                         texts.add(learnt, exercise[QLatin1String("answer")]);
+                    for (const QJsonValue &listed : exercise[QLatin1String("accepted")].toArray())
+                        texts.add(learnt, listed);
                 }
             }
         }

@@ -393,9 +393,29 @@ private slots:
         QCOMPARE(negation[2]["answer"].toString(), QStringLiteral("The rocket does not fly today."));
         QVERIFY(judged(negation, 2, QStringLiteral("The rocket doesn\u2019t fly today."))["meaningMatch"].toBool());
         QVERIFY(!judged(negation, 2, QStringLiteral("The rocket flies today."))["meaningMatch"].toBool());
+        const QJsonArray plain = courseStarter(QStringLiteral("things-articles"), QStringLiteral("en-US"), QStringLiteral("de"))["exercises"].toArray();
+        QCOMPARE(plain[0]["accepted"].toArray(), QJsonArray());
         const QJsonArray german = courseStarter(QStringLiteral("greetings-people"), QStringLiteral("de"), QStringLiteral("de"))["exercises"].toArray();
-        QCOMPARE(german[0]["accepted"].toArray(), QJsonArray());
+        QCOMPARE(german[2]["accepted"].toArray(), QJsonArray());
         QCOMPARE(german[0]["prompt"].toString(), QStringLiteral("Übersetze ins Deutsche: I am ready."));
+    }
+
+    void startersAcceptTheAnswersTheSamplesList()
+    {
+        // Each language's list is copied whatever the slot's type, so the typed
+        // copy of a missed choice or tile slot keeps it too.
+        const auto accepted = [](const char *unit, const char *target, int index) {
+            return courseStarter(QLatin1String(unit), QLatin1String(target), QStringLiteral("en"))["exercises"][index]["accepted"].toArray();
+        };
+        QCOMPARE(accepted("greetings-introductions", "en-US", 2), QJsonArray{"I am twenty."});
+        QCOMPARE(accepted("greetings-introductions", "de", 2), QJsonArray{"Ich bin zwanzig."});
+        QCOMPARE(accepted("greetings-introductions", "de", 3), QJsonArray{"Ich lebe in Wien."});
+        QCOMPARE(accepted("greetings-introductions", "en-US", 3), QJsonArray());
+        QCOMPARE(accepted("challenge-dialogue", "en-US", 4), QJsonArray({"The bill, please.", "Check, please."}));
+        QCOMPARE(accepted("questions-words", "de", 2), QJsonArray({"Wieso ist der Bildschirm schwarz?", "Weshalb ist der Bildschirm schwarz?"}));
+        QCOMPARE(courseStarter(QStringLiteral("challenge-dialogue"), QStringLiteral("en-US"), QStringLiteral("en"))["exercises"][4]["type"].toString(),
+                 QStringLiteral("tiles"));
+        QCOMPARE(accepted("things-objects", "en-US", 1), QJsonArray{"the cat"});
     }
 
     void malformedProfilesStillGiveARequest()

@@ -1,4 +1,6 @@
 #include "learnerfixtures.h"
+#include "learning/model/coursedata.h"
+#include "learning/model/courselessons.h"
 #include "learning/model/courseprogress.h"
 #include "learning/model/lenientjson.h"
 #include "support/testserver.h"
@@ -167,6 +169,84 @@ private slots:
             learning.practiseMistakes();
             QCOMPARE(learning.contentOrigin(), QStringLiteral("targeted-review"));
             QCOMPARE(learning.exercise().value(QStringLiteral("type")).toString(), reviewType);
+        }
+    }
+
+    // Every offline course lesson, with the other right answers the course
+    // data list for each of its slots: each unit's lesson, built from its
+    // samples, and each skill's starter, for both targets.
+    void listedAnswersAreRight_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QJsonObject>("lesson");
+        QTest::addColumn<QJsonArray>("listed");
+        QFile file(QStringLiteral(":/learning/starter.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject starters = QJsonDocument::fromJson(file.readAll()).object();
+        for (const char *target : {"en-US", "de"}) {
+            const QString language = QLatin1String(target).left(2);
+            for (const QJsonValue &unit : Learning::curriculum().value(QStringLiteral("units")).toArray()) {
+                const QString id = unit.toObject().value(QStringLiteral("id")).toString();
+                const QJsonObject lesson = Learning::courseStarter(id, QLatin1String(target), QStringLiteral("en"));
+                QJsonArray listed;
+                for (const QJsonValue &sample : unit.toObject().value(QStringLiteral("samples")).toArray())
+                    listed.append(sample.toObject().value(QStringLiteral("accepted")).toObject().value(language));
+                QTest::addRow("%s %s", target, qPrintable(id)) << QString::fromLatin1(target) << lesson << listed;
+            }
+            for (const QString &skill : Learning::curriculumSkills()) {
+                const QJsonObject lesson = starters.value(QLatin1String(target)).toObject().value(skill).toObject();
+                QJsonArray listed;
+                for (const QJsonValue &exercise : lesson.value(QStringLiteral("exercises")).toArray())
+                    listed.append(exercise.toObject().value(QStringLiteral("accepted")));
+                QTest::addRow("%s %s starter", target, qPrintable(skill)) << QString::fromLatin1(target) << lesson << listed;
+            }
+        }
+    }
+
+    void listedAnswersAreRight()
+    {
+        // Each run gives every typed slot its next listed answer; then every
+        // slot is missed once, and the review's typed copies get the same.
+        QFETCH(QString, target);
+        QFETCH(QJsonObject, lesson);
+        QFETCH(QJsonArray, listed);
+        const qsizetype count = lesson.value(QStringLiteral("exercises")).toArray().size();
+        QCOMPARE(listed.size(), count);
+        qsizetype runs = 0;
+        for (const QJsonValue &answers : std::as_const(listed))
+            runs = std::max(runs, answers.toArray().size());
+        LearningController learning(nullptr, seed(profile(QStringLiteral("a"), target)));
+        const auto play = [&learning, &listed, count](qsizetype run, bool review) {
+            for (qsizetype position = 0; position < count; ++position) {
+                const QVariantMap exercise = learning.exercise();
+                const QString type = exercise.value(QStringLiteral("type")).toString();
+                const QJsonArray answers = type == QLatin1String("picture") ? QJsonArray() : listed.at(position).toArray();
+                if (review && type != QLatin1String("picture"))
+                    QCOMPARE(type, QStringLiteral("write"));
+                if (type == QLatin1String("write") && run < answers.size()) {
+                    learning.answer(answers.at(run).toString());
+                    QVERIFY2(learning.feedback() == QLatin1String("correct"),
+                             qPrintable(answers.at(run).toString() + QStringLiteral(" for ")
+                                        + exercise.value(QStringLiteral("answer")).toString()));
+                } else {
+                    learning.answer(wrongAnswer());
+                }
+                learning.next();
+            }
+            QCOMPARE(learning.stage(), QStringLiteral("complete"));
+        };
+        learning.begin(lesson);
+        for (qsizetype run = 0; run < runs && !QTest::currentTestFailed(); ++run) {
+            play(run, false);
+            learning.repeatActivity();
+        }
+        play(runs, false);
+        learning.practiseMistakes();
+        QCOMPARE(learning.contentOrigin(), QStringLiteral("targeted-review"));
+        QCOMPARE(learning.total(), int(count));
+        for (qsizetype run = 0; run < runs && !QTest::currentTestFailed(); ++run) {
+            play(run, true);
+            learning.repeatActivity();
         }
     }
 
