@@ -102,12 +102,21 @@ public:
     Q_INVOKABLE void watchValueChanges()
     {
         valueChanges().clear();
-        QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&noteUpdate);
-        if (previous != &noteUpdate)
-            forwardedHandler() = previous;
+        watch();
     }
 
     Q_INVOKABLE int valueChangesOf(QObject *target) const { return valueChanges().value(target); }
+
+    // Notes from now on what each focus event tells a reader: the name and
+    // the description the focused object has as the event is sent.
+    Q_INVOKABLE void watchFocus()
+    {
+        focusReadings().clear();
+        watch();
+    }
+
+    // What the reader heard as the focus landed on target, each landing "name | description".
+    Q_INVOKABLE QStringList focusReadingsOf(QObject *target) const { return focusReadings().value(target); }
 
 private:
     QHash<QObject *, QString> m_descriptions;
@@ -116,6 +125,19 @@ private:
     {
         static QHash<QObject *, int> counts;
         return counts;
+    }
+
+    static QHash<QObject *, QStringList> &focusReadings()
+    {
+        static QHash<QObject *, QStringList> readings;
+        return readings;
+    }
+
+    static void watch()
+    {
+        QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(&noteUpdate);
+        if (previous != &noteUpdate)
+            forwardedHandler() = previous;
     }
 
     static QAccessible::UpdateHandler &forwardedHandler()
@@ -128,6 +150,11 @@ private:
     {
         if (event->type() == QAccessible::ValueChanged && event->object())
             ++valueChanges()[event->object()];
+        if (event->type() == QAccessible::Focus && event->object()) {
+            if (QAccessibleInterface *iface = event->accessibleInterface())
+                focusReadings()[event->object()] << iface->text(QAccessible::Name) + QStringLiteral(" | ")
+                                                        + iface->text(QAccessible::Description);
+        }
         // Handed on as if no one watched: to the handler before, else to the platform.
         QAccessible::installUpdateHandler(forwardedHandler());
         QAccessible::updateAccessibility(event);
@@ -329,6 +356,14 @@ private:
             else if (object && !handled(object, action))
                 fault(QStringLiteral("%1 left to Qt 6.4, which %2").arg(action, qtDefault(role)));
         }
+        if (role == QAccessible::Dialog && name.isEmpty())
+            fault(QStringLiteral("unnamed dialog"));
+        // Qt 6.4 reads the range from minimumValue and maximumValue, which the controls lack.
+        QAccessibleValueInterface *value = iface->valueInterface();
+        if (value && (role == QAccessible::Slider || role == QAccessible::SpinBox)
+            && value->minimumValue().toDouble() >= value->maximumValue().toDouble())
+            fault(QStringLiteral("no range (minimum %1, maximum %2)")
+                      .arg(value->minimumValue().toString(), value->maximumValue().toString()));
         if (role == QAccessible::ComboBox && object) {
             const QString shown = object->property("currentText").toString().trimmed();
             if (!shown.isEmpty() && !name.contains(shown))

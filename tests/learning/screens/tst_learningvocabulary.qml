@@ -576,38 +576,90 @@ TestCase {
         tryVerify(() => part(pane, "vocabularySetPicker").mapToItem(list, 0, 0).y >= 7)
     }
 
-    function test_tabReachesEveryWordAndScrollsToIt() {
-        verify(learning.importVocabulary(pairs(25)))
+    function shortWordList(count) {
+        verify(learning.importVocabulary(pairs(count)))
         const pane = makePane()
         pane.height = 500
         waitForRendering(pane)
         testCase.Window.window.requestActivate()
         tryVerify(() => testCase.Window.window.active)
+        return pane
+    }
+
+    // The row whose remove button has the focus, or -1.
+    function focusedRow() {
+        const item = testCase.Window.window.activeFocusItem
+        if (!item || item.objectName !== "removeVocabularyWord")
+            return -1
+        return Number(item.parent.objectName.replace("vocabularyWord_", ""))
+    }
+
+    // Down the list with Tab and up again with Shift+Tab, as a reader does:
+    // each press lands on the neighbouring row, shown, and the row after it is
+    // made while they read. The list makes its rows upwards when scrolled up,
+    // and Tab would follow that order.
+    function test_tabReachesEveryWordAndScrollsToIt() {
+        const pane = shortWordList(25)
         part(pane, "vocabularySetPicker").forceActiveFocus()
         const list = part(pane, "vocabularyWordList")
-        const reached = []
-        for (let i = 0; i < 100 && reached.length < 25; ++i) {
-            keyClick(Qt.Key_Tab)
+        const step = (key, expected, beyond) => {
+            keyClick(key)
             wait(0)
             const item = testCase.Window.window.activeFocusItem
-            if (item.objectName !== "removeVocabularyWord")
-                continue
-            reached.push(item.parent.objectName)
+            compare(focusedRow(), expected, "the press lands on the neighbouring row, not " + item.objectName)
             const inView = () => {
                 const top = item.mapToItem(list, 0, 0).y
                 return top >= 0 && top + item.height <= list.height
             }
             tryVerify(inView, 1000, "the focused button is in view")
-            // A reader's next press finds the row below: the view makes it while they read.
-            const next = "vocabularyWord_" + reached.length
-            if (reached.length < 25)
-                tryVerify(() => findChild(list.contentItem, next) !== null, 2000, next)
+            if (beyond >= 0 && beyond < 25)
+                tryVerify(() => findChild(list.contentItem, "vocabularyWord_" + beyond) !== null, 2000,
+                          "vocabularyWord_" + beyond)
         }
-        compare(reached.length, 25)
-        compare(reached[24], "vocabularyWord_24")
+        for (let press = 0; press < 20 && focusedRow() < 0; ++press) {
+            keyClick(Qt.Key_Tab)
+            wait(0)
+        }
+        compare(focusedRow(), 0, "Tab from the header reaches the first word")
+        for (let row = 1; row < 25; ++row)
+            step(Qt.Key_Tab, row, row + 1)
         const last = testCase.Window.window.activeFocusItem
         compare(last.Accessible.name, "Remove vocabulary pair")
         compare(last.Accessible.description, "Wort24 → word24")
+        for (let row = 23; row >= 0; --row)
+            step(Qt.Key_Backtab, row, row - 1)
+        keyClick(Qt.Key_Backtab)
+        compare(testCase.Window.window.activeFocusItem.objectName, "pasteVocabularyList", "Shift+Tab leaves the words upwards")
+        // The rows were made upwards: Tab from the header still starts at the first.
+        keyClick(Qt.Key_Tab)
+        compare(focusedRow(), 0)
+    }
+
+    // Presses faster than the list makes its rows skip none, either way,
+    // and go on past the last word.
+    function test_quickTabsSkipNoWord() {
+        const pane = shortWordList(25)
+        part(pane, "pasteVocabularyList").forceActiveFocus(Qt.TabFocusReason)
+        const rows = []
+        for (let press = 0; press < 25; ++press) {
+            keyClick(Qt.Key_Tab)
+            rows.push(focusedRow())
+        }
+        for (let press = 0; press < 24; ++press) {
+            keyClick(Qt.Key_Backtab)
+            rows.push(focusedRow())
+        }
+        const expected = []
+        for (let row = 0; row < 25; ++row)
+            expected.push(row)
+        for (let row = 23; row >= 0; --row)
+            expected.push(row)
+        compare(rows.join(" "), expected.join(" "))
+        for (let press = 0; press < 24; ++press)
+            keyClick(Qt.Key_Tab)
+        compare(focusedRow(), 24)
+        keyClick(Qt.Key_Tab)
+        verify(focusedRow() < 0, "Tab from the last word leaves the words")
     }
 
     function catalog(code) {

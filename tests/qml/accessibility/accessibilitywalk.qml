@@ -27,6 +27,7 @@ TestCase {
     Component { id: formalityComponent; FormalityControl {} }
     Component { id: buttonComponent; AppButton { text: "Copy" } }
     Component { id: spyComponent; SignalSpy {} }
+    Component { id: utilitiesComponent; WorkspaceUtilities { y: 200; width: 400; height: 48 } }
 
     function initTestCase() {
         // The bridge comes up over the session bus once the event loop runs.
@@ -64,6 +65,18 @@ TestCase {
         return main
     }
 
+    // The reading options of the row under the editors, as the named button opens them.
+    function readingOptions(button, preferences) {
+        app.preferences = Object.assign(app.sessionPreferences(), preferences || {})
+        const utilities = createTemporaryObject(utilitiesComponent, testCase)
+        if (button === "workspaceUtilitiesButton")
+            utilities.availableWidth = 200
+        findChild(utilities, button).clicked()
+        const popup = findChild(utilities, "workspaceUtilitiesPopup")
+        tryCompare(popup, "opened", true)
+        return popup.contentItem.parent
+    }
+
     function settingsOn(category) {
         const pane = createTemporaryObject(settingsComponent, testCase)
         pane.category = category
@@ -96,7 +109,10 @@ TestCase {
         { tag: "insight", open: () => openDialog(insightComponent) },
         { tag: "review", open: () => openDialog(reviewComponent) },
         { tag: "translation tools", open: () => openDialog(toolsComponent) },
-        { tag: "language picker", open: () => openDialog(pickerComponent) }
+        { tag: "language picker", open: () => openDialog(pickerComponent) },
+        { tag: "playback speed", open: () => readingOptions("desktopPlaybackSpeedButton") },
+        { tag: "editor text size", open: () => readingOptions("desktopTextSizeButton") },
+        { tag: "reading and help", open: () => readingOptions("workspaceUtilitiesButton") }
     ]
 
     function test_screenReaderMeetsNoFault_data() {
@@ -139,6 +155,30 @@ TestCase {
         accessibilityProbe.activate()
         verify(accessibilityProbe.doAction(control, data.action), data.action + " offered")
         compare(writes(data.key), data.saved)
+    }
+
+    // The reading options read as a dialog named by their heading, and their
+    // sliders read the value and its range (Qt 6.4 asks for minimumValue and maximumValue).
+    function test_readingOptionsReadTheirNameAndRange_data() {
+        return [
+            { tag: "playback speed", button: "desktopPlaybackSpeedButton", preferences: { speechRate: 2 },
+              name: "Playback speed", slider: "workspaceSpeechRate", value: 2, minimum: -5, maximum: 5 },
+            { tag: "editor text size", button: "desktopTextSizeButton", preferences: { editorSize: 24 },
+              name: "Editor text size · 24", slider: "workspaceTextSize", value: 24, minimum: 16, maximum: 32 }
+        ]
+    }
+
+    function test_readingOptionsReadTheirNameAndRange(data) {
+        const frame = readingOptions(data.button, data.preferences)
+        accessibilityProbe.activate()
+        const dialog = accessibilityProbe.node(frame)
+        compare(dialog.role, "dialog")
+        compare(dialog.name, data.name)
+        const slider = accessibilityProbe.node(findChild(frame, data.slider))
+        compare(slider.role, "slider")
+        compare(slider.value, data.value)
+        compare(slider.minimum, data.minimum)
+        compare(slider.maximum, data.maximum)
     }
 
     // A value that changes under a binding (from elsewhere) is shown, never written back.

@@ -18,6 +18,8 @@ QtObject {
     property bool clipboardImage: false
     // What the file chooser answers: a file URL, or empty for a cancelled choice.
     property string chosenFile: ""
+    // Run while the chooser is open, as its window takes the focus (and may give it back).
+    property var whileChoosing: null
 
     // Window handling: menu-bar mode and the tray are off unless a test turns them on.
     property bool menuBarMode: false
@@ -55,7 +57,12 @@ QtObject {
     function clipboardText() { record("clipboardText", []); return clipboard }
     function pasteImageIfAvailable() { record("pasteImageIfAvailable", []); return clipboardImage }
     function imageFile(url) { record("imageFile", url === undefined ? [] : [url]) }
-    function chooseFile(title, filter, save) { record("chooseFile", [title, filter, save]); return chosenFile }
+    function chooseFile(title, filter, save) {
+        record("chooseFile", [title, filter, save])
+        if (whileChoosing)
+            whileChoosing()
+        return chosenFile
+    }
     function pasteImage() { record("pasteImage", []) }
     function region() { record("region", []) }
     function speak(output) { record("speak", [output]) }
@@ -123,6 +130,7 @@ QtObject {
         clipboard = ""
         clipboardImage = false
         chosenFile = ""
+        whileChoosing = null
         shortcutMessage = ""
         shortcutSequencesSupported = false
         globalShortcutsAvailable = true

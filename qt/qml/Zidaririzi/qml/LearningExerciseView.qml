@@ -216,6 +216,10 @@ ColumnLayout {
         return Strings.t("Not available: this answer has been checked.", "Nicht mehr möglich: Diese Antwort wurde geprüft.")
     }
 
+    function counterText() {
+        return Strings.t("Activity %1 of %2", "Aufgabe %1 von %2").arg(learning.position + 1).arg(learning.total)
+    }
+
     function heading() {
         switch (taskType) {
         case "choice": return Strings.t("Choose the answer that fits", "Wähle die passende Antwort")
@@ -410,8 +414,7 @@ ColumnLayout {
                             AppLabel {
                                 objectName: "learningExerciseCounter"
                                 width: parent.width
-                                text: Strings.t("Activity %1 of %2", "Aufgabe %1 von %2")
-                                      .arg(learning.position + 1).arg(learning.total)
+                                text: view.counterText()
                                 color: Theme.brand
                                 font.weight: Font.DemiBold
                             }
@@ -424,8 +427,7 @@ ColumnLayout {
                                 text: view.heading()
                                 font.pixelSize: Theme.scaledSize(view.narrow ? 17 : 20)
                                 font.weight: Font.DemiBold
-                                Accessible.name: Strings.t("Activity %1 of %2", "Aufgabe %1 von %2")
-                                                 .arg(learning.position + 1).arg(learning.total) + ": " + text
+                                Accessible.name: view.counterText() + ": " + text
                                 Accessible.description: view.taskType !== "listen" && view.taskType !== "speak"
                                                         ? view.promptText() : ""
                             }
@@ -741,9 +743,10 @@ ColumnLayout {
                         font.pixelSize: Theme.scaledSize(20)
                         Accessible.name: Strings.t("Your answer", "Deine Antwort")
                         // The task it answers; when it waits, why (Qt 6.4 reads it as available).
+                        // A writing task starts here, not on the heading: it reads the count too.
                         readonly property string accessibleDescription: enabled
                             ? (view.taskType === "listen" ? Strings.t("Listen and write what you hear", "Hör zu und schreibe auf, was du hörst")
-                                                          : view.heading() + ": " + view.promptText())
+                                                          : view.counterText() + ": " + view.heading() + ": " + view.promptText())
                             : view.answered ? view.checkedReason()
                             : Strings.t("Not available yet: listen to the whole phrase first.",
                                         "Noch nicht möglich: Hör dir zuerst die ganze Wendung an.")

@@ -1156,27 +1156,55 @@ Item {
         return Strings.t("Sarvel learning (*.json)", "Sarvel-Lernsicherung (*.json)")
     }
 
+    // The control that opens the chooser, and how it got the focus.
+    function chooserOpener() {
+        const focused = root.Window.activeFocusItem
+        return focused && focused.focusReason !== undefined ? { control: focused, reason: focused.focusReason } : null
+    }
+
+    // The desktop's chooser is a window of its own: the page gets the focus
+    // back as a window does, without the keyboard's ring, and may get it
+    // before the outcome is set. The control that opened the chooser takes
+    // the focus anew once the outcome is there, as it took it before, so that
+    // a reader reads the outcome with it; unless the outcome put the focus elsewhere.
+    function returnFromChooser(opened) {
+        if (!opened)
+            return
+        const opener = opened.control
+        const focused = root.Window.activeFocusItem
+        const window = root.Window.window
+        if (!opener.visible || !opener.enabled
+                || (focused && focused !== opener && focused !== (window ? window.contentItem : null)))
+            return
+        if (opener.activeFocus)
+            opener.focus = false
+        opener.forceActiveFocus(opened.reason)
+    }
+
     // The desktop's chooser: Qt Quick's own save dialog has no field for a new name.
     function exportBackup() {
+        const opened = chooserOpener()
         const file = desktop.chooseFile(Strings.t("Export learning backup", "Lernsicherung exportieren"),
                                         root.backupFilter(), true)
-        if (file.length === 0)
-            return
-        savedBackup = ""
-        if (!learning.exportProgress(file))
-            return
-        // The chooser may have added the suffix: say the name that was written.
-        savedBackup = decodeURIComponent(file.substring(file.lastIndexOf("/") + 1))
+        if (file.length > 0) {
+            savedBackup = ""
+            // The chooser may have added the suffix: say the name that was written.
+            if (learning.exportProgress(file))
+                savedBackup = decodeURIComponent(file.substring(file.lastIndexOf("/") + 1))
+        }
+        returnFromChooser(opened)
     }
 
     // A backup saved under a name without a suffix is still within reach.
     function importBackup() {
+        const opened = chooserOpener()
         const file = desktop.chooseFile(Strings.t("Import learning backup", "Lernsicherung importieren"),
                                         root.backupFilter() + ";;" + Strings.t("All files (*)", "Alle Dateien (*)"), false)
-        if (file.length === 0)
-            return
-        savedBackup = ""
-        learning.importProgress(file)
+        if (file.length > 0) {
+            savedBackup = ""
+            learning.importProgress(file)
+        }
+        returnFromChooser(opened)
     }
 
     // The height a dialog's scrolling body may take in the window.

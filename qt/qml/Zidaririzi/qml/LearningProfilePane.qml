@@ -801,13 +801,14 @@ Item {
                 text: root.step > 0 ? Strings.t("Back", "Zurück") : Strings.t("Cancel", "Abbrechen")
                 visible: root.step > 0 || learning.profileCount > 0
                 onClicked: {
-                    if (root.step > 0)
+                    // The heading reads the step now shown, as after Continue, and
+                    // holds the focus where the button hides (the first step of the first profile).
+                    if (root.step > 0) {
                         root.step -= 1
-                    else
+                        root.focusStep()
+                    } else {
                         root.cancelled()
-                    // On the first step without another profile the button hides.
-                    if (root.visible && !visible)
-                        nameField.forceActiveFocus()
+                    }
                 }
             }
 

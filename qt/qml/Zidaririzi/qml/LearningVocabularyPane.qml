@@ -18,6 +18,7 @@ Item {
     readonly property var words: learning.vocabulary || []
     property bool addingWords: false
     property bool inputPending: false
+    property Item lastFocus: null
 
     // Runs a save one turn later, once an input method has handed over what it
     // was composing; a second click meanwhile, or a switch of learner or set,
@@ -133,12 +134,11 @@ Item {
 
     // Keeps the control that has the keyboard focus 8 pixels inside the list's visible band.
     function revealFocus() {
-
         const item = root.Window.activeFocusItem
-        let inside = item
-        while (inside && inside !== list.contentItem)
-            inside = inside.parent
-        if (!inside)
+        let holder = item
+        while (holder && holder.parent !== list.contentItem)
+            holder = holder.parent
+        if (!holder)
             return
         const y = item.mapToItem(list.contentItem, 0, 0).y
         const last = list.originY + Math.max(0, list.contentHeight - list.height)
@@ -146,6 +146,84 @@ Item {
             list.contentY = Math.max(list.originY, y - 8)
         else if (y + item.height > list.contentY + list.height)
             list.contentY = Math.min(last, y + item.height - list.height + 8)
+        keepNeighbours(holder)
+    }
+
+    // The list makes the rows past its visible band later, a few at a time and
+    // only once it has scrolled: the rows on either side of the focused part
+    // are made now, inside the display margins, for the reader's next step.
+    function keepNeighbours(holder) {
+        const top = holder.y - list.spacing
+        const bottom = holder.y + holder.height + list.spacing
+        list.displayMarginBeginning = Math.max(0, Math.ceil(list.contentY - top) + 1)
+        list.displayMarginEnd = Math.max(0, Math.ceil(bottom - list.contentY - list.height) + 1)
+        list.forceLayout()
+    }
+
+    // The word row a control lies in, or null.
+    function rowOf(item) {
+        for (let it = item; it; it = it.parent) {
+            if (it.parent === list.contentItem)
+                return it.removeButton !== undefined ? it : null
+        }
+        return null
+    }
+
+    function focusRow(index, reason) {
+        let row = list.itemAtIndex(index)
+        if (!row) {
+            list.positionViewAtIndex(index, ListView.Contain)
+            list.forceLayout()
+            row = list.itemAtIndex(index)
+        }
+        if (row)
+            row.removeButton.forceActiveFocus(reason)
+        return !!row && row.removeButton.activeFocus
+    }
+
+    // Tab follows the order the list made its rows in, which is not the
+    // list's (it makes them upwards when scrolled up, and a row still being
+    // made already sits in that order, unplaced): a Tab or Shift+Tab on a row
+    // moves to the next row in list order, or past the rows at either end.
+    function stepRow(event, index) {
+        if ((event.modifiers & (Qt.ControlModifier | Qt.AltModifier)) !== 0)
+            return false
+        const forward = event.key === Qt.Key_Tab && (event.modifiers & Qt.ShiftModifier) === 0
+        const reason = forward ? Qt.TabFocusReason : Qt.BacktabFocusReason
+        const target = index + (forward ? 1 : -1)
+        if (target >= 0 && target < list.count)
+            return focusRow(target, reason)
+        const focused = root.Window.activeFocusItem
+        let it = focused
+        for (let step = 0; step < 1000; ++step) {
+            it = it.nextItemInFocusChain(forward)
+            if (!it || it === focused)
+                return false
+            if (!rowOf(it)) {
+                it.forceActiveFocus(reason)
+                return true
+            }
+        }
+        return false
+    }
+
+    // Tab into the rows from above starts at the first, Shift+Tab from below at the last.
+    function enterRows(forward) {
+        const row = rowOf(root.Window.activeFocusItem)
+        const first = forward ? 0 : list.count - 1
+        if (row && row.index !== first)
+            focusRow(first, forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
+    function focusArrived(item) {
+        const previous = lastFocus
+        lastFocus = item
+        const reason = item ? item.focusReason : undefined
+        if (previous && rowOf(item) && !rowOf(previous)
+                && (reason === Qt.TabFocusReason || reason === Qt.BacktabFocusReason)
+                && previous.nextItemInFocusChain(reason === Qt.TabFocusReason) === item)
+            Qt.callLater(enterRows, reason === Qt.TabFocusReason)
+        Qt.callLater(revealFocus)
     }
 
     objectName: "learningVocabularyPane"
@@ -168,7 +246,7 @@ Item {
             focused.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
     }
     Component.onCompleted: list.model = words
-    Window.onActiveFocusItemChanged: Qt.callLater(revealFocus)
+    Window.onActiveFocusItemChanged: focusArrived(Window.activeFocusItem)
 
 
     ListView {
@@ -561,6 +639,8 @@ Item {
                 // Every row's button has the same name; the pair tells them apart.
                 Accessible.description: pairLabel.text
                 onClicked: root.removePair(row.index, row.modelData.id, visualFocus)
+                Keys.onTabPressed: event => event.accepted = root.stepRow(event, row.index)
+                Keys.onBacktabPressed: event => event.accepted = root.stepRow(event, row.index)
             }
         }
 

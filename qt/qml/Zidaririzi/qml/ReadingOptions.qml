@@ -28,6 +28,8 @@ Popup {
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
+    // A popup reads as a dialog: it is named by its heading.
+    Component.onCompleted: contentItem.parent.Accessible.name = Qt.binding(() => readingHeading.text)
     onAboutToShow: {
         positionAtOpener()
         Qt.callLater(positionAtOpener)
@@ -45,8 +47,9 @@ Popup {
         border.color: Theme.control
     }
 
-    contentItem: ScrollView {
+    contentItem: AppScrollView {
         id: readingScroll
+        accessibleName: readingHeading.text
         LayoutMirroring.enabled: Strings.rtl
         LayoutMirroring.childrenInherit: true
         clip: true
@@ -59,6 +62,7 @@ Popup {
             spacing: 12
 
             AppLabel {
+                id: readingHeading
                 objectName: "workspaceUtilitiesHeading"
                 text: utilities.section === 1 ? utilities.sizeText
                       : utilities.section === 2 ? Strings.t("Playback speed", "Vorlesegeschwindigkeit")

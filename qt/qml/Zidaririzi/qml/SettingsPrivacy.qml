@@ -101,6 +101,9 @@ ColumnLayout {
             font.family: Theme.family
             font.pixelSize: Theme.uiSize
             Accessible.name: Strings.t("History retention days", "Aufbewahrungsdauer in Tagen")
+            // The names Qt 6.4's reader interface asks a value control for.
+            readonly property int minimumValue: from
+            readonly property int maximumValue: to
             Layout.alignment: Qt.AlignVCenter
 
             // Releasing a step button or an arrow key, Enter, or leaving the field stores the value.

@@ -9,6 +9,9 @@ Slider {
     snapMode: Slider.SnapAlways
     focusPolicy: Qt.StrongFocus
     implicitHeight: 40
+    // The names Qt 6.4's reader interface asks a value control for.
+    readonly property real minimumValue: from
+    readonly property real maximumValue: to
 
     // An assistive Increase or Decrease moves the handle as a key does, and
     // tells the page through `moved`, which Qt 6.4 leaves out for these actions.

@@ -465,16 +465,18 @@ TestCase {
         const view = findChild(pane, "learningExerciseView")
         const task = learning.exercise
         const check = findChild(pane, "checkLearningAnswer")
+        const counter = "Activity " + (learning.position + 1) + " of " + learning.total + ": "
         if (task.type === "write") {
+            // The task starts on its field, which reads the count as the heading does.
             const field = expectFocus(step, "learningWrittenAnswer",
                                       { role: "editableText", name: "Your answer",
-                                        description: new RegExp(escaped(view.heading())) })
+                                        description: new RegExp("^" + counter + escaped(view.heading()) + ": ") })
             field.text = task.answer
             keyClick(Qt.Key_Return)
             return
         }
         expectFocus(step, "learningExerciseHeading",
-                    { role: "heading", name: new RegExp("^Activity " + (learning.position + 1) + " of " + learning.total + ": "),
+                    { role: "heading", name: new RegExp("^" + counter),
                       description: task.type === "listen" || task.type === "speak" ? "" : view.promptText() })
         if (check.visible)
             expectReads(step + " before an answer", check, { description: "Not available yet: give an answer first." })
@@ -688,6 +690,24 @@ TestCase {
         tryCompare(setup, "step", 2)
         expectFocus("interests", "profileSetupTitle", { role: "heading", name: "Your interests",
                                                         description: /^Step 3 of 3/ })
+        // Back reads the step it shows, as Continue does.
+        tabTo("interests", "profileSetupBack", 16)
+        keyClick(Qt.Key_Space)
+        compare(setup.step, 1)
+        expectFocus("back to the starting point", "profileSetupTitle", { role: "heading", name: "Your starting point",
+                                                                       description: "Step 2 of 3" })
+        // On the first step of the first profile the button hides: the heading keeps the focus.
+        tabTo("starting point", "profileSetupBack", 16)
+        keyClick(Qt.Key_Space)
+        compare(setup.step, 0)
+        verify(!findChild(pane, "profileSetupBack").visible)
+        expectFocus("back to the profile", "profileSetupTitle", { role: "heading", name: "Your profile",
+                                                                description: "Step 1 of 3" })
+        for (const step of [1, 2]) {
+            findChild(pane, "profileSetupNext").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(setup, "step", step)
+        }
         tabTo("interests", "createLearner", 16)
         expectFocus("interests", "createLearner", { role: "button", name: "Let's begin" })
         keyClick(Qt.Key_Space)
@@ -777,6 +797,44 @@ TestCase {
         const refusal = findChild(rhythm, "learningRestDayRefused")
         verify(refusal.visible, "the refusal is shown")
         expectReads("refusal", refusal, { role: "alert", name: reason })
+    }
+
+    // The chooser is a window of its own: the page gets the focus back as a
+    // window does (before the backup is written, or after), and the button
+    // then reads where the backup went, with its keyboard ring.
+    function test_exportReadsWhereTheBackupWent_data() {
+        return [
+            { tag: "focus back before the writing", backBefore: true },
+            { tag: "focus back after the writing", backBefore: false }
+        ]
+    }
+
+    function test_exportReadsWhereTheBackupWent(data) {
+        addLearner()
+        const pane = makePane("profiles")
+        const window = testCase.Window.window
+        const store = learningTest.storePath()
+        desktop.reset()
+        desktop.chosenFile = "file://" + store.substring(0, store.lastIndexOf("/") + 1) + "my-backup.json"
+        desktop.whileChoosing = () => {
+            window.contentItem.focus = false
+            if (data.backBefore)
+                window.contentItem.focus = true
+        }
+        accessibilityProbe.activate()
+        const exporter = findChild(pane, "exportLearningProgress")
+        exporter.forceActiveFocus(Qt.TabFocusReason)
+        accessibilityProbe.watchFocus()
+        keyClick(Qt.Key_Space)
+        if (!data.backBefore)
+            window.contentItem.focus = true
+        desktop.whileChoosing = null
+        compare(desktop.callsTo("chooseFile").length, 1)
+        const said = "Backup saved as my-backup.json."
+        expectFocus("exported", "exportLearningProgress", { role: "button", name: "Export local progress", description: said })
+        verify(exporter.visualFocus, "the keyboard's ring is drawn on the button again")
+        const heard = accessibilityProbe.focusReadingsOf(exporter)
+        compare(heard[heard.length - 1], "Export local progress | " + said, "the last landing reads the outcome: " + heard)
     }
 
     // A listening task: the answer field waits for the phrase and says so; the
