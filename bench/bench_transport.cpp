@@ -2,12 +2,16 @@
 // QNetworkAccessManager, in one run: 20 streamed POSTs in a row to one local
 // TLS server behind a relay that delays each direction by 20 ms. Prints the
 // median time to the first body byte, the total time, and their ratios (ours
-// over Qt's), then the peak memory of an endless 401 answer.
+// over Qt's). Then, for both: a host that only a proxy named in https_proxy
+// can reach, how many connections five requests in a row open, how long a
+// dripped head or a flood of 1xx heads holds a request with a 1 s transfer
+// time-out, and the peak memory of an endless 401 answer.
 //
 //   bench_transport [rounds]
 
 #include "benchsupport.h"
 #include "core/boundedreply.h"
+#include "support/connectproxy.h"
 #include "support/testserver.h"
 #include "support/updatefixtures.h"
 
@@ -31,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -226,6 +231,82 @@ void endlessRefusal(bool ours, qint64 cap)
                 double(peak - before) / 1024.0);
 }
 
+QNetworkReply *send(QNetworkAccessManager &network, const QNetworkRequest &request, bool ours)
+{
+    return ours ? BoundedReply::get(network, request, 1048576) : network.get(request);
+}
+
+// Waits for the end; false when there was none within the wait.
+bool ended(QNetworkReply *reply, int waitMs)
+{
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    return reply->isFinished() || finished.wait(waitMs);
+}
+
+const char *name(bool ours)
+{
+    return ours ? "ours" : "Qt";
+}
+
+// A TLS host whose name only the proxy in https_proxy resolves.
+void throughProxy(bool ours, const TestSupport::TlsIdentity &identity, const QString &host)
+{
+    TestServer server;
+    server.listenTls(identity.server);
+    server.enqueue(Response::json(200, "{}"));
+    TestSupport::ConnectProxy proxy;
+    proxy.listen();
+    proxy.addHost(host, quint16(server.url().port()));
+    qputenv("https_proxy", proxy.address().toLatin1());
+    QUrl address = server.url(QStringLiteral("/api/learn"));
+    address.setHost(host);
+    QNetworkRequest request(address);
+    request.setSslConfiguration(identity.client);
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(send(network, request, ours));
+    ended(reply.get(), 20000);
+    std::printf("proxy in https_proxy, %-4s: error %d, %d tunnel(s), %lld request(s) served\n", name(ours),
+                reply->error(), proxy.tunnels(), qint64(server.requests().size()));
+    qunsetenv("https_proxy");
+}
+
+// Five requests in a row, each client with a manager of its own as the app's do, or all on one.
+void inARow(bool ours, bool shared)
+{
+    TestServer server;
+    server.listen();
+    QNetworkAccessManager one;
+    for (int i = 0; i < 5; ++i) {
+        server.enqueue(Response::json(200, "{}"));
+        QNetworkAccessManager own;
+        std::unique_ptr<QNetworkReply> reply(send(shared ? one : own, QNetworkRequest(server.url("/x")), ours));
+        ended(reply.get(), 20000);
+    }
+    std::printf("5 requests, %-11s %-4s: %d connection(s)\n", shared ? "one manager," : "own managers,", name(ours),
+                server.acceptedConnections());
+}
+
+// A head dripped a byte every 100 ms, or "100 Continue" every 20 ms, against a 1 s time-out.
+void heldHead(bool ours, bool flood)
+{
+    TestServer server;
+    server.listen();
+    Response response = Response::json(200, "{}");
+    (flood ? response.interimEveryMs : response.headDripMs) = flood ? 20 : 100;
+    server.enqueue(response);
+    QNetworkAccessManager network;
+    QNetworkRequest request(server.url("/x"));
+    request.setTransferTimeout(1000);
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QNetworkReply> reply(send(network, request, ours));
+    if (ended(reply.get(), 15000))
+        std::printf("%-14s %-4s: ended after %6.0f ms with error %d\n", flood ? "1xx flood," : "dripped head,",
+                    name(ours), double(clock.elapsed()), reply->error());
+    else
+        std::printf("%-14s %-4s: still open after 15 s\n", flood ? "1xx flood," : "dripped head,", name(ours));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -261,6 +342,22 @@ int main(int argc, char **argv)
                 Bench::median(qtFirst), first);
     std::printf("20 requests: ours %.1f ms, Qt %.1f ms, ratio %.3f\n", Bench::median(oursTotal),
                 Bench::median(qtTotal), total);
+
+    const QString host = QStringLiteral("service.sarvel.test");
+    QTemporaryDir namedFolder;
+    const TestSupport::TlsIdentity named = TestSupport::makeTlsIdentity(namedFolder.path(), host);
+    qunsetenv("no_proxy");
+    qunsetenv("NO_PROXY");
+    for (const bool ours : {true, false})
+        throughProxy(ours, named, host);
+    for (const bool shared : {false, true}) {
+        for (const bool ours : {true, false})
+            inARow(ours, shared);
+    }
+    for (const bool flood : {false, true}) {
+        for (const bool ours : {true, false})
+            heldHead(ours, flood);
+    }
 
     endlessRefusal(true, qint64(256) << 20);
     endlessRefusal(false, qint64(256) << 20);
