@@ -18,7 +18,6 @@ namespace {
 
 constexpr qint64 kGenerationCap = 1000000;
 constexpr int kRounds = 32;
-constexpr qsizetype kMaxAccepted = 8; // the most a lesson record's exercise holds
 
 QString text(const QJsonObject &object, const char *key)
 {

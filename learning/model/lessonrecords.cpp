@@ -23,7 +23,6 @@ constexpr int kExplanationLimit = 700;
 constexpr int kOptionLimit = 100;
 constexpr int kPairSideLimit = 160;
 constexpr int kMaxExercises = 12;
-constexpr int kMaxAccepted = 8;
 constexpr int kMaxOptions = 16;
 constexpr qint64 kReviewCap = 100000;
 

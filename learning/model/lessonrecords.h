@@ -10,6 +10,9 @@
 // small comparisons and review steps that work on answers and word records.
 namespace Learning {
 
+// The most other right answers a lesson record's exercise holds.
+constexpr int kMaxAccepted = 8;
+
 // The twelve pictures the interface can draw for a picture exercise.
 const QStringList &pictureNames();
 // The eight interest topics of profiles and lesson requests, in order.
