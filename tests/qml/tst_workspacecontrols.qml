@@ -114,11 +114,23 @@ TestCase {
         verify(findChild(utilities, "workspaceUtilitiesButton").visible)
     }
 
-    function test_utilitiesChangeTheTextSizeAndGiveTheFocusBack() {
+    // The focus comes back to the button with the ring it was opened with.
+    function test_utilitiesChangeTheTextSizeAndGiveTheFocusBack_data() {
+        return [
+            { tag: "by keyboard", keyboard: true },
+            { tag: "by mouse", keyboard: false }
+        ]
+    }
+
+    function test_utilitiesChangeTheTextSizeAndGiveTheFocusBack(data) {
         const utilities = createTemporaryObject(utilitiesComponent, testCase)
         const opener = findChild(utilities, "desktopTextSizeButton")
-        opener.forceActiveFocus(Qt.TabFocusReason)
-        opener.clicked()
+        if (data.keyboard) {
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+        } else {
+            mouseClick(opener)
+        }
         const popup = findChild(utilities, "workspaceUtilitiesPopup")
         tryCompare(popup, "opened", true)
         const larger = findChild(popup.contentItem, "workspaceTextLarger")
@@ -127,6 +139,33 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(popup, "visible", false)
         tryVerify(() => opener.activeFocus, 2000, "the focus is back on the button")
+        compare(opener.visualFocus, data.keyboard, "its ring")
+    }
+
+    // From the folded menu the reference opens in its place; closing it gives
+    // the focus, with its ring, to the menu button the keyboard opened.
+    function test_foldedMenuGivesTheRingBack() {
+        const utilities = createTemporaryObject(utilitiesComponent, testCase, { availableWidth: 200 })
+        const menu = findChild(utilities, "workspaceUtilitiesButton")
+        menu.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const popup = findChild(utilities, "workspaceUtilitiesPopup")
+        tryCompare(popup, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(popup, "visible", false)
+        tryVerify(() => menu.activeFocus)
+        verify(menu.visualFocus, "the menu button shows its ring after the menu")
+        keyClick(Qt.Key_Space)
+        tryCompare(popup, "opened", true)
+        const reference = findChild(popup.contentItem, "workspaceShortcutReference")
+        reference.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const dialog = findChild(utilities, "workspaceShortcutDialog")
+        tryCompare(dialog, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        tryVerify(() => menu.activeFocus)
+        verify(menu.visualFocus, "the menu button shows its ring after the reference")
     }
 
     // The reference and the folded menu's help are built on first use, from their own files.
