@@ -142,6 +142,39 @@ TestCase {
         compare(opener.visualFocus, data.keyboard, "its ring")
     }
 
+    // The speed's end labels sit under the slider's ends, which a right-to-left popup swaps.
+    function test_speedLabelsStandAtTheSliderEnds_data() {
+        return [
+            { tag: "left to right", locale: "en", fasterOnLeft: false },
+            { tag: "right to left", locale: "ar", fasterOnLeft: true }
+        ]
+    }
+
+    function test_speedLabelsStandAtTheSliderEnds(data) {
+        if (data.locale !== "en") {
+            const request = new XMLHttpRequest()
+            request.open("GET", "qrc:/i18n/" + data.locale + ".json", false)
+            request.send()
+            app.catalogs = ({ [data.locale]: JSON.parse(request.responseText) })
+        }
+        app.interfaceLocale = data.locale
+        const utilities = createTemporaryObject(utilitiesComponent, testCase)
+        findChild(utilities, "desktopPlaybackSpeedButton").clicked()
+        const popup = findChild(utilities, "workspaceUtilitiesPopup")
+        tryCompare(popup, "opened", true)
+        const faster = findChild(popup.contentItem, "workspaceSpeechRateFaster")
+        const slider = findChild(popup.contentItem, "workspaceSpeechRate")
+        waitForRendering(faster)
+        const onLeft = faster.effectiveHorizontalAlignment === Text.AlignLeft
+        const middle = faster.mapToItem(slider, onLeft ? faster.leftPadding + faster.contentWidth / 2
+                                                       : faster.width - faster.rightPadding - faster.contentWidth / 2, 0).x
+        // Faster is where the handle goes as the value rises.
+        const rising = slider.mirrored ? 0 : slider.width
+        compare(slider.mirrored, data.fasterOnLeft)
+        verify(Math.abs(middle - rising) < slider.width / 4,
+               "the label's middle " + middle + " lies near the slider's end " + rising)
+    }
+
     // From the folded menu the reference opens in its place; closing it gives
     // the focus, with its ring, to the menu button the keyboard opened.
     function test_foldedMenuGivesTheRingBack() {
