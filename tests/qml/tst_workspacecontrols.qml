@@ -114,11 +114,23 @@ TestCase {
         verify(findChild(utilities, "workspaceUtilitiesButton").visible)
     }
 
-    function test_utilitiesChangeTheTextSizeAndGiveTheFocusBack() {
+    // The focus comes back to the button with the ring it was opened with.
+    function test_utilitiesChangeTheTextSizeAndGiveTheFocusBack_data() {
+        return [
+            { tag: "by keyboard", keyboard: true },
+            { tag: "by mouse", keyboard: false }
+        ]
+    }
+
+    function test_utilitiesChangeTheTextSizeAndGiveTheFocusBack(data) {
         const utilities = createTemporaryObject(utilitiesComponent, testCase)
         const opener = findChild(utilities, "desktopTextSizeButton")
-        opener.forceActiveFocus(Qt.TabFocusReason)
-        opener.clicked()
+        if (data.keyboard) {
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+        } else {
+            mouseClick(opener)
+        }
         const popup = findChild(utilities, "workspaceUtilitiesPopup")
         tryCompare(popup, "opened", true)
         const larger = findChild(popup.contentItem, "workspaceTextLarger")
@@ -127,6 +139,66 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(popup, "visible", false)
         tryVerify(() => opener.activeFocus, 2000, "the focus is back on the button")
+        compare(opener.visualFocus, data.keyboard, "its ring")
+    }
+
+    // The speed's end labels sit under the slider's ends, which a right-to-left popup swaps.
+    function test_speedLabelsStandAtTheSliderEnds_data() {
+        return [
+            { tag: "left to right", locale: "en", fasterOnLeft: false },
+            { tag: "right to left", locale: "ar", fasterOnLeft: true }
+        ]
+    }
+
+    function test_speedLabelsStandAtTheSliderEnds(data) {
+        if (data.locale !== "en") {
+            const request = new XMLHttpRequest()
+            request.open("GET", "qrc:/i18n/" + data.locale + ".json", false)
+            request.send()
+            app.catalogs = ({ [data.locale]: JSON.parse(request.responseText) })
+        }
+        app.interfaceLocale = data.locale
+        const utilities = createTemporaryObject(utilitiesComponent, testCase)
+        findChild(utilities, "desktopPlaybackSpeedButton").clicked()
+        const popup = findChild(utilities, "workspaceUtilitiesPopup")
+        tryCompare(popup, "opened", true)
+        const faster = findChild(popup.contentItem, "workspaceSpeechRateFaster")
+        const slider = findChild(popup.contentItem, "workspaceSpeechRate")
+        waitForRendering(faster)
+        const onLeft = faster.effectiveHorizontalAlignment === Text.AlignLeft
+        const middle = faster.mapToItem(slider, onLeft ? faster.leftPadding + faster.contentWidth / 2
+                                                       : faster.width - faster.rightPadding - faster.contentWidth / 2, 0).x
+        // Faster is where the handle goes as the value rises.
+        const rising = slider.mirrored ? 0 : slider.width
+        compare(slider.mirrored, data.fasterOnLeft)
+        verify(Math.abs(middle - rising) < slider.width / 4,
+               "the label's middle " + middle + " lies near the slider's end " + rising)
+    }
+
+    // From the folded menu the reference opens in its place; closing it gives
+    // the focus, with its ring, to the menu button the keyboard opened.
+    function test_foldedMenuGivesTheRingBack() {
+        const utilities = createTemporaryObject(utilitiesComponent, testCase, { availableWidth: 200 })
+        const menu = findChild(utilities, "workspaceUtilitiesButton")
+        menu.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const popup = findChild(utilities, "workspaceUtilitiesPopup")
+        tryCompare(popup, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(popup, "visible", false)
+        tryVerify(() => menu.activeFocus)
+        verify(menu.visualFocus, "the menu button shows its ring after the menu")
+        keyClick(Qt.Key_Space)
+        tryCompare(popup, "opened", true)
+        const reference = findChild(popup.contentItem, "workspaceShortcutReference")
+        reference.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const dialog = findChild(utilities, "workspaceShortcutDialog")
+        tryCompare(dialog, "opened", true)
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        tryVerify(() => menu.activeFocus)
+        verify(menu.visualFocus, "the menu button shows its ring after the reference")
     }
 
     // The reference and the folded menu's help are built on first use, from their own files.

@@ -151,9 +151,11 @@ Popup {
                     Layout.fillWidth: true
                 }
                 AppLabel {
+                    objectName: "workspaceSpeechRateFaster"
                     text: Strings.t("Faster", "Schneller")
                     color: Theme.secondaryText
-                    horizontalAlignment: Strings.rtl ? Text.AlignLeft : Text.AlignRight
+                    // At the slider's far end: the mirrored popup turns the alignment itself.
+                    horizontalAlignment: Strings.rtl !== LayoutMirroring.enabled ? Text.AlignLeft : Text.AlignRight
                     Layout.fillWidth: true
                 }
             }

@@ -13,6 +13,8 @@ Item {
     readonly property string hint: Strings.t("Reading and help", "Lesen und Hilfe")
     property int section: 0
     property Item opener: menuButton
+    // Whether the opener had the keyboard's ring: it comes back with the focus.
+    property bool openedByKeyboard: false
     // For the popups, which are built in files of their own.
     readonly property Item foldButton: menuButton
     readonly property string undoText: desktop.standardKeyLabel(StandardKey.Undo)
@@ -24,27 +26,35 @@ Item {
     readonly property string sizeText: Strings.t("Editor text size", "Textgröße im Editor") + " · " + editorSize
 
     function restoreFocus() {
-        if (opener && opener.visible)
-            opener.forceActiveFocus()
-        else if (expanded)
-            textSizeButton.forceActiveFocus()
+        const reason = openedByKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason
+        const target = opener && opener.visible ? opener : expanded ? textSizeButton : menuButton
+        // The popup may have put the focus back already, with a reason that draws no ring.
+        if (target.activeFocus)
+            target.focusReason = reason
         else
-            menuButton.forceActiveFocus()
+            target.forceActiveFocus(reason)
+    }
+
+    // Opened from within the folded menu, the menu button stays the opener as it was.
+    function noteOpener(button) {
+        if (button !== opener || button.activeFocus)
+            openedByKeyboard = !!button && button.visualFocus === true
+        opener = button
     }
 
     function openSection(value, button) {
         section = value
-        opener = button
+        noteOpener(button)
         options.open()
     }
 
     function openShortcuts(button) {
-        opener = button
+        noteOpener(button)
         shortcuts.open()
     }
 
     function openGuide(button) {
-        opener = button
+        noteOpener(button)
         guideLoader.active = true
         if (guideLoader.item)
             guideLoader.item.begin()
