@@ -495,6 +495,13 @@ private slots:
         row("questions", "de", "How old are you?", "Wie alt sind Sie?");
         row("greetings", "de", "Thank you!", "Danke schön!");
         row("greetings", "en-US", "Ich heiße Anna.", "I am called Anna.");
+        row("questions", "en-US", "Ich weiß es nicht.", "I don't know.");
+        row("challenge", "en-US", "Entschuldigung, wo ist der Bahnhof?", "Excuse me, where's the station?");
+        row("challenge", "en-US", "Ich habe keine Zeit.", "I don't have any time.");
+        row("questions-where", "de", "My suitcase is under the bed.", "Mein Koffer liegt unter dem Bett.");
+        row("stories-reasons", "en-US", "Sie übt jeden Tag, weil sie ein Konzert hat.", "She's practicing every day because she has a concert.");
+        row("everyday-plans", "en-US", "Unser Flug ist am Freitag.", "Our flight is Friday.");
+        row("stories-telling", "de", "Suddenly he saw a big dog.", "Plötzlich hat er einen großen Hund gesehen.");
     }
 
     void typedSlotsAcceptTheObviousTranslation()

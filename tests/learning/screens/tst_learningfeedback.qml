@@ -208,7 +208,7 @@ TestCase {
 
     function test_rightAnswerShowsNoComparison_data() {
         return [
-            { tag: "write", lesson: "greetings", type: "write", accepted: "Other accepted answers: My name's Anna. · I'm Anna. · I am Anna. · I am called Anna." },
+            { tag: "write", lesson: "greetings", type: "write", accepted: "Other accepted answers: My name's Anna. · I am Anna. · I am called Anna." },
             { tag: "choice", lesson: "greetings", type: "choice", accepted: "" }
         ]
     }
