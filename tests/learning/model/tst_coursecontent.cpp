@@ -502,6 +502,23 @@ private slots:
         row("stories-reasons", "en-US", "Sie übt jeden Tag, weil sie ein Konzert hat.", "She's practicing every day because she has a concert.");
         row("everyday-plans", "en-US", "Unser Flug ist am Freitag.", "Our flight is Friday.");
         row("stories-telling", "de", "Suddenly he saw a big dog.", "Plötzlich hat er einen großen Hund gesehen.");
+        row("questions-where", "en-US", "Mein Koffer ist unter dem Bett.", "My suitcase is underneath the bed.");
+        row("questions-where", "de", "My suitcase is under the bed.", "Mein Koffer ist unterm Bett.");
+        row("stories-sequences", "en-US", "Nach einer Stunde machen wir eine Pause.", "After an hour, we have a break.");
+        row("questions", "de", "How old are you?", "Wie alt seid ihr?");
+        row("stories", "en-US", "Dann gehe ich nach Hause.", "Then I'm going home.");
+        row("stories-telling", "de", "Suddenly he saw a big dog.", "Er sah plötzlich einen großen Hund.");
+        row("stories-reasons", "de", "We cannot come because we are sick.", "Wir können nicht kommen, denn wir sind krank.");
+        row("stories-reasons", "de", "I am happy because the concert is today.", "Ich bin froh, denn heute ist das Konzert.");
+        row("greetings-introductions", "de", "Nice to meet you!", "Es freut mich, dich kennenzulernen!");
+        row("greetings-kindness", "de", "You're welcome.", "Nichts zu danken.");
+        row("questions-asking", "de", "Can you sing?", "Könnt ihr singen?");
+        row("everyday-time", "de", "The video is ten minutes long.", "Das Video dauert zehn Minuten.");
+        row("everyday-plans", "de", "I will book the hotel tomorrow.", "Morgen werde ich das Hotel buchen.");
+        row("stories-telling", "de", "The fox ran into the forest.", "Der Fuchs ist in den Wald gerannt.");
+        row("challenge-comparisons", "en-US", "Wer ist der größte Spieler?", "Which player is the tallest?");
+        row("challenge", "en-US", "Wie viel kostet das?", "What does that cost?");
+        row("everyday", "de", "I get up at seven.", "Um sieben stehe ich auf.");
     }
 
     void typedSlotsAcceptTheObviousTranslation()
