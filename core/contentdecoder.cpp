@@ -18,13 +18,14 @@ QString dataAfterEnd()
     return QStringLiteral("Data follows the end of the compressed stream");
 }
 
-// gzip members and zlib streams, one after another, or a single raw deflate
-// stream: the first two bytes of each tell which.
+// gzip members and zlib streams, one after another, or (named deflate) a
+// single raw deflate stream: the first two bytes of each tell which.
 class ZlibDecoder final : public ContentDecoder
 {
 public:
-    ZlibDecoder()
+    explicit ZlibDecoder(bool rawAllowed)
         : ContentDecoder(40)
+        , m_rawAllowed(rawAllowed)
     {
     }
 
@@ -103,6 +104,11 @@ private:
             m_error = dataAfterEnd();
             return false;
         }
+        if (!gzip && !zlib && !m_rawAllowed) {
+            m_state = State::Broken;
+            m_error = QStringLiteral("Not a gzip stream");
+            return false;
+        }
         m_raw = !gzip && !zlib;
         const int bits = gzip ? MAX_WBITS + 16 : zlib ? MAX_WBITS : -MAX_WBITS;
         const int result = m_initialised ? inflateReset2(&m_stream, bits) : inflateInit2(&m_stream, bits);
@@ -117,6 +123,7 @@ private:
         return true;
     }
 
+    const bool m_rawAllowed;
     z_stream m_stream{};
     bool m_initialised = false;
     bool m_open = false;
@@ -245,7 +252,7 @@ std::unique_ptr<ContentDecoder> ContentDecoder::create(QByteArrayView encoding)
 {
     const QByteArray name = encoding.trimmed().toByteArray().toLower();
     if (name == "gzip" || name == "x-gzip" || name == "deflate")
-        return std::make_unique<ZlibDecoder>();
+        return std::make_unique<ZlibDecoder>(name == "deflate");
     if (name == "br")
         return std::make_unique<BrotliDecoder>();
     if (name == "zstd")

@@ -89,6 +89,9 @@ private slots:
         }
         QByteArray badCheck = TestSupport::compress("gzip", plain);
         badCheck[badCheck.size() - 6] = char(badCheck.at(badCheck.size() - 6) ^ 0x55);
+        // Raw deflate only comes named deflate.
+        QTest::addRow("gzip, raw deflate") << QByteArray("gzip") << TestSupport::compress("deflate-raw", plain) << all
+                                           << all << State::Broken << QByteArray();
         QTest::addRow("gzip, wrong check value") << QByteArray("gzip") << badCheck << all << all << State::Broken
                                                  << QByteArray();
     }
