@@ -20,7 +20,8 @@ constexpr qint64 headLimit = 65536;
 // Qt files each header name in a list of its own, so many names cost it
 // quadratic time; no service sends anywhere near this many.
 constexpr qsizetype headLineLimit = 1000;
-// Decoded bytes made in one step when the reader sets no bound.
+// The most decoded bytes one step makes, so that a reader without a bound
+// still gets a long body in pieces.
 constexpr qint64 decodeStep = 65536;
 
 // The codes Qt's own transport gives an error status.
@@ -721,12 +722,12 @@ void CurlReply::transferDone(CURLcode result)
         settleBody();
     } else if (result == CURLE_OK || stoppedAtHead) {
         complete();
-    }
-    else if (stopCode != NoError)
+    } else if (stopCode != NoError) {
         fail(stopCode, stopMessage);
-    else
+    } else {
         fail(transferError(result, connectStatus, !m_proxy.isEmpty()),
              text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : text);
+    }
 }
 
 void CurlReply::setReadBufferSize(qint64 size)
