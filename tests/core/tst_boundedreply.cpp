@@ -627,7 +627,7 @@ private slots:
         constexpr qint64 mib = qint64(1) << 20;
         for (const QByteArray encoding : {"gzip", "deflate", "br", "zstd"}) {
             QTest::addRow("%s bomb, slow reader", encoding.constData())
-                << encoding << 128 * mib << 2 * mib << 10 << qint64(16384) << QNetworkReply::UnknownContentError
+                << encoding << 64 * mib << 2 * mib << 10 << qint64(16384) << QNetworkReply::UnknownContentError
                 << 2 * mib;
         }
         QTest::addRow("gzip bomb, Qt's default threshold") << QByteArray("gzip") << 64 * mib << qint64(0) << 0
