@@ -1,5 +1,7 @@
 #include "core/curlreply.h"
 
+#include "core/contentdecoder.h"
+
 #include <QHostAddress>
 #include <QNetworkProxy>
 #include <QPointer>
@@ -18,6 +20,9 @@ constexpr qint64 headLimit = 65536;
 // Qt files each header name in a list of its own, so many names cost it
 // quadratic time; no service sends anywhere near this many.
 constexpr qsizetype headLineLimit = 1000;
+// The most decoded bytes one step makes, so that a reader without a bound
+// still gets a long body in pieces.
+constexpr qint64 decodeStep = 65536;
 
 // The codes Qt's own transport gives an error status.
 QNetworkReply::NetworkError statusError(int status)
@@ -330,8 +335,9 @@ bool CurlReply::configure()
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(m_easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
-    // Every encoding libcurl decodes; one it can't decode fails the transfer.
-    curl_easy_setopt(m_easy, CURLOPT_ACCEPT_ENCODING, "");
+    // Bodies come as sent: libcurl would decode them into a buffer of its own,
+    // past any bound, while the transfer is paused.
+    curl_easy_setopt(m_easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlReply::onHeader);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
@@ -369,6 +375,7 @@ bool CurlReply::configure()
     if (!accept)
         m_headers = curl_slist_append(m_headers, "Accept:");
     m_headers = curl_slist_append(m_headers, "Expect:");
+    m_headers = curl_slist_append(m_headers, "Accept-Encoding: gzip, deflate, br, zstd");
     curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
 
     const QSslConfiguration ssl = request.sslConfiguration();
@@ -467,6 +474,7 @@ bool CurlReply::endOfHead()
         }
     }
     m_headReady = true;
+    prepareDecoding();
     CurlMulti::local()->markDirty(this);
     // Its body is of no use to anyone and may never end.
     if (m_status == 401 || m_status == 407) {
@@ -474,6 +482,29 @@ bool CurlReply::endOfHead()
         return false;
     }
     return true;
+}
+
+// The body's decoder, from the head's encodings. An encoding we can't decode
+// fails the transfer at the body's first byte, so a body-less answer still serves.
+void CurlReply::prepareDecoding()
+{
+    QList<QByteArray> encodings;
+    for (const auto &[name, value] : std::as_const(m_headLines)) {
+        if (name.compare("Content-Encoding", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &piece : value.split(',')) {
+            const QByteArray encoding = piece.trimmed().toLower();
+            if (!encoding.isEmpty() && encoding != "identity")
+                encodings.append(encoding);
+        }
+    }
+    m_decoder.reset();
+    m_unknownEncoding = false;
+    if (encodings.isEmpty())
+        return;
+    if (encodings.size() == 1)
+        m_decoder = ContentDecoder::create(encodings.first());
+    m_unknownEncoding = !m_decoder;
 }
 
 void CurlReply::stopAtHead(NetworkError code, const QString &message)
@@ -526,16 +557,105 @@ size_t CurlReply::onWrite(char *data, size_t size, size_t count, void *self)
     const qsizetype bytes = qsizetype(size * count);
     if (reply->m_done)
         return 0;
+    if (reply->m_unknownEncoding) {
+        reply->stopAtHead(ProtocolFailure, QStringLiteral("The answer's content encoding is not supported"));
+        return 0;
+    }
+    if (reply->m_decoder)
+        return reply->takeEncoded(data, bytes);
     if (reply->room() <= 0) {
         reply->m_paused = true;
         return CURL_WRITEFUNC_PAUSE;
     }
+    // What the caller read goes first, so the buffer holds no more than the bound.
+    reply->m_out.remove(0, std::exchange(reply->m_outPos, 0));
     reply->m_out.append(data, bytes);
     reply->m_received += bytes;
     if (reply->m_timeout.interval() > 0)
         reply->m_timeout.start();
     CurlMulti::local()->markDirty(reply);
     return size_t(bytes);
+}
+
+// Encoded bytes from libcurl, decoded into the room the reader left. What
+// doesn't fit waits here (one write of libcurl's at most); until it is
+// decoded, libcurl keeps the next write itself, paused.
+size_t CurlReply::takeEncoded(const char *data, qsizetype bytes)
+{
+    decodeHeld();
+    if (m_stopCode == NoError && !backlog() && room() > 0) {
+        m_encoded.append(data, bytes);
+        decodeHeld();
+        if (m_stopCode != NoError)
+            return 0;
+        if (m_timeout.interval() > 0)
+            m_timeout.start();
+        return size_t(bytes);
+    }
+    if (m_stopCode != NoError)
+        return 0;
+    m_paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+}
+
+// Decodes what is held into the room the reader left; a broken stream or one
+// that expands too far sets the error the transfer ends with.
+void CurlReply::decodeHeld()
+{
+    if (!m_decoder)
+        return;
+    const qint64 before = m_received;
+    while (m_stopCode == NoError && backlog()) {
+        const qint64 space = qMin(room(), decodeStep);
+        if (space <= 0)
+            break;
+        m_out.remove(0, std::exchange(m_outPos, 0));
+        const qsizetype start = m_out.size();
+        m_out.resize(start + qsizetype(space));
+        const ContentDecoder::Step step =
+            m_decoder->decode(m_encoded.constData(), m_encoded.size(), m_out.data() + start, qsizetype(space));
+        m_out.resize(start + step.produced);
+        m_encoded.remove(0, step.consumed);
+        m_received += step.produced;
+        if (m_decoder->state() == ContentDecoder::State::Broken) {
+            m_stopCode = ProtocolFailure;
+            m_stopMessage = QStringLiteral("Decompression failed: %1").arg(m_decoder->errorString());
+        } else if (m_decoder->runsAway(request().decompressedSafetyCheckThreshold())) {
+            // Qt's own words and code for it.
+            m_stopCode = UnknownContentError;
+            m_stopMessage = QStringLiteral("Decompression failed: The decompressed output exceeds the limits "
+                                           "specified by QNetworkRequest::decompressedSafetyCheckThreshold()");
+        }
+        if (step.consumed == 0 && step.produced == 0)
+            break;
+    }
+    if (m_received > before)
+        CurlMulti::local()->markDirty(this);
+}
+
+// Encoded bytes wait to be decoded, or the decoder holds output for want of room.
+bool CurlReply::backlog() const
+{
+    return m_decoder && (!m_encoded.isEmpty() || m_decoder->state() == ContentDecoder::State::NeedsRoom);
+}
+
+// The transfer is over and the body may still wait for room: the reply ends
+// once the reader has made room for all of it and the stream proved whole.
+void CurlReply::settleBody()
+{
+    QPointer<CurlReply> alive(this);
+    deliver();
+    if (!alive || m_done || (backlog() && m_stopCode == NoError))
+        return;
+    if (m_stopCode != NoError) {
+        fail(m_stopCode, m_stopMessage);
+        return;
+    }
+    if (m_decoder->finish() == ContentDecoder::State::EndedEarly) {
+        fail(ProtocolFailure, QStringLiteral("Decompression failed: %1").arg(m_decoder->errorString()));
+        return;
+    }
+    complete();
 }
 
 int CurlReply::onProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded)
@@ -596,13 +716,18 @@ void CurlReply::transferDone(CURLcode result)
     const QString stopMessage = m_stopMessage;
     const bool stoppedAtHead = m_headApplied && (m_status == 401 || m_status == 407);
     release();
-    if (result == CURLE_OK || stoppedAtHead)
+    if (result == CURLE_OK && !stoppedAtHead && m_decoder) {
+        m_bodyEnded = true;
+        decodeHeld();
+        settleBody();
+    } else if (result == CURLE_OK || stoppedAtHead) {
         complete();
-    else if (stopCode != NoError)
+    } else if (stopCode != NoError) {
         fail(stopCode, stopMessage);
-    else
+    } else {
         fail(transferError(result, connectStatus, !m_proxy.isEmpty()),
              text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : text);
+    }
 }
 
 void CurlReply::setReadBufferSize(qint64 size)
@@ -613,7 +738,7 @@ void CurlReply::setReadBufferSize(qint64 size)
 
 void CurlReply::queueResume()
 {
-    if (!m_paused || m_resumeQueued || m_done || room() <= 0)
+    if (!(m_paused || backlog()) || m_resumeQueued || m_done || room() <= 0)
         return;
     m_resumeQueued = true;
     QMetaObject::invokeMethod(this, &CurlReply::resume, Qt::QueuedConnection);
@@ -623,8 +748,26 @@ void CurlReply::queueResume()
 void CurlReply::resume()
 {
     m_resumeQueued = false;
-    if (!m_paused || m_done || !m_easy)
+    if (m_done)
         return;
+    decodeHeld();
+    if (m_bodyEnded) {
+        settleBody();
+        return;
+    }
+    if (m_stopCode != NoError && m_easy) {
+        // Outside libcurl's callbacks: end it here rather than at its next write.
+        QPointer<CurlReply> alive(this);
+        deliver();
+        if (alive && !m_done)
+            fail(m_stopCode, m_stopMessage);
+        return;
+    }
+    if (!m_paused || !m_easy || backlog()) {
+        if (CurlMulti *multi = CurlMulti::local())
+            multi->settle();
+        return;
+    }
     m_paused = false;
     curl_easy_pause(m_easy, CURLPAUSE_CONT);
     if (CurlMulti *multi = CurlMulti::local())
@@ -640,6 +783,11 @@ void CurlReply::ignoreSslErrors()
 qint64 CurlReply::bytesAvailable() const
 {
     return QNetworkReply::bytesAvailable() + m_out.size() - m_outPos;
+}
+
+qint64 CurlReply::heldBytes() const
+{
+    return QNetworkReply::bytesAvailable() + m_out.size() + m_encoded.size();
 }
 
 qint64 CurlReply::readData(char *data, qint64 maxSize)
@@ -711,6 +859,7 @@ void CurlReply::abort()
         QNetworkReply::close();
     m_out.clear();
     m_outPos = 0;
+    m_encoded.clear();
     fail(OperationCanceledError, QStringLiteral("Operation canceled"));
 }
 

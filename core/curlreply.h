@@ -9,11 +9,17 @@
 
 #include <curl/curl.h>
 
+#include <memory>
+
+class ContentDecoder;
+
 // A QNetworkReply carried by libcurl, on the calling thread's shared multi
 // handle, so that requests reuse connections and negotiate HTTP/2. It reads
 // no further ahead of the caller than the read buffer size (the transfer is
 // paused while the buffer is full), stops a 401 or 407 answer at its head,
 // never follows a redirect, and ends with Qt's error codes and signal order.
+// A compressed body is decoded here rather than by libcurl, no further than
+// the buffer has room, and refused when it expands as far as Qt refuses.
 class CurlReply : public QNetworkReply
 {
     Q_OBJECT
@@ -29,6 +35,9 @@ public:
     void ignoreSslErrors() override;
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
+    // Body bytes held in memory, decoded and still encoded (what the read
+    // buffer bounds, plus at most one write of libcurl's).
+    qint64 heldBytes() const;
 
     // Called by the thread's multi handle, outside libcurl's callbacks.
     void deliver();
@@ -47,6 +56,11 @@ private:
     bool configure();
     size_t headerLine(QByteArray line);
     bool endOfHead();
+    void prepareDecoding();
+    size_t takeEncoded(const char *data, qsizetype bytes);
+    void decodeHeld();
+    bool backlog() const;
+    void settleBody();
     void applyHead();
     void resume();
     void queueResume();
@@ -77,6 +91,10 @@ private:
     bool m_headApplied = false;
     QByteArray m_out; // decoded body, not yet read by the caller
     qsizetype m_outPos = 0;
+    std::unique_ptr<ContentDecoder> m_decoder;
+    bool m_unknownEncoding = false;
+    QByteArray m_encoded; // taken from libcurl, not yet decoded for want of room
+    bool m_bodyEnded = false; // libcurl is done; what it gave waits to be decoded
     qint64 m_received = 0;
     qint64 m_receivedReported = 0;
     qint64 m_total = -1;

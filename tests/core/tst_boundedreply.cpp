@@ -1,4 +1,5 @@
 #include "core/boundedreply.h"
+#include "core/curlreply.h"
 #include "core/provider.h"
 #include "learning/model/coursedata.h"
 #include "learning/services/learnerfixtures.h"
@@ -8,6 +9,7 @@
 #include "speech/audioimport.h"
 #include "speech/speechmodel.h"
 #include "speech/voiceservice.h"
+#include "support/compression.h"
 #include "support/connectproxy.h"
 #include "support/pulseaudio.h"
 #include "support/requests.h"
@@ -23,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <tuple>
@@ -395,6 +398,7 @@ private slots:
         QCOMPARE(sent.header("Authorization"), QByteArray("Bearer t"));
         QCOMPARE(sent.header("Content-Length"), QByteArray("2"));
         QVERIFY(sent.header("Accept-Encoding").contains("gzip"));
+        QCOMPARE(sent.header("Accept-Encoding"), QByteArray("gzip, deflate, br, zstd"));
         delete reply;
     }
 
@@ -563,6 +567,25 @@ private slots:
                                            << QByteArray();
         QTest::addRow("broken gzip") << HeaderList{{"Content-Encoding", "gzip"}} << plain << Framing::Length
                                      << QNetworkReply::ProtocolFailure << QByteArray();
+        // Every encoding we ask for, deflate both wrapped and raw as Qt takes it.
+        for (const QByteArray encoding : {"deflate", "deflate-raw", "br", "zstd"}) {
+            const HeaderList named{{"Content-Encoding", TestSupport::encodingHeader(encoding)}};
+            const QByteArray body = TestSupport::compress(encoding, plain);
+            QTest::addRow("%s", encoding.constData()) << named << body << Framing::Length << QNetworkReply::NoError
+                                                      << plain;
+            QTest::addRow("%s in chunks", encoding.constData()) << named << body << Framing::Chunked
+                                                                << QNetworkReply::NoError << plain;
+        }
+        const QByteArray member = TestSupport::compress("gzip", plain);
+        QTest::addRow("two gzip members") << HeaderList{{"Content-Encoding", "gzip"}} << member + member
+                                          << Framing::Length << QNetworkReply::NoError << plain + plain;
+        // Every byte decoded, but its length and check never came: not a success.
+        QTest::addRow("gzip cut short") << HeaderList{{"Content-Encoding", "gzip"}} << member.chopped(4)
+                                        << Framing::Length << QNetworkReply::ProtocolFailure << plain;
+        QTest::addRow("gzip cut short, in chunks") << HeaderList{{"Content-Encoding", "gzip"}} << member.chopped(4)
+                                                   << Framing::Chunked << QNetworkReply::ProtocolFailure << plain;
+        QTest::addRow("two encodings at once") << HeaderList{{"Content-Encoding", "gzip, br"}} << member
+                                               << Framing::Length << QNetworkReply::ProtocolFailure << QByteArray();
     }
 
     void answerFramingAndEncoding()
@@ -585,6 +608,94 @@ private slots:
         QCOMPARE(reply->error(), error);
         if (error == QNetworkReply::NoError && headers.value(0).first == "Content-Encoding")
             QVERIFY2(!reply->hasRawHeader("Content-Length"), "a decoded body keeps the encoded length");
+    }
+
+    // A body that decodes far past what was sent, read slowly under a 64 KiB
+    // read buffer: the transport holds no more than the buffer and a write of
+    // libcurl's, and ends the answer with Qt's error once the decoded size
+    // passes the request's threshold at more than Qt's ratio, long before the
+    // bomb is spent. A threshold of -1 lets it through whole.
+    void decompressionBombStaysBounded_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<qint64>("decoded"); // what the bomb decodes to
+        QTest::addColumn<qint64>("threshold"); // 0: the request's default
+        QTest::addColumn<int>("readEveryMs");
+        QTest::addColumn<qint64>("readSize");
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addColumn<qint64>("expectedRead"); // what the reader gets, give or take the read-ahead
+        constexpr qint64 mib = qint64(1) << 20;
+        for (const QByteArray encoding : {"gzip", "deflate", "br", "zstd"}) {
+            QTest::addRow("%s bomb, slow reader", encoding.constData())
+                << encoding << 64 * mib << 2 * mib << 10 << qint64(16384) << QNetworkReply::UnknownContentError
+                << 2 * mib;
+        }
+        QTest::addRow("gzip bomb, Qt's default threshold") << QByteArray("gzip") << 64 * mib << qint64(0) << 0
+                                                           << 64 * mib << QNetworkReply::UnknownContentError
+                                                           << 10 * mib;
+        QTest::addRow("gzip bomb, check turned off") << QByteArray("gzip") << 24 * mib << qint64(-1) << 0 << 64 * mib
+                                                     << QNetworkReply::NoError << 24 * mib;
+    }
+
+    void decompressionBombStaysBounded()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(qint64, decoded);
+        QFETCH(qint64, threshold);
+        QFETCH(int, readEveryMs);
+        QFETCH(qint64, readSize);
+        QFETCH(QNetworkReply::NetworkError, error);
+        QFETCH(qint64, expectedRead);
+        constexpr qint64 readAhead = 65536;
+        // The reader's copy of the device's buffer and one write of libcurl's (16 KiB each), with room to spare.
+        constexpr qint64 slack = 65536;
+        TestServer server;
+        QVERIFY(server.listen());
+        Response response = Response::json(200, TestSupport::bomb(encoding, decoded));
+        response.header("Content-Encoding", TestSupport::encodingHeader(encoding));
+        server.enqueue(response);
+
+        QNetworkAccessManager network;
+        QNetworkRequest request(server.url("/x"));
+        if (threshold != 0)
+            request.setDecompressedSafetyCheckThreshold(threshold);
+        const qint64 before = statusBytes("VmRSS");
+        QVERIFY(resetPeak());
+        std::unique_ptr<QNetworkReply> reply(BoundedReply::get(network, request, readAhead));
+        auto *transport = qobject_cast<CurlReply *>(reply.get());
+        QVERIFY(transport);
+        qint64 read = 0;
+        qint64 held = 0;
+        const auto sample = [&] { held = qMax(held, transport->heldBytes()); };
+        connect(reply.get(), &QNetworkReply::readyRead, reply.get(), sample);
+        QTimer reader;
+        connect(&reader, &QTimer::timeout, reply.get(), [&] {
+            sample();
+            read += reply->read(readSize).size();
+            sample();
+        });
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        reader.start(readEveryMs);
+        QVERIFY(finished.wait(60000));
+        reader.stop();
+        read += reply->readAll().size();
+        const qint64 grown = statusBytes("VmHWM") - before;
+        qInfo("%s: held at most %lld bytes, read %lld, peak resident size grew by %lld bytes",
+              QTest::currentDataTag(), held, read, grown);
+
+        QCOMPARE(reply->error(), error);
+        if (error != QNetworkReply::NoError)
+            QVERIFY2(reply->errorString().contains("decompressedSafetyCheckThreshold"), qPrintable(reply->errorString()));
+        QVERIFY2(held <= readAhead + slack, qPrintable(QString::number(held)));
+        if (error == QNetworkReply::NoError)
+            QCOMPARE(read, expectedRead);
+        else
+            QVERIFY2(read > expectedRead - 2 * readAhead && read <= expectedRead + readAhead,
+                     qPrintable(QString::number(read)));
+#if !defined(__SANITIZE_ADDRESS__)
+        // The decoders' own windows (a few MiB for br and zstd) besides.
+        QVERIFY2(grown <= kMemorySlack + (qint64(8) << 20), qPrintable(QString::number(grown)));
+#endif
     }
 
     // The helper alone, with a caller that reads and aborts past its limit, in
