@@ -3,6 +3,7 @@
 #include "learning/model/contractions.h"
 #include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
+#include "learning/model/numberwords.h"
 #include "learning/model/spellingslips.h"
 
 #include <QHash>
@@ -48,11 +49,6 @@ const QSet<QString> &negationWords()
         QStringLiteral("aren't"),   QStringLiteral("wasn't"),   QStringLiteral("weren't"),  QStringLiteral("won't"),
         QStringLiteral("wouldn't"), QStringLiteral("shouldn't"), QStringLiteral("couldn't")};
     return words;
-}
-
-QString plainApostrophes(QString text)
-{
-    return text.replace(QChar(0x2019), QLatin1Char('\''));
 }
 
 // The marks that shape a sentence in the course languages, dashes among them.
@@ -192,12 +188,24 @@ private:
     std::optional<QSet<QString>> m_words;
 };
 
+// "dont" for "don't", "Its" for "It's": the same word with its apostrophe left
+// out or added. "were" is a verb of its own, not "we're" without it.
+bool apostropheOnly(const QString &a, const QString &e)
+{
+    const auto bare = [](const QString &word) { return word.toCaseFolded().remove(QLatin1Char('\'')); };
+    const QString folded = bare(a);
+    return a.contains(QLatin1Char('\'')) != e.contains(QLatin1Char('\'')) && folded == bare(e)
+        && folded != QLatin1String("were");
+}
+
 void addDifferentWordIssues(Candidate &result, const QString &a, const QString &e, bool german, bool knownLanguage,
                             LessonWords &lessonWords)
 {
     QString kind = kWordChoice;
     const QString slip = knownLanguage ? spellingSlip(a, e) : QString();
-    if (!slip.isEmpty() && !lessonWords.contains(slip))
+    if (knownLanguage && apostropheOnly(a, e))
+        kind = kSpelling;
+    else if (!slip.isEmpty() && !lessonWords.contains(slip))
         kind = kSpelling;
     else if (isNegationWord(a) != isNegationWord(e))
         kind = kNegation;
@@ -302,16 +310,23 @@ Candidate classifyWritingIssues(const QString &answer, const AnswerTokens &answe
     return result;
 }
 
-QStringList answerVariants(const QJsonObject &exercise, const QString &answer, bool english)
+QStringList answerVariants(const QJsonObject &exercise, const QString &answer, const QString &language)
 {
     QStringList variants{exercise.value(QLatin1String("answer")).toString()};
     for (const QJsonValue &accepted : exercise.value(QLatin1String("accepted")).toArray()) {
         if (!variants.contains(accepted.toString()))
             variants.append(accepted.toString());
     }
+    // "7" and "seven" are one answer, and so are "7:00" and "seven o'clock".
+    for (const QString &variant : QStringList(variants)) {
+        for (const QString &form : numberForms(variant, answer, language)) {
+            if (!variants.contains(form))
+                variants.append(form);
+        }
+    }
     // An English contraction and its full form are one answer, whichever of
     // them the lesson spelt.
-    if (english) {
+    if (language == QLatin1String("en")) {
         const QStringList stored = variants;
         for (const QString &variant : stored) {
             for (const QString &form : contractionForms(variant, answer)) {
@@ -390,7 +405,7 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
     Candidate best;
     best.score = 10000;
     bool bestMatches = false;
-    for (const QString &variant : answerVariants(exercise, answer, english)) {
+    for (const QString &variant : answerVariants(exercise, answer, language)) {
         QStringList candidates{variant};
         if (english)
             candidates += thanksReorderings(variant);
