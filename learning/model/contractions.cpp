@@ -180,7 +180,7 @@ const QSet<QString> &adjectivalParticiples()
         "tired married bored excited interested worried surprised scared frightened pleased annoyed amazed confused "
         "disappointed embarrassed exhausted relaxed satisfied shocked stressed terrified delighted depressed "
         "divorced engaged retired qualified experienced talented crowded located based supposed drunk born dressed "
-        "tanned");
+        "tanned called named");
     return words;
 }
 
@@ -203,27 +203,23 @@ const QSet<QString> &objectlessFollowers()
     return words;
 }
 
-const QSet<QString> &subjectPronouns()
-{
-    static const QSet<QString> words = wordSet("i you he she it we they");
-    return words;
-}
-
 // The word that decides a reading, past the adverbs that may stand between
-// ("I've never seen") and, after a question word, past the subject ("Where've
-// you been?", "Where's Tom gone?").
+// ("I've never seen") and, after a question word, past a subject of up to
+// three words ("Where've you been?", "Where's the dog gone?").
 qsizetype headIndex(const QList<Word> &words, qsizetype from, bool question)
 {
     static const QSet<QString> adverbs =
         wordSet("not never already just ever always also still finally really only even often recently probably");
-    const auto skipAdverbs = [&words](qsizetype at) {
-        while (at < words.size() && adverbs.contains(words.at(at).folded))
-            ++at;
+    qsizetype at = from;
+    while (at < words.size() && adverbs.contains(words.at(at).folded))
+        ++at;
+    if (!question || at >= words.size() || pastParticiple(words.at(at)))
         return at;
-    };
-    qsizetype at = skipAdverbs(from);
-    if (question && at < words.size() && (subjectPronouns().contains(words.at(at).folded) || words.at(at).capital))
-        at = skipAdverbs(at + 1);
+    constexpr qsizetype kSubjectWords = 3;
+    for (qsizetype word = at; word < std::min(words.size() - 1, at + kSubjectWords) && words.at(word).joined; ++word) {
+        if (pastParticiple(words.at(word + 1)))
+            return word + 1;
+    }
     return at;
 }
 

@@ -305,17 +305,16 @@ QStringList siteForms(const NumberSite &site, bool german)
     return forms;
 }
 
-// A digit form is worth trying when the answer has digits, a spelt one when
-// the answer holds its number word: "eighty" for "8" stays a different word.
-bool worthTrying(const QString &form, bool answerDigits, const QSet<QString> &answerWords, bool german)
+// A form is worth trying when the answer writes its number so: "8" for "7"
+// or "eighty" for "8" stays a different word against the lesson's own.
+bool worthTrying(const QString &form, const QSet<QString> &answerWords, bool german)
 {
-    if (std::any_of(form.begin(), form.end(), [](QChar c) { return c.isDigit(); }))
-        return answerDigits;
     static const QRegularExpression parts(QStringLiteral("[ -]"));
     const QStringList words = form.split(parts, Qt::SkipEmptyParts);
     return std::any_of(words.begin(), words.end(), [&](const QString &word) {
         return answerWords.contains(word)
-            && (valuesOf(german).contains(word) || word == QLatin1String("hundred") || word == QLatin1String("ein"));
+            && (word.at(0).isDigit() || valuesOf(german).contains(word) || word == QLatin1String("hundred")
+                || word == QLatin1String("ein"));
     });
 }
 
@@ -334,9 +333,12 @@ QStringList numberForms(const QString &variant, const QString &answer, const QSt
         return {};
     const QString plainAnswer = plainApostrophes(answer);
     QSet<QString> answerWords;
-    for (const Token &token : tokensOf(plainAnswer))
+    for (const Token &token : tokensOf(plainAnswer)) {
         answerWords.insert(token.folded);
-    const bool answerDigits = std::any_of(answer.begin(), answer.end(), [](QChar c) { return c.isDigit(); });
+        // "dreissig" is "dreißig" without the sharp s, which spelling notes.
+        if (german && token.folded.contains(QLatin1String("ss")))
+            answerWords.insert(QString(token.folded).replace(QLatin1String("ss"), QStringLiteral("\u00df")));
+    }
 
     const QString plain = plainApostrophes(variant);
     const QChar apostrophe = variant.contains(QChar(0x2019)) ? QChar(0x2019) : QLatin1Char('\'');
@@ -348,7 +350,7 @@ QStringList numberForms(const QString &variant, const QString &answer, const QSt
         const bool capital = startsSentence(plain, site.start) || plain.at(site.start).isUpper();
         QStringList kept;
         for (QString form : siteForms(site, german)) {
-            if (normalizeAnswer(form) == own || !worthTrying(form, answerDigits, answerWords, german))
+            if (normalizeAnswer(form) == own || !worthTrying(form, answerWords, german))
                 continue;
             if (capital && form.at(0).isLetter())
                 form[0] = form.at(0).toUpper();
@@ -362,20 +364,21 @@ QStringList numberForms(const QString &variant, const QString &answer, const QSt
         }
     }
 
-    // Every combination of sites kept or rewritten, up to the bound; -1 keeps a site.
-    QList<QList<qsizetype>> choices{QList<qsizetype>(sites.size(), -1)};
+    // Combinations of sites rewritten or kept (-1), up to the bound: every site
+    // rewritten first, as the answer writes each number another way.
+    QList<QList<qsizetype>> choices{{}};
     for (qsizetype s = 0; s < sites.size(); ++s) {
-        const qsizetype count = choices.size();
-        for (qsizetype c = 0; c < count; ++c) {
-            for (qsizetype f = 0; f < forms.at(s).size() && choices.size() <= kMaxForms; ++f) {
-                QList<qsizetype> next = choices.at(c);
-                next[s] = f;
-                choices.append(next);
-            }
+        QList<QList<qsizetype>> longer;
+        for (const QList<qsizetype> &choice : std::as_const(choices)) {
+            for (qsizetype f = 0; f <= forms.at(s).size() && longer.size() <= kMaxForms; ++f)
+                longer.append(choice + QList<qsizetype>{f < forms.at(s).size() ? f : -1});
         }
+        choices = longer;
     }
     QStringList texts;
-    for (qsizetype c = 1; c < choices.size(); ++c) {
+    for (qsizetype c = 0; c < choices.size() && texts.size() < kMaxForms; ++c) {
+        if (std::all_of(choices.at(c).begin(), choices.at(c).end(), [](qsizetype f) { return f < 0; }))
+            continue;
         QString rendered;
         qsizetype from = 0;
         for (qsizetype s = 0; s < sites.size(); ++s) {

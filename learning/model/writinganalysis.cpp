@@ -22,6 +22,7 @@ namespace {
 
 constexpr qsizetype kMaxTokens = 80;
 constexpr int kUnalignedScore = 1000;
+constexpr qsizetype kMaxNumberForms = 16;
 constexpr qsizetype kRecentOutcomes = 12;
 constexpr int kMissedOutcome = 0;
 constexpr int kCleanOutcome = 2;
@@ -317,18 +318,26 @@ QStringList answerVariants(const QJsonObject &exercise, const QString &answer, c
         if (!variants.contains(accepted.toString()))
             variants.append(accepted.toString());
     }
-    // "7" and "seven" are one answer, and so are "7:00" and "seven o'clock".
-    for (const QString &variant : QStringList(variants)) {
-        for (const QString &form : numberForms(variant, answer, language)) {
-            if (!variants.contains(form))
+    // "7" and "seven" are one answer, and so are "7:00" and "seven o'clock";
+    // the forms of all variants together are bounded as those of one.
+    const QStringList stored = variants;
+    QStringList contracting = stored;
+    const qsizetype numberBound = variants.size() + kMaxNumberForms;
+    for (const QString &variant : stored) {
+        const QStringList forms = numberForms(variant, answer, language);
+        // The first has every number as the answer writes it: the one form
+        // worth contracting too ("I'm 20" for "I am twenty").
+        if (!forms.isEmpty() && !contracting.contains(forms.first()))
+            contracting.append(forms.first());
+        for (const QString &form : forms) {
+            if (!variants.contains(form) && variants.size() < numberBound)
                 variants.append(form);
         }
     }
     // An English contraction and its full form are one answer, whichever of
     // them the lesson spelt.
     if (language == QLatin1String("en")) {
-        const QStringList stored = variants;
-        for (const QString &variant : stored) {
+        for (const QString &variant : std::as_const(contracting)) {
             for (const QString &form : contractionForms(variant, answer)) {
                 if (!variants.contains(form))
                     variants.append(form);
@@ -426,7 +435,12 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
                 bestText = text;
                 bestMatches = matches;
             }
+            // Nothing replaces an exact match of score 0.
+            if (best.score == 0 && bestMatches)
+                break;
         }
+        if (best.score == 0 && bestMatches)
+            break;
     }
 
     // Every word, number and symbol right and only the punctuation differs:
