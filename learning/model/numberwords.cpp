@@ -123,20 +123,22 @@ bool asciiDigits(QStringView text)
         && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-// The hour of "7:00" (and in German also "7.00"), or -1.
-int clockHour(const QString &token, bool german)
+// The hour and minutes of "7:00" or "4:30" (in German also "7.00").
+bool clockTime(const QString &token, bool german, int &hour, int &minutes)
 {
     const qsizetype mark = token.size() - 3;
-    if (mark < 1 || mark > 2 || !token.endsWith(QLatin1String("00")))
-        return -1;
+    if (mark < 1 || mark > 2)
+        return false;
     const QChar separator = token.at(mark);
     if (separator != QLatin1Char(':') && !(german && separator == QLatin1Char('.')))
-        return -1;
-    const QStringView hour = QStringView(token).left(mark);
-    if (!asciiDigits(hour))
-        return -1;
-    const int value = hour.toInt();
-    return value <= kLastHour ? value : -1;
+        return false;
+    const QStringView hourText = QStringView(token).left(mark);
+    const QStringView minuteText = QStringView(token).mid(mark + 1);
+    if (!asciiDigits(hourText) || !asciiDigits(minuteText))
+        return false;
+    hour = hourText.toInt();
+    minutes = minuteText.toInt();
+    return hour <= kLastHour && minutes < 60;
 }
 
 // A stretch of the variant, the number it writes and how.
@@ -147,6 +149,8 @@ struct NumberSite
     int value = 0;
     bool digits = false;
     bool clock = false;
+    // Past the hour, from "4:30" or "four thirty"; 0 on the hour.
+    int minutes = 0;
     // Nothing but punctuation follows: German "1" standing alone is "eins".
     bool alone = false;
 };
@@ -218,9 +222,7 @@ private:
         if (!standsAlone(token))
             return false;
         site.digits = true;
-        const int hour = clockHour(token.folded, m_german);
-        if (hour >= 0) {
-            site.value = hour;
+        if (clockTime(token.folded, m_german, site.value, site.minutes)) {
             site.clock = true;
             return true;
         }
@@ -259,19 +261,39 @@ private:
         site.value = valuesOf(false).value(word, -1);
         if (site.value < 0)
             return false;
-        // "no one", "the red one", "one another" use no count.
+        // A count stands before what it counts: "no one", "the old one", "one
+        // another" and "one day" use none.
+        static const QSet<QString> idioms{QStringLiteral("another"), QStringLiteral("day"),     QStringLiteral("time"),
+                                          QStringLiteral("morning"), QStringLiteral("evening"), QStringLiteral("night"),
+                                          QStringLiteral("by")};
         if (word == QLatin1String("one")
-            && ((i > 0 && determiners.contains(m_tokens.at(i - 1).folded)) || followingWord(i) == QLatin1String("another")))
+            && ((i > 0 && determiners.contains(m_tokens.at(i - 1).folded)) || followingWord(i).isEmpty()
+                || idioms.contains(followingWord(i))))
             return false;
-        if (site.value >= 20 && site.value % 10 == 0 && i + 1 < m_tokens.size()) {
-            const QStringView gap = between(i);
-            const int unit = valuesOf(false).value(m_tokens.at(i + 1).folded, -1);
-            if (unit >= 1 && unit <= 9 && (gap == u"-" || gap == u"\u2010" || gap == u"\u2011" || spaced(i))) {
-                site.value += unit;
-                last = i + 1;
+        last = compound(i, site.value);
+        // "four thirty" is a clock time.
+        if (site.value >= 1 && site.value <= 12 && last + 1 < m_tokens.size() && spaced(last)) {
+            const int minutes = valuesOf(false).value(m_tokens.at(last + 1).folded, -1);
+            if (minutes >= 10) {
+                site.minutes = minutes;
+                last = compound(last + 1, site.minutes);
+                site.clock = true;
             }
         }
         return true;
+    }
+
+    // "twenty-one" and "twenty one": the last token of the number at i.
+    qsizetype compound(qsizetype i, int &value) const
+    {
+        if (value < 20 || value % 10 != 0 || i + 1 >= m_tokens.size())
+            return i;
+        const QStringView gap = between(i);
+        const int unit = valuesOf(false).value(m_tokens.at(i + 1).folded, -1);
+        if (unit < 1 || unit > 9 || !(gap == u"-" || gap == u"\u2010" || gap == u"\u2011" || spaced(i)))
+            return i;
+        value += unit;
+        return i + 1;
     }
 
     const QString &m_plain;
@@ -289,6 +311,22 @@ QStringList siteForms(const NumberSite &site, bool german)
                                 : germanWords(site.value);
     else if (!site.clock || (site.value >= 1 && site.value <= 12))
         spelt = englishWords(site.value);
+    if (site.clock && site.minutes > 0) {
+        const QString time = digits + QLatin1Char(':') + QString::number(site.minutes).rightJustified(2, QLatin1Char('0'));
+        if (!site.digits)
+            return {time};
+        if (german)
+            return {time + QStringLiteral(" Uhr"), QString(time).replace(QLatin1Char(':'), QLatin1Char('.')) + QStringLiteral(" Uhr"),
+                    time};
+        QStringList forms;
+        if (site.minutes >= 10) {
+            for (const QString &minutes : englishWords(site.minutes)) {
+                for (const QString &word : std::as_const(spelt))
+                    forms.append(word + QLatin1Char(' ') + minutes);
+            }
+        }
+        return forms;
+    }
     if (!site.clock) {
         // German "1" before a noun is "ein", "eine" or "einen" by its case and gender.
         if (site.digits && german && site.value == 1 && !site.alone)

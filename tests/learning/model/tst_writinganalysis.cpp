@@ -412,6 +412,10 @@ private slots:
         row("another age", "en", age, "I am 21 years old.", false, choice("21", "twenty"));
         const QJsonObject three = writeExercise(QStringLiteral("It is three o'clock."), {QStringLiteral("It is three.")});
         row("hour contracted in digits", "en", three, "It's 3 o'clock.", true);
+        row("time past the hour in digits", "en", writeExercise(QStringLiteral("It is four thirty.")), "It's 4:30.", true);
+        row("time past the hour in words", "en", writeExercise(QStringLiteral("The bus leaves at 7:45.")),
+            "The bus leaves at seven forty-five.", true);
+        row("another time past the hour", "en", writeExercise(QStringLiteral("It is four thirty.")), "It is 4:40.", false);
         row("hour alone contracted in digits", "en", three, "It's 3.", true);
         row("compound in words", "en", writeExercise(QStringLiteral("I have 21 books.")), "I have twenty-one books.", true);
         row("compound in words without hyphen", "en", writeExercise(QStringLiteral("I have 21 books.")), "I have twenty one books.", true);
@@ -421,6 +425,8 @@ private slots:
         row("zero", "en", writeExercise(QStringLiteral("The score is zero.")), "The score is 0.", true);
         row("one as a count", "en", writeExercise(QStringLiteral("I have one brother.")), "I have 1 brother.", true);
         row("no one is no count", "en", writeExercise(QStringLiteral("No one is here.")), "No 1 is here.", false);
+        row("one for a thing is no count", "en", writeExercise(QStringLiteral("I like the old one.")), "I like the old 1.", false);
+        row("one day is no count", "en", writeExercise(QStringLiteral("One day, he came home.")), "1 day, he came home.", false);
         row("another count in digits", "en", writeExercise(QStringLiteral("I have two cats.")), "I have 3 cats.", false, choice("3", "two"));
         row("a word one letter longer", "en", writeExercise(QStringLiteral("I have 8 cats.")), "I have eighty cats.", false,
             choice("eighty", "8"));
@@ -430,6 +436,7 @@ private slots:
         row("german hour in digits", "de", clock, "Es ist 3 Uhr.", true);
         row("german clock time", "de", clock, "Es ist 3:00.", true);
         row("german clock time with Uhr", "de", clock, "Es ist 3.00 Uhr.", true);
+        row("german time past the hour", "de", writeExercise(QStringLiteral("Der Zug kommt um 7:45.")), "Der Zug kommt um 7.45 Uhr.", true);
         row("german hour alone in digits", "de", clock, "Es ist 3.", true);
         row("german other hour", "de", clock, "Es ist 4 Uhr.", false, choice("4", "drei"));
         const QJsonObject getUpDe = writeExercise(QStringLiteral("Ich stehe um sieben Uhr auf."), {QStringLiteral("Ich stehe um sieben auf.")});
