@@ -161,8 +161,8 @@ bool validTarget(const QString &code)
 
 QString plainApostrophes(QString text)
 {
-    // Keyboards without the apostrophe give the acute and grave accents or a
-    // quotation mark instead; all of them are one character, so offsets stay.
+    // Keyboards and phones give an accent, a quotation mark or the modifier
+    // letter for it; each is one UTF-16 unit, so offsets into the text stay.
     for (QChar &c : text) {
         const char16_t code = c.unicode();
         if (code == 0x2019 || code == 0x2018 || code == 0x02BC || code == 0x00B4 || code == 0x0060)
