@@ -1,5 +1,7 @@
 #include "learning/model/contractions.h"
 
+#include "learning/model/lessonrecords.h"
+
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
@@ -19,7 +21,7 @@ enum class Need {
     Any,
     // "have", "has" and "had" contract as helping verbs only: "I've seen it", never "I've a cat".
     HelpingVerb,
-    // "'s" is no "is" before "been" or "got": "It's been" is "It has been".
+    // "'s" is no "is" before a participle that only makes a perfect: "It's been" is "It has been".
     NotPerfect,
     // "'d" is no "would" before a past participle: "I'd seen" is "I had seen".
     NotParticiple,
@@ -34,6 +36,8 @@ struct Contraction
     Need need = Need::Any;
     // A pronoun with its verb, which is never contracted at a clause's end: "Yes, I am."
     bool subject = false;
+    // A question word, which the subject may follow: "Where've you been?"
+    bool question = false;
 };
 
 QStringList wordList(const char *words)
@@ -55,17 +59,20 @@ QList<Contraction> buildContractions()
         {"m", "am", "i", Need::Any},
         {"re", "are", "you we they who what", Need::Any},
         {"s", "is", "he she it that there here what where who how when why", Need::NotPerfect},
-        {"s", "has", "he she it that there what where who how", Need::HelpingVerb},
-        {"ve", "have", "i you we they who could should would might must", Need::HelpingVerb},
+        {"s", "has", "he she it that there what where who how why", Need::HelpingVerb},
+        {"ve", "have", "i you we they who what where how why could should would might must", Need::HelpingVerb},
         {"ll", "will", "i you he she it we they that there who what", Need::Any},
         {"d", "would", "i you he she it we they that there who", Need::NotParticiple},
         {"d", "had", "i you he she it we they that there who", Need::HelpingVerb},
     };
+    static const QSet<QString> questionWords{QStringLiteral("what"), QStringLiteral("where"), QStringLiteral("who"),
+                                             QStringLiteral("how"),  QStringLiteral("when"),  QStringLiteral("why")};
     QList<Contraction> table;
     for (const Verb &row : verbs) {
         for (const QString &subject : wordList(row.subjects)) {
             table.append({QString(subject + QLatin1Char('\'') + QLatin1String(row.suffix)),
-                          QString(subject + QLatin1Char(' ') + QLatin1String(row.verb)), row.need, true});
+                          QString(subject + QLatin1Char(' ') + QLatin1String(row.verb)), row.need, true,
+                          questionWords.contains(subject)});
         }
     }
     for (const QString &verb : wordList("do does did is are was were have has had would should could must need might"))
@@ -98,84 +105,177 @@ const ContractionIndex &contractions()
     return index;
 }
 
-bool pastParticiple(const QString &word)
+struct Word
 {
-    // Only forms that differ from the plain verb: "I'd come" is "I would come".
-    static const QSet<QString> irregular = [] {
-        const QStringList words = wordList(
-            "been got gotten done gone had made seen said told found lost bought brought thought taught caught left "
-            "met heard kept slept sent spent won sold felt built paid understood known shown grown flown thrown drawn "
-            "worn eaten taken given written spoken broken chosen driven forgotten fallen ridden hidden stolen woken "
-            "begun drunk sung swum used died");
-        return QSet<QString>(words.begin(), words.end());
-    }();
-    return irregular.contains(word)
-        || (word.size() >= 4 && word.endsWith(QLatin1String("ed")) && !word.endsWith(QLatin1String("eed")));
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QString folded; // case-folded, with a plain apostrophe
+    bool capital = false;
+    // Followed by the next word with nothing but white space between.
+    bool joined = false;
+};
+
+QSet<QString> wordSet(const char *words)
+{
+    const QStringList list = wordList(words);
+    return QSet<QString>(list.begin(), list.end());
 }
 
-// The word that decides a reading, past the adverbs that may stand between:
-// "I've never seen", "I'd never do".
-QString headWord(const QStringList &after)
+// Irregular past participles; those written as the plain verb (come, put,
+// read) make "I'd come" either "I would come" or "I had come".
+const QSet<QString> &irregularParticiples()
 {
-    static const QSet<QString> adverbs{QStringLiteral("not"),  QStringLiteral("never"),  QStringLiteral("already"),
-                                       QStringLiteral("just"), QStringLiteral("ever"),   QStringLiteral("always"),
-                                       QStringLiteral("also"), QStringLiteral("still"),  QStringLiteral("finally")};
-    const auto head = std::find_if(after.begin(), after.end(), [](const QString &word) { return !adverbs.contains(word); });
-    return head == after.end() ? QString() : *head;
+    static const QSet<QString> words = wordSet(
+        "arisen awoken been borne beaten begun bent bitten bled blown broken bred brought built burnt bought caught "
+        "chosen clung crept dealt dug done drawn dreamt drunk driven eaten fallen fed felt fought found fled flung "
+        "flown forbidden forgotten forgiven frozen got gotten given gone ground grown hung had heard hidden held kept "
+        "knelt known laid led leant leapt learnt left lent lain lit lost made meant met mistaken misunderstood "
+        "overtaken overheard overslept paid proven ridden rung risen said sawn seen sought sold sent sewn shaken shone "
+        "shot shown shrunk sung sunk sat slain slept slid slung smelt sown spoken sped spelt spent spilt spun spat "
+        "spoilt sprung stood stolen stuck stung stunk struck strung sworn swept swollen swum swung taken taught torn "
+        "told thought thrown trodden understood undertaken undone woken worn woven wept won wound withdrawn written "
+        "agreed freed guaranteed "
+        "become come run put read cut hit hurt let set shut cost quit spread bet burst cast overcome rid split "
+        "upset broadcast");
+    return words;
 }
 
-bool fits(const Contraction &contraction, const QStringList &after, bool clauseStart)
+const QSet<QString> &plainVerbParticiples()
 {
-    const QString head = headWord(after);
+    static const QSet<QString> words = wordSet(
+        "become come run put read cut hit hurt let set shut cost quit spread bet burst cast overcome rid split upset "
+        "broadcast");
+    return words;
+}
+
+// Words in -ed that are no verb forms.
+const QSet<QString> &edNonVerbs()
+{
+    static const QSet<QString> words =
+        wordSet("hundred sacred naked wicked kindred hatred rugged ragged jagged wretched beloved infrared");
+    return words;
+}
+
+bool pastParticiple(const Word &word)
+{
+    // "It's Fred" names someone.
+    if (word.capital)
+        return false;
+    const QString &text = word.folded;
+    if (irregularParticiples().contains(text))
+        return true;
+    if (text.size() < 4 || !text.endsWith(QLatin1String("ed")) || text.endsWith(QLatin1String("eed"))
+        || edNonVerbs().contains(text))
+        return false;
+    // A verb's stem holds a vowel: "shred" and "sled" are no participles.
+    const QStringView stem = QStringView(text).chopped(2);
+    return std::any_of(stem.begin(), stem.end(), [](QChar c) { return QStringView(u"aeiouy").contains(c); });
+}
+
+// Participles that read as adjectives after "be": "He's tired" is "He is
+// tired", and "has" or "had" comes before them only with an object.
+const QSet<QString> &adjectivalParticiples()
+{
+    static const QSet<QString> words = wordSet(
+        "tired married bored excited interested worried surprised scared frightened pleased annoyed amazed confused "
+        "disappointed embarrassed exhausted relaxed satisfied shocked stressed terrified delighted depressed "
+        "divorced engaged retired qualified experienced talented crowded located based supposed drunk born dressed "
+        "tanned called named");
+    return words;
+}
+
+// Participles of verbs that take no object and make no state: "What's happened?"
+// is "What has happened?", never "What is happened?".
+const QSet<QString> &perfectOnlyParticiples()
+{
+    static const QSet<QString> words = wordSet(
+        "been gone come become got gotten had happened arrived died occurred appeared disappeared fallen risen arisen "
+        "slept stayed waited rained snowed begun cost quit sat stood lain existed travelled traveled lived");
+    return words;
+}
+
+// Words after a participle that leave it without an object.
+const QSet<QString> &objectlessFollowers()
+{
+    static const QSet<QString> words = wordSet(
+        "of to with about at in on by for from and or but because so that than now today again too very enough yet "
+        "here there out up");
+    return words;
+}
+
+// The word that decides a reading, past the adverbs that may stand between
+// ("I've never seen") and, after a question word, past a subject of up to
+// three words ("Where've you been?", "Where's the dog gone?").
+qsizetype headIndex(const QList<Word> &words, qsizetype from, bool question)
+{
+    static const QSet<QString> adverbs =
+        wordSet("not never already just ever always also still finally really only even often recently probably");
+    qsizetype at = from;
+    while (at < words.size() && adverbs.contains(words.at(at).folded))
+        ++at;
+    if (!question || at >= words.size() || pastParticiple(words.at(at)))
+        return at;
+    constexpr qsizetype kSubjectWords = 3;
+    for (qsizetype word = at; word < std::min(words.size() - 1, at + kSubjectWords) && words.at(word).joined; ++word) {
+        if (pastParticiple(words.at(word + 1)))
+            return word + 1;
+    }
+    return at;
+}
+
+// "has", "have" or "had" as a helping verb before the word at head.
+bool perfectReading(const QList<Word> &words, qsizetype head)
+{
+    if (head >= words.size() || !pastParticiple(words.at(head)))
+        return false;
+    if (!adjectivalParticiples().contains(words.at(head).folded))
+        return true;
+    const bool objectFollows = words.at(head).joined && head + 1 < words.size()
+        && !objectlessFollowers().contains(words.at(head + 1).folded);
+    return objectFollows;
+}
+
+bool fits(const Contraction &contraction, const QList<Word> &words, qsizetype from, bool clauseStart)
+{
+    const qsizetype head = headIndex(words, from, contraction.question);
+    const QString headText = head < words.size() ? words.at(head).folded : QString();
     switch (contraction.need) {
     case Need::Any:
         return true;
     case Need::HelpingVerb:
         // "You had better go" is "You'd better go".
-        return pastParticiple(head)
-            || (head == QLatin1String("better") && contraction.longForm.endsWith(QLatin1String(" had")));
+        if (headText == QLatin1String("better"))
+            return contraction.longForm.endsWith(QLatin1String(" had"));
+        return perfectReading(words, head);
     case Need::NotPerfect:
-        return head != QLatin1String("been") && head != QLatin1String("got") && head != QLatin1String("gotten")
-            && head != QLatin1String("had");
+        return !perfectOnlyParticiples().contains(headText);
     case Need::NotParticiple:
-        return !pastParticiple(head);
+        // "You'd better go" is never "You would better go".
+        return headText != QLatin1String("better")
+            && !(head < words.size() && pastParticiple(words.at(head)) && !plainVerbParticiples().contains(headText));
     case Need::ClauseStart:
         return clauseStart;
     }
     return false;
 }
 
-struct Word
-{
-    qsizetype start = 0;
-    qsizetype end = 0;
-    QString folded; // case-folded, with a plain apostrophe
-};
-
+// The words, numbers and symbols of a text: "I'm 30" has a word after "I'm".
 QList<Word> wordsIn(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("[\\p{L}\\p{M}]+(?:['\u2019][\\p{L}\\p{M}]+)*"));
+    static const QRegularExpression pattern(QStringLiteral("[\\p{L}\\p{M}\\p{N}]+(?:'[\\p{L}\\p{M}]+)*|\\p{S}"));
+    const QString plain = plainApostrophes(text);
     QList<Word> words;
-    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+    for (auto it = pattern.globalMatch(plain); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        words.append({match.capturedStart(), match.capturedEnd(),
-                      match.captured().toCaseFolded().replace(QChar(0x2019), QLatin1Char('\''))});
+        const QString word = match.captured();
+        words.append({match.capturedStart(), match.capturedEnd(), word.toCaseFolded(), word.at(0).isUpper(), false});
+    }
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        const QStringView between = QStringView(plain).mid(words.at(i).end, words.at(i + 1).start - words.at(i).end);
+        words[i].joined = !between.isEmpty()
+            && std::all_of(between.begin(), between.end(), [](QChar c) { return c.isSpace(); });
     }
     return words;
-}
-
-bool adjacent(const QString &text, const Word &first, const Word &second)
-{
-    const QStringView between = QStringView(text).mid(first.end, second.start - first.end);
-    return !between.isEmpty() && std::all_of(between.begin(), between.end(), [](QChar c) { return c.isSpace(); });
-}
-
-QStringList foldedAfter(const QList<Word> &words, qsizetype from)
-{
-    QStringList after;
-    for (qsizetype i = from; i < words.size(); ++i)
-        after.append(words.at(i).folded);
-    return after;
 }
 
 bool startsClause(const QString &text, qsizetype at)
@@ -227,14 +327,16 @@ struct Site
     QStringList forms;
 };
 
+// The words after the site, from "from" on, decide which readings fit.
 void addSite(QList<Site> &sites, const QString &text, qsizetype start, qsizetype end, const QList<qsizetype> &indexes,
-             const QStringList &after, bool clauseStart, bool expanding, const QSet<QString> &vocabulary, QChar apostrophe)
+             const QList<Word> &words, qsizetype from, bool clauseStart, bool expanding, const QSet<QString> &vocabulary,
+             QChar apostrophe)
 {
     Site site{start, end, {}};
     for (const qsizetype index : indexes) {
         const Contraction &contraction = contractions().table.at(index);
         const QString &form = expanding ? contraction.longForm : contraction.shortForm;
-        if (fits(contraction, after, clauseStart) && sharesAWord(form, vocabulary))
+        if (fits(contraction, words, from, clauseStart) && sharesAWord(form, vocabulary))
             site.forms.append(cased(form, QStringView(text).mid(start, end - start), apostrophe));
     }
     if (!site.forms.isEmpty())
@@ -248,7 +350,7 @@ QList<Site> expansionSites(const QString &text, const QSet<QString> &vocabulary,
     QList<Site> sites;
     for (qsizetype i = 0; i < words.size(); ++i) {
         addSite(sites, text, words.at(i).start, words.at(i).end, contractions().byShort.value(words.at(i).folded),
-                foldedAfter(words, i + 1), true, true, vocabulary, apostrophe);
+                words, i + 1, true, true, vocabulary, apostrophe);
     }
     return sites;
 }
@@ -260,15 +362,15 @@ QList<Site> contractionSites(const QString &text, const QSet<QString> &vocabular
     QList<Site> sites;
     for (qsizetype i = 0; i < words.size(); ++i) {
         const Word &word = words.at(i);
-        addSite(sites, text, word.start, word.end, contractions().byLong.value(word.folded), foldedAfter(words, i + 1),
+        addSite(sites, text, word.start, word.end, contractions().byLong.value(word.folded), words, i + 1,
                 startsClause(text, word.start), false, vocabulary, apostrophe);
-        if (i + 1 >= words.size() || !adjacent(text, word, words.at(i + 1)))
+        if (i + 1 >= words.size() || !word.joined)
             continue;
         QList<qsizetype> pairs = contractions().byLong.value(word.folded + QLatin1Char(' ') + words.at(i + 1).folded);
-        const bool clauseGoesOn = i + 2 < words.size() && adjacent(text, words.at(i + 1), words.at(i + 2));
+        const bool clauseGoesOn = i + 2 < words.size() && words.at(i + 1).joined;
         pairs.removeIf([clauseGoesOn](qsizetype index) { return contractions().table.at(index).subject && !clauseGoesOn; });
-        addSite(sites, text, word.start, words.at(i + 1).end, pairs, foldedAfter(words, i + 2),
-                startsClause(text, word.start), false, vocabulary, apostrophe);
+        addSite(sites, text, word.start, words.at(i + 1).end, pairs, words, i + 2, startsClause(text, word.start), false,
+                vocabulary, apostrophe);
     }
     return sites;
 }

@@ -159,10 +159,21 @@ bool validTarget(const QString &code)
     return code == QLatin1String("sco") || Core::validLanguage(code);
 }
 
+QString plainApostrophes(QString text)
+{
+    // Keyboards and phones give an accent, a quotation mark or the modifier
+    // letter for it; each is one UTF-16 unit, so offsets into the text stay.
+    for (QChar &c : text) {
+        const char16_t code = c.unicode();
+        if (code == 0x2019 || code == 0x2018 || code == 0x02BC || code == 0x00B4 || code == 0x0060)
+            c = QLatin1Char('\'');
+    }
+    return text;
+}
+
 QString normalizeAnswer(QString text)
 {
-    text = text.normalized(QString::NormalizationForm_C).toCaseFolded().simplified();
-    text.replace(QChar(0x2019), QLatin1Char('\''));
+    text = plainApostrophes(text.normalized(QString::NormalizationForm_C).toCaseFolded().simplified());
     qsizetype end = text.size();
     while (end > 0) {
         const QChar last = text.at(end - 1);

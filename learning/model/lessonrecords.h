@@ -25,6 +25,9 @@ bool validTarget(const QString &code);
 // folded, whitespace collapsed, typographic apostrophes plain, final end marks gone.
 QString normalizeAnswer(QString text);
 
+// The text with the marks typed for an apostrophe (’ ‘ ʼ ´ `) as the plain one.
+QString plainApostrophes(QString text);
+
 // Body of a version 2 skill lesson request, or {} for an unknown skill or an
 // unlearnable target.
 QJsonObject lessonRequest(const QJsonObject &profile, const QString &skill);

@@ -3,6 +3,7 @@
 #include "learning/model/contractions.h"
 #include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
+#include "learning/model/numberwords.h"
 #include "learning/model/spellingslips.h"
 
 #include <QHash>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr qsizetype kMaxTokens = 80;
 constexpr int kUnalignedScore = 1000;
+constexpr qsizetype kMaxNumberForms = 16;
 constexpr qsizetype kRecentOutcomes = 12;
 constexpr int kMissedOutcome = 0;
 constexpr int kCleanOutcome = 2;
@@ -48,11 +50,6 @@ const QSet<QString> &negationWords()
         QStringLiteral("aren't"),   QStringLiteral("wasn't"),   QStringLiteral("weren't"),  QStringLiteral("won't"),
         QStringLiteral("wouldn't"), QStringLiteral("shouldn't"), QStringLiteral("couldn't")};
     return words;
-}
-
-QString plainApostrophes(QString text)
-{
-    return text.replace(QChar(0x2019), QLatin1Char('\''));
 }
 
 // The marks that shape a sentence in the course languages, dashes among them.
@@ -192,12 +189,24 @@ private:
     std::optional<QSet<QString>> m_words;
 };
 
+// "dont" for "don't", "Its" for "It's": the same word with its apostrophe left
+// out or added. "were" is a verb of its own, not "we're" without it.
+bool apostropheOnly(const QString &a, const QString &e)
+{
+    const auto bare = [](const QString &word) { return word.toCaseFolded().remove(QLatin1Char('\'')); };
+    const QString folded = bare(a);
+    return a.contains(QLatin1Char('\'')) != e.contains(QLatin1Char('\'')) && folded == bare(e)
+        && folded != QLatin1String("were");
+}
+
 void addDifferentWordIssues(Candidate &result, const QString &a, const QString &e, bool german, bool knownLanguage,
                             LessonWords &lessonWords)
 {
     QString kind = kWordChoice;
     const QString slip = knownLanguage ? spellingSlip(a, e) : QString();
-    if (!slip.isEmpty() && !lessonWords.contains(slip))
+    if (knownLanguage && apostropheOnly(a, e))
+        kind = kSpelling;
+    else if (!slip.isEmpty() && !lessonWords.contains(slip))
         kind = kSpelling;
     else if (isNegationWord(a) != isNegationWord(e))
         kind = kNegation;
@@ -302,18 +311,33 @@ Candidate classifyWritingIssues(const QString &answer, const AnswerTokens &answe
     return result;
 }
 
-QStringList answerVariants(const QJsonObject &exercise, const QString &answer, bool english)
+QStringList answerVariants(const QJsonObject &exercise, const QString &answer, const QString &language)
 {
     QStringList variants{exercise.value(QLatin1String("answer")).toString()};
     for (const QJsonValue &accepted : exercise.value(QLatin1String("accepted")).toArray()) {
         if (!variants.contains(accepted.toString()))
             variants.append(accepted.toString());
     }
+    // "7" and "seven" are one answer, and so are "7:00" and "seven o'clock";
+    // the forms of all variants together are bounded as those of one.
+    const QStringList stored = variants;
+    QStringList contracting = stored;
+    const qsizetype numberBound = variants.size() + kMaxNumberForms;
+    for (const QString &variant : stored) {
+        const QStringList forms = numberForms(variant, answer, language);
+        // The first has every number as the answer writes it: the one form
+        // worth contracting too ("I'm 20" for "I am twenty").
+        if (!forms.isEmpty() && !contracting.contains(forms.first()))
+            contracting.append(forms.first());
+        for (const QString &form : forms) {
+            if (!variants.contains(form) && variants.size() < numberBound)
+                variants.append(form);
+        }
+    }
     // An English contraction and its full form are one answer, whichever of
     // them the lesson spelt.
-    if (english) {
-        const QStringList stored = variants;
-        for (const QString &variant : stored) {
+    if (language == QLatin1String("en")) {
+        for (const QString &variant : std::as_const(contracting)) {
             for (const QString &form : contractionForms(variant, answer)) {
                 if (!variants.contains(form))
                     variants.append(form);
@@ -390,7 +414,7 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
     Candidate best;
     best.score = 10000;
     bool bestMatches = false;
-    for (const QString &variant : answerVariants(exercise, answer, english)) {
+    for (const QString &variant : answerVariants(exercise, answer, language)) {
         QStringList candidates{variant};
         if (english)
             candidates += thanksReorderings(variant);
@@ -411,7 +435,12 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
                 bestText = text;
                 bestMatches = matches;
             }
+            // Nothing replaces an exact match of score 0.
+            if (best.score == 0 && bestMatches)
+                break;
         }
+        if (best.score == 0 && bestMatches)
+            break;
     }
 
     // Every word, number and symbol right and only the punctuation differs:

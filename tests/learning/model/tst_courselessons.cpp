@@ -400,6 +400,53 @@ private slots:
         QCOMPARE(german[0]["prompt"].toString(), QStringLiteral("Übersetze ins Deutsche: I am ready."));
     }
 
+    // The course's clock and age slots, typed with digits as a learner would:
+    // each is judged against the slot's own answer and its accepted list.
+    void courseSlotsTakeNumbersInDigits_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("right");
+        const auto row = [](const char *unit, const char *target, const QString &slot, const QString &typed, bool right) {
+            QTest::addRow("%s: %s", target, qPrintable(typed)) << QString::fromLatin1(unit) << QString::fromLatin1(target)
+                                                              << slot << typed << right;
+        };
+        const QString getUp = QStringLiteral("I get up at seven o'clock.");
+        row("everyday-routines", "en-US", getUp, "I get up at 7.", true);
+        row("everyday-routines", "en-US", getUp, "I get up at 7 o'clock.", true);
+        row("everyday-routines", "en-US", getUp, "I get up at 7:00.", true);
+        row("everyday-routines", "en-US", getUp, "I get up at 8.", false);
+        const QString aufstehen = QStringLiteral("Ich stehe um sieben Uhr auf.");
+        row("everyday-routines", "de", aufstehen, "Ich stehe um 7 Uhr auf.", true);
+        row("everyday-routines", "de", aufstehen, "Ich stehe um 7 auf.", true);
+        row("everyday-routines", "de", aufstehen, "Um 7:00 Uhr stehe ich auf.", true);
+        row("everyday-routines", "de", aufstehen, "Ich stehe um 6 Uhr auf.", false);
+        row("everyday-time", "en-US", QStringLiteral("It is three o'clock."), "It's 3 o'clock.", true);
+        row("everyday-time", "de", QStringLiteral("Es ist drei Uhr."), "Es ist 3 Uhr.", true);
+        row("everyday-time", "de", QStringLiteral("Es ist drei Uhr."), "Es ist 3.", true);
+        row("greetings-introductions", "en-US", QStringLiteral("I am twenty years old."), "I'm 20.", true);
+        row("greetings-introductions", "en-US", QStringLiteral("I am twenty years old."), "I'm 20 years old.", true);
+        row("greetings-introductions", "de", QStringLiteral("Ich bin zwanzig Jahre alt."), "Ich bin 20.", true);
+        row("greetings-introductions", "de", QStringLiteral("Ich bin zwanzig Jahre alt."), "Ich bin 21 Jahre alt.", false);
+    }
+    void courseSlotsTakeNumbersInDigits()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, target);
+        QFETCH(QString, slot);
+        QFETCH(QString, typed);
+        QFETCH(bool, right);
+        const QJsonArray exercises = courseStarter(unit, target, QStringLiteral("en"))["exercises"].toArray();
+        const auto found = std::find_if(exercises.begin(), exercises.end(), [&slot](const QJsonValue &exercise) {
+            return exercise["answer"].toString() == slot;
+        });
+        QVERIFY2(found != exercises.end(), qPrintable(slot));
+        const QJsonObject result = analyseAnswer(typed, found->toObject(), target, exercises);
+        QCOMPARE(result["meaningMatch"].toBool() || result["writingOnly"].toBool(), right);
+    }
+
     void startersAcceptTheAnswersTheSamplesList()
     {
         // Each language's list is copied whatever the slot's type, so the typed

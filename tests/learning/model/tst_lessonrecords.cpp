@@ -68,6 +68,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
         QTest::addRow("typographic apostrophe, end marks") << QStringLiteral("I\u2019m Here!!") << QStringLiteral("i'm here");
+        QTest::addRow("marks typed for the apostrophe")
+            << QStringLiteral("I\u00B4m, I`m, I\u2018m, I\u02BCm") << QStringLiteral("i'm, i'm, i'm, i'm");
         QTest::addRow("whitespace runs") << QStringLiteral("  Good   morning ?") << QStringLiteral("good morning");
         QTest::addRow("only end marks") << QStringLiteral("?!.") << QString();
         QTest::addRow("mark before space stays") << QStringLiteral("Hello. !") << QStringLiteral("hello.");

@@ -32,6 +32,24 @@ QJsonArray kinds(const QStringList &list)
 const QStringList kAllButNegation{QStringLiteral("capitalization"), QStringLiteral("spelling"), QStringLiteral("omission"),
                                   QStringLiteral("addition"), QStringLiteral("word_choice"), QStringLiteral("word_order")};
 
+// Judged right as the exercise flow takes a written answer: the same meaning
+// or a difference in writing alone. A refused answer names a difference,
+// the one given where there is one.
+void checkJudgement(const QString &language, const QJsonObject &exercise, const QString &answer, bool right,
+                    const QJsonObject &named)
+{
+    const QJsonObject result = Learning::analyseAnswer(answer, exercise, language, {});
+    const bool judgedRight = result.value(QStringLiteral("meaningMatch")).toBool()
+        || result.value(QStringLiteral("writingOnly")).toBool();
+    const QJsonArray issues = result.value(QStringLiteral("issues")).toArray();
+    const QByteArray said = QJsonDocument(result).toJson(QJsonDocument::Compact);
+    QVERIFY2(judgedRight == right, said.constData());
+    if (!right)
+        QVERIFY2(!issues.isEmpty(), said.constData());
+    if (!named.isEmpty())
+        QVERIFY2(issues.contains(named), said.constData());
+}
+
 QJsonObject practiceRecord(int seen, int missed, const QJsonArray &recent)
 {
     return QJsonObject{{QStringLiteral("seen"), seen}, {QStringLiteral("missed"), missed}, {QStringLiteral("recent"), recent}};
@@ -232,9 +250,6 @@ private slots:
         }
     }
 
-    // Judged right as the exercise flow takes a written answer: the same meaning
-    // or a difference in writing alone. A refused answer names a difference,
-    // the one given where there is one.
     void judgesTypedAnswers_data()
     {
         QTest::addColumn<QString>("language");
@@ -283,6 +298,60 @@ private slots:
         row("possessive stays", "en", "Tom's book is red.", "Tom is book is red.", false);
         row("no contraction at a clause's end", "en", "Yes, I am.", "Yes, I'm.", false);
         row("contractions are English", "de", "What's that?", "What is that?", false);
+        // Has and had only before a participle; a participle that reads as an adjective takes is.
+        row("'s before an adjective is is", "en", "He's tired.", "He is tired.", true);
+        row("'s before an adjective is no has", "en", "He's tired.", "He has tired.", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("has"), QStringLiteral("is")));
+        row("'s before married is no has", "en", "She's married.", "She has married.", false);
+        row("'s before an ambiguous participle as has", "en", "He's finished.", "He has finished.", true);
+        row("'s before an ambiguous participle as is", "en", "He's finished.", "He is finished.", true);
+        row("'s before gone is has", "en", "He's gone.", "He has gone.", true);
+        row("'s before gone is no is", "en", "He's gone.", "He is gone.", false);
+        row("'s before happened is has", "en", "What's happened?", "What has happened?", true);
+        row("'s before happened is no is", "en", "What's happened?", "What is happened?", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("is"), QStringLiteral("has")));
+        row("'s before a name is no has", "en", "It's Fred.", "It has Fred.", false);
+        row("'s before a name is is", "en", "It's Fred.", "It is Fred.", true);
+        row("'d before an adjective is no had", "en", "I'd tired.", "I had tired.", false);
+        row("had before an adjective with an object", "en", "She'd married him.", "She had married him.", true);
+        row("'d better is had better", "en", "You'd better go.", "You had better go.", true);
+        row("'d better is no would better", "en", "You'd better go.", "You would better go.", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("would"), QStringLiteral("had")));
+        row("'d rather is would rather", "en", "I'd rather stay.", "I would rather stay.", true);
+        row("'d before a plain-verb participle as would", "en", "I'd come with you.", "I would come with you.", true);
+        row("have read contracted", "en", "I have read the book.", "I've read the book.", true);
+        row("'ve read spelt out", "en", "I've read the book.", "I have read the book.", true);
+        row("have come contracted", "en", "They have come home.", "They've come home.", true);
+        row("has become contracted", "en", "She has become a doctor.", "She's become a doctor.", true);
+        row("have run contracted", "en", "We have run far.", "We've run far.", true);
+        row("have put contracted", "en", "You have put it away.", "You've put it away.", true);
+        row("have sat contracted", "en", "I have sat here all day.", "I've sat here all day.", true);
+        row("have stood contracted", "en", "They have stood there.", "They've stood there.", true);
+        row("have agreed contracted", "en", "We have agreed.", "We've agreed.", true);
+        row("where have contracted", "en", "Where have you been?", "Where've you been?", true);
+        row("where've spelt out", "en", "Where've you been?", "Where have you been?", true);
+        row("where's before a subject and participle", "en", "Where's he gone?", "Where has he gone?", true);
+        row("a plain-verb form is no participle after 'd", "en", "I'd like a tea.", "I had like a tea.", false);
+        // A number or a symbol after the verb goes on with the clause.
+        row("am before a number contracted", "en", "I am 30.", "I'm 30.", true);
+        row("am before a number spelt out", "en", "I'm 30.", "I am 30.", true);
+        row("is before a clock time contracted", "en", "It is 3 o'clock.", "It's 3 o'clock.", true);
+        row("is before a currency contracted", "en", "It is €5.", "It's €5.", true);
+        row("is before a currency spelt out", "en", "It's €5.", "It is €5.", true);
+        // Marks typed for the apostrophe.
+        row("acute accent for the apostrophe", "en", "He's tired.", "He´s tired.", true);
+        row("grave accent for the apostrophe", "en", "I am ready.", "I`m ready.", true);
+        row("opening quotation mark for the apostrophe", "en", "I'm ready.", "I‘m ready.", true);
+        row("modifier letter for the apostrophe", "en", "We don't know.", "We donʼt know.", true);
+        // A left-out apostrophe is a spelling of that word, not another word.
+        row("don't without its apostrophe", "en", "I don't have time.", "I dont have time.", true,
+            issue(QStringLiteral("spelling"), QStringLiteral("dont"), QStringLiteral("don't")));
+        row("it's without its apostrophe", "en", "It's cold.", "Its cold.", true,
+            issue(QStringLiteral("spelling"), QStringLiteral("Its"), QStringLiteral("It's")));
+        row("can't without its apostrophe", "en", "I can't swim.", "I cant swim.", true,
+            issue(QStringLiteral("spelling"), QStringLiteral("cant"), QStringLiteral("can't")));
+        row("were is no we're", "en", "We're late.", "Were late.", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("Were"), QStringLiteral("We're")));
         // Punctuation beside numbers.
         row("comma after a room number", "en", "Room 5 please", "Room 5, please", true);
         row("semicolon after a year", "en", "It was 1990, then 1991", "It was 1990; then 1991", true);
@@ -310,15 +379,92 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, right);
         QFETCH(QJsonObject, named);
-        const QJsonObject result = Learning::analyseAnswer(answer, writeExercise(requested), language, {});
-        const bool judgedRight = result.value(QStringLiteral("meaningMatch")).toBool()
-            || result.value(QStringLiteral("writingOnly")).toBool();
-        QCOMPARE(judgedRight, right);
-        const QJsonArray issues = result.value(QStringLiteral("issues")).toArray();
-        if (!right)
-            QVERIFY(!issues.isEmpty());
-        if (!named.isEmpty())
-            QVERIFY2(issues.contains(named), QJsonDocument(issues).toJson(QJsonDocument::Compact).constData());
+        checkJudgement(language, writeExercise(requested), answer, right, named);
+    }
+
+    // A number in digits or in words, either way round; the accepted answers
+    // are the course's own where it has the slot. Another number is another
+    // word, named against the lesson's own spelling of it.
+    void judgesNumbersInDigitsOrWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QJsonObject>("exercise");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QJsonObject>("named");
+        const auto row = [](const char *name, const char *language, const QJsonObject &exercise, const QString &answer,
+                            bool right, const QJsonObject &named = {}) {
+            QTest::addRow("%s", name) << QString::fromLatin1(language) << exercise << answer << right << named;
+        };
+        const auto choice = [](const QString &kept, const QString &other) {
+            return issue(QStringLiteral("word_choice"), kept, other);
+        };
+        const QJsonObject getUp = writeExercise(QStringLiteral("I get up at seven o'clock."), {QStringLiteral("I get up at seven.")});
+        row("hour in digits", "en-US", getUp, "I get up at 7.", true);
+        row("hour in digits with o'clock", "en-US", getUp, "I get up at 7 o'clock.", true);
+        row("clock time", "en-US", getUp, "I get up at 7:00.", true);
+        row("another hour in digits", "en-US", getUp, "I get up at 8.", false, choice("8", "seven"));
+        row("another hour in words", "en-US", getUp, "I get up at eight o'clock.", false, choice("eight", "seven"));
+        row("another clock time", "en-US", getUp, "I get up at 6:00.", false, choice("6:00", "seven"));
+        const QJsonObject age = writeExercise(QStringLiteral("I am twenty years old."), {QStringLiteral("I am twenty.")});
+        row("age in digits and contracted", "en-US", age, "I'm 20.", true);
+        row("age in digits with years", "en", age, "I'm 20 years old.", true);
+        row("another age", "en", age, "I am 21 years old.", false, choice("21", "twenty"));
+        const QJsonObject three = writeExercise(QStringLiteral("It is three o'clock."), {QStringLiteral("It is three.")});
+        row("hour contracted in digits", "en", three, "It's 3 o'clock.", true);
+        row("time past the hour in digits", "en", writeExercise(QStringLiteral("It is four thirty.")), "It's 4:30.", true);
+        row("time past the hour in words", "en", writeExercise(QStringLiteral("The bus leaves at 7:45.")),
+            "The bus leaves at seven forty-five.", true);
+        row("another time past the hour", "en", writeExercise(QStringLiteral("It is four thirty.")), "It is 4:40.", false);
+        row("hour alone contracted in digits", "en", three, "It's 3.", true);
+        row("compound in words", "en", writeExercise(QStringLiteral("I have 21 books.")), "I have twenty-one books.", true);
+        row("compound in words without hyphen", "en", writeExercise(QStringLiteral("I have 21 books.")), "I have twenty one books.", true);
+        row("compound in digits", "en", writeExercise(QStringLiteral("I have twenty-one books.")), "I have 21 books.", true);
+        row("a hundred", "en", writeExercise(QStringLiteral("It costs 100 dollars.")), "It costs a hundred dollars.", true);
+        row("one hundred in digits", "en", writeExercise(QStringLiteral("It costs one hundred dollars.")), "It costs 100 dollars.", true);
+        row("zero", "en", writeExercise(QStringLiteral("The score is zero.")), "The score is 0.", true);
+        row("one as a count", "en", writeExercise(QStringLiteral("I have one brother.")), "I have 1 brother.", true);
+        row("no one is no count", "en", writeExercise(QStringLiteral("No one is here.")), "No 1 is here.", false);
+        row("one for a thing is no count", "en", writeExercise(QStringLiteral("I like the old one.")), "I like the old 1.", false);
+        row("one day is no count", "en", writeExercise(QStringLiteral("One day, he came home.")), "1 day, he came home.", false);
+        row("another count in digits", "en", writeExercise(QStringLiteral("I have two cats.")), "I have 3 cats.", false, choice("3", "two"));
+        row("a word one letter longer", "en", writeExercise(QStringLiteral("I have 8 cats.")), "I have eighty cats.", false,
+            choice("eighty", "8"));
+        row("a count is no ordinal", "en", writeExercise(QStringLiteral("It is my third day.")), "It is my 3 day.", false);
+
+        const QJsonObject clock = writeExercise(QStringLiteral("Es ist drei Uhr."), {QStringLiteral("Es ist drei.")});
+        row("german hour in digits", "de", clock, "Es ist 3 Uhr.", true);
+        row("german clock time", "de", clock, "Es ist 3:00.", true);
+        row("german clock time with Uhr", "de", clock, "Es ist 3.00 Uhr.", true);
+        row("german time past the hour", "de", writeExercise(QStringLiteral("Der Zug kommt um 7:45.")), "Der Zug kommt um 7.45 Uhr.", true);
+        row("german hour alone in digits", "de", clock, "Es ist 3.", true);
+        row("german other hour", "de", clock, "Es ist 4 Uhr.", false, choice("4", "drei"));
+        const QJsonObject getUpDe = writeExercise(QStringLiteral("Ich stehe um sieben Uhr auf."), {QStringLiteral("Ich stehe um sieben auf.")});
+        row("german hour inside the clause", "de", getUpDe, "Ich stehe um 7:00 Uhr auf.", true);
+        row("german other hour inside the clause", "de", getUpDe, "Ich stehe um 8 auf.", false, choice("8", "sieben"));
+        row("german count in words", "de", writeExercise(QStringLiteral("Ich habe 2 Katzen.")), "Ich habe zwei Katzen.", true);
+        row("german count in digits", "de", writeExercise(QStringLiteral("Ich habe zwei Katzen.")), "Ich habe 2 Katzen.", true);
+        row("german other count", "de", writeExercise(QStringLiteral("Ich habe 2 Katzen.")), "Ich habe drei Katzen.", false,
+            choice("drei", "2"));
+        row("german compound in digits", "de", writeExercise(QStringLiteral("Er ist einundzwanzig.")), "Er ist 21.", true);
+        row("german compound in words", "de", writeExercise(QStringLiteral("Er ist 21.")), "Er ist einundzwanzig.", true);
+        row("german hundred", "de", writeExercise(QStringLiteral("Wir sind 100 Leute.")), "Wir sind hundert Leute.", true);
+        row("german one o'clock", "de", writeExercise(QStringLiteral("Es ist ein Uhr.")), "Es ist 1 Uhr.", true);
+        row("german one o'clock in words", "de", writeExercise(QStringLiteral("Es ist 1:00.")), "Es ist ein Uhr.", true);
+        row("german one alone", "de", writeExercise(QStringLiteral("Die Antwort ist 1.")), "Die Antwort ist eins.", true);
+        row("german article is no count", "de", writeExercise(QStringLiteral("Das ist ein Hund.")), "Das ist 1 Hund.", false);
+        row("german number word at the start", "de", writeExercise(QStringLiteral("5 Kinder spielen.")), "Fünf Kinder spielen.", true);
+        row("english word in german", "de", writeExercise(QStringLiteral("Ich habe 2 Katzen.")), "Ich habe two Katzen.", false);
+        row("numbers only in english and german", "fr", writeExercise(QStringLiteral("J'ai 2 chats.")), "J'ai deux chats.", false);
+    }
+    void judgesNumbersInDigitsOrWords()
+    {
+        QFETCH(QString, language);
+        QFETCH(QJsonObject, exercise);
+        QFETCH(QString, answer);
+        QFETCH(bool, right);
+        QFETCH(QJsonObject, named);
+        checkJudgement(language, exercise, answer, right, named);
     }
 
     void wordsOfTheLessonAreNoSlips()

@@ -124,6 +124,16 @@ private slots:
         QTest::addRow("write capitals") << write << QStringLiteral("i like apples") << false << QStringLiteral("spelling") << QStringLiteral("write");
         const QJsonObject contracted = exercise(QStringLiteral("write"), QStringLiteral("Was ist das?"), QStringLiteral("What's that?"));
         QTest::addRow("write spelt out") << contracted << QStringLiteral("What is that?") << false << QStringLiteral("correct") << QString();
+        QTest::addRow("write accent for the apostrophe") << contracted << QStringLiteral("What\u00B4s that?") << false
+                                                  << QStringLiteral("correct") << QString();
+        const QJsonObject age = exercise(QStringLiteral("write"), QStringLiteral("Ich bin dreißig."), QStringLiteral("I am thirty."));
+        QTest::addRow("write number in digits") << age << QStringLiteral("I'm 30.") << false << QStringLiteral("correct") << QString();
+        QTest::addRow("write other number") << age << QStringLiteral("I'm 31.") << false << QStringLiteral("retry") << QStringLiteral("write");
+        const QJsonObject tired = exercise(QStringLiteral("write"), QStringLiteral("Er ist müde."), QStringLiteral("He's tired."));
+        QTest::addRow("write has for is") << tired << QStringLiteral("He has tired.") << false << QStringLiteral("retry")
+                                          << QStringLiteral("write");
+        QTest::addRow("write apostrophe left out") << tired << QStringLiteral("Hes tired.") << false << QStringLiteral("spelling")
+                                                   << QStringLiteral("write");
         // End marks are no answer to leave out: "." is not "?".
         const QJsonObject mark = exercise(QStringLiteral("write"), QStringLiteral("Which mark ends a question?"), QStringLiteral("?"));
         QTest::addRow("write other mark") << mark << QStringLiteral(".") << false << QStringLiteral("retry") << QStringLiteral("write");
