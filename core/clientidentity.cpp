@@ -11,7 +11,8 @@
 namespace {
 
 const QByteArray platformName = QByteArrayLiteral("linux");
-const QByteArray tokenPrefix = QByteArrayLiteral("svl_");
+// The same prefix the configure checks a built-in token against.
+const QByteArray tokenPrefix = QByteArrayLiteral(SARVEL_CLIENT_TOKEN_PREFIX);
 
 } // namespace
 

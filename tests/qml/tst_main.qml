@@ -229,6 +229,70 @@ TestCase {
         tryVerify(() => loader.item.visible)
     }
 
+    function holds(item, part) {
+        for (let it = item; it; it = it.parent) {
+            if (it === part)
+                return true
+        }
+        return false
+    }
+
+    // On a fresh profile the guide opens as the workspace is being built, whose
+    // source editor takes the focus as it comes: the keyboard stays the guide's
+    // all the same, Tab goes round its controls only, and every way of closing
+    // it gives the focus back to the source editor.
+    function test_guideAtFirstStartHoldsTheKeyboard_data() {
+        return [
+            { tag: "Escape", close: guide => keyClick(Qt.Key_Escape) },
+            { tag: "skip", close: guide => findChild(guide.contentItem, "guideSkip").clicked() },
+            { tag: "close button", close: guide => findChild(guide.header, "dialogCloseButton").clicked() },
+            { tag: "finish", close: guide => {
+                for (let step = 0; step < guide.headings.length; ++step)
+                    findChild(guide.contentItem, "guideNext").clicked()
+            } }
+        ]
+    }
+
+    function test_guideAtFirstStartHoldsTheKeyboard(data) {
+        app.guidePending = true
+        const main = createTemporaryObject(mainComponent, testCase)
+        verify(main)
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        const loader = child(main, "guideLoader")
+        tryVerify(() => loader.item !== null && loader.item.opened, 3000, "the guide is offered")
+        tryVerify(() => main.workspace !== null, 2000, "the workspace is built")
+        const guide = loader.item
+        const frame = guide.contentItem.parent
+        const editor = main.workspace.sourceEditor
+        // The editor and the page's own focus moves have had their turns.
+        wait(50)
+        verify(holds(main.activeFocusItem, frame), "the guide has the keyboard, not " + main.activeFocusItem)
+        verify(!editor.activeFocus)
+        keyClick(Qt.Key_A)
+        compare(editor.text, "", "nothing is typed behind the guide")
+
+        const controls = ["guideSkip", "guideNext", "dialogCloseButton"]
+        for (const key of [Qt.Key_Tab, Qt.Key_Backtab]) {
+            const reached = []
+            for (let press = 0; press < 2 * controls.length; ++press) {
+                keyClick(key)
+                const focused = main.activeFocusItem
+                verify(holds(focused, frame), "Tab " + press + " left the guide for " + focused)
+                reached.push(focused.objectName)
+            }
+            for (const name of controls)
+                verify(reached.includes(name), name + " reached by key " + key + ": " + reached)
+        }
+
+        data.close(guide)
+        tryCompare(guide, "visible", false)
+        tryVerify(() => editor.activeFocus, 2000, "the focus is back in the source editor, not on "
+                  + main.activeFocusItem)
+        compare(app.callsTo("finishGuide").length, 1)
+    }
+
     // A window's visibility handlers run once the event loop delivers the change.
     function test_windowsExcludeEachOther() {
         const main = makeMain()

@@ -23,6 +23,7 @@ TestCase {
     Component { id: insightComponent; InsightDialog {} }
     Component { id: reviewComponent; ReviewDialog {} }
     Component { id: toolsComponent; TranslationToolsDialog {} }
+    Component { id: guideComponent; QuickGuide {} }
     Component { id: pickerComponent; LanguagePicker {} }
     Component { id: formalityComponent; FormalityControl {} }
     Component { id: buttonComponent; AppButton { text: "Copy" } }
@@ -109,6 +110,7 @@ TestCase {
         { tag: "insight", open: () => openDialog(insightComponent) },
         { tag: "review", open: () => openDialog(reviewComponent) },
         { tag: "translation tools", open: () => openDialog(toolsComponent) },
+        { tag: "quick guide", open: () => openDialog(guideComponent) },
         { tag: "language picker", open: () => openDialog(pickerComponent) },
         { tag: "playback speed", open: () => readingOptions("desktopPlaybackSpeedButton") },
         { tag: "editor text size", open: () => readingOptions("desktopTextSizeButton") },
@@ -226,6 +228,31 @@ TestCase {
         accessibilityProbe.activate()
         compare(accessibilityProbe.node(source).description, "Maximum 5,000 characters. Ctrl+Enter to translate.")
         compare(accessibilityProbe.node(output).description, "Read-only. Available to copy when complete.")
+    }
+
+    // At first start the guide opens while the workspace behind it is built: a
+    // reader is told of the focus on the guide's first control, not in the editor.
+    function test_guideAtFirstStartHasTheReadersFocus() {
+        app.guidePending = true
+        accessibilityProbe.activate()
+        accessibilityProbe.watchFocus()
+        const main = createTemporaryObject(mainComponent, testCase, { width: 1100, height: 800 })
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        const loader = findChild(main.contentItem, "guideLoader")
+        tryVerify(() => main.workspace !== null && loader.item && loader.item.opened, 3000, "the guide is offered")
+        const guide = loader.item
+        wait(50)
+        const skip = findChild(guide.contentItem, "guideSkip")
+        compare(main.activeFocusItem, skip)
+        const node = accessibilityProbe.node(skip)
+        compare(node.focused, true)
+        compare(node.name, "Skip")
+        verify(accessibilityProbe.focusReadingsOf(skip).length > 0, "the reader heard of the focus in the guide")
+        compare(accessibilityProbe.node(main.workspace.sourceEditor).focused, false)
+        guide.close()
+        tryVerify(() => accessibilityProbe.node(main.workspace.sourceEditor).focused, 2000, "back in the editor")
     }
 
     function test_listsSayTheCurrentEntry() {

@@ -32,6 +32,8 @@ ApplicationWindow {
     property bool settingsShown: false
     property bool historyShown: false
     property bool imageShown: false
+    // The guide was asked for before the workspace was built.
+    property bool guideWaiting: false
 
     function ensureWorkspace() {
         workspaceLoader.asynchronous = false
@@ -93,9 +95,13 @@ ApplicationWindow {
             root.contentItem.forceActiveFocus(Qt.OtherFocusReason)
     }
 
+    // The workspace's source editor takes the focus as it is built, also from
+    // a dialog over it: the guide waits for it, so that it takes the focus from
+    // the editor and gives it back there when it closes.
     function openGuide() {
         guideLoader.active = true
-        if (guideLoader.item)
+        guideWaiting = workspaceLoader.status !== Loader.Ready
+        if (guideLoader.item && !guideWaiting)
             guideLoader.item.begin()
     }
 
@@ -404,6 +410,8 @@ ApplicationWindow {
                     console.info(startupLog, "workspace built")
                     // Its editor takes the focus as it is built, also behind another page.
                     Qt.callLater(root.keepFocusShown)
+                    if (root.guideWaiting)
+                        Qt.callLater(root.openGuide)
                 }
 
                 // Without a window to pace the building, it is finished at once.
