@@ -7,6 +7,7 @@
 
 #include <hunspell.hxx>
 
+#include <atomic>
 #include <mutex>
 
 namespace Learning {
@@ -19,12 +20,13 @@ struct SharedList
     const char *name;
     std::once_flag loaded;
     std::unique_ptr<WordList> list;
+    std::atomic<bool> ready{false};
 };
 
 // Never freed: a list still loading on a worker thread may outlive static destruction.
 SharedList *sharedList(const QString &language)
 {
-    static auto *lists = new SharedList[2]{{"en", "en_US", {}, {}}, {"de", "de_DE", {}, {}}};
+    static auto *lists = new SharedList[2]{{"en", "en_US", {}, {}, {}}, {"de", "de_DE", {}, {}, {}}};
     const QString part = language.section(QLatin1Char('-'), 0, 0);
     for (SharedList *list = lists; list != lists + 2; ++list) {
         if (part == QLatin1String(list->language))
@@ -89,22 +91,36 @@ QString wordListFolder()
     return QStringLiteral(SARVEL_WORD_LISTS);
 }
 
+namespace {
+
+const WordList *loadedList(SharedList &shared, const QString &folder)
+{
+    std::call_once(shared.loaded, [&shared, &folder] {
+        shared.list = WordList::load(folder, QString::fromLatin1(shared.name));
+        shared.ready = true;
+    });
+    return shared.list.get();
+}
+
+} // namespace
+
 const WordList *wordList(const QString &language)
 {
     SharedList *shared = sharedList(language);
     if (!shared)
         return nullptr;
-    std::call_once(shared->loaded, [shared] {
-        shared->list = WordList::load(wordListFolder(), QString::fromLatin1(shared->name));
-    });
-    return shared->list.get();
+    if (shared->ready)
+        return shared->list.get();
+    return loadedList(*shared, wordListFolder());
 }
 
 void prepareWordList(const QString &language)
 {
-    if (!sharedList(language))
+    SharedList *shared = sharedList(language);
+    if (!shared || shared->ready)
         return;
-    QThreadPool::globalInstance()->start([language] { wordList(language); });
+    // The folder is found here: the application object belongs to this thread.
+    QThreadPool::globalInstance()->start([shared, folder = wordListFolder()] { loadedList(*shared, folder); });
 }
 
 bool dictionaryWord(const QString &word, const QString &language)
