@@ -2,6 +2,8 @@
 
 #include "learning/model/coursedata.h"
 #include "learning/model/lessonrecords.h"
+#include "learning/model/wordlists.h"
+#include "learning/model/writinganalysis.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -93,7 +95,7 @@ bool addedEnding(const QString &actual, const QString &expected)
 }
 
 // Every test but the lesson's own words; the misspelt word goes to slip.
-bool slipWord(const QString &answer, const QString &expected, QString *slip)
+bool slipWord(const QString &answer, const QString &expected, const QString &language, QString *slip)
 {
     const QStringList actualWords = answerWords(answer);
     const QStringList expectedWords = answerWords(expected);
@@ -119,7 +121,12 @@ bool slipWord(const QString &answer, const QString &expected, QString *slip)
         return false;
     if (actual.contains(QLatin1Char('\'')) || wanted.contains(QLatin1Char('\'')))
         return false;
-    if (!oneEditApart(actual, wanted) || addedEnding(actual, wanted) || knownWords().contains(actual))
+    if (!oneEditApart(actual, wanted) || addedEnding(actual, wanted))
+        return false;
+    // "keinen" for "einen" turns the meaning round, whatever the lists say.
+    if (isNegationWord(actual) != isNegationWord(wanted))
+        return false;
+    if (knownWords().contains(actual) || dictionaryWord(actual, language))
         return false;
     *slip = actual;
     return true;
@@ -152,16 +159,17 @@ const QSet<QString> &knownWords()
     return words;
 }
 
-bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises)
+bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises,
+                          const QString &language)
 {
-    const QString slip = spellingSlip(answer, expected);
+    const QString slip = spellingSlip(answer, expected, language);
     return !slip.isEmpty() && !lessonWords(exercises).contains(slip);
 }
 
-QString spellingSlip(const QString &answer, const QString &expected)
+QString spellingSlip(const QString &answer, const QString &expected, const QString &language)
 {
     QString slip;
-    return slipWord(answer, expected, &slip) ? slip : QString();
+    return slipWord(answer, expected, language, &slip) ? slip : QString();
 }
 
 } // namespace Learning

@@ -11,14 +11,16 @@ namespace Learning {
 
 // True when answer is expected with one letter left out, added, changed or two
 // letters swapped in one longer word, and the slip is no real word the learner
-// could have meant (curriculum samples, confusable pairs, the lesson's own
-// answers and options) and no added grammatical ending.
-bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises);
+// could have meant (a word of language's word list, curriculum samples,
+// confusable pairs, the lesson's own answers and options), no added
+// grammatical ending and no negation turned on or off.
+bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises,
+                          const QString &language);
 
 // The misspelt word when answer is expected with one slip by every test but the
 // lesson's own words, else empty: a caller asking about many word pairs of one
 // lesson gathers the lesson's words only when a slip shows.
-QString spellingSlip(const QString &answer, const QString &expected);
+QString spellingSlip(const QString &answer, const QString &expected, const QString &language);
 
 // The words of a lesson's answers and options, which count as real words there.
 QSet<QString> lessonWords(const QJsonArray &exercises);

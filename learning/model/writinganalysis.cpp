@@ -104,10 +104,14 @@ bool isThanksPhrase(const QString &text)
     return normal == QLatin1String("thanks") || normal == QLatin1String("thank you");
 }
 
+} // namespace
+
 bool isNegationWord(const QString &word)
 {
     return negationWords().contains(plainApostrophes(word.toCaseFolded()));
 }
+
+namespace {
 
 char32_t firstCodePoint(const QString &text)
 {
@@ -199,14 +203,32 @@ bool apostropheOnly(const QString &a, const QString &e)
         && folded != QLatin1String("were");
 }
 
-void addDifferentWordIssues(Candidate &result, const QString &a, const QString &e, bool german, bool knownLanguage,
-                            LessonWords &lessonWords)
+// "gross" for "groß", "Uebung" for "Übung": the spelling of a keyboard without
+// them, or of Switzerland.
+bool umlautStandIn(const QString &actual, const QString &expected)
+{
+    const auto spelt = [](const QString &word) {
+        return word.toCaseFolded()
+            .replace(QChar(0x00DF), QLatin1String("ss"))
+            .replace(QChar(0x00E4), QLatin1String("ae"))
+            .replace(QChar(0x00F6), QLatin1String("oe"))
+            .replace(QChar(0x00FC), QLatin1String("ue"));
+    };
+    const QString wanted = expected.toCaseFolded();
+    return actual.toCaseFolded() != wanted && spelt(actual) == spelt(wanted);
+}
+
+// slipLanguage: "en" or "de" where slips are told apart from other words, else empty.
+void addDifferentWordIssues(Candidate &result, const QString &a, const QString &e, bool german,
+                            const QString &slipLanguage, LessonWords &lessonWords)
 {
     QString kind = kWordChoice;
-    const QString slip = knownLanguage ? spellingSlip(a, e) : QString();
-    if (knownLanguage && apostropheOnly(a, e))
+    const QString slip = slipLanguage.isEmpty() ? QString() : spellingSlip(a, e, slipLanguage);
+    if (!slipLanguage.isEmpty() && apostropheOnly(a, e))
         kind = kSpelling;
     else if (!slip.isEmpty() && !lessonWords.contains(slip))
+        kind = kSpelling;
+    else if (slipLanguage == QLatin1String("de") && umlautStandIn(a, e))
         kind = kSpelling;
     else if (isNegationWord(a) != isNegationWord(e))
         kind = kNegation;
@@ -238,7 +260,8 @@ QList<int> tokenIds(const QStringList &tokens, QHash<QString, int> &ids)
 }
 
 Candidate classifyWritingIssues(const QString &answer, const AnswerTokens &answerTokens, const QString &variant,
-                                const QStringList &expected, bool german, bool knownLanguage, LessonWords &lessonWords,
+                                const QStringList &expected, bool german, bool knownLanguage,
+                                const QString &slipLanguage, LessonWords &lessonWords,
                                 QHash<QString, int> &ids)
 {
     const QStringList &actual = answerTokens.tokens;
@@ -282,7 +305,7 @@ Candidate classifyWritingIssues(const QString &answer, const AnswerTokens &answe
             if (cost(i - 1, j - 1) == 0)
                 addSameWordIssues(result, a, e, german, knownLanguage);
             else
-                addDifferentWordIssues(result, a, e, german, knownLanguage, lessonWords);
+                addDifferentWordIssues(result, a, e, german, slipLanguage, lessonWords);
             --i;
             --j;
         } else if (j > 0 && cell(i, j) == cell(i, j - 1) + 3) {
@@ -374,6 +397,15 @@ QStringList thanksReorderings(const QString &variant)
             capitalized(first) + QLatin1String(". ") + capitalized(second)};
 }
 
+// Every difference is one of spelling or capitals.
+bool mechanicsOnly(const QList<QJsonObject> &issues)
+{
+    return std::all_of(issues.begin(), issues.end(), [](const QJsonObject &issue) {
+        const QString kind = issue.value(QLatin1String("kind")).toString();
+        return kind == kSpelling || kind == kCapitalization;
+    });
+}
+
 QJsonArray toArray(const QList<QJsonObject> &issues)
 {
     QJsonArray array;
@@ -414,6 +446,7 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
     Candidate best;
     best.score = 10000;
     bool bestMatches = false;
+    bool bestMechanical = false;
     for (const QString &variant : answerVariants(exercise, answer, language)) {
         QStringList candidates{variant};
         if (english)
@@ -428,12 +461,19 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
                     answerMarks = tokensOf(writingTokens(answer, true));
             }
             Candidate candidate = classifyWritingIssues(answer, marks ? *answerMarks : answerTokens, text, expected,
-                                                        german, knownLanguage, ownWords, ids);
+                                                        german, knownLanguage, knownLanguage ? language : QString(),
+                                                        ownWords, ids);
             const bool matches = comparableAnswer(text) == comparable;
-            if (candidate.score < best.score || (candidate.score == best.score && matches && !bestMatches)) {
+            // On a tie, a slip against one accepted answer beats another word
+            // against a different one.
+            const bool mechanical = mechanicsOnly(candidate.issues);
+            if (candidate.score < best.score
+                || (candidate.score == best.score
+                    && ((matches && !bestMatches) || (matches == bestMatches && mechanical && !bestMechanical)))) {
                 best = std::move(candidate);
                 bestText = text;
                 bestMatches = matches;
+                bestMechanical = mechanical;
             }
             // Nothing replaces an exact match of score 0.
             if (best.score == 0 && bestMatches)

@@ -23,6 +23,9 @@ QJsonObject recordWritingPractice(QJsonObject profile, const QJsonObject &feedba
 // Up to three kinds that went wrong most, recent answers weighing more.
 QJsonArray writingFocus(const QJsonObject &profile);
 
+// Whether a word says no: "nicht", "kein", "never", "don't" and the like.
+bool isNegationWord(const QString &word);
+
 // Whether "writingPractice" is absent or well formed.
 bool validWritingPractice(const QJsonObject &profile);
 

@@ -335,5 +335,6 @@ void LearningController::begin(const QJsonObject& lesson)
     m_hintShown = false;
     m_feedback.clear();
     m_stage = QStringLiteral("exercise");
+    prepareJudging();
     emit changed();
 }

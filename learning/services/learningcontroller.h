@@ -282,6 +282,8 @@ private:
     void readStore();
     void abandonReply();
     void cancelReference();
+    // Loads the word lists the lesson's answers are judged with while the learner reads the first task.
+    void prepareJudging() const;
     void lessonReadyRead(QNetworkReply* reply, QByteArray& body);
     void lessonFinished(QNetworkReply* reply, const LessonCall& call, QByteArray& body);
     bool commit(const QJsonObject& changed);

@@ -6,10 +6,12 @@
 #include "learning/model/listeningspeaking.h"
 #include "learning/model/skillprogress.h"
 #include "learning/model/vocabulary.h"
+#include "learning/model/wordlists.h"
 #include "learning/model/writinganalysis.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 
 namespace {
 
@@ -43,6 +45,23 @@ QVariantMap LearningController::exercise() const
     record.insert(QStringLiteral("canAnswer"),
         !(record.value(QStringLiteral("type")).toString() == QLatin1String("listen") && !m_heard && !m_transcriptShown));
     return record.toVariantMap();
+}
+
+void LearningController::prepareJudging() const
+{
+    const QJsonObject profile = current();
+    const QString target = profile.value(QStringLiteral("target")).toString();
+    const QString explanation = profile.value(QStringLiteral("explanation")).toString(QStringLiteral("de"));
+    QSet<QString> languages;
+    for (const QJsonValue& value : m_lesson.value(QStringLiteral("exercises")).toArray()) {
+        const QJsonObject record = value.toObject();
+        const QString type = record.value(QStringLiteral("type")).toString();
+        if (type == QLatin1String("picture") || type == QLatin1String("speak"))
+            continue;
+        languages.insert(reversed(m_lesson, record) ? explanation : target);
+    }
+    for (const QString& language : std::as_const(languages))
+        Learning::prepareWordList(language);
 }
 
 int LearningController::total() const

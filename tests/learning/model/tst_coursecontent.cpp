@@ -6,6 +6,7 @@
 #include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
 #include "learning/model/spellingslips.h"
+#include "learning/model/wordlists.h"
 #include "learning/model/writinganalysis.h"
 
 #include <QFile>
@@ -152,8 +153,9 @@ int editDistance(const QString &first, const QString &second)
 }
 
 // Whether a listed answer is the requested one with a word misspelt: the same
-// words but one, one or two letters off, and that one no word the course knows.
-bool misspelling(const QString &listed, const QString &answer)
+// words but one, one or two letters off, and that one no word the course or the
+// language's word list knows.
+bool misspelling(const QString &listed, const QString &answer, const QString &language)
 {
     // Real words and spellings the lists use that the samples do not.
     static const QSet<QString> realWords{"cafe", "dies", "erst", "gerne", "tschüs"};
@@ -170,11 +172,11 @@ bool misspelling(const QString &listed, const QString &answer)
         at = i;
     }
     return at >= 0 && editDistance(words[at], wanted[at]) <= 2 && !knownWords().contains(words[at])
-        && !realWords.contains(words[at]);
+        && !realWords.contains(words[at]) && !dictionaryWord(words[at], language);
 }
 
 // What is wrong with the other right answers listed for an answer, or empty.
-QString listFault(const QString &answer, const QJsonValue &list)
+QString listFault(const QString &answer, const QJsonValue &list, const QString &language)
 {
     if (!list.isArray() || list.toArray().isEmpty())
         return QStringLiteral("no list");
@@ -186,7 +188,7 @@ QString listFault(const QString &answer, const QJsonValue &list)
             return QStringLiteral("not a text: ") + listed;
         if (seen.contains(normalizeAnswer(listed)))
             return QStringLiteral("repeated: ") + listed;
-        if (misspelling(listed, answer))
+        if (misspelling(listed, answer, language))
             return QStringLiteral("misspelt: ") + listed;
         seen.insert(normalizeAnswer(listed));
     }
@@ -362,11 +364,14 @@ private slots:
 
     void listedAnswersAreOtherRightAnswers()
     {
-        QVERIFY(misspelling(QStringLiteral("It is a big stadiun."), QStringLiteral("It is a big stadium.")));
-        QVERIFY(misspelling(QStringLiteral("Ich wohen in Wien."), QStringLiteral("Ich wohne in Wien.")));
-        QVERIFY(!misspelling(QStringLiteral("It is a large stadium."), QStringLiteral("It is a big stadium.")));
-        QVERIFY(!misspelling(QStringLiteral("Ich lebe in Wien."), QStringLiteral("Ich wohne in Wien.")));
-        QCOMPARE(listFault(QStringLiteral("Hello!"), QJsonArray{"hello"}), QStringLiteral("repeated: hello"));
+        QVERIFY(misspelling(QStringLiteral("It is a big stadiun."), QStringLiteral("It is a big stadium."), QStringLiteral("en")));
+        QVERIFY(misspelling(QStringLiteral("Ich wohen in Wien."), QStringLiteral("Ich wohne in Wien."), QStringLiteral("de")));
+        QVERIFY(!misspelling(QStringLiteral("It is a large stadium."), QStringLiteral("It is a big stadium."), QStringLiteral("en")));
+        QVERIFY(!misspelling(QStringLiteral("Ich lebe in Wien."), QStringLiteral("Ich wohne in Wien."), QStringLiteral("de")));
+        // Another real word is another answer, whether the course uses it or not.
+        QVERIFY(!knownWords().contains(QStringLiteral("wohnte")));
+        QVERIFY(!misspelling(QStringLiteral("Ich wohnte in Wien."), QStringLiteral("Ich wohne in Wien."), QStringLiteral("de")));
+        QCOMPARE(listFault(QStringLiteral("Hello!"), QJsonArray{"hello"}, QStringLiteral("en")), QStringLiteral("repeated: hello"));
 
         const QJsonArray units = document(QStringLiteral("curriculum.json")).value(QLatin1String("units")).toArray();
         for (const QJsonValue &unit : units) {
@@ -378,7 +383,7 @@ private slots:
                 const QJsonObject lists = sample[QLatin1String("accepted")].toObject();
                 QVERIFY2(!lists.isEmpty() && QSet<QString>({"en", "de"}).contains(toSet(lists.keys())), qPrintable(id));
                 for (const QString &language : lists.keys()) {
-                    const QString fault = listFault(sample[language].toString(), lists.value(language));
+                    const QString fault = listFault(sample[language].toString(), lists.value(language), language);
                     QVERIFY2(fault.isEmpty(), qPrintable(id + QLatin1Char(' ') + fault));
                 }
             }
@@ -417,7 +422,7 @@ private slots:
                     const QJsonArray accepted = exercise[QLatin1String("accepted")].toArray();
                     if (accepted.isEmpty())
                         continue;
-                    const QString fault = listFault(answer, accepted);
+                    const QString fault = listFault(answer, accepted, target);
                     QVERIFY2(fault.isEmpty(), qPrintable(target + QLatin1Char(' ') + answer + QLatin1Char(' ') + fault));
                     if (exercise[QLatin1String("type")].toString() != QLatin1String("choice"))
                         continue;

@@ -1,7 +1,9 @@
 #include "learning/model/spellingslips.h"
 
 #include "learning/model/coursedata.h"
+#include "learning/model/wordlists.h"
 
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QTest>
 
@@ -10,53 +12,103 @@ class TestSpellingSlips : public QObject {
 private slots:
     void judgesSlips_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("slip");
-        QTest::addRow("substitution in a sentence") << QStringLiteral("the window is open") << QStringLiteral("the wondow is open") << true;
-        QTest::addRow("adjacent swap") << QStringLiteral("window") << QStringLiteral("windwo") << true;
-        QTest::addRow("deletion") << QStringLiteral("window") << QStringLiteral("windw") << true;
-        QTest::addRow("insertion") << QStringLiteral("window") << QStringLiteral("winndow") << true;
-        QTest::addRow("two edits") << QStringLiteral("window") << QStringLiteral("wnidwo") << false;
-        QTest::addRow("confusable word") << QStringLiteral("dessert") << QStringLiteral("desert") << false;
-        QTest::addRow("quite for quiet") << QStringLiteral("quiet") << QStringLiteral("quite") << false;
-        QTest::addRow("umlaut confusable") << QStringLiteral("wurde") << QStringLiteral("w\u00fcrde") << false;
-        QTest::addRow("decomposed umlaut confusable") << QStringLiteral("wurde") << QStringLiteral("wu\u0308rde") << false;
-        QTest::addRow("umlaut slip is one code point") << QStringLiteral("M\u00e4dchen") << QStringLiteral("Madchen") << true;
-        QTest::addRow("plural ending") << QStringLiteral("table") << QStringLiteral("tables") << false;
-        QTest::addRow("plural ending after n") << QStringLiteral("garden") << QStringLiteral("gardens") << false;
-        QTest::addRow("doubled last letter") << QStringLiteral("garden") << QStringLiteral("gardenn") << true;
-        QTest::addRow("doubled e") << QStringLiteral("little") << QStringLiteral("littlee") << true;
-        QTest::addRow("expected word too short") << QStringLiteral("book") << QStringLiteral("bok") << false;
-        QTest::addRow("answer word too short") << QStringLiteral("house") << QStringLiteral("hus") << false;
-        QTest::addRow("two words differ") << QStringLiteral("a small garden") << QStringLiteral("a smal gardne") << false;
-        QTest::addRow("digit") << QStringLiteral("I have 2 cats") << QStringLiteral("I have 2 cots") << false;
-        QTest::addRow("apostrophe") << QStringLiteral("don't worry") << QStringLiteral("dont worry") << false;
-        QTest::addRow("no difference") << QStringLiteral("window") << QStringLiteral("Window.") << false;
-        QTest::addRow("word count differs") << QStringLiteral("open window") << QStringLiteral("window") << false;
-        QTest::addRow("only punctuation") << QStringLiteral("window") << QStringLiteral("?!") << false;
-        QTest::addRow("case and marks ignored") << QStringLiteral("The Window!") << QStringLiteral("the windiw") << true;
-        QTest::addRow("expected word over 40") << QString(41, QLatin1Char('a')) << QString(40, QLatin1Char('a')) + QLatin1Char('b') << false;
+        const auto row = [](const char *name, const char *language, const QString &expected, const QString &answer, bool slip) {
+            QTest::addRow("%s", name) << QString::fromLatin1(language) << expected << answer << slip;
+        };
+        row("substitution in a sentence", "en", "the window is open", "the wondow is open", true);
+        row("adjacent swap", "en", "window", "windwo", true);
+        row("deletion", "en", "window", "windw", true);
+        row("insertion", "en", "window", "winndow", true);
+        row("two edits", "en", "window", "wnidwo", false);
+        row("confusable word", "en", "dessert", "desert", false);
+        row("quite for quiet", "en", "quiet", "quite", false);
+        row("umlaut confusable", "de", "wurde", "w\u00fcrde", false);
+        row("decomposed umlaut confusable", "de", "wurde", "wu\u0308rde", false);
+        row("umlaut slip is one code point", "de", "M\u00e4dchen", "Madchen", true);
+        row("plural ending", "en", "table", "tables", false);
+        row("plural ending after n", "en", "garden", "gardens", false);
+        row("doubled last letter", "en", "garden", "gardenn", true);
+        row("doubled e", "en", "little", "littlee", true);
+        row("expected word too short", "en", "book", "bok", false);
+        row("answer word too short", "en", "house", "hus", false);
+        row("two words differ", "en", "a small garden", "a smal gardne", false);
+        row("digit", "en", "I have 2 cats", "I have 2 cots", false);
+        row("apostrophe", "en", "don't worry", "dont worry", false);
+        row("no difference", "en", "window", "Window.", false);
+        row("word count differs", "en", "open window", "window", false);
+        row("only punctuation", "en", "window", "?!", false);
+        row("case and marks ignored", "en", "The Window!", "the windiw", true);
+        row("expected word over 40", "en", QString(41, QLatin1Char('a')), QString(40, QLatin1Char('a')) + QLatin1Char('b'), false);
+        // Another form of the word, which the word list knows: grammar, not spelling.
+        row("negation added", "de", "Einen Kaffee, bitte.", "Keinen Kaffee, bitte.", false);
+        row("umlaut plural", "de", "Er ist mein Bruder.", "Er ist mein Br\u00fcder.", false);
+        row("person", "de", "Ich hei\u00dfe Anna.", "Ich hei\u00dft Anna.", false);
+        row("person in the plural", "de", "Wir arbeiten am Montag.", "Wir arbeitet am Montag.", false);
+        row("adjective ending", "de", "Pl\u00f6tzlich sah er einen gro\u00dfen Hund.", "Pl\u00f6tzlich sah er einen gro\u00dfer Hund.", false);
+        row("past tense", "de", "Wir schwimmen im See.", "Wir schwammen im See.", false);
+        row("another determiner", "de", "Meine Schuhe sind neu.", "Deine Schuhe sind neu.", false);
+        row("singular for plural", "en", "I am twenty years old.", "I am twenty year old.", false);
+        row("case", "de", "Ich gebe meinem Bruder das Buch.", "Ich gebe meinen Bruder das Buch.", false);
+        row("gender", "de", "Das ist ein kleines Haus.", "Das ist ein kleiner Haus.", false);
+        row("dropped past ending", "de", "Gestern spielte ich.", "Gestern spielt ich.", false);
+        row("plural noun for singular", "de", "Ich sehe die Katzen.", "Ich sehe die Katze.", false);
+        row("another tense", "en", "She wrote a letter.", "She write a letter.", false);
+        row("another person", "en", "He teaches English.", "He teacher English.", false);
+        row("a name the list knows", "en", "I speak german.", "I speak germany.", false);
+        // No word of either list: a slip, however long the word.
+        row("long compound", "de", "Wo ist die Kaffeetasse?", "Wo ist die Kaffeetase?", true);
+        row("swap in a long word", "de", "Ein Schmetterling fliegt.", "Ein Schmetterlign fliegt.", true);
+        row("lower-case noun", "de", "Wir fahren mit dem Fahrrad.", "wir fahren mit dem fahrad.", true);
+        row("missing letter", "de", "Die Wohnung ist gro\u00df.", "Die Wohnug ist gro\u00df.", true);
+        row("doubled consonant", "en", "The weather is beautiful.", "The weather is beautifull.", true);
+        row("dropped double letter", "en", "See you tomorrow.", "See you tomorow.", true);
+        row("british spelling", "en-US", "My friends practice every Monday.", "My friends practise every Monday.", true);
+        // A negation word written as another word is meaning, even one no list knows.
+        row("negation lost", "de", "Das ist nicht gut.", "Das ist nich gut.", false);
+        row("negation lost in English", "en", "I never drink tea.", "I nevr drink tea.", false);
     }
     void judgesSlips()
     {
+        QFETCH(QString, language);
         QFETCH(QString, expected);
         QFETCH(QString, answer);
         QFETCH(bool, slip);
-        QCOMPARE(Learning::possibleSpellingSlip(answer, expected, {}), slip);
+        QCOMPARE(Learning::possibleSpellingSlip(answer, expected, {}, language), slip);
     }
 
     void wordsOfTheLessonAreRealWords()
     {
+        // Words of a story that no word list holds, such as a made-up name.
         const QJsonArray exercises{
-            QJsonObject{{QStringLiteral("answer"), QStringLiteral("The whisker is long.")}},
+            QJsonObject{{QStringLiteral("answer"), QStringLiteral("The whispar is long.")}},
             QJsonObject{{QStringLiteral("answer"), 5},
-                        {QStringLiteral("options"), QJsonArray{QStringLiteral("Windows!"), 3}}}};
-        QVERIFY(!Learning::possibleSpellingSlip(QStringLiteral("whisker"), QStringLiteral("whisper"), exercises));
-        QVERIFY(!Learning::possibleSpellingSlip(QStringLiteral("windows"), QStringLiteral("widows"), exercises));
-        QVERIFY(Learning::possibleSpellingSlip(QStringLiteral("whisker"), QStringLiteral("whisper"), {}));
+                        {QStringLiteral("options"), QJsonArray{QStringLiteral("Wondows!"), 3}}}};
+        const QString en = QStringLiteral("en");
+        QVERIFY(!Learning::possibleSpellingSlip(QStringLiteral("whispar"), QStringLiteral("whisper"), exercises, en));
+        QVERIFY(!Learning::possibleSpellingSlip(QStringLiteral("wondows"), QStringLiteral("windows"), exercises, en));
+        QVERIFY(Learning::possibleSpellingSlip(QStringLiteral("whispar"), QStringLiteral("whisper"), {}, en));
         // The lesson's words never reach the shared set.
-        QVERIFY(!Learning::knownWords().contains(QStringLiteral("whisker")));
+        QVERIFY(!Learning::knownWords().contains(QStringLiteral("whispar")));
+    }
+
+    void wordListsShipWithTheBuild()
+    {
+        // Read from the build's copy of the bundle's dictionaries, one list per language.
+        QVERIFY(QFileInfo::exists(Learning::wordListFolder() + QStringLiteral("/de_DE.dic")));
+        QVERIFY(Learning::wordList(QStringLiteral("en")));
+        QCOMPARE(Learning::wordList(QStringLiteral("de-AT")), Learning::wordList(QStringLiteral("de")));
+        QVERIFY(Learning::wordList(QStringLiteral("de")) != Learning::wordList(QStringLiteral("en-US")));
+        QVERIFY(!Learning::wordList(QStringLiteral("fr")));
+        // Nouns and names typed in lower case are still words; lower-case words typed capitalised too.
+        QVERIFY(Learning::dictionaryWord(QStringLiteral("br\u00fcder"), QStringLiteral("de")));
+        QVERIFY(Learning::dictionaryWord(QStringLiteral("Gestern"), QStringLiteral("de")));
+        QVERIFY(Learning::dictionaryWord(QStringLiteral("monday"), QStringLiteral("en")));
+        QVERIFY(!Learning::dictionaryWord(QStringLiteral("br\u00fcder"), QStringLiteral("en")));
+        QVERIFY(!Learning::dictionaryWord(QStringLiteral("kaffeetase"), QStringLiteral("de")));
     }
 
     void wordsOfTheCourseSamplesAreRealWords()
@@ -75,8 +127,9 @@ private slots:
         QVERIFY(Learning::knownWords().contains(sampleWord));
         // Written for the same word with one more letter, it is still a real word, not a slip.
         const QString longer = sampleWord + QStringLiteral("q");
-        QVERIFY(!Learning::possibleSpellingSlip(sampleWord, longer, {}));
-        QVERIFY(Learning::possibleSpellingSlip(sampleWord.chopped(1) + QStringLiteral("qq"), sampleWord.chopped(1) + QStringLiteral("q"), {}));
+        const QString de = QStringLiteral("de");
+        QVERIFY(!Learning::possibleSpellingSlip(sampleWord, longer, {}, de));
+        QVERIFY(Learning::possibleSpellingSlip(sampleWord.chopped(1) + QStringLiteral("qq"), sampleWord.chopped(1) + QStringLiteral("q"), {}, de));
     }
 
     void splitsWordsAtEverythingButLettersAndApostrophes()

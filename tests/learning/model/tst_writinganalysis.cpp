@@ -467,6 +467,84 @@ private slots:
         checkJudgement(language, exercise, answer, right, named);
     }
 
+    // Another real form of a word is a grammar mistake, not a slip: refused and
+    // named for what it is. A word no list knows is still a slip.
+    void tellsSlipsFromOtherWords_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QJsonObject>("exercise");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QJsonObject>("named");
+        const auto row = [](const char *name, const char *language, const QString &requested, const QString &answer,
+                            bool right, const char *kind, const QString &actual, const QString &expected) {
+            QTest::addRow("%s", name) << QString::fromLatin1(language) << writeExercise(requested) << answer << right
+                                      << issue(QString::fromLatin1(kind), actual, expected);
+        };
+        row("negation added", "de", "Einen Kaffee, bitte.", "Keinen Kaffee, bitte.", false, "negation", "Keinen", "Einen");
+        row("umlaut plural", "de", "Er ist mein Bruder.", "Er ist mein Br\u00fcder.", false, "word_choice", "Br\u00fcder", "Bruder");
+        row("person", "de", "Ich hei\u00dfe Anna.", "Ich hei\u00dft Anna.", false, "word_choice", "hei\u00dft", "hei\u00dfe");
+        row("person in the plural", "de", "Wir arbeiten am Montag.", "Wir arbeitet am Montag.", false, "word_choice", "arbeitet", "arbeiten");
+        row("adjective ending", "de", "Pl\u00f6tzlich sah er einen gro\u00dfen Hund.", "Pl\u00f6tzlich sah er einen gro\u00dfer Hund.",
+            false, "word_choice", "gro\u00dfer", "gro\u00dfen");
+        row("past tense", "de", "Wir schwimmen im See.", "Wir schwammen im See.", false, "word_choice", "schwammen", "schwimmen");
+        row("another determiner", "de", "Meine Schuhe sind neu.", "Deine Schuhe sind neu.", false, "word_choice", "Deine", "Meine");
+        row("singular for plural after a contraction", "en", "I am twenty years old.", "I'm twenty year old.", false,
+            "word_choice", "year", "years");
+        row("case", "de", "Ich gebe meinem Bruder das Buch.", "Ich gebe meinen Bruder das Buch.", false, "word_choice", "meinen", "meinem");
+        row("gender", "de", "Das ist ein kleines Haus.", "Das ist ein kleiner Haus.", false, "word_choice", "kleiner", "kleines");
+        row("umlaut lost in a plural", "de", "Ich mag \u00c4pfel.", "Ich mag Apfel.", false, "word_choice", "Apfel", "\u00c4pfel");
+        row("another tense", "en", "She wrote a letter.", "She write a letter.", false, "word_choice", "write", "wrote");
+        row("another person", "en", "He teaches English.", "He teacher English.", false, "word_choice", "teacher", "teaches");
+        row("plural lost", "en", "I have three bottles.", "I have three bottle.", false, "word_choice", "bottle", "bottles");
+        row("negation lost", "en", "I never drink coffee.", "I ever drink coffee.", false, "negation", "ever", "never");
+        row("negation word misspelt", "de", "Das ist nicht gut.", "Das ist nich gut.", false, "negation", "nich", "nicht");
+        row("typo in a long compound", "de", "Wo ist die Kaffeetasse?", "Wo ist die Kaffeetase?", true, "spelling", "Kaffeetase", "Kaffeetasse");
+        row("typo in a lower-case noun", "de", "Wir fahren mit dem Fahrrad.", "Wir fahren mit dem fahrad.", true,
+            "spelling", "fahrad", "Fahrrad");
+        row("typo in an English word", "en", "The weather is beautiful today.", "The weather is beautifull today.", true,
+            "spelling", "beautifull", "beautiful");
+        // Without the German letters on the keyboard, or as the Swiss write.
+        row("ss for sharp s", "de", "Der Hund ist gro\u00df.", "Der Hund ist gross.", true, "spelling", "gross", "gro\u00df");
+        row("ss in a verb", "de", "Ich hei\u00dfe Anna.", "Ich heisse Anna.", true, "spelling", "heisse", "hei\u00dfe");
+        row("ue for u umlaut", "de", "Die T\u00fcr ist offen.", "Die Tuer ist offen.", true, "spelling", "Tuer", "T\u00fcr");
+        row("capital Ue", "de", "\u00dcbung macht den Meister.", "Uebung macht den Meister.", true, "spelling", "Uebung", "\u00dcbung");
+        row("capital Ae", "de", "\u00c4pfel sind rot.", "Aepfel sind rot.", true, "spelling", "Aepfel", "\u00c4pfel");
+        row("oe for o umlaut", "de", "Das ist sch\u00f6n.", "Das ist schoen.", true, "spelling", "schoen", "sch\u00f6n");
+        row("stand-ins mixed", "de", "Viele Gr\u00fc\u00dfe!", "Viele Gr\u00fcsse!", true, "spelling", "Gr\u00fcsse", "Gr\u00fc\u00dfe");
+        row("stand-ins are German", "en", "Stra\u00dfe", "Strasse", false, "word_choice", "Strasse", "Stra\u00dfe");
+    }
+    void tellsSlipsFromOtherWords()
+    {
+        QFETCH(QString, language);
+        QFETCH(QJsonObject, exercise);
+        QFETCH(QString, answer);
+        QFETCH(bool, right);
+        QFETCH(QJsonObject, named);
+        const QJsonObject result = Learning::analyseAnswer(answer, exercise, language, {});
+        const QByteArray issues = QJsonDocument(result.value(QStringLiteral("issues")).toArray()).toJson(QJsonDocument::Compact);
+        // The exercise flow accepts the same meaning or a difference in writing alone.
+        QCOMPARE(result.value(QStringLiteral("meaningMatch")).toBool() || result.value(QStringLiteral("writingOnly")).toBool(), right);
+        QVERIFY2(result.value(QStringLiteral("issues")).toArray().contains(named), issues.constData());
+    }
+
+    void slipAgainstAnAcceptedAnswerBeatsAnotherWord()
+    {
+        // "practise" is a slip of the accepted "practice", and as far from "train".
+        const QJsonObject exercise = writeExercise(QStringLiteral("My friends train every Monday."),
+                                                   {QStringLiteral("My friends practice every Monday.")});
+        const QJsonObject result = Learning::analyseAnswer(QStringLiteral("My friends practise every Monday."), exercise,
+                                                           QStringLiteral("en-US"), {});
+        QCOMPARE(result.value(QStringLiteral("expected")).toString(), QStringLiteral("My friends practice every Monday."));
+        QCOMPARE(result.value(QStringLiteral("issues")).toArray(),
+                 QJsonArray{issue(QStringLiteral("spelling"), QStringLiteral("practise"), QStringLiteral("practice"))});
+        QVERIFY(result.value(QStringLiteral("writingOnly")).toBool());
+        // Another word against either of them keeps the main answer.
+        QCOMPARE(Learning::analyseAnswer(QStringLiteral("My friends play every Monday."), exercise, QStringLiteral("en-US"), {})
+                     .value(QStringLiteral("expected")).toString(),
+                 QStringLiteral("My friends train every Monday."));
+    }
+
     void wordsOfTheLessonAreNoSlips()
     {
         const QJsonArray exercises{QJsonObject{{QStringLiteral("options"), QJsonArray{QStringLiteral("Wondow")}}}};

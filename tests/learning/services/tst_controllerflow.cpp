@@ -122,6 +122,16 @@ private slots:
         const QJsonObject write = exercise(QStringLiteral("write"), QStringLiteral("Ich mag Äpfel."), options.first());
         QTest::addRow("write exact") << write << options.first() << false << QStringLiteral("correct") << QString();
         QTest::addRow("write capitals") << write << QStringLiteral("i like apples") << false << QStringLiteral("spelling") << QStringLiteral("write");
+        // Another form of a word is wrong; a slip of an accepted answer is a spelling note.
+        const QJsonObject age = exercise(QStringLiteral("write"), QStringLiteral("Ich bin zwanzig Jahre alt."),
+                                         QStringLiteral("I am twenty years old."));
+        QTest::addRow("write other word form") << age << QStringLiteral("I'm twenty year old.") << false << QStringLiteral("retry")
+                                               << QStringLiteral("write");
+        QJsonObject practice = exercise(QStringLiteral("write"), QStringLiteral("Meine Freunde trainieren jeden Montag."),
+                                        QStringLiteral("My friends train every Monday."));
+        practice.insert(QStringLiteral("accepted"), QJsonArray{QStringLiteral("My friends practice every Monday.")});
+        QTest::addRow("write slip of an accepted answer") << practice << QStringLiteral("My friends practise every Monday.") << false
+                                                          << QStringLiteral("spelling") << QStringLiteral("write");
         const QJsonObject contracted = exercise(QStringLiteral("write"), QStringLiteral("Was ist das?"), QStringLiteral("What's that?"));
         QTest::addRow("write spelt out") << contracted << QStringLiteral("What is that?") << false << QStringLiteral("correct") << QString();
         QTest::addRow("write accent for the apostrophe") << contracted << QStringLiteral("What\u00B4s that?") << false

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Hunspell;
+
+// The shipped English and German word lists (Hunspell dictionaries), read from
+// the bundle's resources, each loaded once on first use.
+namespace Learning {
+
+class WordList
+{
+public:
+    // The list "name" (such as "de_DE") of folder; null when its files are missing.
+    static std::unique_ptr<WordList> load(const QString &folder, const QString &name);
+    ~WordList();
+
+    // Whether the list knows word as written; a capitalised word is also looked up in lower case.
+    bool contains(const QString &word) const;
+
+private:
+    explicit WordList(std::unique_ptr<Hunspell> speller);
+    std::unique_ptr<Hunspell> m_speller;
+};
+
+// Where the lists are read from: the bundle's Resources/dictionaries, or the
+// build's copy for a program run outside the bundle (tests, benchmarks).
+QString wordListFolder();
+
+// The list of an answer language ("en", "de", with or without a region),
+// loaded on the first call for that language from any thread; null when none ships.
+const WordList *wordList(const QString &language);
+
+// Starts loading the list of language on a worker thread, so the first judged answer need not wait.
+void prepareWordList(const QString &language);
+
+// Whether word, as written or with a capital first letter, is a word of language.
+bool dictionaryWord(const QString &word, const QString &language);
+
+} // namespace Learning
