@@ -136,9 +136,9 @@ private slots:
         QTest::addRow("write spelt out") << contracted << QStringLiteral("What is that?") << false << QStringLiteral("correct") << QString();
         QTest::addRow("write accent for the apostrophe") << contracted << QStringLiteral("What\u00B4s that?") << false
                                                   << QStringLiteral("correct") << QString();
-        const QJsonObject age = exercise(QStringLiteral("write"), QStringLiteral("Ich bin dreißig."), QStringLiteral("I am thirty."));
-        QTest::addRow("write number in digits") << age << QStringLiteral("I'm 30.") << false << QStringLiteral("correct") << QString();
-        QTest::addRow("write other number") << age << QStringLiteral("I'm 31.") << false << QStringLiteral("retry") << QStringLiteral("write");
+        const QJsonObject thirty = exercise(QStringLiteral("write"), QStringLiteral("Ich bin dreißig."), QStringLiteral("I am thirty."));
+        QTest::addRow("write number in digits") << thirty << QStringLiteral("I'm 30.") << false << QStringLiteral("correct") << QString();
+        QTest::addRow("write other number") << thirty << QStringLiteral("I'm 31.") << false << QStringLiteral("retry") << QStringLiteral("write");
         const QJsonObject tired = exercise(QStringLiteral("write"), QStringLiteral("Er ist müde."), QStringLiteral("He's tired."));
         QTest::addRow("write has for is") << tired << QStringLiteral("He has tired.") << false << QStringLiteral("retry")
                                           << QStringLiteral("write");
