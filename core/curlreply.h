@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPair>
+#include <QPointer>
 #include <QTimer>
 
 #include <curl/curl.h>
@@ -19,8 +20,9 @@ class CurlReply : public QNetworkReply
     Q_OBJECT
 
 public:
+    // The manager owns the reply, and its proxy comes before the application's.
     CurlReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request, QByteArray body,
-              QObject *parent);
+              QNetworkAccessManager *manager);
     ~CurlReply() override;
 
     void abort() override;
@@ -31,7 +33,7 @@ public:
     qint64 bytesAvailable() const override;
 
     // Called by the thread's multi handle, outside libcurl's callbacks.
-    void deliver();
+    bool deliver();
     void transferDone(CURLcode result);
 
 protected:
@@ -59,6 +61,7 @@ private:
 
     QByteArray m_method;
     QByteArray m_body;
+    QPointer<QNetworkAccessManager> m_manager;
     CURL *m_easy = nullptr;
     curl_slist *m_headers = nullptr;
     QByteArray m_caBundle;
