@@ -621,7 +621,8 @@ private slots:
         const TestSupport::TlsIdentity server = TestSupport::makeTlsIdentity(root.filePath("server"));
         const QSslCertificate serverAuthority = server.server.localCertificate();
         const QSslCertificate otherAuthority =
-            TestSupport::makeTlsIdentity(root.filePath("other"), QString(), "Other authority").server.localCertificate();
+            TestSupport::makeTlsIdentity(root.filePath("other"), QString(), "Other authority")
+                .server.localCertificate();
         QVERIFY(!serverAuthority.isNull() && !otherAuthority.isNull());
         const QSslCertificate system = serverInSystem ? serverAuthority : otherAuthority;
         const QSslCertificate set = serverInSystem ? otherAuthority : serverAuthority;
@@ -679,7 +680,8 @@ private slots:
         for (int i = 0; i < count; ++i) {
             QNetworkReply *reply = BoundedReply::get(network, QNetworkRequest(server.url("/x")), 65536);
             connect(reply, &QNetworkReply::finished, reply, [&answers, reply] {
-                answers.append(reply->error() == QNetworkReply::NoError ? reply->readAll() : reply->errorString().toUtf8());
+                answers.append(reply->error() == QNetworkReply::NoError ? reply->readAll()
+                                                                        : reply->errorString().toUtf8());
             });
             replies.emplace_back(reply);
         }
@@ -827,9 +829,11 @@ private slots:
         const HeaderList chunked{{"Transfer-Encoding", "chunked"}};
         QTest::addRow("negative chunk size") << chunked << QByteArray("-e\r\n" + plain + "\r\n0\r\n\r\n")
                                              << Framing::Close << QNetworkReply::ProtocolFailure << QByteArray();
-        QTest::addRow("chunk size past 63 bits") << chunked << QByteArray("ffffffffffffffff\r\n" + plain + "\r\n0\r\n\r\n")
+        QTest::addRow("chunk size past 63 bits") << chunked
+                                                 << QByteArray("ffffffffffffffff\r\n" + plain + "\r\n0\r\n\r\n")
                                                  << Framing::Close << QNetworkReply::ProtocolFailure << QByteArray();
-        QTest::addRow("chunk size of 17 digits") << chunked << QByteArray("0000000000000000e\r\n" + plain + "\r\n0\r\n\r\n")
+        QTest::addRow("chunk size of 17 digits") << chunked
+                                                 << QByteArray("0000000000000000e\r\n" + plain + "\r\n0\r\n\r\n")
                                                  << Framing::Close << QNetworkReply::ProtocolFailure << QByteArray();
     }
 

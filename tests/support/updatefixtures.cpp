@@ -227,7 +227,8 @@ TlsIdentity makeTlsIdentity(const QString& folder, const QString& hostName, cons
         {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
             QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certificatePath, QStringLiteral("-days"),
-            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName, QStringLiteral("-addext"), names});
+            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName,
+            QStringLiteral("-addext"), names});
     openssl.waitForFinished(60000);
     TlsIdentity identity;
     QFile certificateFile(certificatePath);
