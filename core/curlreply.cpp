@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -57,7 +58,7 @@ QNetworkReply::NetworkError statusError(int status)
 }
 
 // The codes Qt's own transport gives a failed connection or transfer.
-QNetworkReply::NetworkError transferError(CURLcode code, long connectStatus, bool namedProxy)
+QNetworkReply::NetworkError transferError(CURLcode code, long connectStatus, bool namedProxy, const QString &text)
 {
     if (connectStatus == 407)
         return QNetworkReply::ProxyAuthenticationRequiredError;
@@ -83,9 +84,14 @@ QNetworkReply::NetworkError transferError(CURLcode code, long connectStatus, boo
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
         return QNetworkReply::SslHandshakeFailedError;
+    case CURLE_RECV_ERROR:
+        // libcurl gives broken chunk framing the code of a failed read, and
+        // tells the two apart only in its message.
+        if (text.endsWith(QLatin1String("in chunked-encoding")))
+            return QNetworkReply::ProtocolFailure;
+        return QNetworkReply::RemoteHostClosedError;
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
         return QNetworkReply::RemoteHostClosedError;
     case CURLE_BAD_CONTENT_ENCODING:
@@ -98,12 +104,69 @@ QNetworkReply::NetworkError transferError(CURLcode code, long connectStatus, boo
     }
 }
 
+// What libcurl gives a head line longer than its header buffer.
+bool headTooLarge(CURLcode code)
+{
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (code == CURLE_TOO_LARGE)
+        return true;
+#endif
+    return code == CURLE_OUT_OF_MEMORY;
+}
+
 bool isLoopback(const QString &host)
 {
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
     const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
+}
+
+// Qt trusts the system's authorities only while a configuration's list is
+// the one it loads from the system on demand; a list set in any way (the
+// request's own, or the default configuration's with additions) is trusted
+// alone. Setting the same list again tells the two apart: it clears the
+// on-demand flag, which equality compares.
+bool trustsSystemStore(const QSslConfiguration &ssl)
+{
+    QSslConfiguration set = ssl;
+    set.setCaCertificates(ssl.caCertificates());
+    return set != ssl;
+}
+
+struct ProxyChoice
+{
+    QNetworkProxy proxy;
+    bool chosen; // by the manager or the application, not the system's configuration
+};
+
+// Qt's proxy for url. Where the manager or the application made a choice Qt
+// reads no environment, and neither may libcurl. Nothing where the system's
+// configuration names no proxy, so that libcurl reads https_proxy,
+// http_proxy, all_proxy and no_proxy itself.
+std::optional<ProxyChoice> qtProxy(const QNetworkAccessManager *manager, const QUrl &url)
+{
+    const QNetworkProxyQuery query(url);
+    QNetworkProxy proxy(QNetworkProxy::DefaultProxy);
+    bool chosen = true;
+    if (manager && manager->proxyFactory()) {
+        proxy = manager->proxyFactory()->queryProxy(query).value(0, QNetworkProxy(QNetworkProxy::NoProxy));
+    } else if (manager && manager->proxy().type() != QNetworkProxy::DefaultProxy) {
+        proxy = manager->proxy();
+    } else {
+        // An application proxy (NoProxy too) or factory replaces the system's configuration.
+        chosen = !QNetworkProxyFactory::usesSystemConfiguration();
+        proxy = QNetworkProxyFactory::proxyForQuery(query).value(0);
+    }
+    switch (proxy.type()) {
+    case QNetworkProxy::HttpProxy:
+    case QNetworkProxy::Socks5Proxy:
+        return ProxyChoice{proxy, chosen};
+    case QNetworkProxy::NoProxy:
+        return chosen ? std::optional<ProxyChoice>(ProxyChoice{proxy, true}) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
 }
 
 void initialiseCurl()
@@ -145,6 +208,8 @@ public:
         curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
         curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::onTimer);
         curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        // As many connections to one host as Qt opens; more requests wait for one.
+        curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
     }
@@ -261,9 +326,10 @@ private:
 };
 
 CurlReply::CurlReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request, QByteArray body,
-                     QObject *parent)
-    : QNetworkReply(parent)
+                     QNetworkAccessManager *manager)
+    : QNetworkReply(manager)
     , m_body(std::move(body))
+    , m_manager(manager)
 {
     switch (operation) {
     case QNetworkAccessManager::HeadOperation:
@@ -338,6 +404,9 @@ bool CurlReply::configure()
     // Bodies come as sent: libcurl would decode them into a buffer of its own,
     // past any bound, while the transfer is paused.
     curl_easy_setopt(m_easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    // Waits for a connection under way to tell whether it multiplexes, rather
+    // than opening one more.
+    curl_easy_setopt(m_easy, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlReply::onHeader);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
@@ -383,8 +452,12 @@ bool CurlReply::configure()
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
     curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
     // The request's own authorities (the update check's, say) replace the system's.
+    if (!trustsSystemStore(ssl)) {
+        curl_easy_setopt(m_easy, CURLOPT_CAINFO, nullptr);
+        curl_easy_setopt(m_easy, CURLOPT_CAPATH, nullptr);
+    }
     const QList<QSslCertificate> authorities = ssl.caCertificates();
-    if (authorities != QSslConfiguration::defaultConfiguration().caCertificates()) {
+    if (!authorities.isEmpty()) {
         for (const QSslCertificate &certificate : authorities)
             m_caBundle += certificate.toPem();
         curl_blob blob{m_caBundle.data(), size_t(m_caBundle.size()), CURL_BLOB_NOCOPY};
@@ -392,13 +465,16 @@ bool CurlReply::configure()
     }
 
     // A loopback service is never reached through a proxy. Otherwise the
-    // application's or the system's proxy as Qt finds it; where Qt names none,
-    // libcurl reads https_proxy, http_proxy, all_proxy and no_proxy itself.
-    if (isLoopback(url().host())) {
-        curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
-    } else {
-        const QNetworkProxy proxy = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(url())).value(0);
-        if (proxy.type() == QNetworkProxy::HttpProxy || proxy.type() == QNetworkProxy::Socks5Proxy) {
+    // manager's, the application's or the system's proxy as Qt finds it.
+    const std::optional<ProxyChoice> choice = isLoopback(url().host())
+                                                  ? ProxyChoice{QNetworkProxy(QNetworkProxy::NoProxy), true}
+                                                  : qtProxy(m_manager, url());
+    if (choice) {
+        const QNetworkProxy &proxy = choice->proxy;
+        if (proxy.type() == QNetworkProxy::NoProxy) {
+            curl_easy_setopt(m_easy, CURLOPT_PROXY, "");
+            curl_easy_setopt(m_easy, CURLOPT_NOPROXY, "*");
+        } else {
             QUrl proxyAddress;
             proxyAddress.setScheme(proxy.type() == QNetworkProxy::HttpProxy ? QStringLiteral("http")
                                                                              : QStringLiteral("socks5h"));
@@ -406,6 +482,9 @@ bool CurlReply::configure()
             proxyAddress.setPort(proxy.port());
             m_proxy = proxyAddress.toEncoded();
             curl_easy_setopt(m_easy, CURLOPT_PROXY, m_proxy.constData());
+            // Qt's own choice follows no environment's no_proxy either.
+            if (choice->chosen)
+                curl_easy_setopt(m_easy, CURLOPT_NOPROXY, "");
             if (!proxy.user().isEmpty()) {
                 curl_easy_setopt(m_easy, CURLOPT_PROXYUSERNAME, proxy.user().toUtf8().constData());
                 curl_easy_setopt(m_easy, CURLOPT_PROXYPASSWORD, proxy.password().toUtf8().constData());
@@ -677,37 +756,47 @@ qint64 CurlReply::room() const
     return readBufferSize() - bytesAvailable();
 }
 
-// Tells the caller, in Qt's order, what the callbacks gathered.
-void CurlReply::deliver()
+// Tells the caller, in Qt's order, what the callbacks gathered. A slot may
+// delete the reply: false then, and nothing here touches it after.
+bool CurlReply::deliver()
 {
+    const QPointer<CurlReply> alive(this);
     if (m_done)
-        return;
+        return true;
     if (m_uploaded > m_uploadReported && !m_body.isEmpty()) {
         m_uploadReported = m_uploaded;
         emit uploadProgress(qMin(m_uploaded, qint64(m_body.size())), m_body.size());
+        if (!alive)
+            return false;
         if (m_done)
-            return;
+            return true;
     }
     if (m_headReady && !m_headApplied) {
         m_headApplied = true;
         applyHead();
         emit metaDataChanged();
+        if (!alive)
+            return false;
         if (m_done)
-            return;
+            return true;
     }
     if (m_received > m_receivedReported) {
         m_receivedReported = m_received;
         emit readyRead();
+        if (!alive)
+            return false;
         if (m_done)
-            return;
+            return true;
         emit downloadProgress(m_received, m_total);
+        if (!alive)
+            return false;
     }
+    return true;
 }
 
 void CurlReply::transferDone(CURLcode result)
 {
-    deliver();
-    if (m_done)
+    if (!deliver() || m_done)
         return;
     long connectStatus = 0;
     curl_easy_getinfo(m_easy, CURLINFO_HTTP_CONNECTCODE, &connectStatus);
@@ -724,8 +813,10 @@ void CurlReply::transferDone(CURLcode result)
         complete();
     } else if (stopCode != NoError) {
         fail(stopCode, stopMessage);
+    } else if (headTooLarge(result) && !m_headReady) {
+        fail(ProtocolFailure, QStringLiteral("The answer's head is too large"));
     } else {
-        fail(transferError(result, connectStatus, !m_proxy.isEmpty()),
+        fail(transferError(result, connectStatus, !m_proxy.isEmpty(), text),
              text.isEmpty() ? QString::fromUtf8(curl_easy_strerror(result)) : text);
     }
 }
@@ -823,8 +914,10 @@ void CurlReply::fail(NetworkError code, const QString &message)
     m_done = true;
     release();
     setError(code, message);
+    const QPointer<CurlReply> alive(this);
     emit errorOccurred(code);
-    finish();
+    if (alive)
+        finish();
 }
 
 void CurlReply::finish()
@@ -832,8 +925,10 @@ void CurlReply::finish()
     m_done = true;
     release();
     setFinished(true);
+    const QPointer<CurlReply> alive(this);
     emit readChannelFinished();
-    emit finished();
+    if (alive)
+        emit finished();
 }
 
 void CurlReply::release()

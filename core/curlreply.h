@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPair>
+#include <QPointer>
 #include <QTimer>
 
 #include <curl/curl.h>
@@ -25,8 +26,9 @@ class CurlReply : public QNetworkReply
     Q_OBJECT
 
 public:
+    // The manager owns the reply, and its proxy comes before the application's.
     CurlReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request, QByteArray body,
-              QObject *parent);
+              QNetworkAccessManager *manager);
     ~CurlReply() override;
 
     void abort() override;
@@ -40,7 +42,7 @@ public:
     qint64 heldBytes() const;
 
     // Called by the thread's multi handle, outside libcurl's callbacks.
-    void deliver();
+    bool deliver();
     void transferDone(CURLcode result);
 
 protected:
@@ -73,6 +75,7 @@ private:
 
     QByteArray m_method;
     QByteArray m_body;
+    QPointer<QNetworkAccessManager> m_manager;
     CURL *m_easy = nullptr;
     curl_slist *m_headers = nullptr;
     QByteArray m_caBundle;

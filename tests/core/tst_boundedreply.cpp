@@ -16,20 +16,32 @@
 #include "support/testserver.h"
 #include "support/updatefixtures.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
+#include <QPointer>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <tuple>
 #include <memory>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 using TestSupport::Response;
 using TestSupport::TestServer;
@@ -111,6 +123,51 @@ QByteArray fetch(QNetworkReply *reply)
     if (!reply->isFinished() && !finished.wait(20000))
         return "(no end)";
     return read + reply->readAll();
+}
+
+// What a request ended with, through our transport and through Qt's, where
+// the system's authorities are the ones a test chose.
+struct SystemStoreRun
+{
+    QString skip; // why the store could not be put in place
+    QList<QSslCertificate> systemSeen; // what Qt reads as the system's list there
+    QNetworkReply::NetworkError ours = QNetworkReply::UnknownNetworkError;
+    QNetworkReply::NetworkError qts = QNetworkReply::UnknownNetworkError;
+};
+
+// Sends request on a thread of its own, in a private mount namespace where
+// the folder store is mounted over /etc/ssl/certs: the CA file and folder
+// libcurl reads and the folder Qt reads. A new thread also has its own multi
+// handle, so no store libcurl cached for an earlier transfer is used.
+SystemStoreRun withSystemStore(const QString &store, const QNetworkRequest &request)
+{
+    SystemStoreRun run;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        const auto failed = [&](const char *step) {
+            run.skip = QStringLiteral("%1: %2").arg(QLatin1String(step), QString::fromLocal8Bit(std::strerror(errno)));
+        };
+        // A mount namespace belongs to the thread that unshares it.
+        if (::unshare(CLONE_NEWNS) != 0)
+            return failed("no private mount namespace");
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return failed("mounts cannot be made private");
+        if (::mount(QFile::encodeName(store).constData(), "/etc/ssl/certs", nullptr, MS_BIND, nullptr) != 0)
+            return failed("the store cannot be mounted");
+        run.systemSeen = QSslConfiguration::systemCaCertificates();
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> ours(BoundedReply::get(network, request, 65536));
+        fetch(ours.get());
+        run.ours = ours->error();
+        std::unique_ptr<QNetworkReply> qts(network.get(request));
+        fetch(qts.get());
+        run.qts = qts->error();
+        ::umount2("/etc/ssl/certs", MNT_DETACH);
+    }));
+    thread->start();
+    // This thread's event loop serves the requests meanwhile.
+    if (!QTest::qWaitFor([&] { return thread->isFinished(); }, 60000))
+        qFatal("the request under a chosen system store did not end");
+    return run;
 }
 
 // One client's request under way: what keeps it alive, when it has ended and its outcome.
@@ -322,6 +379,8 @@ private slots:
                                     << QNetworkReply::RemoteHostClosedError << QByteArray("{\"a\":1}{\"b\":2}");
         QTest::addRow("broken chunks") << 200 << Framing::Chunked << End::Disconnect
                                        << QNetworkReply::RemoteHostClosedError << QByteArray("{\"a\":1}{\"b\":2}");
+        QTest::addRow("reset") << 200 << Framing::Chunked << End::Reset << QNetworkReply::RemoteHostClosedError
+                               << QByteArray("{\"a\":1}{\"b\":2}");
         QTest::addRow("no content") << 204 << Framing::Length << End::Complete << QNetworkReply::NoError << QByteArray();
         QTest::addRow("redirect") << 301 << Framing::Length << End::Complete << QNetworkReply::NoError
                                   << QByteArray("{\"a\":1}{\"b\":2}");
@@ -484,6 +543,207 @@ private slots:
         }
     }
 
+    // Qt's choice of proxy, the application's or the manager's, wins over the
+    // environment's, going direct included.
+    void qtsProxyChoiceWins_data()
+    {
+        QTest::addColumn<QString>("application"); // "direct", or empty for none
+        QTest::addColumn<QString>("manager"); // "direct", "proxy", or empty for none
+        QTest::addColumn<bool>("throughProxy"); // the manager's
+        QTest::addRow("application goes direct") << "direct" << "" << false;
+        QTest::addRow("manager goes direct") << "" << "direct" << false;
+        QTest::addRow("manager's proxy over the application's choice") << "direct" << "proxy" << true;
+    }
+
+    void qtsProxyChoiceWins()
+    {
+        QFETCH(QString, application);
+        QFETCH(QString, manager);
+        QFETCH(bool, throughProxy);
+        // Not a loopback name to Qt, yet libcurl resolves it to loopback itself.
+        const QString host = QStringLiteral("service.localhost");
+        QTemporaryDir folder;
+        const TestSupport::TlsIdentity identity = TestSupport::makeTlsIdentity(folder.path(), host);
+        TestServer server;
+        QVERIFY(server.listenTls(identity.server));
+        server.enqueue(Response::json(200, "{\"a\":1}"));
+        TestSupport::ConnectProxy named;
+        TestSupport::ConnectProxy environment;
+        QVERIFY(named.listen());
+        QVERIFY(environment.listen());
+        named.addHost(host, server.url().port());
+        environment.addHost(host, server.url().port());
+
+        ProxySettings settings;
+        qputenv("https_proxy", environment.address().toLatin1());
+        if (application == QLatin1String("direct"))
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        QNetworkAccessManager network;
+        if (manager == QLatin1String("direct"))
+            network.setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        else if (manager == QLatin1String("proxy"))
+            network.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", named.port()));
+        QUrl address = server.url("/x");
+        address.setHost(host);
+        QNetworkRequest request(address);
+        request.setSslConfiguration(identity.client);
+        std::unique_ptr<QNetworkReply> reply(BoundedReply::get(network, request, 65536));
+
+        QCOMPARE(fetch(reply.get()), QByteArray("{\"a\":1}"));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(environment.tunnels(), 0);
+        QCOMPARE(named.tunnels(), throughProxy ? 1 : 0);
+    }
+
+    // The system's authorities are trusted only by a configuration that sets
+    // none; a list set in the request or added to the default configuration
+    // is trusted alone, as Qt's own transport does. The system's store here is
+    // one the test lays out.
+    void requestTrustsOnlyItsAuthorities_data()
+    {
+        QTest::addColumn<bool>("serverInSystem"); // or the other authority is, and the server's is set
+        QTest::addColumn<QString>("setIn"); // "request", "default", or empty for nowhere
+        QTest::addColumn<QNetworkReply::NetworkError>("error");
+        QTest::addRow("the system's store") << true << "" << QNetworkReply::NoError;
+        QTest::addRow("the request's own authority alone") << true << "request"
+                                                           << QNetworkReply::SslHandshakeFailedError;
+        QTest::addRow("an authority added to the default configuration") << false << "default"
+                                                                         << QNetworkReply::NoError;
+        QTest::addRow("the default configuration's authorities alone") << true << "default"
+                                                                       << QNetworkReply::SslHandshakeFailedError;
+    }
+
+    void requestTrustsOnlyItsAuthorities()
+    {
+        QFETCH(bool, serverInSystem);
+        QFETCH(QString, setIn);
+        QFETCH(QNetworkReply::NetworkError, error);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QDir root(folder.path());
+        QVERIFY(root.mkdir("server") && root.mkdir("other") && root.mkdir("store"));
+        const TestSupport::TlsIdentity server = TestSupport::makeTlsIdentity(root.filePath("server"));
+        const QSslCertificate serverAuthority = server.server.localCertificate();
+        const QSslCertificate otherAuthority =
+            TestSupport::makeTlsIdentity(root.filePath("other"), QString(), "Other authority")
+                .server.localCertificate();
+        QVERIFY(!serverAuthority.isNull() && !otherAuthority.isNull());
+        const QSslCertificate system = serverInSystem ? serverAuthority : otherAuthority;
+        const QSslCertificate set = serverInSystem ? otherAuthority : serverAuthority;
+        // Laid out as ca-certificates does: one bundle, a file per authority and its hash link.
+        const QString store = root.filePath("store");
+        QVERIFY(TestSupport::writeFile(store + "/ca-certificates.crt", system.toPem()));
+        QVERIFY(TestSupport::writeFile(store + "/authority.pem", system.toPem()));
+        QProcess rehash;
+        rehash.start(QStringLiteral("openssl"), {QStringLiteral("rehash"), store});
+        QVERIFY(rehash.waitForFinished(60000));
+        QCOMPARE(rehash.exitCode(), 0);
+
+        TestServer tls;
+        QVERIFY(tls.listenTls(server.server));
+        tls.enqueue(Response::json(200, "{}"));
+        tls.enqueue(Response::json(200, "{}"));
+        QNetworkRequest request(tls.url("/x"));
+        const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+        if (setIn == QLatin1String("request")) {
+            QSslConfiguration own = request.sslConfiguration();
+            own.setCaCertificates({set});
+            request.setSslConfiguration(own);
+        } else if (setIn == QLatin1String("default")) {
+            QSslConfiguration added = saved;
+            added.addCaCertificate(set);
+            QSslConfiguration::setDefaultConfiguration(added);
+        }
+        const SystemStoreRun run = withSystemStore(store, request);
+        QSslConfiguration::setDefaultConfiguration(saved);
+        if (!run.skip.isEmpty())
+            QSKIP(qPrintable(run.skip));
+
+        QVERIFY(!run.systemSeen.isEmpty());
+        for (const QSslCertificate &seen : run.systemSeen)
+            QCOMPARE(seen, system);
+        QCOMPARE(run.qts, error);
+        QCOMPARE(run.ours, error);
+    }
+
+    // Concurrent requests to one host share at most six connections, as Qt's
+    // do, and every one is answered.
+    void concurrentRequestsShareSixConnections()
+    {
+        constexpr int count = 50;
+        TestServer server;
+        QVERIFY(server.listen());
+        QList<QByteArray> expected;
+        for (int i = 0; i < count; ++i) {
+            expected.append("{\"n\":" + QByteArray::number(i) + "}");
+            server.enqueue(Response::json(200, expected.last()));
+        }
+        QNetworkAccessManager network;
+        std::vector<std::unique_ptr<QNetworkReply>> replies;
+        QList<QByteArray> answers;
+        for (int i = 0; i < count; ++i) {
+            QNetworkReply *reply = BoundedReply::get(network, QNetworkRequest(server.url("/x")), 65536);
+            connect(reply, &QNetworkReply::finished, reply, [&answers, reply] {
+                answers.append(reply->error() == QNetworkReply::NoError ? reply->readAll()
+                                                                        : reply->errorString().toUtf8());
+            });
+            replies.emplace_back(reply);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return answers.size() == count; }, 30000));
+        std::sort(answers.begin(), answers.end());
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(answers, expected);
+        QVERIFY2(server.acceptedConnections() <= 6, qPrintable(QString::number(server.acceptedConnections())));
+    }
+
+    // A slot may delete the reply whose signal it serves, as Qt's reply allows:
+    // what the transfer had left to tell finds no reply, and the thread's
+    // transport goes on serving.
+    void replyMayBeDeletedInItsSlot_data()
+    {
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<int>("status");
+        for (const char *signal : {"uploadProgress", "metaDataChanged", "readyRead", "downloadProgress", "finished"})
+            QTest::addRow("%s", signal) << QString::fromLatin1(signal) << 200;
+        QTest::addRow("errorOccurred") << "errorOccurred" << 503;
+    }
+
+    void replyMayBeDeletedInItsSlot()
+    {
+        QFETCH(QString, signal);
+        QFETCH(int, status);
+        TestServer server;
+        QVERIFY(server.listen());
+        Response response = Response::json(status, "{\"a\":1}");
+        response.piece("{\"b\":2}", 50);
+        response.framing = Response::Framing::Chunked;
+        server.enqueue(response);
+        server.enqueue(Response::json(200, "{}"));
+        QNetworkAccessManager network;
+        QNetworkRequest request(server.url("/x"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QPointer<QNetworkReply> reply = BoundedReply::post(network, request, QByteArray(65536, ' '), 65536);
+        const auto drop = [&reply] { delete reply.data(); };
+        if (signal == QLatin1String("uploadProgress"))
+            connect(reply, &QNetworkReply::uploadProgress, reply, drop);
+        else if (signal == QLatin1String("metaDataChanged"))
+            connect(reply, &QNetworkReply::metaDataChanged, reply, drop);
+        else if (signal == QLatin1String("readyRead"))
+            connect(reply, &QNetworkReply::readyRead, reply, drop);
+        else if (signal == QLatin1String("downloadProgress"))
+            connect(reply, &QNetworkReply::downloadProgress, reply, drop);
+        else if (signal == QLatin1String("errorOccurred"))
+            connect(reply, &QNetworkReply::errorOccurred, reply, drop);
+        else
+            connect(reply, &QNetworkReply::finished, reply, drop);
+        QVERIFY(QTest::qWaitFor([&] { return reply.isNull(); }, 10000));
+        QTest::qWait(150);
+
+        std::unique_ptr<QNetworkReply> next(BoundedReply::get(network, QNetworkRequest(server.url("/y")), 65536));
+        QCOMPARE(fetch(next.get()), QByteArray("{}"));
+        QCOMPARE(next->error(), QNetworkReply::NoError);
+    }
+
     // Requests in a row, each from its own manager as each client has one,
     // share one connection.
     void requestsInARowShareOneConnection()
@@ -586,6 +846,18 @@ private slots:
                                                    << Framing::Chunked << QNetworkReply::ProtocolFailure << plain;
         QTest::addRow("two encodings at once") << HeaderList{{"Content-Encoding", "gzip, br"}} << member
                                                << Framing::Length << QNetworkReply::ProtocolFailure << QByteArray();
+        QTest::addRow("200 KiB header line") << HeaderList{{"X-Line", QByteArray(200 * 1024, 'v')}} << plain
+                                             << Framing::Length << QNetworkReply::ProtocolFailure << QByteArray();
+        // Chunks framed by hand, on a connection that closes after them.
+        const HeaderList chunked{{"Transfer-Encoding", "chunked"}};
+        QTest::addRow("negative chunk size") << chunked << QByteArray("-e\r\n" + plain + "\r\n0\r\n\r\n")
+                                             << Framing::Close << QNetworkReply::ProtocolFailure << QByteArray();
+        QTest::addRow("chunk size past 63 bits") << chunked
+                                                 << QByteArray("ffffffffffffffff\r\n" + plain + "\r\n0\r\n\r\n")
+                                                 << Framing::Close << QNetworkReply::ProtocolFailure << QByteArray();
+        QTest::addRow("chunk size of 17 digits") << chunked
+                                                 << QByteArray("0000000000000000e\r\n" + plain + "\r\n0\r\n\r\n")
+                                                 << Framing::Close << QNetworkReply::ProtocolFailure << QByteArray();
     }
 
     void answerFramingAndEncoding()

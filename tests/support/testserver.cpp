@@ -386,6 +386,12 @@ void TestServer::writePiece(QTcpSocket *socket, const Response &response, qsizet
         else
             socket->disconnectFromHost();
         break;
+    case Response::End::Reset: {
+        const linger now{1, 0};
+        ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        socket->abort();
+        break;
+    }
     case Response::End::Stall:
     case Response::End::Endless:
         break;

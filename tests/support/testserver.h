@@ -36,7 +36,7 @@ struct RecordedRequest
 struct Response
 {
     enum class Framing { Length, Chunked, Close };
-    enum class End { Complete, Disconnect, Stall, Endless };
+    enum class End { Complete, Disconnect, Reset, Stall, Endless };
     struct Piece
     {
         int delayMs = 0;
@@ -48,7 +48,7 @@ struct Response
     QList<Piece> pieces;
     Framing framing = Framing::Length;
     // Disconnect drops the connection after the last piece without finishing
-    // the body; Stall keeps it open and silent. Endless sends the pieces over
+    // the body; Reset does so with a TCP reset; Stall keeps it open and silent. Endless sends the pieces over
     // and over, as fast as the client takes them, from a thread of its own (so
     // that the client's thread does not pace it), until the client closes the
     // connection, endlessCap body bytes are out or 30 seconds have passed.

@@ -215,7 +215,7 @@ QList<ZipEntry> folderEntries(const QString& folder, const QString& prefix)
     return entries;
 }
 
-TlsIdentity makeTlsIdentity(const QString& folder, const QString& hostName)
+TlsIdentity makeTlsIdentity(const QString& folder, const QString& hostName, const QString& commonName)
 {
     QString names = QStringLiteral("subjectAltName=IP:127.0.0.1");
     if (!hostName.isEmpty())
@@ -227,7 +227,8 @@ TlsIdentity makeTlsIdentity(const QString& folder, const QString& hostName)
         {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
             QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
             QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certificatePath, QStringLiteral("-days"),
-            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), names});
+            QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=") + commonName,
+            QStringLiteral("-addext"), names});
     openssl.waitForFinished(60000);
     TlsIdentity identity;
     QFile certificateFile(certificatePath);

@@ -48,8 +48,10 @@ struct TlsIdentity
     QSslConfiguration server; // certificate and key for 127.0.0.1 (and the host name asked for)
     QSslConfiguration client; // trusts that certificate alone
 };
-// Makes a fresh self-signed certificate in folder with the openssl tool.
-TlsIdentity makeTlsIdentity(const QString& folder, const QString& hostName = QString());
+// Makes a fresh self-signed certificate in folder with the openssl tool,
+// named commonName (authorities that share a name can't be told apart).
+TlsIdentity makeTlsIdentity(const QString& folder, const QString& hostName = QString(),
+    const QString& commonName = QStringLiteral("127.0.0.1"));
 
 bool writeFile(const QString& path, const QByteArray& content);
 
