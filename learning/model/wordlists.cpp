@@ -129,8 +129,8 @@ bool dictionaryWord(const QString &word, const QString &language)
     const WordList *list = wordList(language);
     if (!list || word.isEmpty())
         return false;
-    // A capitalised word is also looked up in lower case, not the other way
-    // round: German nouns, days and names are typed in lower case too.
+    // Also with a capital first letter, not the other way round: German nouns,
+    // days and names are typed in lower case too.
     return list->contains(word) || list->contains(capitalised(word));
 }
 

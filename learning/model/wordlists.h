@@ -17,7 +17,7 @@ public:
     static std::unique_ptr<WordList> load(const QString &folder, const QString &name);
     ~WordList();
 
-    // Whether the list knows word as written; a capitalised word is also looked up in lower case.
+    // Whether the list knows word as written.
     bool contains(const QString &word) const;
 
 private:
