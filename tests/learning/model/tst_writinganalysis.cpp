@@ -501,6 +501,8 @@ private slots:
             "word_choice", "year", "years");
         row("case", "de", "Ich gebe meinem Bruder das Buch.", "Ich gebe meinen Bruder das Buch.", false, "word_choice", "meinen", "meinem");
         row("gender", "de", "Das ist ein kleines Haus.", "Das ist ein kleiner Haus.", false, "word_choice", "kleiner", "kleines");
+        row("umlaut plural with a stand-in", "de", "Er ist mein Bruder.", "Er ist mein Brueder.", false, "word_choice", "Brueder", "Bruder");
+        row("subjunctive with a stand-in", "de", "Ich hatte Zeit.", "Ich haette Zeit.", false, "word_choice", "haette", "hatte");
         row("umlaut lost in a plural", "de", "Ich mag \u00c4pfel.", "Ich mag Apfel.", false, "word_choice", "Apfel", "\u00c4pfel");
         row("another tense", "en", "She wrote a letter.", "She write a letter.", false, "word_choice", "write", "wrote");
         row("another person", "en", "He teaches English.", "He teacher English.", false, "word_choice", "teacher", "teaches");
