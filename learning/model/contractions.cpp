@@ -432,4 +432,9 @@ QStringList contractionForms(const QString &variant, const QString &answer)
     return forms;
 }
 
+bool isContraction(const QString &word)
+{
+    return contractions().byShort.contains(plainApostrophes(word.toCaseFolded()));
+}
+
 } // namespace Learning

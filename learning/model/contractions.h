@@ -12,4 +12,8 @@ namespace Learning {
 // answer uses that form, without the variant itself. A possessive 's stays.
 QStringList contractionForms(const QString &variant, const QString &answer);
 
+// Whether word, in any case and with any apostrophe mark, is a contraction
+// such as "it's" or "we'll".
+bool isContraction(const QString &word);
+
 } // namespace Learning

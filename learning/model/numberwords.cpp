@@ -373,9 +373,14 @@ QStringList numberForms(const QString &variant, const QString &answer, const QSt
     QSet<QString> answerWords;
     for (const Token &token : tokensOf(plainAnswer)) {
         answerWords.insert(token.folded);
-        // "dreissig" is "dreißig" without the sharp s, which spelling notes.
-        if (german && token.folded.contains(QLatin1String("ss")))
-            answerWords.insert(QString(token.folded).replace(QLatin1String("ss"), QStringLiteral("\u00df")));
+        // "dreissig" is "dreißig" without the sharp s, "fuenf" "fünf" without
+        // the umlaut, which spelling notes.
+        if (german) {
+            answerWords.insert(QString(token.folded)
+                                   .replace(QLatin1String("ss"), QStringLiteral("\u00df"))
+                                   .replace(QLatin1String("ue"), QStringLiteral("\u00fc"))
+                                   .replace(QLatin1String("oe"), QStringLiteral("\u00f6")));
+        }
     }
 
     const QString plain = plainApostrophes(variant);

@@ -94,6 +94,20 @@ bool addedEnding(const QString &actual, const QString &expected)
     return QStringView(kSlipEndings).contains(last) && last != expected.back();
 }
 
+// A German word with its umlauts typed as "ue", "oe" and "ae", read back:
+// "brueder" is "brüder", another form than "bruder".
+QString withUmlauts(QString word)
+{
+    return word.replace(QLatin1String("ue"), QStringLiteral("\u00fc"))
+        .replace(QLatin1String("oe"), QStringLiteral("\u00f6"))
+        .replace(QLatin1String("ae"), QStringLiteral("\u00e4"));
+}
+
+bool realWord(const QString &word, const QString &language)
+{
+    return knownWords().contains(word) || dictionaryWord(word, language);
+}
+
 // Every test but the lesson's own words; the misspelt word goes to slip.
 bool slipWord(const QString &answer, const QString &expected, const QString &language, QString *slip)
 {
@@ -126,8 +140,13 @@ bool slipWord(const QString &answer, const QString &expected, const QString &lan
     // "keinen" for "einen" turns the meaning round, whatever the lists say.
     if (isNegationWord(actual) != isNegationWord(wanted))
         return false;
-    if (knownWords().contains(actual) || dictionaryWord(actual, language))
+    if (realWord(actual, language))
         return false;
+    if (language.section(QLatin1Char('-'), 0, 0) == QLatin1String("de")) {
+        const QString umlauted = withUmlauts(actual);
+        if (umlauted != actual && realWord(umlauted, language))
+            return false;
+    }
     *slip = actual;
     return true;
 }

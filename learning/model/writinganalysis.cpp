@@ -194,13 +194,16 @@ private:
 };
 
 // "dont" for "don't", "Its" for "It's": the same word with its apostrophe left
-// out or added. "were" is a verb of its own, not "we're" without it.
+// out or added. "were" is a verb of its own, not "we're" without it; and an
+// added apostrophe that makes a contraction says another thing: "it's ball"
+// is "it is ball".
 bool apostropheOnly(const QString &a, const QString &e)
 {
     const auto bare = [](const QString &word) { return word.toCaseFolded().remove(QLatin1Char('\'')); };
     const QString folded = bare(a);
-    return a.contains(QLatin1Char('\'')) != e.contains(QLatin1Char('\'')) && folded == bare(e)
-        && folded != QLatin1String("were");
+    const bool added = a.contains(QLatin1Char('\''));
+    return added != e.contains(QLatin1Char('\'')) && folded == bare(e) && folded != QLatin1String("were")
+        && !(added && isContraction(a));
 }
 
 // "gross" for "groß", "Uebung" for "Übung": the spelling of a keyboard without
@@ -464,12 +467,13 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
                                                         german, knownLanguage, knownLanguage ? language : QString(),
                                                         ownWords, ids);
             const bool matches = comparableAnswer(text) == comparable;
-            // On a tie, a slip against one accepted answer beats another word
-            // against a different one.
-            const bool mechanical = mechanicsOnly(candidate.issues);
-            if (candidate.score < best.score
-                || (candidate.score == best.score
-                    && ((matches && !bestMatches) || (matches == bestMatches && mechanical && !bestMechanical)))) {
+            // A reading that differs in spelling or capitals alone beats one
+            // with another word, even a closer one: "Gern gescehen" is a slip
+            // of "Gern geschehen", not "Gern" with a word added.
+            const bool mechanical = candidate.score < kUnalignedScore && mechanicsOnly(candidate.issues);
+            if ((mechanical && !bestMechanical)
+                || (mechanical == bestMechanical
+                    && (candidate.score < best.score || (candidate.score == best.score && matches && !bestMatches)))) {
                 best = std::move(candidate);
                 bestText = text;
                 bestMatches = matches;

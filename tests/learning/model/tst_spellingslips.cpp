@@ -59,6 +59,10 @@ private slots:
         row("another tense", "en", "She wrote a letter.", "She write a letter.", false);
         row("another person", "en", "He teaches English.", "He teacher English.", false);
         row("a name the list knows", "en", "I speak german.", "I speak germany.", false);
+        // Umlauts typed as "ue", "oe", "ae" that spell another form.
+        row("stand-ins for another form", "de", "Bruder", "Brueder", false);
+        row("stand-in for another word", "de", "schon", "schoen", false);
+        row("stand-in for a subjunctive", "de", "konnte", "koennte", false);
         // No word of either list: a slip, however long the word.
         row("long compound", "de", "Wo ist die Kaffeetasse?", "Wo ist die Kaffeetase?", true);
         row("swap in a long word", "de", "Ein Schmetterling fliegt.", "Ein Schmetterlign fliegt.", true);

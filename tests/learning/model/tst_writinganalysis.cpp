@@ -352,6 +352,10 @@ private slots:
             issue(QStringLiteral("spelling"), QStringLiteral("cant"), QStringLiteral("can't")));
         row("were is no we're", "en", "We're late.", "Were late.", false,
             issue(QStringLiteral("word_choice"), QStringLiteral("Were"), QStringLiteral("We're")));
+        row("it's is no its", "en", "The dog wants its ball.", "The dog wants it's ball.", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("it's"), QStringLiteral("its")));
+        row("we'll is no well", "en", "She sings well.", "She sings we'll.", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("we'll"), QStringLiteral("well")));
         // Punctuation beside numbers.
         row("comma after a room number", "en", "Room 5 please", "Room 5, please", true);
         row("semicolon after a year", "en", "It was 1990, then 1991", "It was 1990; then 1991", true);
@@ -448,6 +452,10 @@ private slots:
             choice("drei", "2"));
         row("german compound in digits", "de", writeExercise(QStringLiteral("Er ist einundzwanzig.")), "Er ist 21.", true);
         row("german compound in words", "de", writeExercise(QStringLiteral("Er ist 21.")), "Er ist einundzwanzig.", true);
+        row("german number word with a stand-in", "de", writeExercise(QStringLiteral("Ich bin 25 Jahre alt.")),
+            "Ich bin fuenfundzwanzig Jahre alt.", true);
+        row("german other number word with a stand-in", "de", writeExercise(QStringLiteral("Ich bin 25 Jahre alt.")),
+            "Ich bin fuenfzehn Jahre alt.", false, choice("fuenfzehn", "25"));
         row("german hundred", "de", writeExercise(QStringLiteral("Wir sind 100 Leute.")), "Wir sind hundert Leute.", true);
         row("german one o'clock", "de", writeExercise(QStringLiteral("Es ist ein Uhr.")), "Es ist 1 Uhr.", true);
         row("german one o'clock in words", "de", writeExercise(QStringLiteral("Es ist 1:00.")), "Es ist ein Uhr.", true);
@@ -493,6 +501,8 @@ private slots:
             "word_choice", "year", "years");
         row("case", "de", "Ich gebe meinem Bruder das Buch.", "Ich gebe meinen Bruder das Buch.", false, "word_choice", "meinen", "meinem");
         row("gender", "de", "Das ist ein kleines Haus.", "Das ist ein kleiner Haus.", false, "word_choice", "kleiner", "kleines");
+        row("umlaut plural with a stand-in", "de", "Er ist mein Bruder.", "Er ist mein Brueder.", false, "word_choice", "Brueder", "Bruder");
+        row("subjunctive with a stand-in", "de", "Ich hatte Zeit.", "Ich haette Zeit.", false, "word_choice", "haette", "hatte");
         row("umlaut lost in a plural", "de", "Ich mag \u00c4pfel.", "Ich mag Apfel.", false, "word_choice", "Apfel", "\u00c4pfel");
         row("another tense", "en", "She wrote a letter.", "She write a letter.", false, "word_choice", "write", "wrote");
         row("another person", "en", "He teaches English.", "He teacher English.", false, "word_choice", "teacher", "teaches");
@@ -539,6 +549,14 @@ private slots:
         QCOMPARE(result.value(QStringLiteral("issues")).toArray(),
                  QJsonArray{issue(QStringLiteral("spelling"), QStringLiteral("practise"), QStringLiteral("practice"))});
         QVERIFY(result.value(QStringLiteral("writingOnly")).toBool());
+        // A slip beats a closer reading with a word added to a shorter answer.
+        const QJsonObject thanks = writeExercise(QStringLiteral("Gern geschehen."), {QStringLiteral("Gern.")});
+        const QJsonObject slip = Learning::analyseAnswer(QStringLiteral("Gern gescehen."), thanks, QStringLiteral("de"), {});
+        QCOMPARE(slip.value(QStringLiteral("issues")).toArray(),
+                 QJsonArray{issue(QStringLiteral("spelling"), QStringLiteral("gescehen"), QStringLiteral("geschehen"))});
+        QVERIFY(slip.value(QStringLiteral("writingOnly")).toBool());
+        QVERIFY(!Learning::analyseAnswer(QStringLiteral("Gern gesehen."), thanks, QStringLiteral("de"), {})
+                     .value(QStringLiteral("writingOnly")).toBool());
         // Another word against either of them keeps the main answer.
         QCOMPARE(Learning::analyseAnswer(QStringLiteral("My friends play every Monday."), exercise, QStringLiteral("en-US"), {})
                      .value(QStringLiteral("expected")).toString(),
