@@ -121,8 +121,16 @@ QSet<QString> wordSet(const char *words)
     return QSet<QString>(list.begin(), list.end());
 }
 
-// Irregular past participles; those written as the plain verb (come, put,
-// read) make "I'd come" either "I would come" or "I had come".
+// Irregular past participles written as the plain verb: "I'd come" is either
+// "I would come" or "I had come".
+const QSet<QString> &plainVerbParticiples()
+{
+    static const QSet<QString> words = wordSet(
+        "become come run put read cut hit hurt let set shut cost quit spread bet burst cast overcome rid split upset "
+        "broadcast");
+    return words;
+}
+
 const QSet<QString> &irregularParticiples()
 {
     static const QSet<QString> words = wordSet(
@@ -134,17 +142,8 @@ const QSet<QString> &irregularParticiples()
         "shot shown shrunk sung sunk sat slain slept slid slung smelt sown spoken sped spelt spent spilt spun spat "
         "spoilt sprung stood stolen stuck stung stunk struck strung sworn swept swollen swum swung taken taught torn "
         "told thought thrown trodden understood undertaken undone woken worn woven wept won wound withdrawn written "
-        "agreed freed guaranteed "
-        "become come run put read cut hit hurt let set shut cost quit spread bet burst cast overcome rid split "
-        "upset broadcast");
-    return words;
-}
-
-const QSet<QString> &plainVerbParticiples()
-{
-    static const QSet<QString> words = wordSet(
-        "become come run put read cut hit hurt let set shut cost quit spread bet burst cast overcome rid split upset "
-        "broadcast");
+        "agreed freed guaranteed")
+        .unite(plainVerbParticiples());
     return words;
 }
 
