@@ -90,6 +90,8 @@ struct ContractionIndex
     QList<Contraction> table = buildContractions();
     QHash<QString, QList<qsizetype>> byShort;
     QHash<QString, QList<qsizetype>> byLong;
+    // By the short form without its apostrophe: "dont", "its".
+    QHash<QString, QList<qsizetype>> byBare;
 };
 
 const ContractionIndex &contractions()
@@ -99,6 +101,7 @@ const ContractionIndex &contractions()
         for (qsizetype i = 0; i < built.table.size(); ++i) {
             built.byShort[built.table.at(i).shortForm].append(i);
             built.byLong[built.table.at(i).longForm].append(i);
+            built.byBare[QString(built.table.at(i).shortForm).remove(QLatin1Char('\''))].append(i);
         }
         return built;
     }();
@@ -284,14 +287,21 @@ bool startsClause(const QString &text, qsizetype at)
 }
 
 // The learner's words, with the full forms of the contractions among them:
-// a form is only worth trying when the answer holds one of its words.
+// a form is only worth trying when the answer holds one of its words. A
+// contraction typed without its apostrophe ("dont") counts as one, so that the
+// answer is judged against the contracted form and the apostrophe named.
 QSet<QString> answerVocabulary(const QString &answer)
 {
     QSet<QString> vocabulary;
     for (const Word &word : wordsIn(answer)) {
         vocabulary.insert(word.folded);
-        for (const qsizetype index : contractions().byShort.value(word.folded)) {
-            for (const QString &part : contractions().table.at(index).longForm.split(QLatin1Char(' ')))
+        QList<qsizetype> indexes = contractions().byShort.value(word.folded);
+        if (!word.folded.contains(QLatin1Char('\'')))
+            indexes += contractions().byBare.value(word.folded);
+        for (const qsizetype index : std::as_const(indexes)) {
+            const Contraction &contraction = contractions().table.at(index);
+            vocabulary.insert(contraction.shortForm);
+            for (const QString &part : contraction.longForm.split(QLatin1Char(' ')))
                 vocabulary.insert(part);
         }
     }

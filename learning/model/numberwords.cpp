@@ -214,7 +214,7 @@ private:
         const Token &token = m_tokens.at(i);
         if (token.folded.at(0).isDigit())
             return readDigits(token, site);
-        return m_german ? readGerman(i, site) : readEnglish(i, site, last);
+        return m_german ? readGerman(i, site, last) : readEnglish(i, site, last);
     }
 
     bool readDigits(const Token &token, NumberSite &site) const
@@ -233,16 +233,25 @@ private:
         return token.folded.size() <= 3 && site.value <= kHighest;
     }
 
-    bool readGerman(qsizetype i, NumberSite &site) const
+    bool readGerman(qsizetype i, NumberSite &site, qsizetype &last) const
     {
         const QString &word = m_tokens.at(i).folded;
         // "ein" counts only in "ein Uhr"; before a noun it is the article.
-        if (word == QLatin1String("ein") && followingWord(i) == QLatin1String("uhr")) {
-            site.value = 1;
-            return true;
+        site.value = word == QLatin1String("ein") && followingWord(i) == QLatin1String("uhr")
+            ? 1
+            : valuesOf(true).value(word, -1);
+        if (site.value < 0)
+            return false;
+        // "vier Uhr dreißig" is a clock time.
+        if (site.value <= kLastHour && followingWord(i) == QLatin1String("uhr")) {
+            const int minutes = valuesOf(true).value(followingWord(i + 1), -1);
+            if (minutes >= 1 && minutes < 60) {
+                site.minutes = minutes;
+                site.clock = true;
+                last = i + 2;
+            }
         }
-        site.value = valuesOf(true).value(word, -1);
-        return site.value >= 0;
+        return true;
     }
 
     bool readEnglish(qsizetype i, NumberSite &site, qsizetype &last) const
@@ -311,35 +320,50 @@ QStringList siteForms(const NumberSite &site, bool german)
                                 : germanWords(site.value);
     else if (!site.clock || (site.value >= 1 && site.value <= 12))
         spelt = englishWords(site.value);
-    if (site.clock && site.minutes > 0) {
-        const QString time = digits + QLatin1Char(':') + QString::number(site.minutes).rightJustified(2, QLatin1Char('0'));
-        if (!site.digits)
-            return {time};
-        if (german)
-            return {time + QStringLiteral(" Uhr"), QString(time).replace(QLatin1Char(':'), QLatin1Char('.')) + QStringLiteral(" Uhr"),
-                    time};
-        QStringList forms;
-        if (site.minutes >= 10) {
-            for (const QString &minutes : englishWords(site.minutes)) {
-                for (const QString &word : std::as_const(spelt))
-                    forms.append(word + QLatin1Char(' ') + minutes);
-            }
-        }
-        return forms;
-    }
     if (!site.clock) {
         // German "1" before a noun is "ein", "eine" or "einen" by its case and gender.
         if (site.digits && german && site.value == 1 && !site.alone)
             return {};
-        return site.digits ? spelt : QStringList{digits};
+        // "a hundred" is also "one hundred", "hundert" also "einhundert".
+        return site.digits ? spelt : QStringList{digits} + spelt;
     }
-    const QString hour = german ? QStringLiteral(" Uhr") : QStringLiteral(" o'clock");
     QStringList forms;
-    for (const QString &word : std::as_const(spelt))
-        forms.append(word + hour);
-    forms += {digits + hour, digits + QStringLiteral(":00")};
-    if (german)
-        forms += {digits + QStringLiteral(":00 Uhr"), digits + QStringLiteral(".00 Uhr")};
+    if (site.minutes > 0) {
+        const QString time = digits + QLatin1Char(':') + QString::number(site.minutes).rightJustified(2, QLatin1Char('0'));
+        if (german) {
+            forms = {time + QStringLiteral(" Uhr"), QString(time).replace(QLatin1Char(':'), QLatin1Char('.')) + QStringLiteral(" Uhr"),
+                     time};
+            for (const QString &word : std::as_const(spelt))
+                forms.append(word + QStringLiteral(" Uhr ") + germanWords(site.minutes).first());
+        } else {
+            forms = {time};
+            if (site.minutes >= 10) {
+                for (const QString &minutes : englishWords(site.minutes)) {
+                    for (const QString &word : std::as_const(spelt))
+                        forms.append(word + QLatin1Char(' ') + minutes);
+                }
+            }
+        }
+    } else {
+        const QString hour = german ? QStringLiteral(" Uhr") : QStringLiteral(" o'clock");
+        for (const QString &word : std::as_const(spelt))
+            forms.append(word + hour);
+        forms += {digits + hour, digits + QStringLiteral(":00")};
+        if (german)
+            forms += {digits + QStringLiteral(":00 Uhr"), digits + QStringLiteral(".00 Uhr")};
+        // "at seven" says "at seven o'clock" as well.
+        forms += german && site.value == 1 ? QStringList{QStringLiteral("eins")} : spelt;
+        forms.append(digits);
+    }
+    // A clock shows "07:00" as often as "7:00".
+    if (site.value < 10) {
+        const qsizetype count = forms.size();
+        for (qsizetype f = 0; f < count; ++f) {
+            if (forms.at(f).size() > 1 && forms.at(f).at(0).isDigit() && !forms.at(f).at(1).isDigit()
+                && !forms.at(f).at(1).isSpace())
+                forms.append(QLatin1Char('0') + forms.at(f));
+        }
+    }
     return forms;
 }
 

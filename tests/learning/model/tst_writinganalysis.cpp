@@ -350,6 +350,10 @@ private slots:
             issue(QStringLiteral("spelling"), QStringLiteral("Its"), QStringLiteral("It's")));
         row("can't without its apostrophe", "en", "I can't swim.", "I cant swim.", true,
             issue(QStringLiteral("spelling"), QStringLiteral("cant"), QStringLiteral("can't")));
+        row("do not typed as don't without its apostrophe", "en", "I do not know.", "I dont know.", true,
+            issue(QStringLiteral("spelling"), QStringLiteral("dont"), QStringLiteral("don't")));
+        row("it is typed as it's without its apostrophe", "en", "It is cold.", "Its cold.", true,
+            issue(QStringLiteral("spelling"), QStringLiteral("Its"), QStringLiteral("It's")));
         row("were is no we're", "en", "We're late.", "Were late.", false,
             issue(QStringLiteral("word_choice"), QStringLiteral("Were"), QStringLiteral("We're")));
         row("it's is no its", "en", "The dog wants its ball.", "The dog wants it's ball.", false,
@@ -426,6 +430,10 @@ private slots:
         row("compound in digits", "en", writeExercise(QStringLiteral("I have twenty-one books.")), "I have 21 books.", true);
         row("a hundred", "en", writeExercise(QStringLiteral("It costs 100 dollars.")), "It costs a hundred dollars.", true);
         row("one hundred in digits", "en", writeExercise(QStringLiteral("It costs one hundred dollars.")), "It costs 100 dollars.", true);
+        row("a hundred as one hundred", "en", writeExercise(QStringLiteral("I have a hundred books.")),
+            "I have one hundred books.", true);
+        row("german hundert as einhundert", "de", writeExercise(QStringLiteral("Ich habe hundert B\u00fccher.")),
+            "Ich habe einhundert B\u00fccher.", true);
         row("zero", "en", writeExercise(QStringLiteral("The score is zero.")), "The score is 0.", true);
         row("one as a count", "en", writeExercise(QStringLiteral("I have one brother.")), "I have 1 brother.", true);
         row("no one is no count", "en", writeExercise(QStringLiteral("No one is here.")), "No 1 is here.", false);
@@ -441,11 +449,25 @@ private slots:
         row("german clock time", "de", clock, "Es ist 3:00.", true);
         row("german clock time with Uhr", "de", clock, "Es ist 3.00 Uhr.", true);
         row("german time past the hour", "de", writeExercise(QStringLiteral("Der Zug kommt um 7:45.")), "Der Zug kommt um 7.45 Uhr.", true);
+        const QJsonObject halfPast = writeExercise(QStringLiteral("Es ist vier Uhr drei\u00dfig."));
+        row("german time past the hour in digits", "de", halfPast, "Es ist 4:30 Uhr.", true);
+        row("german time past the hour in digits without Uhr", "de", halfPast, "Es ist 4:30.", true);
+        row("german time past the hour spelt out", "de", writeExercise(QStringLiteral("Ich stehe um 7:30 Uhr auf.")),
+            "Ich stehe um sieben Uhr drei\u00dfig auf.", true);
+        row("german other time past the hour", "de", halfPast, "Es ist 4:40 Uhr.", false);
         row("german hour alone in digits", "de", clock, "Es ist 3.", true);
         row("german other hour", "de", clock, "Es ist 4 Uhr.", false, choice("4", "drei"));
         const QJsonObject getUpDe = writeExercise(QStringLiteral("Ich stehe um sieben Uhr auf."), {QStringLiteral("Ich stehe um sieben auf.")});
         row("german hour inside the clause", "de", getUpDe, "Ich stehe um 7:00 Uhr auf.", true);
         row("german other hour inside the clause", "de", getUpDe, "Ich stehe um 8 auf.", false, choice("8", "sieben"));
+        row("german hour with a leading zero", "de", getUpDe, "Ich stehe um 07:00 Uhr auf.", true);
+        row("hour with a leading zero", "en", getUp, "I get up at 07:00.", true);
+        const QJsonObject clockOnly = writeExercise(QStringLiteral("I get up at 7:00."));
+        row("hour alone for a clock time", "en", clockOnly, "I get up at seven.", true);
+        row("other hour alone for a clock time", "en", clockOnly, "I get up at eight.", false);
+        row("german hour alone for a clock time", "de", writeExercise(QStringLiteral("Ich stehe um 7 Uhr auf.")),
+            "Ich stehe um sieben auf.", true);
+        row("other hour with a leading zero", "en", getUp, "I get up at 08:00.", false);
         row("german count in words", "de", writeExercise(QStringLiteral("Ich habe 2 Katzen.")), "Ich habe zwei Katzen.", true);
         row("german count in digits", "de", writeExercise(QStringLiteral("Ich habe zwei Katzen.")), "Ich habe 2 Katzen.", true);
         row("german other count", "de", writeExercise(QStringLiteral("Ich habe 2 Katzen.")), "Ich habe drei Katzen.", false,
