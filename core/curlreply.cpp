@@ -700,7 +700,7 @@ void CurlReply::decodeHeld()
             m_stopCode = ProtocolFailure;
             m_stopMessage = QStringLiteral("Decompression failed: %1").arg(m_decoder->errorString());
         } else if (m_decoder->runsAway(request().decompressedSafetyCheckThreshold())) {
-            // Qt's own words and code for it.
+            // Qt's code for it, with words that say what went wrong.
             m_stopCode = UnknownContentError;
             m_stopMessage = QStringLiteral("Decompression failed: The decompressed output exceeds the limits "
                                            "specified by QNetworkRequest::decompressedSafetyCheckThreshold()");
