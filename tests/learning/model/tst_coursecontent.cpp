@@ -133,6 +133,25 @@ bool typedAnswerCounts(const QString &answer, const QJsonObject &exercise, const
     return feedback.value(QLatin1String("meaningMatch")).toBool() || feedback.value(QLatin1String("writingOnly")).toBool();
 }
 
+// The exercise that asks for a translation of prompt, as typed in the lesson
+// or in the review's copy of a missed choice or tile slot; empty when none
+// asks for it or nothing is typed there.
+QJsonObject typedSlot(const QJsonArray &exercises, const QString &prompt)
+{
+    const auto asked = std::find_if(exercises.begin(), exercises.end(), [&prompt](const QJsonValue &exercise) {
+        return exercise[QLatin1String("prompt")].toString().endsWith(prompt);
+    });
+    if (asked == exercises.end())
+        return {};
+    QJsonObject exercise = (*asked).toObject();
+    if (exercise.value(QLatin1String("type")).toString() == QLatin1String("picture")
+        || exercise.value(QLatin1String("prompt")).toString().contains(QLatin1String("____")))
+        return {};
+    exercise.insert(QStringLiteral("type"), QStringLiteral("write"));
+    exercise.insert(QStringLiteral("options"), QJsonArray());
+    return exercise;
+}
+
 // Letters to add, drop, change or swap to turn one word into the other.
 int editDistance(const QString &first, const QString &second)
 {
@@ -524,6 +543,59 @@ private slots:
         row("challenge-comparisons", "en-US", "Wer ist der größte Spieler?", "Which player is the tallest?");
         row("challenge", "en-US", "Wie viel kostet das?", "What does that cost?");
         row("everyday", "de", "I get up at seven.", "Um sieben stehe ich auf.");
+        // Where the German present tells of the future, "will" is right too;
+        // so are "have got", the British word and another way to say it.
+        row("greetings-hello", "en-US", "Guten Abend!", "Evening!");
+        row("greetings-hello", "en-US", "Gute Nacht!", "Night!");
+        row("greetings-kindness", "en-US", "Einen Kaffee, bitte.", "Can I have a coffee, please?");
+        row("greetings-kindness", "en-US", "Einen Kaffee, bitte.", "I'd like a coffee, please.");
+        row("greetings-kindness", "de", "A coffee, please.", "Ich hätte gern einen Kaffee, bitte.");
+        row("greetings-kindness", "de", "A coffee, please.", "Ich möchte einen Kaffee, bitte.");
+        row("questions-asking", "de", "Is the concert today?", "Findet das Konzert heute statt?");
+        row("questions-words", "en-US", "Warum ist der Bildschirm schwarz?", "Why is the monitor black?");
+        row("questions-where", "en-US", "Wo ist der Bahnhof?", "Where's the railway station?");
+        row("questions-negation", "en-US", "Die Rakete fliegt heute nicht.", "The rocket won't fly today.");
+        row("questions-negation", "en-US", "Ich habe kein Teleskop.", "I haven't got a telescope.");
+        row("everyday-actions", "en-US", "Ich spiele Fußball.", "I play football.");
+        row("everyday-actions", "en-US", "Meine Freunde trainieren jeden Montag.", "My friends train on Mondays.");
+        row("everyday-routines", "de", "I go to bed at ten o'clock.", "Ich gehe um zehn Uhr schlafen.");
+        row("everyday-time", "de", "The appointment is on Monday.", "Der Termin findet am Montag statt.");
+        row("stories-sequences", "en-US", "Nach einer Stunde machen wir eine Pause.", "After an hour, we'll take a break.");
+        row("stories-sequences", "de", "After an hour, we take a break.", "Nach einer Stunde legen wir eine Pause ein.");
+        row("stories-sequences", "en-US", "Bevor wir nach Hause gehen, essen wir ein Sandwich.", "Before going home, we eat a sandwich.");
+        row("stories-sequences", "en-US", "Bevor wir nach Hause gehen, essen wir ein Sandwich.", "Before we go home, we'll eat a sandwich.");
+        row("stories-sequences", "de", "Before we go home, we eat a sandwich.", "Bevor wir nachhause gehen, essen wir ein Sandwich.");
+        row("stories-reasons", "en-US", "Sie übt jeden Tag, weil sie ein Konzert hat.", "She practices every day because she's got a concert.");
+        row("stories-reasons", "en-US", "Sie übt jeden Tag, weil sie ein Konzert hat.", "She rehearses every day because she has a concert.");
+        row("stories-reasons", "de", "He is tired because the concert was long.", "Er ist müde, weil das Konzert lange gedauert hat.");
+        row("stories-telling", "en-US", "Plötzlich sah er einen großen Hund.", "All of a sudden he saw a big dog.");
+        row("stories-telling", "de", "Then he was happy again.", "Danach war er wieder glücklich.");
+        row("challenge-comparisons", "en-US", "Fußball ist beliebter als Tennis.", "Football is more popular than tennis.");
+        row("challenge-possibilities", "en-US", "Der Computer könnte zu alt sein.", "Maybe the computer is too old.");
+        row("challenge-possibilities", "de", "The computer could be too old.", "Möglicherweise ist der Computer zu alt.");
+        row("challenge-possibilities", "en-US", "Es ist möglich, dass die Datei zu groß ist.", "Perhaps the file is too big.");
+        row("challenge-possibilities", "en-US", "Es ist möglich, dass die Datei zu groß ist.", "The file might be too big.");
+        row("challenge-possibilities", "de", "It is possible that the file is too big.", "Die Datei könnte zu groß sein.");
+        row("challenge-possibilities", "de", "It is possible that the file is too big.", "Die Datei ist vielleicht zu groß.");
+        row("challenge-together", "en-US", "Unser Flug hatte Verspätung, deshalb haben wir unseren Anschluss verpasst.",
+            "Our flight was delayed, so we missed the connection.");
+        row("challenge-together", "de", "Our flight was delayed, so we missed our connection.",
+            "Unser Flug hatte Verspätung, deshalb haben wir den Anschluss verpasst.");
+        row("challenge-together", "en-US", "Als wir ankamen, war es dunkel.", "When we got there, it was dark.");
+        row("challenge-together", "en-US", "Obwohl es spät war, war das Museum voll.", "Although it was late, the museum was crowded.");
+        row("challenge-together", "de", "Although it was late, the museum was full.", "Auch wenn es spät war, war das Museum voll.");
+        row("everyday", "en-US", "Wir arbeiten am Montag.", "We'll work on Monday.");
+        row("everyday", "en-US", "Er spielt jeden Tag Fußball.", "He plays football every day.");
+        row("stories", "en-US", "Dann gehe ich nach Hause.", "Then I'll go home.");
+        row("stories", "en-US", "Wir waren im Kino.", "We went to the movies.");
+        row("stories", "en-US", "Wir waren im Kino.", "We were in the cinema.");
+        row("stories", "de", "Then I go home.", "Danach gehe ich nach Hause.");
+        row("stories", "de", "Then I go home.", "Dann fahre ich nach Hause.");
+        row("challenge", "en-US", "Ich habe keine Zeit.", "I haven't got time.");
+        row("challenge", "en-US", "Ich habe keine Zeit.", "I haven't got any time.");
+        row("challenge", "en-US", "Entschuldigung, wo ist der Bahnhof?", "Excuse me, where is the railway station?");
+        row("challenge", "de", "Excuse me, where is the train station?", "Verzeihung, wo ist der Bahnhof?");
+        row("questions", "de", "I don't know.", "Das weiß ich nicht.");
     }
 
     void typedSlotsAcceptTheObviousTranslation()
@@ -533,17 +605,8 @@ private slots:
         QFETCH(QString, prompt);
         QFETCH(QString, answer);
         const QJsonArray exercises = starterLesson(lesson, target).value(QLatin1String("exercises")).toArray();
-        const auto asked = std::find_if(exercises.begin(), exercises.end(), [&prompt](const QJsonValue &exercise) {
-            return exercise[QLatin1String("prompt")].toString().endsWith(prompt);
-        });
-        QVERIFY2(asked != exercises.end(), "no exercise asks for it");
-        QJsonObject exercise = (*asked).toObject();
-        const QString type = exercise.value(QLatin1String("type")).toString();
-        QVERIFY2(type != QLatin1String("picture") && !exercise.value(QLatin1String("prompt")).toString().contains(QLatin1String("____")),
-                 "nothing is typed there");
-        // The review's typed copy of a missed choice or tile slot.
-        exercise.insert(QStringLiteral("type"), QStringLiteral("write"));
-        exercise.insert(QStringLiteral("options"), QJsonArray());
+        const QJsonObject exercise = typedSlot(exercises, prompt);
+        QVERIFY2(!exercise.isEmpty(), "no exercise asks for it to be typed");
         QVERIFY2(typedAnswerCounts(answer, exercise, target, exercises),
                  qPrintable(QStringLiteral("only \"") + exercise.value(QLatin1String("answer")).toString() + QLatin1Char('"')));
     }
