@@ -611,6 +611,60 @@ private slots:
                  qPrintable(QStringLiteral("only \"") + exercise.value(QLatin1String("answer")).toString() + QLatin1Char('"')));
     }
 
+    void typedSlotsRefuseAnotherMeaning_data()
+    {
+        // The other right answers a slot lists leave its wrong ones wrong:
+        // another tense, person, case, article or number, a lost negation.
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("answer");
+        const auto row = [](const char *lesson, const char *target, const char *prompt, const char *answer) {
+            QTest::addRow("%s %s: %s", lesson, target, answer) << QString::fromUtf8(lesson) << QString::fromUtf8(target)
+                                                             << QString::fromUtf8(prompt) << QString::fromUtf8(answer);
+        };
+        row("greetings-kindness", "en-US", "Einen Kaffee, bitte.", "Can I have the coffee, please?");
+        row("greetings-kindness", "en-US", "Einen Kaffee, bitte.", "I would like a tea, please.");
+        row("greetings-kindness", "de", "A coffee, please.", "Ich hätte gern ein Kaffee, bitte.");
+        row("greetings-kindness", "de", "A coffee, please.", "Ein Kaffee, bitte.");
+        row("questions-asking", "de", "Is the concert today?", "Findet das Konzert morgen statt?");
+        row("questions-negation", "en-US", "Die Rakete fliegt heute nicht.", "The rocket will fly today.");
+        row("questions-negation", "en-US", "Die Rakete fliegt heute nicht.", "The rocket did not fly today.");
+        row("everyday-actions", "en-US", "Meine Freunde trainieren jeden Montag.", "My friends train on Monday.");
+        row("everyday-routines", "de", "I go to bed at ten o'clock.", "Ich gehe um elf Uhr schlafen.");
+        row("everyday-time", "de", "The appointment is on Monday.", "Der Termin fand am Montag statt.");
+        row("stories-sequences", "en-US", "Nach einer Stunde machen wir eine Pause.", "After an hour, we took a break.");
+        row("stories-sequences", "de", "After an hour, we take a break.", "Nach einer Stunde legen wir eine Pause.");
+        row("stories-sequences", "en-US", "Bevor wir nach Hause gehen, essen wir ein Sandwich.", "Before going home, we ate a sandwich.");
+        row("stories-reasons", "en-US", "Sie übt jeden Tag, weil sie ein Konzert hat.", "She practices every day because she had got a concert.");
+        row("stories-reasons", "de", "He is tired because the concert was long.", "Er ist müde, weil das Konzert lange dauert.");
+        row("stories-telling", "en-US", "Plötzlich sah er einen großen Hund.", "All of a sudden he sees a big dog.");
+        row("challenge-possibilities", "en-US", "Der Computer könnte zu alt sein.", "Maybe the computer was too old.");
+        row("challenge-possibilities", "en-US", "Es ist möglich, dass die Datei zu groß ist.", "The file might not be too big.");
+        row("challenge-possibilities", "de", "It is possible that the file is too big.", "Die Datei könnte zu klein sein.");
+        row("challenge-together", "en-US", "Unser Flug hatte Verspätung, deshalb haben wir unseren Anschluss verpasst.",
+            "Our flight was delayed, so we missed a connection.");
+        row("challenge-together", "de", "Although it was late, the museum was full.", "Auch wenn es spät ist, war das Museum voll.");
+        row("everyday", "en-US", "Wir arbeiten am Montag.", "We will not work on Monday.");
+        row("stories", "en-US", "Wir waren im Kino.", "We go to the movies.");
+        row("stories", "de", "Then I go home.", "Danach ging ich nach Hause.");
+        row("challenge", "en-US", "Ich habe keine Zeit.", "I have got time.");
+        row("challenge", "de", "Excuse me, where is the train station?", "Verzeihung, wo ist die Bahnhof?");
+        row("questions", "de", "I don't know.", "Das weiß ich.");
+    }
+
+    void typedSlotsRefuseAnotherMeaning()
+    {
+        QFETCH(QString, lesson);
+        QFETCH(QString, target);
+        QFETCH(QString, prompt);
+        QFETCH(QString, answer);
+        const QJsonArray exercises = starterLesson(lesson, target).value(QLatin1String("exercises")).toArray();
+        const QJsonObject exercise = typedSlot(exercises, prompt);
+        QVERIFY2(!exercise.isEmpty(), "no exercise asks for it to be typed");
+        QVERIFY(!typedAnswerCounts(answer, exercise, target, exercises));
+    }
+
     void pathTitlesReadAsHeadings()
     {
         // A level's role-play goal reads "<title>: <chapter goal>", so a title
