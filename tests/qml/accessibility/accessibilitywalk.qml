@@ -255,6 +255,39 @@ TestCase {
         tryVerify(() => accessibilityProbe.node(main.workspace.sourceEditor).focused, 2000, "back in the editor")
     }
 
+    // At the smallest window the guide's text is longer than its room: Tab
+    // stops on it, and a reader hears the step's heading and text there.
+    function test_guideTextAtTheSmallestWindowIsRead() {
+        app.guidePending = true
+        accessibilityProbe.activate()
+        accessibilityProbe.watchFocus()
+        const main = createTemporaryObject(mainComponent, testCase, { width: 640, height: 480 })
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        const loader = findChild(main.contentItem, "guideLoader")
+        tryVerify(() => main.workspace !== null && loader.item && loader.item.opened, 3000, "the guide is offered")
+        const guide = loader.item
+        wait(50)
+        const text = findChild(guide.contentItem, "guideText")
+        verify(text.overflows, "the text scrolls at this size")
+        compare(accessibilityProbe.problems(guide.contentItem.parent).join("\n"), "")
+        for (let press = 0; press < 6 && !text.activeFocus; ++press)
+            keyClick(Qt.Key_Tab)
+        verify(text.activeFocus, "Tab reaches the text")
+        const node = accessibilityProbe.node(text)
+        compare(node.role, "staticText")
+        compare(node.name, guide.headings[0])
+        compare(node.description, guide.descriptions[0])
+        compare(node.focusable, true)
+        compare(node.focused, true)
+        compare(accessibilityProbe.focusReadingsOf(text), [guide.headings[0] + " | " + guide.descriptions[0]])
+        const bar = findChild(guide.contentItem, "guideScroll").ScrollBar.vertical
+        compare(accessibilityProbe.node(bar).name, guide.title)
+        guide.close()
+        tryCompare(guide, "visible", false)
+    }
+
     function test_listsSayTheCurrentEntry() {
         app.sourceLanguage = "de"
         const picker = createTemporaryObject(pickerComponent, testCase)

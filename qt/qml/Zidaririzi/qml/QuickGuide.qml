@@ -40,6 +40,31 @@ AppDialog {
                   "Mit deinem Auswahl-Tastenkürzel öffnest du die Schnellübersetzung. Hauptfenster und Schnellübersetzung behalten getrennte Entwürfe; Im Hauptfenster öffnen übernimmt einen Text gezielt. In den Einstellungen kannst du Tastenkürzel anpassen und diese Einführung erneut öffnen.")
     ]
     readonly property bool lastStep: step === headings.length - 1
+    readonly property string counterText: Strings.t("%1 of %2", "%1 von %2").replace("%1", () => String(step + 1))
+                                                                            .replace("%2", () => String(headings.length))
+
+    // Scrolls the text by key as a page does; any other key, or one with a
+    // modifier (a shortcut's), goes on to the dialog.
+    function scrollByKey(event) {
+        event.accepted = false
+        if ((event.modifiers & ~Qt.KeypadModifier) !== 0)
+            return
+        const line = Math.round(2 * Theme.uiSize)
+        const page = Math.max(line, guideFlick.height - line)
+        const end = Math.max(0, guideFlick.contentHeight - guideFlick.height)
+        const moves = {
+            [Qt.Key_Up]: guideFlick.contentY - line,
+            [Qt.Key_Down]: guideFlick.contentY + line,
+            [Qt.Key_PageUp]: guideFlick.contentY - page,
+            [Qt.Key_PageDown]: guideFlick.contentY + page,
+            [Qt.Key_Home]: 0,
+            [Qt.Key_End]: end
+        }
+        if (!moves.hasOwnProperty(event.key))
+            return
+        event.accepted = true
+        guideFlick.contentY = Math.max(0, Math.min(end, moves[event.key]))
+    }
 
     function begin() {
         step = 0
@@ -67,7 +92,17 @@ AppDialog {
     title: Strings.t("Quick guide", "Kurze Einführung")
     height: Math.min(600, (parent ? parent.height : 632) - 32)
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Skip, not the text before it, which takes the focus only to be scrolled.
+    initialFocus: skipButton
+    description: [counterText, headings[step], descriptions[step]].join(" ")
 
+    // Offered unasked at the first start, the guide is where the keyboard goes
+    // on from: its first control shows the ring as after a Tab. The frame has
+    // just focused it; forcing it again would change no reason.
+    onVisibleChanged: {
+        if (visible && app.guidePending && skipButton.activeFocus)
+            skipButton.focusReason = Qt.TabFocusReason
+    }
     onOpened: wasShown = true
     onClosed: {
         if (wasShown)
@@ -82,29 +117,62 @@ AppDialog {
 
         AppLabel {
             objectName: "guideCounter"
-            text: Strings.t("%1 of %2", "%1 von %2").replace("%1", () => String(guide.step + 1))
-                                                  .replace("%2", () => String(guide.headings.length))
+            text: guide.counterText
             color: Theme.secondaryText
             Layout.fillWidth: true
         }
 
+        // Where the text is longer than the room, its bar shows all the time, and
+        // the text is a stop of the Tab cycle that scrolls by key: else a
+        // keyboard could never reach its end. The bar has its room on its side,
+        // so that the text never runs under it.
         AppScrollView {
             id: guideScroll
             accessibleName: guide.title
             objectName: "guideScroll"
-            clip: true
             contentWidth: availableWidth
+            leftPadding: mirrored && guideFlick.overflows ? 12 : 0
+            rightPadding: !mirrored && guideFlick.overflows ? 12 : 0
+            ScrollBar.vertical.policy: guideFlick.overflows ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // The focus ring goes round the view, in the dialog's spacing: it never scrolls away or covers the text.
+            topInset: -6
+            bottomInset: -6
+            leftInset: -6
+            rightInset: -6
 
+            background: Rectangle {
+                objectName: "guideTextFocusRing"
+                radius: 8
+                color: "transparent"
+                border.width: 2
+                border.color: Theme.focus
+                visible: guideFlick.activeFocus
+            }
+
+            // The focus stop is the flickable, not the view: Qt 6.4 reads a control by
+            // its type's role, and a reader is to meet the text it holds.
             Flickable {
                 id: guideFlick
+                objectName: "guideText"
+
+                readonly property bool overflows: contentHeight > height
+
+                clip: true
                 contentWidth: guideScroll.availableWidth
                 contentHeight: guideColumn.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
+                activeFocusOnTab: overflows
+                Keys.onPressed: event => guide.scrollByKey(event)
+                Accessible.role: Accessible.StaticText
+                Accessible.name: guide.headings[guide.step]
+                Accessible.description: guide.descriptions[guide.step]
+                Accessible.focusable: overflows
 
                 ColumnLayout {
                     id: guideColumn
+                    objectName: "guideColumn"
                     width: guideScroll.availableWidth
                     spacing: 16
 
@@ -135,6 +203,7 @@ AppDialog {
         }
 
         AppButton {
+            id: skipButton
             objectName: "guideSkip"
             quiet: true
             text: Strings.t("Skip", "Überspringen")
