@@ -22,6 +22,11 @@ bool possibleSpellingSlip(const QString &answer, const QString &expected, const 
 // lesson gathers the lesson's words only when a slip shows.
 QString spellingSlip(const QString &answer, const QString &expected, const QString &language);
 
+// Whether actual is expected in another accepted spelling of language:
+// "Tschüs" for "Tschüss", "gerne" for "gern", British English for American
+// ("colour" for "color") and back.
+bool spellingVariant(const QString &actual, const QString &expected, const QString &language);
+
 // The words of a lesson's answers and options, which count as real words there.
 QSet<QString> lessonWords(const QJsonArray &exercises);
 
