@@ -148,7 +148,8 @@ qsizetype editDistance(const QList<uint> &a, const QList<uint> &b)
         cell(0, j) = j;
     for (qsizetype i = 1; i <= a.size(); ++i) {
         for (qsizetype j = 1; j <= b.size(); ++j) {
-            cell(i, j) = std::min({cell(i - 1, j) + 1, cell(i, j - 1) + 1, cell(i - 1, j - 1) + (a.at(i - 1) == b.at(j - 1) ? 0 : 1)});
+            const qsizetype change = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            cell(i, j) = std::min({cell(i - 1, j) + 1, cell(i, j - 1) + 1, cell(i - 1, j - 1) + change});
             if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
                 cell(i, j) = std::min(cell(i, j), cell(i - 2, j - 2) + 1);
         }
@@ -271,15 +272,28 @@ struct BritishEnding
 };
 
 constexpr BritishEnding kBritishEndings[] = {
-    {u"re", u"er", 3, Before::Consonant},       {u"res", u"ers", 3, Before::Consonant},
-    {u"red", u"ered", 3, Before::Consonant},    {u"ise", u"ize", 4, Before::Anything},
-    {u"ised", u"ized", 4, Before::Anything},    {u"ises", u"izes", 4, Before::Anything},
-    {u"ising", u"izing", 4, Before::Anything},  {u"isation", u"ization", 4, Before::Anything},
-    {u"isations", u"izations", 4, Before::Anything}, {u"iser", u"izer", 4, Before::Anything},
-    {u"yse", u"yze", 3, Before::Anything},      {u"ysed", u"yzed", 3, Before::Anything},
-    {u"ysing", u"yzing", 3, Before::Anything},  {u"lled", u"led", 4, Before::ShortVowel},
-    {u"lling", u"ling", 4, Before::ShortVowel}, {u"ller", u"ler", 4, Before::ShortVowel},
-    {u"llers", u"lers", 4, Before::ShortVowel}, {u"ogue", u"og", 3, Before::Anything},
+    // centre, theatres, centred
+    {u"re", u"er", 3, Before::Consonant},
+    {u"res", u"ers", 3, Before::Consonant},
+    {u"red", u"ered", 3, Before::Consonant},
+    // organise, realised, organisation, analyse
+    {u"ise", u"ize", 4, Before::Anything},
+    {u"ised", u"ized", 4, Before::Anything},
+    {u"ises", u"izes", 4, Before::Anything},
+    {u"ising", u"izing", 4, Before::Anything},
+    {u"isation", u"ization", 4, Before::Anything},
+    {u"isations", u"izations", 4, Before::Anything},
+    {u"iser", u"izer", 4, Before::Anything},
+    {u"yse", u"yze", 3, Before::Anything},
+    {u"ysed", u"yzed", 3, Before::Anything},
+    {u"ysing", u"yzing", 3, Before::Anything},
+    // travelled, cancelling, traveller
+    {u"lled", u"led", 4, Before::ShortVowel},
+    {u"lling", u"ling", 4, Before::ShortVowel},
+    {u"ller", u"ler", 4, Before::ShortVowel},
+    {u"llers", u"lers", 4, Before::ShortVowel},
+    // catalogue, dialogues
+    {u"ogue", u"og", 3, Before::Anything},
     {u"ogues", u"ogs", 3, Before::Anything}};
 
 bool vowel(QChar c)

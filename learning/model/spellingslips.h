@@ -10,10 +10,11 @@
 namespace Learning {
 
 // True when answer is expected with one letter left out, added, changed or two
-// letters swapped in one longer word, and the slip is no real word the learner
-// could have meant (a word of language's word list, curriculum samples,
-// confusable pairs, the lesson's own answers and options), no added
-// grammatical ending and no negation turned on or off.
+// letters swapped in one word (two such slips in a long word), and the slip is
+// no real word the learner could have meant (a word of language's word list,
+// curriculum samples, confusable pairs, the lesson's own answers and options),
+// no added grammatical ending and no negation word. Without language's list,
+// never.
 bool possibleSpellingSlip(const QString &answer, const QString &expected, const QJsonArray &exercises,
                           const QString &language);
 

@@ -29,7 +29,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
-        QVERIFY(QFile::copy(Learning::wordListFolder() + QStringLiteral("/de_DE.aff"), m_folder.filePath(QStringLiteral("de_DE.aff"))));
+        QVERIFY(QFile::copy(Learning::wordListFolder() + QStringLiteral("/de_DE.aff"),
+                            m_folder.filePath(QStringLiteral("de_DE.aff"))));
         QFile words(m_folder.filePath(QStringLiteral("de_DE.dic")));
         QVERIFY(words.open(QIODevice::WriteOnly));
         Learning::setWordListFolder(m_folder.path());
@@ -38,13 +39,14 @@ private slots:
     void warnsOncePerList()
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Word list en_US is missing from ")));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Word list de_DE in .* could not be read$")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^Word list de_DE in .* could not be read$")));
         QTest::failOnWarning(QRegularExpression(QStringLiteral("^Word list")));
         for (int round = 0; round < 3; ++round) {
             QVERIFY(!Learning::wordList(QStringLiteral("en-US")));
             QVERIFY(!Learning::wordList(QStringLiteral("de")));
-            Learning::analyseAnswer(QStringLiteral("See you tomorow."), writeExercise(QStringLiteral("See you tomorrow.")),
-                                    QStringLiteral("en-US"), {});
+            Learning::analyseAnswer(QStringLiteral("See you tomorow."),
+                                    writeExercise(QStringLiteral("See you tomorrow.")), QStringLiteral("en-US"), {});
             Learning::analyseAnswer(QStringLiteral("Er schlaft."), writeExercise(QStringLiteral("Er schl\u00e4ft.")),
                                     QStringLiteral("de"), {});
         }
@@ -59,7 +61,9 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("right");
         const auto row = [](const char *name, const char *language, const QString &requested, const QString &answer,
-                            bool right) { QTest::addRow("%s", name) << QString::fromLatin1(language) << requested << answer << right; };
+                            bool right) {
+            QTest::addRow("%s", name) << QString::fromLatin1(language) << requested << answer << right;
+        };
         row("letter left out into another word", "en-US", "He is my brother.", "He is my bother.", false);
         row("look-alike word", "en-US", "Good night!", "Good knight!", false);
         row("case for case", "de", "Einen Kaffee, bitte.", "Einem Kaffee, bitte.", false);
@@ -82,9 +86,9 @@ private slots:
         QFETCH(bool, right);
         const QJsonObject result = Learning::analyseAnswer(answer, writeExercise(requested), language, {});
         const QByteArray said = QJsonDocument(result).toJson(QJsonDocument::Compact);
-        QVERIFY2((result.value(QStringLiteral("meaningMatch")).toBool() || result.value(QStringLiteral("writingOnly")).toBool())
-                     == right,
-                 said.constData());
+        const bool judgedRight = result.value(QStringLiteral("meaningMatch")).toBool()
+            || result.value(QStringLiteral("writingOnly")).toBool();
+        QVERIFY2(judgedRight == right, said.constData());
         QCOMPARE(Learning::possibleSpellingSlip(answer, requested, {}, language), false);
     }
 

@@ -142,6 +142,11 @@ private slots:
         QVERIFY(Learning::dictionaryWord(QStringLiteral("monday"), QStringLiteral("en")));
         QVERIFY(!Learning::dictionaryWord(QStringLiteral("br\u00fcder"), QStringLiteral("en")));
         QVERIFY(!Learning::dictionaryWord(QStringLiteral("kaffeetase"), QStringLiteral("de")));
+        // A word the list only builds from others is told from one of its own.
+        const Learning::WordList *german = Learning::wordList(QStringLiteral("de"));
+        QCOMPARE(german->entry(QStringLiteral("Osterreich")), Learning::WordList::Entry::Compound);
+        QCOMPARE(german->entry(QStringLiteral("\u00d6sterreich")), Learning::WordList::Entry::Word);
+        QCOMPARE(german->entry(QStringLiteral("osterreich")), Learning::WordList::Entry::Unknown);
     }
 
     void wordsOfTheCourseSamplesAreRealWords()
