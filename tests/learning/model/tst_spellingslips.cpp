@@ -87,8 +87,9 @@ private slots:
         row("short English word that is another word", "en", "What is it?", "What is is?", false);
         row("pronoun for another pronoun", "en", "She is here.", "He is here.", false);
         row("one letter left of a short word", "de", "Er ist am Bahnhof.", "Er ist a Bahnhof.", false);
+        row("short word without its umlaut after a verb", "de", "Es ist sp\u00e4t.", "Es ist spat.", true);
         // A German word the list has only with a capital is a noun, meant only where a noun belongs.
-        row("lower-case slip that spells a noun", "de", "Es ist sp\u00e4t.", "Es ist spat.", true);
+        row("lower-case slip that spells a noun", "de", "Das Wasser ist kalt.", "Das Wasser ist kalb.", true);
         row("lower-case noun for another noun", "de", "Wo ist der Hund?", "Wo ist der hand?", false);
         row("capitalised slip that spells a noun", "de", "Wir leben in Berlin.", "Wir Leber in Berlin.", false);
         row("umlaut lost into another form", "de", "Er schl\u00e4ft.", "Er schlaft.", false);

@@ -562,7 +562,9 @@ private slots:
         // No word of the list: a slip, however short the word, and two in a long one.
         row("short word without its umlaut", "de", "Das ist f\u00fcr dich.", "Das ist fur dich.", true, "spelling", "fur", "f\u00fcr");
         row("short adjective without its umlaut", "de", "Ich bin m\u00fcde.", "Ich bin mude.", true, "spelling", "mude", "m\u00fcde");
-        row("umlaut lost into a noun in lower case", "de", "Es ist sp\u00e4t.", "Es ist spat.", true, "spelling", "spat", "sp\u00e4t");
+        row("short word without its umlaut after a verb", "de", "Es ist sp\u00e4t.", "Es ist spat.", true, "spelling", "spat", "sp\u00e4t");
+        row("slip into a noun in lower case", "de", "Das Wasser ist kalt.", "Das Wasser ist kalb.", true, "spelling", "kalb", "kalt");
+        row("noun for a noun in lower case", "de", "Wo ist der Hund?", "Wo ist der hand?", false, "word_choice", "hand", "Hund");
         row("swap in a short English word", "en", "The cat sleeps.", "Teh cat sleeps.", true, "spelling", "Teh", "The");
         row("swap in a short noun", "de", "Ich habe keine Zeit.", "Ich habe keine Zeti.", true, "spelling", "Zeti", "Zeit");
         row("negation word swapped", "de", "Das ist nicht gut.", "Das ist nciht gut.", true, "spelling", "nciht", "nicht");
