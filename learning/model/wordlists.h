@@ -39,7 +39,8 @@ QString wordListFolder();
 void setWordListFolder(const QString &folder);
 
 // The list of an answer language ("en", "de", with or without a region),
-// loaded on the first call for that language from any thread; null when none ships.
+// loaded on the first call for that language from any thread; null when none
+// ships or its files cannot be read.
 const WordList *wordList(const QString &language);
 
 // Starts loading the list of language on a worker thread, so the first judged answer need not wait.
