@@ -19,6 +19,8 @@ struct SharedList
 {
     const char *language;
     const char *name;
+    // A word any whole list of the language holds.
+    const char *probe;
     std::once_flag loaded;
     std::unique_ptr<WordList> list;
     std::atomic<bool> ready{false};
@@ -27,7 +29,7 @@ struct SharedList
 // Never freed: a list still loading on a worker thread may outlive static destruction.
 SharedList *sharedList(const QString &language)
 {
-    static auto *lists = new SharedList[2]{{"en", "en_US", {}, {}, {}}, {"de", "de_DE", {}, {}, {}}};
+    static auto *lists = new SharedList[2]{{"en", "en_US", "the", {}, {}, {}}, {"de", "de_DE", "und", {}, {}, {}}};
     const QString part = language.section(QLatin1Char('-'), 0, 0);
     for (SharedList *list = lists; list != lists + 2; ++list) {
         if (part == QLatin1String(list->language))
@@ -43,7 +45,15 @@ std::mutex &spellerLock()
     return lock;
 }
 
-QString capitalised(const QString &word)
+QString &folderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+QString capitalisedWord(const QString &word)
 {
     const QList<uint> points = word.toUcs4();
     if (points.isEmpty())
@@ -52,8 +62,6 @@ QString capitalised(const QString &word)
     return QString::fromUcs4(&first, 1) + QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()) + 1,
                                                             points.size() - 1);
 }
-
-} // namespace
 
 WordList::WordList(std::unique_ptr<Hunspell> speller) : m_speller(std::move(speller)) { }
 
@@ -78,12 +86,27 @@ std::unique_ptr<WordList> WordList::load(const QString &folder, const QString &n
 
 bool WordList::contains(const QString &word) const
 {
+    return entry(word) != Entry::Unknown;
+}
+
+WordList::Entry WordList::entry(const QString &word) const
+{
+    int info = 0;
     const std::lock_guard<std::mutex> guard(spellerLock());
-    return m_speller->spell(word.toStdString());
+    if (!m_speller->spell(word.toStdString(), &info))
+        return Entry::Unknown;
+    return (info & SPELL_COMPOUND) ? Entry::Compound : Entry::Word;
+}
+
+void setWordListFolder(const QString &folder)
+{
+    folderOverride() = folder;
 }
 
 QString wordListFolder()
 {
+    if (!folderOverride().isEmpty())
+        return folderOverride();
     if (QCoreApplication::instance()) {
         const QString folder = QCoreApplication::applicationDirPath();
         if (folder.endsWith(QLatin1String("/Contents/MacOS")))
@@ -98,6 +121,12 @@ const WordList *loadedList(SharedList &shared, const QString &folder)
 {
     std::call_once(shared.loaded, [&shared, &folder] {
         shared.list = WordList::load(folder, QString::fromLatin1(shared.name));
+        // An empty or unreadable .dic loads silently and knows no word, which
+        // would make every near-miss a slip.
+        if (shared.list && !shared.list->contains(QString::fromLatin1(shared.probe))) {
+            qWarning("Word list %s in %s could not be read", shared.name, qPrintable(QDir::toNativeSeparators(folder)));
+            shared.list.reset();
+        }
         shared.ready = true;
     });
     return shared.list.get();
@@ -131,7 +160,7 @@ bool dictionaryWord(const QString &word, const QString &language)
         return false;
     // Also with a capital first letter, not the other way round: German nouns,
     // days and names are typed in lower case too.
-    return list->contains(word) || list->contains(capitalised(word));
+    return list->contains(word) || list->contains(capitalisedWord(word));
 }
 
 } // namespace Learning

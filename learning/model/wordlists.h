@@ -17,8 +17,13 @@ public:
     static std::unique_ptr<WordList> load(const QString &folder, const QString &name);
     ~WordList();
 
+    // How the list knows a word: not at all, only built as a compound of its
+    // words ("Osterreich" as Oster + Reich), or as a word of its own.
+    enum class Entry { Unknown, Compound, Word };
+
     // Whether the list knows word as written.
     bool contains(const QString &word) const;
+    Entry entry(const QString &word) const;
 
 private:
     explicit WordList(std::unique_ptr<Hunspell> speller);
@@ -29,8 +34,13 @@ private:
 // build's copy for a program run outside the bundle (tests, benchmarks).
 QString wordListFolder();
 
+// For tests: reads the lists from folder instead. Only lists not yet loaded
+// follow, so a test calls it before anything is judged.
+void setWordListFolder(const QString &folder);
+
 // The list of an answer language ("en", "de", with or without a region),
-// loaded on the first call for that language from any thread; null when none ships.
+// loaded on the first call for that language from any thread; null when none
+// ships or its files cannot be read.
 const WordList *wordList(const QString &language);
 
 // Starts loading the list of language on a worker thread, so the first judged answer need not wait.
@@ -38,5 +48,8 @@ void prepareWordList(const QString &language);
 
 // Whether word, as written or with a capital first letter, is a word of language.
 bool dictionaryWord(const QString &word, const QString &language);
+
+// word with its first letter in upper case, as the lists hold nouns and names.
+QString capitalisedWord(const QString &word);
 
 } // namespace Learning

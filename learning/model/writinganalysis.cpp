@@ -206,19 +206,43 @@ bool apostropheOnly(const QString &a, const QString &e)
         && !(added && isContraction(a));
 }
 
+// How a keyboard without the German letters writes c; empty for any other letter.
+QLatin1String standInFor(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x00DF:
+        return QLatin1String("ss");
+    case 0x00E4:
+        return QLatin1String("ae");
+    case 0x00F6:
+        return QLatin1String("oe");
+    case 0x00FC:
+        return QLatin1String("ue");
+    default:
+        return QLatin1String();
+    }
+}
+
 // "gross" for "groß", "Uebung" for "Übung": the spelling of a keyboard without
-// them, or of Switzerland.
+// them, or of Switzerland. Only that way round: "Maße" is no "Masse".
 bool umlautStandIn(const QString &actual, const QString &expected)
 {
-    const auto spelt = [](const QString &word) {
-        return word.toCaseFolded()
-            .replace(QChar(0x00DF), QLatin1String("ss"))
-            .replace(QChar(0x00E4), QLatin1String("ae"))
-            .replace(QChar(0x00F6), QLatin1String("oe"))
-            .replace(QChar(0x00FC), QLatin1String("ue"));
-    };
+    const QString typed = actual.toCaseFolded();
     const QString wanted = expected.toCaseFolded();
-    return actual.toCaseFolded() != wanted && spelt(actual) == spelt(wanted);
+    if (typed == wanted)
+        return false;
+    qsizetype at = 0;
+    for (const QChar c : wanted) {
+        const QLatin1String standIn = standInFor(c);
+        if (!standIn.isEmpty() && QStringView(typed).mid(at).startsWith(standIn)) {
+            at += standIn.size();
+        } else if (at < typed.size() && typed.at(at) == c) {
+            ++at;
+        } else {
+            return false;
+        }
+    }
+    return at == typed.size();
 }
 
 // slipLanguage: "en" or "de" where slips are told apart from other words, else empty.
@@ -232,6 +256,8 @@ void addDifferentWordIssues(Candidate &result, const QString &a, const QString &
     else if (!slip.isEmpty() && !lessonWords.contains(slip))
         kind = kSpelling;
     else if (slipLanguage == QLatin1String("de") && umlautStandIn(a, e))
+        kind = kSpelling;
+    else if (!slipLanguage.isEmpty() && spellingVariant(a, e, slipLanguage))
         kind = kSpelling;
     else if (isNegationWord(a) != isNegationWord(e))
         kind = kNegation;

@@ -33,8 +33,8 @@ private slots:
         row("plural ending after n", "en", "garden", "gardens", false);
         row("doubled last letter", "en", "garden", "gardenn", true);
         row("doubled e", "en", "little", "littlee", true);
-        row("expected word too short", "en", "book", "bok", false);
-        row("answer word too short", "en", "house", "hus", false);
+        row("slip in a short word", "en", "book", "bok", true);
+        row("short slip that spells a name", "en", "house", "hus", false);
         row("two words differ", "en", "a small garden", "a smal gardne", false);
         row("digit", "en", "I have 2 cats", "I have 2 cots", false);
         row("apostrophe", "en", "don't worry", "dont worry", false);
@@ -71,9 +71,39 @@ private slots:
         row("doubled consonant", "en", "The weather is beautiful.", "The weather is beautifull.", true);
         row("dropped double letter", "en", "See you tomorrow.", "See you tomorow.", true);
         row("british spelling", "en-US", "My friends practice every Monday.", "My friends practise every Monday.", true);
-        // A negation word written as another word is meaning, even one no list knows.
-        row("negation lost", "de", "Das ist nicht gut.", "Das ist nich gut.", false);
-        row("negation lost in English", "en", "I never drink tea.", "I nevr drink tea.", false);
+        // A negation word misspelt into no word is still that word; into another word it is meaning.
+        row("negation word misspelt", "de", "Das ist nicht gut.", "Das ist nich gut.", true);
+        row("negation word misspelt in English", "en", "I never drink tea.", "I nevr drink tea.", true);
+        row("negation swapped", "de", "Das ist nicht gut.", "Das ist nciht gut.", true);
+        row("negation swapped in the plural", "de", "Ich habe keine Zeit.", "Ich habe kiene Zeit.", true);
+        row("negation turned into a word", "en", "I never drink tea.", "I ever drink tea.", false);
+        // Short words: a slip where no word of the list lies one letter away.
+        row("short word without its umlaut", "de", "Das ist f\u00fcr dich.", "Das ist fur dich.", true);
+        row("short adjective without its umlaut", "de", "Ich bin m\u00fcde.", "Ich bin mude.", true);
+        row("swap in a short noun", "de", "Ich habe keine Zeit.", "Ich habe keine Zeti.", true);
+        row("swap in a short English word", "en", "The cat sleeps.", "Teh cat sleeps.", true);
+        row("short word that is another word", "de", "Er ist im Park.", "Er ist in Park.", false);
+        row("article for another article", "de", "Der Hund schl\u00e4ft.", "Den Hund schl\u00e4ft.", false);
+        row("short English word that is another word", "en", "What is it?", "What is is?", false);
+        row("pronoun for another pronoun", "en", "She is here.", "He is here.", false);
+        row("one letter left of a short word", "de", "Er ist am Bahnhof.", "Er ist a Bahnhof.", false);
+        row("short word without its umlaut after a verb", "de", "Es ist sp\u00e4t.", "Es ist spat.", true);
+        // A German word the list has only with a capital is a noun, meant only where a noun belongs.
+        row("lower-case slip that spells a noun", "de", "Das Wasser ist kalt.", "Das Wasser ist kalb.", true);
+        row("lower-case noun for another noun", "de", "Wo ist der Hund?", "Wo ist der hand?", false);
+        row("capitalised slip that spells a noun", "de", "Wir leben in Berlin.", "Wir Leber in Berlin.", false);
+        row("umlaut lost into another form", "de", "Er schl\u00e4ft.", "Er schlaft.", false);
+        // The list builds "Osterreich" as Oster + Reich; it is still "Österreich" without its umlaut.
+        row("compound without its umlaut", "de", "Ich wohne in \u00d6sterreich.", "Ich wohne in Osterreich.", true);
+        row("compound of other words", "de", "Die Haust\u00fcr ist offen.", "Die Haustor ist offen.", false);
+        // Two slips in a long word that still begins and ends as it should.
+        row("two slips in a long word", "en", "See you tomorrow.", "See you tommorow.", true);
+        row("two slips that change the ending", "de", "Er ist gelaufen.", "Er ist gelauft.", false);
+        row("two slips that add a prefix", "de", "Er hat es verkauft.", "Er hat es geverkauft.", false);
+        row("two slips in a shorter word", "en", "The window is open.", "The wnidwo is open.", false);
+        row("letter left out into another word", "en", "He is my brother.", "He is my bother.", false);
+        row("look-alike word", "en", "Good night!", "Good knight!", false);
+        row("case for case", "de", "Einen Kaffee, bitte.", "Einem Kaffee, bitte.", false);
     }
     void judgesSlips()
     {
@@ -113,6 +143,11 @@ private slots:
         QVERIFY(Learning::dictionaryWord(QStringLiteral("monday"), QStringLiteral("en")));
         QVERIFY(!Learning::dictionaryWord(QStringLiteral("br\u00fcder"), QStringLiteral("en")));
         QVERIFY(!Learning::dictionaryWord(QStringLiteral("kaffeetase"), QStringLiteral("de")));
+        // A word the list only builds from others is told from one of its own.
+        const Learning::WordList *german = Learning::wordList(QStringLiteral("de"));
+        QCOMPARE(german->entry(QStringLiteral("Osterreich")), Learning::WordList::Entry::Compound);
+        QCOMPARE(german->entry(QStringLiteral("\u00d6sterreich")), Learning::WordList::Entry::Word);
+        QCOMPARE(german->entry(QStringLiteral("osterreich")), Learning::WordList::Entry::Unknown);
     }
 
     void wordsOfTheCourseSamplesAreRealWords()

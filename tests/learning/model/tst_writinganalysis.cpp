@@ -530,7 +530,7 @@ private slots:
         row("another person", "en", "He teaches English.", "He teacher English.", false, "word_choice", "teacher", "teaches");
         row("plural lost", "en", "I have three bottles.", "I have three bottle.", false, "word_choice", "bottle", "bottles");
         row("negation lost", "en", "I never drink coffee.", "I ever drink coffee.", false, "negation", "ever", "never");
-        row("negation word misspelt", "de", "Das ist nicht gut.", "Das ist nich gut.", false, "negation", "nich", "nicht");
+        row("negation word misspelt", "de", "Das ist nicht gut.", "Das ist nich gut.", true, "spelling", "nich", "nicht");
         row("typo in a long compound", "de", "Wo ist die Kaffeetasse?", "Wo ist die Kaffeetase?", true, "spelling", "Kaffeetase", "Kaffeetasse");
         row("typo in a lower-case noun", "de", "Wir fahren mit dem Fahrrad.", "Wir fahren mit dem fahrad.", true,
             "spelling", "fahrad", "Fahrrad");
@@ -545,6 +545,55 @@ private slots:
         row("oe for o umlaut", "de", "Das ist sch\u00f6n.", "Das ist schoen.", true, "spelling", "schoen", "sch\u00f6n");
         row("stand-ins mixed", "de", "Viele Gr\u00fc\u00dfe!", "Viele Gr\u00fcsse!", true, "spelling", "Gr\u00fcsse", "Gr\u00fc\u00dfe");
         row("stand-ins are German", "en", "Stra\u00dfe", "Strasse", false, "word_choice", "Strasse", "Stra\u00dfe");
+        // The stand-in goes one way: a sharp s where the lesson spells ss is another word.
+        row("sharp s for ss", "de", "Die Masse ist gro\u00df.", "Die Ma\u00dfe ist gro\u00df.", false, "word_choice", "Ma\u00dfe", "Masse");
+        row("sharp s for ss in a noun", "de", "Wir nehmen die Busse.", "Wir nehmen die Bu\u00dfe.", false, "word_choice", "Bu\u00dfe", "Busse");
+        row("umlaut for its stand-in letters", "de", "Er heisst Michael.", "Er heisst Mich\u00e4l.", false, "word_choice", "Mich\u00e4l", "Michael");
+        // Real words one letter away: another word, not a slip.
+        row("look-alike word", "en", "Good night!", "Good knight!", false, "word_choice", "knight", "night");
+        row("letter left out into another word", "en", "He is my brother.", "He is my bother.", false, "word_choice", "bother", "brother");
+        row("case for case", "de", "Einen Kaffee, bitte.", "Einem Kaffee, bitte.", false, "word_choice", "Einem", "Einen");
+        row("umlaut lost into another person", "de", "Er schl\u00e4ft.", "Er schlaft.", false, "word_choice", "schlaft", "schl\u00e4ft");
+        row("preposition for a contraction", "de", "Er ist im Park.", "Er ist in Park.", false, "word_choice", "in", "im");
+        row("an for am", "de", "Wir sind am Bahnhof.", "Wir sind an Bahnhof.", false, "word_choice", "an", "am");
+        row("article for another article", "de", "Der Hund schl\u00e4ft.", "Den Hund schl\u00e4ft.", false, "word_choice", "Den", "Der");
+        row("is for it", "en", "What is it?", "What is is?", false, "word_choice", "is", "it");
+        row("he for she", "en", "She is here.", "He is here.", false, "word_choice", "He", "She");
+        // No word of the list: a slip, however short the word, and two in a long one.
+        row("short word without its umlaut", "de", "Das ist f\u00fcr dich.", "Das ist fur dich.", true, "spelling", "fur", "f\u00fcr");
+        row("short adjective without its umlaut", "de", "Ich bin m\u00fcde.", "Ich bin mude.", true, "spelling", "mude", "m\u00fcde");
+        row("short word without its umlaut after a verb", "de", "Es ist sp\u00e4t.", "Es ist spat.", true, "spelling", "spat", "sp\u00e4t");
+        row("slip into a noun in lower case", "de", "Das Wasser ist kalt.", "Das Wasser ist kalb.", true, "spelling", "kalb", "kalt");
+        row("noun for a noun in lower case", "de", "Wo ist der Hund?", "Wo ist der hand?", false, "word_choice", "hand", "Hund");
+        row("swap in a short English word", "en", "The cat sleeps.", "Teh cat sleeps.", true, "spelling", "Teh", "The");
+        row("swap in a short noun", "de", "Ich habe keine Zeit.", "Ich habe keine Zeti.", true, "spelling", "Zeti", "Zeit");
+        row("negation word swapped", "de", "Das ist nicht gut.", "Das ist nciht gut.", true, "spelling", "nciht", "nicht");
+        row("negation word swapped in the plural", "de", "Ich habe keine Zeit.", "Ich habe kiene Zeit.", true, "spelling", "kiene", "keine");
+        row("two slips in a long word", "en", "See you tomorrow.", "See you tommorow.", true, "spelling", "tommorow", "tomorrow");
+        row("compound without its umlaut", "de", "Ich wohne in \u00d6sterreich.", "Ich wohne in Osterreich.", true,
+            "spelling", "Osterreich", "\u00d6sterreich");
+        // Another accepted spelling, noted as spelling.
+        row("tsch\u00fcs for tsch\u00fcss", "de", "Tsch\u00fcss!", "Tsch\u00fcs!", true, "spelling", "Tsch\u00fcs", "Tsch\u00fcss");
+        row("tsch\u00fcss for tsch\u00fcs", "de", "Tsch\u00fcs, Anna!", "Tsch\u00fcss, Anna!", true, "spelling", "Tsch\u00fcss", "Tsch\u00fcs");
+        row("gerne for gern", "de", "Ich trinke gern Tee.", "Ich trinke gerne Tee.", true, "spelling", "gerne", "gern");
+        row("gern for gerne", "de", "Ja, gerne!", "Ja, gern!", true, "spelling", "gern", "gerne");
+        row("an e-ending is no variant", "de", "Das Haus ist klein.", "Das Haus ist kleine.", false, "word_choice", "kleine", "klein");
+        row("grey for gray", "en-US", "The cat is gray.", "The cat is grey.", true, "spelling", "grey", "gray");
+        row("colour for color", "en-US", "What color is it?", "What colour is it?", true, "spelling", "colour", "color");
+        row("favourite for favorite", "en-US", "Blue is my favorite color.", "Blue is my favourite colour.", true,
+            "spelling", "favourite", "favorite");
+        row("programme for program", "en-US", "The program starts at eight.", "The programme starts at eight.", true,
+            "spelling", "programme", "program");
+        row("centre for center", "en-US", "We meet in the center.", "We meet in the centre.", true, "spelling", "centre", "center");
+        row("theatre for theater", "en-US", "We go to the theater.", "We go to the theatre.", true, "spelling", "theatre", "theater");
+        row("travelled for traveled", "en-US", "We traveled by train.", "We travelled by train.", true,
+            "spelling", "travelled", "traveled");
+        row("organise for organize", "en-US", "I organize the party.", "I organise the party.", true, "spelling", "organise", "organize");
+        row("realised for realized", "en-US", "She realized it.", "She realised it.", true, "spelling", "realised", "realized");
+        row("catalogue for catalog", "en-US", "Read the catalog.", "Read the catalogue.", true, "spelling", "catalogue", "catalog");
+        row("american for british", "en", "My neighbour is nice.", "My neighbor is nice.", true, "spelling", "neighbor", "neighbour");
+        row("four is no for", "en-US", "This is for you.", "This is four you.", false, "word_choice", "four", "for");
+        row("filled is no filed", "en-US", "I filed the letters.", "I filled the letters.", false, "word_choice", "filled", "filed");
     }
     void tellsSlipsFromOtherWords()
     {
