@@ -286,15 +286,17 @@ bool startsClause(const QString &text, qsizetype at)
     return before.isEmpty() || QStringLiteral(".!?,;:\"\u201C\u201E\u00AB(").contains(before.back());
 }
 
-// The learner's words, with the full forms of the contractions among them:
+// The learner's words, with the full forms of the English contractions among them:
 // a form is only worth trying when the answer holds one of its words. A
 // contraction typed without its apostrophe ("dont") counts as one, so that the
 // answer is judged against the contracted form and the apostrophe named.
-QSet<QString> answerVocabulary(const QString &answer)
+QSet<QString> answerVocabulary(const QString &answer, bool german)
 {
     QSet<QString> vocabulary;
     for (const Word &word : wordsIn(answer)) {
         vocabulary.insert(word.folded);
+        if (german)
+            continue;
         QList<qsizetype> indexes = contractions().byShort.value(word.folded);
         if (!word.folded.contains(QLatin1Char('\'')))
             indexes += contractions().byBare.value(word.folded);
@@ -384,6 +386,155 @@ QList<Site> contractionSites(const QString &text, const QSet<QString> &vocabular
     return sites;
 }
 
+// A German preposition fused with its article: "im" is "in dem".
+struct Fusion
+{
+    QString shortForm;
+    QString preposition;
+    QString article;
+};
+
+const QList<Fusion> &fusions()
+{
+    static const QList<Fusion> list{
+        {QStringLiteral("im"), QStringLiteral("in"), QStringLiteral("dem")},
+        {QStringLiteral("am"), QStringLiteral("an"), QStringLiteral("dem")},
+        {QStringLiteral("ins"), QStringLiteral("in"), QStringLiteral("das")},
+        {QStringLiteral("ans"), QStringLiteral("an"), QStringLiteral("das")},
+        {QStringLiteral("zum"), QStringLiteral("zu"), QStringLiteral("dem")},
+        {QStringLiteral("zur"), QStringLiteral("zu"), QStringLiteral("der")},
+        {QStringLiteral("beim"), QStringLiteral("bei"), QStringLiteral("dem")},
+        {QStringLiteral("vom"), QStringLiteral("von"), QStringLiteral("dem")},
+    };
+    return list;
+}
+
+QSet<QString> foldedSet(const QStringList &phrases)
+{
+    QSet<QString> set;
+    for (const QString &phrase : phrases)
+        set.insert(phrase.toCaseFolded());
+    return set;
+}
+
+// Set phrases whose fused form says something of its own: "zum Beispiel" is
+// never "zu dem Beispiel", and "im Moment" is now where "in dem Moment" is then.
+const QSet<QString> &setPhrases()
+{
+    static const QSet<QString> phrases = foldedSet(
+        {QStringLiteral("zum Beispiel"), QStringLiteral("zum Glück"), QStringLiteral("zum Schluss"),
+         QStringLiteral("zum Teil"), QStringLiteral("zum Spaß"), QStringLiteral("zum Wohl"), QStringLiteral("zum Mal"),
+         QStringLiteral("zum Mitnehmen"), QStringLiteral("zur Zeit"), QStringLiteral("zur Verfügung"),
+         QStringLiteral("im Allgemeinen"), QStringLiteral("im Grunde"), QStringLiteral("im Voraus"),
+         QStringLiteral("im Übrigen"), QStringLiteral("im Gegenteil"), QStringLiteral("im Moment"),
+         QStringLiteral("im Augenblick"), QStringLiteral("im Prinzip"), QStringLiteral("im Wesentlichen"),
+         QStringLiteral("im Nu"), QStringLiteral("im Ernst"), QStringLiteral("im Freien"), QStringLiteral("im Laufe"),
+         QStringLiteral("am Ende"), QStringLiteral("am Anfang")});
+    return phrases;
+}
+
+// The noun an article governs from "from" on, past adjectives with the ending
+// it gives them and the words that grade them ("im ganz neuen Haus"), or -1:
+// in "das Haus, in dem ich wohne" the article is a relative pronoun.
+qsizetype governedNoun(const QList<Word> &words, qsizetype from, const QString &article)
+{
+    static const QSet<QString> grading = wordSet("sehr ganz so besonders ziemlich recht");
+    constexpr qsizetype kAdjectives = 3;
+    const QLatin1String ending(article == QLatin1String("das") ? "e" : "en");
+    for (qsizetype at = from; at < std::min(words.size(), from + kAdjectives + 1); ++at) {
+        if (!words.at(at - 1).joined)
+            return -1;
+        if (words.at(at).capital)
+            return at;
+        if (!grading.contains(words.at(at).folded) && !words.at(at).folded.endsWith(ending))
+            return -1;
+    }
+    return -1;
+}
+
+// A relative clause after the noun makes its article point ahead, and a
+// pointing article stays whole: "in dem Haus, in dem ich wohne".
+bool relativeClauseFollows(const QString &text, const QList<Word> &words, qsizetype noun)
+{
+    static const QSet<QString> relatives =
+        wordSet("der die das dem den denen dessen deren welcher welche welches welchem welchen wo");
+    static const QSet<QString> prepositions =
+        wordSet("in an auf aus bei mit nach von zu für über unter vor hinter neben zwischen durch gegen um ohne");
+    qsizetype at = noun + 1;
+    if (at >= words.size() || !QStringView(text).mid(words.at(noun).end, words.at(at).start - words.at(noun).end).contains(u','))
+        return false;
+    if (prepositions.contains(words.at(at).folded) && at + 1 < words.size())
+        ++at;
+    return relatives.contains(words.at(at).folded);
+}
+
+// Whether the fused and the whole form say the same before the words from
+// "from" on; start is where the preposition stands in text.
+bool fusionFits(const Fusion &fusion, const QString &text, const QList<Word> &words, qsizetype from, qsizetype start,
+                bool expanding)
+{
+    const qsizetype noun = governedNoun(words, from, fusion.article);
+    if (noun < 0)
+        return false;
+    // "am liebsten Kuchen" grades, with no article in it; "am ersten Tag" counts.
+    const QString &first = words.at(from).folded;
+    if (expanding && fusion.shortForm == QLatin1String("am") && noun > from && first != QLatin1String("ersten")
+        && (first.endsWith(QLatin1String("sten")) || first.endsWith(QStringLiteral("ßten"))))
+        return false;
+    const QString &nounText = words.at(noun).folded;
+    static const QSet<QString> genitives = wordSet("der des eines einer dieses dieser");
+    const bool genitiveFollows =
+        noun + 1 < words.size() && words.at(noun).joined && genitives.contains(words.at(noun + 1).folded);
+    // "am Ende der Straße" is a place, where "am Ende" alone is "finally".
+    const bool place = (nounText == QLatin1String("ende") || nounText == QLatin1String("anfang")) && genitiveFollows;
+    if (setPhrases().contains(fusion.shortForm + QLatin1Char(' ') + nounText) && !place)
+        return false;
+    if (expanding)
+        return true;
+    // After a comma the article is most likely a relative pronoun: "der Tag, an dem Anna kam".
+    return !text.left(start).trimmed().endsWith(QLatin1Char(',')) && !relativeClauseFollows(text, words, noun);
+}
+
+// German, step one: each fused form spelt out, "im Garten" as "in dem Garten".
+QList<Site> fusionExpansionSites(const QString &text, const QSet<QString> &vocabulary)
+{
+    const QList<Word> words = wordsIn(text);
+    QList<Site> sites;
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        const Word &word = words.at(i);
+        for (const Fusion &fusion : fusions()) {
+            if (word.folded == fusion.shortForm && vocabulary.contains(fusion.article)
+                && fusionFits(fusion, text, words, i + 1, word.start, true)) {
+                const QString form = fusion.preposition + QLatin1Char(' ') + fusion.article;
+                sites.append({word.start, word.end, {cased(form, QStringView(text).mid(word.start, word.end - word.start),
+                                                           QLatin1Char('\''))}});
+            }
+        }
+    }
+    return sites;
+}
+
+// German, step two: each preposition fused with its article, "zu dem Arzt" as "zum Arzt".
+QList<Site> fusionSites(const QString &text, const QSet<QString> &vocabulary)
+{
+    const QList<Word> words = wordsIn(text);
+    QList<Site> sites;
+    for (qsizetype i = 0; i + 2 < words.size(); ++i) {
+        const Word &word = words.at(i);
+        if (!word.joined)
+            continue;
+        for (const Fusion &fusion : fusions()) {
+            if (word.folded == fusion.preposition && words.at(i + 1).folded == fusion.article
+                && vocabulary.contains(fusion.shortForm) && fusionFits(fusion, text, words, i + 2, word.start, false)) {
+                const qsizetype end = words.at(i + 1).end;
+                sites.append({word.start, end, {cased(fusion.shortForm, QStringView(text).mid(word.start, end - word.start),
+                                                      QLatin1Char('\''))}});
+            }
+        }
+    }
+    return sites;
+}
+
 // The texts with some sites changed, every combination of sites that do not
 // overlap, up to the bound; the text itself is not among them.
 QStringList withSites(const QString &text, const QList<Site> &sites)
@@ -422,9 +573,10 @@ QStringList withSites(const QString &text, const QList<Site> &sites)
 
 } // namespace
 
-QStringList contractionForms(const QString &variant, const QString &answer)
+QStringList contractionForms(const QString &variant, const QString &answer, const QString &language)
 {
-    const QSet<QString> vocabulary = answerVocabulary(answer);
+    const bool german = language == QLatin1String("de");
+    const QSet<QString> vocabulary = answerVocabulary(answer, german);
     const QChar apostrophe = variant.contains(QChar(0x2019)) ? QChar(0x2019) : QLatin1Char('\'');
     QStringList forms;
     const auto add = [&forms, &variant](const QString &form) {
@@ -432,10 +584,13 @@ QStringList contractionForms(const QString &variant, const QString &answer)
             forms.append(form);
     };
     // Spelt out first, then contracted, so that "It isn't" also reaches "It's not".
-    const QStringList expanded = QStringList{variant} + withSites(variant, expansionSites(variant, vocabulary, apostrophe));
+    const QList<Site> expansions =
+        german ? fusionExpansionSites(variant, vocabulary) : expansionSites(variant, vocabulary, apostrophe);
+    const QStringList expanded = QStringList{variant} + withSites(variant, expansions);
     for (const QString &text : expanded) {
         add(text);
-        for (const QString &form : withSites(text, contractionSites(text, vocabulary, apostrophe)))
+        const QList<Site> sites = german ? fusionSites(text, vocabulary) : contractionSites(text, vocabulary, apostrophe);
+        for (const QString &form : withSites(text, sites))
             add(form);
     }
     return forms;

@@ -379,6 +379,37 @@ private slots:
             issue(QStringLiteral("word_choice"), QStringLiteral("\U0001F622"), QStringLiteral("\U0001F600")));
         row("another number", "en", "Room 5, please", "Room 6, please", false,
             issue(QStringLiteral("word_choice"), QStringLiteral("6"), QStringLiteral("5")));
+        // A German preposition and its article, fused or whole, both ways.
+        row("im spelt out", "de", "Ich wohne im Haus.", "Ich wohne in dem Haus.", true);
+        row("in dem fused", "de", "Ich wohne in dem Haus.", "Ich wohne im Haus.", true);
+        row("am spelt out", "de", "Wir arbeiten am Montag.", "Wir arbeiten an dem Montag.", true);
+        row("ins spelt out", "de", "Ich gehe ins Kino.", "Ich gehe in das Kino.", true);
+        row("ans spelt out", "de", "Wir fahren ans Meer.", "Wir fahren an das Meer.", true);
+        row("zum spelt out", "de", "Ich gehe zum Arzt.", "Ich gehe zu dem Arzt.", true);
+        row("zu dem fused", "de", "Ich gehe zu dem Arzt.", "Ich gehe zum Arzt.", true);
+        row("zur spelt out", "de", "Ich gehe zur Schule.", "Ich gehe zu der Schule.", true);
+        row("beim spelt out", "de", "Wir reden beim Essen.", "Wir reden bei dem Essen.", true);
+        row("vom spelt out", "de", "Er kommt vom Bahnhof.", "Er kommt von dem Bahnhof.", true);
+        row("fused form at the start", "de", "Im Garten stehen B\u00e4ume.", "In dem Garten stehen B\u00e4ume.", true);
+        row("fused form before an adjective", "de", "Wir schwimmen im kleinen See.", "Wir schwimmen in dem kleinen See.", true);
+        row("whole form before an adjective", "de", "Er wohnt in dem gro\u00dfen Haus.", "Er wohnt im gro\u00dfen Haus.", true);
+        row("the end of a street", "de", "Das Hotel ist am Ende der Stra\u00dfe.", "Das Hotel ist an dem Ende der Stra\u00dfe.", true);
+        row("in der for im", "de", "Ich wohne im Haus.", "Ich wohne in der Haus.", false);
+        row("in die for im", "de", "Ich wohne im Haus.", "Ich wohne in die Haus.", false);
+        row("in den for ins", "de", "Ich gehe ins Kino.", "Ich gehe in den Kino.", false);
+        row("an dem for ans", "de", "Wir fahren ans Meer.", "Wir fahren an dem Meer.", false);
+        row("zu die for zur", "de", "Ich gehe zur Schule.", "Ich gehe zu die Schule.", false);
+        row("im for in den", "de", "Wir gehen in den Park.", "Wir gehen im Park.", false);
+        row("a relative pronoun stays whole", "de", "Das ist das Haus, in dem ich wohne.", "Das ist das Haus, im ich wohne.", false);
+        row("a relative pronoun before a name stays whole", "de", "Das ist der Tag, an dem Anna kam.", "Das ist der Tag, am Anna kam.", false);
+        row("an article pointing to a relative clause stays whole", "de", "Er wohnt in dem Haus, in dem ich wohne.",
+            "Er wohnt im Haus, in dem ich wohne.", false);
+        row("zum Beispiel is set", "de", "Ich mag Obst, zum Beispiel \u00c4pfel.", "Ich mag Obst, zu dem Beispiel \u00c4pfel.", false);
+        row("zum ersten Mal is set", "de", "Ich bin zum ersten Mal hier.", "Ich bin zu dem ersten Mal hier.", false);
+        row("im Moment is now", "de", "Im Moment bin ich m\u00fcde.", "In dem Moment bin ich m\u00fcde.", false);
+        row("am Ende is finally", "de", "Am Ende war er m\u00fcde.", "An dem Ende war er m\u00fcde.", false);
+        row("am besten has no article", "de", "Am besten fahren wir mit dem Zug.", "An dem besten fahren wir mit dem Zug.", false);
+        row("am liebsten has no article", "de", "Ich esse am liebsten Kuchen.", "Ich esse an dem liebsten Kuchen.", false);
     }
     void judgesTypedAnswers()
     {
