@@ -354,6 +354,168 @@ void addSite(QList<Site> &sites, const QString &text, qsizetype start, qsizetype
         sites.append(site);
 }
 
+// Words that open a noun phrase, so that its noun may take 's.
+const QSet<QString> &determiners()
+{
+    static const QSet<QString> words = wordSet("the a an my your his her its our their this that every each no another");
+    return words;
+}
+
+// Words that take no 's as a noun does: "This is" is never "This's".
+const QSet<QString> &noNouns()
+{
+    static const QSet<QString> words =
+        wordSet("i you we they me him us them this these those which whose all both each either neither some any many "
+                "much more most few several such so nor not and but or if as than because since");
+    return words;
+}
+
+// The start of the noun phrase that the word at "at" ends, stem being that word
+// case-folded and without its 's, or -1: a name or a capitalised noun ("Tom",
+// "Dinner"), or a noun after its determiner and up to two more words ("our
+// flight", "the bus stop"). After a hissing sound 's is written for an owner
+// alone: "the bus's door", never "the bus's late".
+qsizetype nounPhraseStart(const QList<Word> &words, qsizetype at, const QString &stem)
+{
+    static const QRegularExpression letters(QStringLiteral("^\\p{L}+$"));
+    static const QStringList hissing = wordList("s x z sh ch ce se ge");
+    if (!letters.match(stem).hasMatch() || noNouns().contains(stem)
+        || std::any_of(hissing.begin(), hissing.end(), [&stem](const QString &end) { return stem.endsWith(end); }))
+        return -1;
+    constexpr qsizetype kModifiers = 2;
+    for (qsizetype before = at - 1; before >= std::max<qsizetype>(0, at - 1 - kModifiers) && words.at(before).joined;
+         --before) {
+        const QString &word = words.at(before).folded;
+        // An owner opens the phrase too: "Tom's brother is here."
+        if (determiners().contains(word) || (word.endsWith(QLatin1String("'s")) && !contractions().byShort.contains(word)))
+            return before;
+        if (words.at(before).capital || noNouns().contains(word) || !letters.match(word).hasMatch())
+            break;
+    }
+    return words.at(at).capital ? at : -1;
+}
+
+// Whether the noun phrase from "start" on opens a clause, where its 's may be a
+// verb: in "We meet at Tom's on Friday" it is an owner's.
+bool subjectPosition(const QString &text, const QList<Word> &words, qsizetype start)
+{
+    static const QSet<QString> openers =
+        wordSet("and but or so because that if when while think know hope guess say says said");
+    return startsClause(text, words.at(start).start)
+        || (start > 0 && words.at(start - 1).joined && openers.contains(words.at(start - 1).folded));
+}
+
+// Words that begin nothing owned, so that a noun's 's before them is a verb:
+// "Tom's here", "Our flight's on Friday", "The coffee's very strong".
+const QSet<QString> &verbCues()
+{
+    static const QSet<QString> words = wordSet(
+        "a an the my your his her its our their this that these those some no not never always already just still also "
+        "really very too so quite rather here there out off up down away in on at from with for by about under near "
+        "behind beside next into like outside inside upstairs downstairs over more less as now today tonight tomorrow "
+        "again");
+    return words;
+}
+
+// Words said of a thing after "is" that may also stand before what is owned:
+// "The coffee's strong." but "Tom's new car", "Tom's back hurts".
+const QSet<QString> &predicatives()
+{
+    static const QSet<QString> words = wordSet(
+        "home back late early ready strong weak hot cold warm cool fresh busy free happy sad angry hungry thirsty ill "
+        "sick well fine good bad great nice right wrong sure sorry afraid asleep awake alone alive dead open full empty "
+        "new old young big small little large long short tall high low fast slow quick easy difficult hard expensive "
+        "cheap clean dirty quiet loud dark light heavy beautiful pretty ugly rich poor safe dangerous important "
+        "interesting boring funny friendly kind lovely perfect");
+    return words;
+}
+
+// Whether the phrase stops after the word at "at": the text ends, a mark
+// follows, or a word that goes on with no owned thing ("strong today",
+// "coming home").
+bool phraseEndsAfter(const QList<Word> &words, qsizetype at)
+{
+    static const QSet<QString> joins = wordSet("and but or because than enough home back");
+    return at + 1 >= words.size() || !words.at(at).joined || verbCues().contains(words.at(at + 1).folded)
+        || joins.contains(words.at(at + 1).folded);
+}
+
+// Whether a noun's 's is a verb, by the word at "next": an owner's 's goes on
+// with the thing owned ("Tom's book is red", "The coffee's taste").
+bool verbAfterNoun(const QList<Word> &words, qsizetype next)
+{
+    if (next >= words.size() || !words.at(next - 1).joined || words.at(next).capital)
+        return false;
+    const Word &word = words.at(next);
+    if (verbCues().contains(word.folded))
+        return true;
+    if (pastParticiple(word))
+        return perfectOnlyParticiples().contains(word.folded) || phraseEndsAfter(words, next);
+    const bool comparing = word.joined && next + 1 < words.size() && words.at(next + 1).folded == QLatin1String("than");
+    // "The coffee's getting cold."
+    const bool progressive = word.folded.size() > 4 && word.folded.endsWith(QLatin1String("ing"));
+    const bool saidAfter = word.joined && next + 1 < words.size() && predicatives().contains(words.at(next + 1).folded)
+        && phraseEndsAfter(words, next + 1);
+    // "My sister's 12."
+    const bool number = word.folded.front().isDigit();
+    return comparing || (progressive && saidAfter)
+        || ((progressive || number || predicatives().contains(word.folded)) && phraseEndsAfter(words, next));
+}
+
+// The readings of 's after a noun, as the pronouns have them: "is", and "has" before a participle.
+QList<Contraction> nounReadings(const QString &stem)
+{
+    const QString shortForm = stem + QLatin1String("'s");
+    return {{shortForm, stem + QLatin1String(" is"), Need::NotPerfect, true, false},
+            {shortForm, stem + QLatin1String(" has"), Need::HelpingVerb, true, false}};
+}
+
+// A noun's 's spelt out where it is a verb, "The coffee's strong" as "The coffee is strong".
+void addNounExpansion(QList<Site> &sites, const QString &text, const QList<Word> &words, qsizetype at,
+                      const QSet<QString> &vocabulary)
+{
+    const Word &word = words.at(at);
+    if (!word.folded.endsWith(QLatin1String("'s")) || contractions().byShort.contains(word.folded))
+        return;
+    const QString stem = word.folded.chopped(2);
+    const qsizetype start = nounPhraseStart(words, at, stem);
+    if (start < 0 || !subjectPosition(text, words, start) || !verbAfterNoun(words, at + 1))
+        return;
+    const QStringView original = QStringView(text).mid(word.start, word.end - word.start);
+    const bool capitals = original.size() > 2 && original.toString().toUpper() == original;
+    Site site{word.start, word.end, {}};
+    for (const Contraction &reading : nounReadings(stem)) {
+        const QString verb = reading.longForm.section(QLatin1Char(' '), 1);
+        if (sharesAWord(reading.longForm, vocabulary) && fits(reading, words, at + 1, false))
+            site.forms.append(original.chopped(2) + QLatin1Char(' ') + (capitals ? verb.toUpper() : verb));
+    }
+    if (!site.forms.isEmpty())
+        sites.append(site);
+}
+
+// A noun's "is" or "has" contracted, "Our flight is on Friday" as "Our flight's on Friday".
+void addNounContraction(QList<Site> &sites, const QString &text, const QList<Word> &words, qsizetype at,
+                        const QSet<QString> &vocabulary, QChar apostrophe)
+{
+    const Word &word = words.at(at);
+    const QString shortForm = word.folded + QLatin1String("'s");
+    const bool clauseGoesOn = at + 2 < words.size() && words.at(at + 1).joined;
+    if (!word.joined || !clauseGoesOn || !vocabulary.contains(shortForm) || contractions().byShort.contains(shortForm)
+        || nounPhraseStart(words, at, word.folded) < 0)
+        return;
+    for (const Contraction &reading : nounReadings(word.folded)) {
+        if (reading.longForm.section(QLatin1Char(' '), 1) == words.at(at + 1).folded
+            && fits(reading, words, at + 2, false)) {
+            const qsizetype end = words.at(at + 1).end;
+            const QStringView original = QStringView(text).mid(word.start, end - word.start);
+            const bool capitals = original.toString().toUpper() == original;
+            sites.append({word.start, end,
+                          {text.mid(word.start, word.end - word.start) + apostrophe
+                           + (capitals ? QLatin1Char('S') : QLatin1Char('s'))}});
+        }
+    }
+}
+
 // Step one: each contraction of the variant spelt out, "What's" as "What is".
 QList<Site> expansionSites(const QString &text, const QSet<QString> &vocabulary, QChar apostrophe)
 {
@@ -362,6 +524,7 @@ QList<Site> expansionSites(const QString &text, const QSet<QString> &vocabulary,
     for (qsizetype i = 0; i < words.size(); ++i) {
         addSite(sites, text, words.at(i).start, words.at(i).end, contractions().byShort.value(words.at(i).folded),
                 words, i + 1, true, true, vocabulary, apostrophe);
+        addNounExpansion(sites, text, words, i, vocabulary);
     }
     return sites;
 }
@@ -382,6 +545,7 @@ QList<Site> contractionSites(const QString &text, const QSet<QString> &vocabular
         pairs.removeIf([clauseGoesOn](qsizetype index) { return contractions().table.at(index).subject && !clauseGoesOn; });
         addSite(sites, text, word.start, words.at(i + 1).end, pairs, words, i + 2, startsClause(text, word.start), false,
                 vocabulary, apostrophe);
+        addNounContraction(sites, text, words, i, vocabulary, apostrophe);
     }
     return sites;
 }
