@@ -387,7 +387,8 @@ qsizetype nounPhraseStart(const QList<Word> &words, qsizetype at, const QString 
          --before) {
         const QString &word = words.at(before).folded;
         // An owner opens the phrase too: "Tom's brother is here."
-        if (determiners().contains(word) || (word.endsWith(QLatin1String("'s")) && !contractions().byShort.contains(word)))
+        const bool owner = word.endsWith(QLatin1String("'s")) && !contractions().byShort.contains(word);
+        if (determiners().contains(word) || owner)
             return before;
         if (words.at(before).capital || noNouns().contains(word) || !letters.match(word).hasMatch())
             break;
@@ -444,9 +445,12 @@ bool phraseEndsAfter(const QList<Word> &words, qsizetype at)
 // with the thing owned ("Tom's book is red", "The coffee's taste").
 bool verbAfterNoun(const QList<Word> &words, qsizetype next)
 {
-    if (next >= words.size() || !words.at(next - 1).joined || words.at(next).capital)
+    if (next >= words.size() || !words.at(next - 1).joined)
         return false;
     const Word &word = words.at(next);
+    // "My name's Anna." but "Tom's English teacher".
+    if (word.capital)
+        return phraseEndsAfter(words, next);
     if (verbCues().contains(word.folded))
         return true;
     if (pastParticiple(word))
@@ -625,7 +629,10 @@ bool relativeClauseFollows(const QString &text, const QList<Word> &words, qsizet
     static const QSet<QString> prepositions =
         wordSet("in an auf aus bei mit nach von zu für über unter vor hinter neben zwischen durch gegen um ohne");
     qsizetype at = noun + 1;
-    if (at >= words.size() || !QStringView(text).mid(words.at(noun).end, words.at(at).start - words.at(noun).end).contains(u','))
+    if (at >= words.size())
+        return false;
+    const QStringView between = QStringView(text).mid(words.at(noun).end, words.at(at).start - words.at(noun).end);
+    if (!between.contains(u','))
         return false;
     if (prepositions.contains(words.at(at).folded) && at + 1 < words.size())
         ++at;
@@ -659,6 +666,18 @@ bool fusionFits(const Fusion &fusion, const QString &text, const QList<Word> &wo
     return !text.left(start).trimmed().endsWith(QLatin1Char(',')) && !relativeClauseFollows(text, words, noun);
 }
 
+// Whether some fused or whole form of the variant is worth looking for: most
+// German answers hold none, and the words of the variant are not read then.
+bool mayFuse(const QString &variant, const QSet<QString> &vocabulary)
+{
+    return std::any_of(fusions().begin(), fusions().end(), [&](const Fusion &fusion) {
+        const QString whole = fusion.preposition + QLatin1Char(' ') + fusion.article;
+        return (vocabulary.contains(fusion.preposition) && vocabulary.contains(fusion.article)
+                && variant.contains(fusion.shortForm, Qt::CaseInsensitive))
+            || (vocabulary.contains(fusion.shortForm) && variant.contains(whole, Qt::CaseInsensitive));
+    });
+}
+
 // German, step one: each fused form spelt out, "im Garten" as "in dem Garten".
 QList<Site> fusionExpansionSites(const QString &text, const QSet<QString> &vocabulary)
 {
@@ -667,11 +686,12 @@ QList<Site> fusionExpansionSites(const QString &text, const QSet<QString> &vocab
     for (qsizetype i = 0; i + 1 < words.size(); ++i) {
         const Word &word = words.at(i);
         for (const Fusion &fusion : fusions()) {
-            if (word.folded == fusion.shortForm && vocabulary.contains(fusion.article)
-                && fusionFits(fusion, text, words, i + 1, word.start, true)) {
+            // "im Garten unter dem Baum" holds "dem" but no "in dem".
+            if (word.folded == fusion.shortForm && vocabulary.contains(fusion.preposition)
+                && vocabulary.contains(fusion.article) && fusionFits(fusion, text, words, i + 1, word.start, true)) {
                 const QString form = fusion.preposition + QLatin1Char(' ') + fusion.article;
-                sites.append({word.start, word.end, {cased(form, QStringView(text).mid(word.start, word.end - word.start),
-                                                           QLatin1Char('\''))}});
+                const QStringView original = QStringView(text).mid(word.start, word.end - word.start);
+                sites.append({word.start, word.end, {cased(form, original, QLatin1Char('\''))}});
             }
         }
     }
@@ -691,8 +711,8 @@ QList<Site> fusionSites(const QString &text, const QSet<QString> &vocabulary)
             if (word.folded == fusion.preposition && words.at(i + 1).folded == fusion.article
                 && vocabulary.contains(fusion.shortForm) && fusionFits(fusion, text, words, i + 2, word.start, false)) {
                 const qsizetype end = words.at(i + 1).end;
-                sites.append({word.start, end, {cased(fusion.shortForm, QStringView(text).mid(word.start, end - word.start),
-                                                      QLatin1Char('\''))}});
+                const QStringView original = QStringView(text).mid(word.start, end - word.start);
+                sites.append({word.start, end, {cased(fusion.shortForm, original, QLatin1Char('\''))}});
             }
         }
     }
@@ -741,6 +761,8 @@ QStringList contractionForms(const QString &variant, const QString &answer, cons
 {
     const bool german = language == QLatin1String("de");
     const QSet<QString> vocabulary = answerVocabulary(answer, german);
+    if (german && !mayFuse(variant, vocabulary))
+        return {};
     const QChar apostrophe = variant.contains(QChar(0x2019)) ? QChar(0x2019) : QLatin1Char('\'');
     QStringList forms;
     const auto add = [&forms, &variant](const QString &form) {

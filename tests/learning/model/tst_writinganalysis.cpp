@@ -424,6 +424,8 @@ private slots:
         row("noun's 's before not as isn't", "en", "The coffee's not strong.", "The coffee isn't strong.", true);
         row("noun's 's spelt out before a verb in -ing", "en", "The coffee's getting cold.", "The coffee is getting cold.", true);
         row("noun's 's spelt out before an age", "en", "My sister's 12.", "My sister is 12.", true);
+        row("noun's 's spelt out before a name", "en", "My name's Anna.", "My name is Anna.", true);
+        row("an owner before a named thing", "en", "Tom's English teacher is nice.", "Tom is English teacher is nice.", false);
         row("an owner before a thing in -ing", "en", "Tom's painting is nice.", "Tom is painting is nice.", false);
         row("an owner before an adjective and the thing", "en", "Tom's new car is red.", "Tom is new car is red.", false);
         row("noun's 's before late is no has", "en", "The train's late.", "The train has late.", false,
