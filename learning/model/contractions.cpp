@@ -560,20 +560,20 @@ struct Fusion
     QString shortForm;
     QString preposition;
     QString article;
+    QString whole; // preposition and article
 };
 
 const QList<Fusion> &fusions()
 {
-    static const QList<Fusion> list{
-        {QStringLiteral("im"), QStringLiteral("in"), QStringLiteral("dem")},
-        {QStringLiteral("am"), QStringLiteral("an"), QStringLiteral("dem")},
-        {QStringLiteral("ins"), QStringLiteral("in"), QStringLiteral("das")},
-        {QStringLiteral("ans"), QStringLiteral("an"), QStringLiteral("das")},
-        {QStringLiteral("zum"), QStringLiteral("zu"), QStringLiteral("dem")},
-        {QStringLiteral("zur"), QStringLiteral("zu"), QStringLiteral("der")},
-        {QStringLiteral("beim"), QStringLiteral("bei"), QStringLiteral("dem")},
-        {QStringLiteral("vom"), QStringLiteral("von"), QStringLiteral("dem")},
-    };
+    static const QList<Fusion> list = [] {
+        QList<Fusion> built;
+        for (const QString &row : wordList("im:in:dem am:an:dem ins:in:das ans:an:das zum:zu:dem zur:zu:der "
+                                           "beim:bei:dem vom:von:dem")) {
+            const QStringList parts = row.split(QLatin1Char(':'));
+            built.append({parts.at(0), parts.at(1), parts.at(2), parts.at(1) + QLatin1Char(' ') + parts.at(2)});
+        }
+        return built;
+    }();
     return list;
 }
 
@@ -666,15 +666,26 @@ bool fusionFits(const Fusion &fusion, const QString &text, const QList<Word> &wo
     return !text.left(start).trimmed().endsWith(QLatin1Char(',')) && !relativeClauseFollows(text, words, noun);
 }
 
-// Whether some fused or whole form of the variant is worth looking for: most
-// German answers hold none, and the words of the variant are not read then.
-bool mayFuse(const QString &variant, const QSet<QString> &vocabulary)
+// The forms looked for are all ASCII, so folding A to Z alone is enough, and
+// far cheaper than folding the whole text.
+QString asciiLower(QString text)
 {
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
+
+// Whether the variant and the answer may hold a fused form and its whole one
+// between them: most German answers hold neither, and no words are read then.
+bool mayFuse(const QString &variant, const QString &answer)
+{
+    const QString requested = asciiLower(variant);
+    const QString typed = asciiLower(answer.simplified());
     return std::any_of(fusions().begin(), fusions().end(), [&](const Fusion &fusion) {
-        const QString whole = fusion.preposition + QLatin1Char(' ') + fusion.article;
-        return (vocabulary.contains(fusion.preposition) && vocabulary.contains(fusion.article)
-                && variant.contains(fusion.shortForm, Qt::CaseInsensitive))
-            || (vocabulary.contains(fusion.shortForm) && variant.contains(whole, Qt::CaseInsensitive));
+        return (requested.contains(fusion.shortForm) && typed.contains(fusion.whole))
+            || (requested.contains(fusion.whole) && typed.contains(fusion.shortForm));
     });
 }
 
@@ -689,9 +700,8 @@ QList<Site> fusionExpansionSites(const QString &text, const QSet<QString> &vocab
             // "im Garten unter dem Baum" holds "dem" but no "in dem".
             if (word.folded == fusion.shortForm && vocabulary.contains(fusion.preposition)
                 && vocabulary.contains(fusion.article) && fusionFits(fusion, text, words, i + 1, word.start, true)) {
-                const QString form = fusion.preposition + QLatin1Char(' ') + fusion.article;
                 const QStringView original = QStringView(text).mid(word.start, word.end - word.start);
-                sites.append({word.start, word.end, {cased(form, original, QLatin1Char('\''))}});
+                sites.append({word.start, word.end, {cased(fusion.whole, original, QLatin1Char('\''))}});
             }
         }
     }
@@ -760,9 +770,9 @@ QStringList withSites(const QString &text, const QList<Site> &sites)
 QStringList contractionForms(const QString &variant, const QString &answer, const QString &language)
 {
     const bool german = language == QLatin1String("de");
-    const QSet<QString> vocabulary = answerVocabulary(answer, german);
-    if (german && !mayFuse(variant, vocabulary))
+    if (german && !mayFuse(variant, answer))
         return {};
+    const QSet<QString> vocabulary = answerVocabulary(answer, german);
     const QChar apostrophe = variant.contains(QChar(0x2019)) ? QChar(0x2019) : QLatin1Char('\'');
     QStringList forms;
     const auto add = [&forms, &variant](const QString &form) {
