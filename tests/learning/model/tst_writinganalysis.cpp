@@ -411,28 +411,28 @@ private slots:
         row("am besten has no article", "de", "Am besten fahren wir mit dem Zug.", "An dem besten fahren wir mit dem Zug.", false);
         row("am liebsten has no article", "de", "Ich esse am liebsten Kuchen.", "Ich esse an dem liebsten Kuchen.", false);
         // A noun's 's is "is" or "has" as a pronoun's is, and an owner's 's stays.
-        row("noun's is contracted", "en", "The coffee is strong.", "The coffee's strong.", true);
-        row("noun's is contracted before a time", "en", "Our flight is on Friday.", "Our flight's on Friday.", true);
-        row("noun's is contracted with a typographic apostrophe", "en", "My name is Anna.", "My name\u2019s Anna.", true);
-        row("name's is contracted", "en-US", "Tom is here.", "Tom's here.", true);
-        row("name's 's spelt out", "en-US", "Tom's here.", "Tom is here.", true);
-        row("noun's has contracted", "en", "The train has left.", "The train's left.", true);
-        row("noun's 's spelt out as has", "en", "The train's left.", "The train has left.", true);
-        row("noun's 's spelt out before an adjective", "en", "The train's late.", "The train is late.", true);
-        row("noun's 's spelt out before a comparison", "en", "My brother's taller than me.", "My brother is taller than me.", true);
-        row("noun's 's spelt out before a determiner", "en", "Anna's a teacher.", "Anna is a teacher.", true);
-        row("noun's 's before not as isn't", "en", "The coffee's not strong.", "The coffee isn't strong.", true);
-        row("noun's 's spelt out before a verb in -ing", "en", "The coffee's getting cold.", "The coffee is getting cold.", true);
-        row("noun's 's spelt out before an age", "en", "My sister's 12.", "My sister is 12.", true);
-        row("noun's 's spelt out before a name", "en", "My name's Anna.", "My name is Anna.", true);
+        row("a noun's is contracted", "en", "The coffee is strong.", "The coffee's strong.", true);
+        row("a noun's is contracted before a time", "en", "Our flight is on Friday.", "Our flight's on Friday.", true);
+        row("a noun's is contracted with a typographic apostrophe", "en", "My name is Anna.", "My name\u2019s Anna.", true);
+        row("a name's is contracted", "en-US", "Tom is here.", "Tom's here.", true);
+        row("a name's 's spelt out", "en-US", "Tom's here.", "Tom is here.", true);
+        row("a noun's has contracted", "en", "The train has left.", "The train's left.", true);
+        row("a noun's 's spelt out as has", "en", "The train's left.", "The train has left.", true);
+        row("a noun's 's spelt out before an adjective", "en", "The train's late.", "The train is late.", true);
+        row("a noun's 's spelt out before a comparison", "en", "My brother's taller than me.", "My brother is taller than me.", true);
+        row("a noun's 's spelt out before a determiner", "en", "Anna's a teacher.", "Anna is a teacher.", true);
+        row("a noun's 's before not as isn't", "en", "The coffee's not strong.", "The coffee isn't strong.", true);
+        row("a noun's 's spelt out before a verb in -ing", "en", "The coffee's getting cold.", "The coffee is getting cold.", true);
+        row("a noun's 's spelt out before an age", "en", "My sister's 12.", "My sister is 12.", true);
+        row("a noun's 's spelt out before a name", "en", "My name's Anna.", "My name is Anna.", true);
         row("an owner before a named thing", "en", "Tom's English teacher is nice.", "Tom is English teacher is nice.", false);
         row("an owner before a thing in -ing", "en", "Tom's painting is nice.", "Tom is painting is nice.", false);
         row("an owner before an adjective and the thing", "en", "Tom's new car is red.", "Tom is new car is red.", false);
-        row("noun's 's before late is no has", "en", "The train's late.", "The train has late.", false,
+        row("a noun's 's before late is no has", "en", "The train's late.", "The train has late.", false,
             issue(QStringLiteral("word_choice"), QStringLiteral("has"), QStringLiteral("is")));
-        row("noun's 's before been is no is", "en", "The train's been late.", "The train is been late.", false);
-        row("name's 's before here is no has", "en", "Tom's here.", "Tom has here.", false);
-        row("noun's has as a main verb", "en", "Tom has a car.", "Tom's a car.", false);
+        row("a noun's 's before been is no is", "en", "The train's been late.", "The train is been late.", false);
+        row("a name's 's before here is no has", "en", "Tom's here.", "Tom has here.", false);
+        row("a noun's has as a main verb", "en", "Tom has a car.", "Tom's a car.", false);
         row("an owner before the thing owned", "en", "The coffee's taste is strong.", "The coffee is taste is strong.", false);
         row("an owner at a clause's end", "en", "This is Tom's.", "This is Tom is.", false);
         row("an owner's place", "en", "We meet at Tom's on Friday.", "We meet at Tom is on Friday.", false);
