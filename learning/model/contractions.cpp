@@ -286,15 +286,17 @@ bool startsClause(const QString &text, qsizetype at)
     return before.isEmpty() || QStringLiteral(".!?,;:\"\u201C\u201E\u00AB(").contains(before.back());
 }
 
-// The learner's words, with the full forms of the contractions among them:
+// The learner's words, with the full forms of the English contractions among them:
 // a form is only worth trying when the answer holds one of its words. A
 // contraction typed without its apostrophe ("dont") counts as one, so that the
 // answer is judged against the contracted form and the apostrophe named.
-QSet<QString> answerVocabulary(const QString &answer)
+QSet<QString> answerVocabulary(const QString &answer, bool german)
 {
     QSet<QString> vocabulary;
     for (const Word &word : wordsIn(answer)) {
         vocabulary.insert(word.folded);
+        if (german)
+            continue;
         QList<qsizetype> indexes = contractions().byShort.value(word.folded);
         if (!word.folded.contains(QLatin1Char('\'')))
             indexes += contractions().byBare.value(word.folded);
@@ -352,6 +354,172 @@ void addSite(QList<Site> &sites, const QString &text, qsizetype start, qsizetype
         sites.append(site);
 }
 
+// Words that open a noun phrase, so that its noun may take 's.
+const QSet<QString> &determiners()
+{
+    static const QSet<QString> words = wordSet("the a an my your his her its our their this that every each no another");
+    return words;
+}
+
+// Words that take no 's as a noun does: "This is" is never "This's".
+const QSet<QString> &noNouns()
+{
+    static const QSet<QString> words =
+        wordSet("i you we they me him us them this these those which whose all both each either neither some any many "
+                "much more most few several such so nor not and but or if as than because since");
+    return words;
+}
+
+// The start of the noun phrase that the word at "at" ends, stem being that word
+// case-folded and without its 's, or -1: a name or a capitalised noun ("Tom",
+// "Dinner"), or a noun after its determiner and up to two more words ("our
+// flight", "the bus stop"). After a hissing sound 's is written for an owner
+// alone: "the bus's door", never "the bus's late".
+qsizetype nounPhraseStart(const QList<Word> &words, qsizetype at, const QString &stem)
+{
+    static const QRegularExpression letters(QStringLiteral("^\\p{L}+$"));
+    static const QStringList hissing = wordList("s x z sh ch ce se ge");
+    if (!letters.match(stem).hasMatch() || noNouns().contains(stem)
+        || std::any_of(hissing.begin(), hissing.end(), [&stem](const QString &end) { return stem.endsWith(end); }))
+        return -1;
+    constexpr qsizetype kModifiers = 2;
+    for (qsizetype before = at - 1; before >= std::max<qsizetype>(0, at - 1 - kModifiers) && words.at(before).joined;
+         --before) {
+        const QString &word = words.at(before).folded;
+        // An owner opens the phrase too: "Tom's brother is here."
+        const bool owner = word.endsWith(QLatin1String("'s")) && !contractions().byShort.contains(word);
+        if (determiners().contains(word) || owner)
+            return before;
+        if (words.at(before).capital || noNouns().contains(word) || !letters.match(word).hasMatch())
+            break;
+    }
+    return words.at(at).capital ? at : -1;
+}
+
+// Whether the noun phrase from "start" on opens a clause, where its 's may be a
+// verb: in "We meet at Tom's on Friday" it is an owner's.
+bool subjectPosition(const QString &text, const QList<Word> &words, qsizetype start)
+{
+    static const QSet<QString> openers =
+        wordSet("and but or so because that if when while think know hope guess say says said");
+    return startsClause(text, words.at(start).start)
+        || (start > 0 && words.at(start - 1).joined && openers.contains(words.at(start - 1).folded));
+}
+
+// Words that begin nothing owned, so that a noun's 's before them is a verb:
+// "Tom's here", "Our flight's on Friday", "The coffee's very strong".
+const QSet<QString> &verbCues()
+{
+    static const QSet<QString> words = wordSet(
+        "a an the my your his her its our their this that these those some no not never always already just still also "
+        "really very too so quite rather here there out off up down away in on at from with for by about under near "
+        "behind beside next into like outside inside upstairs downstairs over more less as now today tonight tomorrow "
+        "again");
+    return words;
+}
+
+// Words said of a thing after "is" that may also stand before what is owned:
+// "The coffee's strong." but "Tom's new car", "Tom's back hurts".
+const QSet<QString> &predicatives()
+{
+    static const QSet<QString> words = wordSet(
+        "home back late early ready strong weak hot cold warm cool fresh busy free happy sad angry hungry thirsty ill "
+        "sick well fine good bad great nice right wrong sure sorry afraid asleep awake alone alive dead open full empty "
+        "new old young big small little large long short tall high low fast slow quick easy difficult hard expensive "
+        "cheap clean dirty quiet loud dark light heavy beautiful pretty ugly rich poor safe dangerous important "
+        "interesting boring funny friendly kind lovely perfect");
+    return words;
+}
+
+// Whether the phrase stops after the word at "at": the text ends, a mark
+// follows, or a word that goes on with no owned thing ("strong today",
+// "coming home").
+bool phraseEndsAfter(const QList<Word> &words, qsizetype at)
+{
+    static const QSet<QString> joins = wordSet("and but or because than enough home back");
+    return at + 1 >= words.size() || !words.at(at).joined || verbCues().contains(words.at(at + 1).folded)
+        || joins.contains(words.at(at + 1).folded);
+}
+
+// Whether a noun's 's is a verb, by the word at "next": an owner's 's goes on
+// with the thing owned ("Tom's book is red", "The coffee's taste").
+bool verbAfterNoun(const QList<Word> &words, qsizetype next)
+{
+    if (next >= words.size() || !words.at(next - 1).joined)
+        return false;
+    const Word &word = words.at(next);
+    // "My name's Anna." but "Tom's English teacher".
+    if (word.capital)
+        return phraseEndsAfter(words, next);
+    if (verbCues().contains(word.folded))
+        return true;
+    if (pastParticiple(word))
+        return perfectOnlyParticiples().contains(word.folded) || phraseEndsAfter(words, next);
+    const bool comparing = word.joined && next + 1 < words.size() && words.at(next + 1).folded == QLatin1String("than");
+    // "The coffee's getting cold."
+    const bool progressive = word.folded.size() > 4 && word.folded.endsWith(QLatin1String("ing"));
+    const bool saidAfter = word.joined && next + 1 < words.size() && predicatives().contains(words.at(next + 1).folded)
+        && phraseEndsAfter(words, next + 1);
+    // "My sister's 12."
+    const bool number = word.folded.front().isDigit();
+    return comparing || (progressive && saidAfter)
+        || ((progressive || number || predicatives().contains(word.folded)) && phraseEndsAfter(words, next));
+}
+
+// The readings of 's after a noun, as the pronouns have them: "is", and "has" before a participle.
+QList<Contraction> nounReadings(const QString &stem)
+{
+    const QString shortForm = stem + QLatin1String("'s");
+    return {{shortForm, stem + QLatin1String(" is"), Need::NotPerfect, true, false},
+            {shortForm, stem + QLatin1String(" has"), Need::HelpingVerb, true, false}};
+}
+
+// A noun's 's spelt out where it is a verb, "The coffee's strong" as "The coffee is strong".
+void addNounExpansion(QList<Site> &sites, const QString &text, const QList<Word> &words, qsizetype at,
+                      const QSet<QString> &vocabulary)
+{
+    const Word &word = words.at(at);
+    if (!word.folded.endsWith(QLatin1String("'s")) || contractions().byShort.contains(word.folded))
+        return;
+    const QString stem = word.folded.chopped(2);
+    const qsizetype start = nounPhraseStart(words, at, stem);
+    if (start < 0 || !subjectPosition(text, words, start) || !verbAfterNoun(words, at + 1))
+        return;
+    const QStringView original = QStringView(text).mid(word.start, word.end - word.start);
+    const bool capitals = original.size() > 2 && original.toString().toUpper() == original;
+    Site site{word.start, word.end, {}};
+    for (const Contraction &reading : nounReadings(stem)) {
+        const QString verb = reading.longForm.section(QLatin1Char(' '), 1);
+        if (sharesAWord(reading.longForm, vocabulary) && fits(reading, words, at + 1, false))
+            site.forms.append(original.chopped(2) + QLatin1Char(' ') + (capitals ? verb.toUpper() : verb));
+    }
+    if (!site.forms.isEmpty())
+        sites.append(site);
+}
+
+// A noun's "is" or "has" contracted, "Our flight is on Friday" as "Our flight's on Friday".
+void addNounContraction(QList<Site> &sites, const QString &text, const QList<Word> &words, qsizetype at,
+                        const QSet<QString> &vocabulary, QChar apostrophe)
+{
+    const Word &word = words.at(at);
+    const QString shortForm = word.folded + QLatin1String("'s");
+    const bool clauseGoesOn = at + 2 < words.size() && words.at(at + 1).joined;
+    if (!word.joined || !clauseGoesOn || !vocabulary.contains(shortForm) || contractions().byShort.contains(shortForm)
+        || nounPhraseStart(words, at, word.folded) < 0)
+        return;
+    for (const Contraction &reading : nounReadings(word.folded)) {
+        if (reading.longForm.section(QLatin1Char(' '), 1) == words.at(at + 1).folded
+            && fits(reading, words, at + 2, false)) {
+            const qsizetype end = words.at(at + 1).end;
+            const QStringView original = QStringView(text).mid(word.start, end - word.start);
+            const bool capitals = original.toString().toUpper() == original;
+            sites.append({word.start, end,
+                          {text.mid(word.start, word.end - word.start) + apostrophe
+                           + (capitals ? QLatin1Char('S') : QLatin1Char('s'))}});
+        }
+    }
+}
+
 // Step one: each contraction of the variant spelt out, "What's" as "What is".
 QList<Site> expansionSites(const QString &text, const QSet<QString> &vocabulary, QChar apostrophe)
 {
@@ -360,6 +528,7 @@ QList<Site> expansionSites(const QString &text, const QSet<QString> &vocabulary,
     for (qsizetype i = 0; i < words.size(); ++i) {
         addSite(sites, text, words.at(i).start, words.at(i).end, contractions().byShort.value(words.at(i).folded),
                 words, i + 1, true, true, vocabulary, apostrophe);
+        addNounExpansion(sites, text, words, i, vocabulary);
     }
     return sites;
 }
@@ -380,6 +549,182 @@ QList<Site> contractionSites(const QString &text, const QSet<QString> &vocabular
         pairs.removeIf([clauseGoesOn](qsizetype index) { return contractions().table.at(index).subject && !clauseGoesOn; });
         addSite(sites, text, word.start, words.at(i + 1).end, pairs, words, i + 2, startsClause(text, word.start), false,
                 vocabulary, apostrophe);
+        addNounContraction(sites, text, words, i, vocabulary, apostrophe);
+    }
+    return sites;
+}
+
+// A German preposition fused with its article: "im" is "in dem".
+struct Fusion
+{
+    QString shortForm;
+    QString preposition;
+    QString article;
+    QString whole; // preposition and article
+};
+
+const QList<Fusion> &fusions()
+{
+    static const QList<Fusion> list = [] {
+        QList<Fusion> built;
+        for (const QString &row : wordList("im:in:dem am:an:dem ins:in:das ans:an:das zum:zu:dem zur:zu:der "
+                                           "beim:bei:dem vom:von:dem")) {
+            const QStringList parts = row.split(QLatin1Char(':'));
+            built.append({parts.at(0), parts.at(1), parts.at(2), parts.at(1) + QLatin1Char(' ') + parts.at(2)});
+        }
+        return built;
+    }();
+    return list;
+}
+
+QSet<QString> foldedSet(const QStringList &phrases)
+{
+    QSet<QString> set;
+    for (const QString &phrase : phrases)
+        set.insert(phrase.toCaseFolded());
+    return set;
+}
+
+// Set phrases whose fused form says something of its own: "zum Beispiel" is
+// never "zu dem Beispiel", and "im Moment" is now where "in dem Moment" is then.
+const QSet<QString> &setPhrases()
+{
+    static const QSet<QString> phrases = foldedSet(
+        {QStringLiteral("zum Beispiel"), QStringLiteral("zum Glück"), QStringLiteral("zum Schluss"),
+         QStringLiteral("zum Teil"), QStringLiteral("zum Spaß"), QStringLiteral("zum Wohl"), QStringLiteral("zum Mal"),
+         QStringLiteral("zum Mitnehmen"), QStringLiteral("zur Zeit"), QStringLiteral("zur Verfügung"),
+         QStringLiteral("im Allgemeinen"), QStringLiteral("im Grunde"), QStringLiteral("im Voraus"),
+         QStringLiteral("im Übrigen"), QStringLiteral("im Gegenteil"), QStringLiteral("im Moment"),
+         QStringLiteral("im Augenblick"), QStringLiteral("im Prinzip"), QStringLiteral("im Wesentlichen"),
+         QStringLiteral("im Nu"), QStringLiteral("im Ernst"), QStringLiteral("im Freien"), QStringLiteral("im Laufe"),
+         QStringLiteral("am Ende"), QStringLiteral("am Anfang")});
+    return phrases;
+}
+
+// The noun an article governs from "from" on, past adjectives with the ending
+// it gives them and the words that grade them ("im ganz neuen Haus"), or -1:
+// in "das Haus, in dem ich wohne" the article is a relative pronoun.
+qsizetype governedNoun(const QList<Word> &words, qsizetype from, const QString &article)
+{
+    static const QSet<QString> grading = wordSet("sehr ganz so besonders ziemlich recht");
+    constexpr qsizetype kAdjectives = 3;
+    const QLatin1String ending(article == QLatin1String("das") ? "e" : "en");
+    for (qsizetype at = from; at < std::min(words.size(), from + kAdjectives + 1); ++at) {
+        if (!words.at(at - 1).joined)
+            return -1;
+        if (words.at(at).capital)
+            return at;
+        if (!grading.contains(words.at(at).folded) && !words.at(at).folded.endsWith(ending))
+            return -1;
+    }
+    return -1;
+}
+
+// A relative clause after the noun makes its article point ahead, and a
+// pointing article stays whole: "in dem Haus, in dem ich wohne".
+bool relativeClauseFollows(const QString &text, const QList<Word> &words, qsizetype noun)
+{
+    static const QSet<QString> relatives =
+        wordSet("der die das dem den denen dessen deren welcher welche welches welchem welchen wo");
+    static const QSet<QString> prepositions =
+        wordSet("in an auf aus bei mit nach von zu für über unter vor hinter neben zwischen durch gegen um ohne");
+    qsizetype at = noun + 1;
+    if (at >= words.size())
+        return false;
+    const QStringView between = QStringView(text).mid(words.at(noun).end, words.at(at).start - words.at(noun).end);
+    if (!between.contains(u','))
+        return false;
+    if (prepositions.contains(words.at(at).folded) && at + 1 < words.size())
+        ++at;
+    return relatives.contains(words.at(at).folded);
+}
+
+// Whether the fused and the whole form say the same before the words from
+// "from" on; start is where the preposition stands in text.
+bool fusionFits(const Fusion &fusion, const QString &text, const QList<Word> &words, qsizetype from, qsizetype start,
+                bool expanding)
+{
+    const qsizetype noun = governedNoun(words, from, fusion.article);
+    if (noun < 0)
+        return false;
+    // "am liebsten Kuchen" grades, with no article in it; "am ersten Tag" counts.
+    const QString &first = words.at(from).folded;
+    if (expanding && fusion.shortForm == QLatin1String("am") && noun > from && first != QLatin1String("ersten")
+        && (first.endsWith(QLatin1String("sten")) || first.endsWith(QStringLiteral("ßten"))))
+        return false;
+    const QString &nounText = words.at(noun).folded;
+    static const QSet<QString> genitives = wordSet("der des eines einer dieses dieser");
+    const bool genitiveFollows =
+        noun + 1 < words.size() && words.at(noun).joined && genitives.contains(words.at(noun + 1).folded);
+    // "am Ende der Straße" is a place, where "am Ende" alone is "finally".
+    const bool place = (nounText == QLatin1String("ende") || nounText == QLatin1String("anfang")) && genitiveFollows;
+    if (setPhrases().contains(fusion.shortForm + QLatin1Char(' ') + nounText) && !place)
+        return false;
+    if (expanding)
+        return true;
+    // After a comma the article is most likely a relative pronoun: "der Tag, an dem Anna kam".
+    return !text.left(start).trimmed().endsWith(QLatin1Char(',')) && !relativeClauseFollows(text, words, noun);
+}
+
+// The forms looked for are all ASCII, so folding A to Z alone is enough, and
+// far cheaper than folding the whole text.
+QString asciiLower(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return text;
+}
+
+// Whether the variant and the answer may hold a fused form and its whole one
+// between them: most German answers hold neither, and no words are read then.
+bool mayFuse(const QString &variant, const QString &answer)
+{
+    const QString requested = asciiLower(variant);
+    const QString typed = asciiLower(answer.simplified());
+    return std::any_of(fusions().begin(), fusions().end(), [&](const Fusion &fusion) {
+        return (requested.contains(fusion.shortForm) && typed.contains(fusion.whole))
+            || (requested.contains(fusion.whole) && typed.contains(fusion.shortForm));
+    });
+}
+
+// German, step one: each fused form spelt out, "im Garten" as "in dem Garten".
+QList<Site> fusionExpansionSites(const QString &text, const QSet<QString> &vocabulary)
+{
+    const QList<Word> words = wordsIn(text);
+    QList<Site> sites;
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        const Word &word = words.at(i);
+        for (const Fusion &fusion : fusions()) {
+            // "im Garten unter dem Baum" holds "dem" but no "in dem".
+            if (word.folded == fusion.shortForm && vocabulary.contains(fusion.preposition)
+                && vocabulary.contains(fusion.article) && fusionFits(fusion, text, words, i + 1, word.start, true)) {
+                const QStringView original = QStringView(text).mid(word.start, word.end - word.start);
+                sites.append({word.start, word.end, {cased(fusion.whole, original, QLatin1Char('\''))}});
+            }
+        }
+    }
+    return sites;
+}
+
+// German, step two: each preposition fused with its article, "zu dem Arzt" as "zum Arzt".
+QList<Site> fusionSites(const QString &text, const QSet<QString> &vocabulary)
+{
+    const QList<Word> words = wordsIn(text);
+    QList<Site> sites;
+    for (qsizetype i = 0; i + 2 < words.size(); ++i) {
+        const Word &word = words.at(i);
+        if (!word.joined)
+            continue;
+        for (const Fusion &fusion : fusions()) {
+            if (word.folded == fusion.preposition && words.at(i + 1).folded == fusion.article
+                && vocabulary.contains(fusion.shortForm) && fusionFits(fusion, text, words, i + 2, word.start, false)) {
+                const qsizetype end = words.at(i + 1).end;
+                const QStringView original = QStringView(text).mid(word.start, end - word.start);
+                sites.append({word.start, end, {cased(fusion.shortForm, original, QLatin1Char('\''))}});
+            }
+        }
     }
     return sites;
 }
@@ -422,9 +767,12 @@ QStringList withSites(const QString &text, const QList<Site> &sites)
 
 } // namespace
 
-QStringList contractionForms(const QString &variant, const QString &answer)
+QStringList contractionForms(const QString &variant, const QString &answer, const QString &language)
 {
-    const QSet<QString> vocabulary = answerVocabulary(answer);
+    const bool german = language == QLatin1String("de");
+    if (german && !mayFuse(variant, answer))
+        return {};
+    const QSet<QString> vocabulary = answerVocabulary(answer, german);
     const QChar apostrophe = variant.contains(QChar(0x2019)) ? QChar(0x2019) : QLatin1Char('\'');
     QStringList forms;
     const auto add = [&forms, &variant](const QString &form) {
@@ -432,10 +780,13 @@ QStringList contractionForms(const QString &variant, const QString &answer)
             forms.append(form);
     };
     // Spelt out first, then contracted, so that "It isn't" also reaches "It's not".
-    const QStringList expanded = QStringList{variant} + withSites(variant, expansionSites(variant, vocabulary, apostrophe));
+    const QList<Site> expansions =
+        german ? fusionExpansionSites(variant, vocabulary) : expansionSites(variant, vocabulary, apostrophe);
+    const QStringList expanded = QStringList{variant} + withSites(variant, expansions);
     for (const QString &text : expanded) {
         add(text);
-        for (const QString &form : withSites(text, contractionSites(text, vocabulary, apostrophe)))
+        const QList<Site> sites = german ? fusionSites(text, vocabulary) : contractionSites(text, vocabulary, apostrophe);
+        for (const QString &form : withSites(text, sites))
             add(form);
     }
     return forms;

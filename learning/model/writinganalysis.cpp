@@ -387,10 +387,10 @@ QStringList answerVariants(const QJsonObject &exercise, const QString &answer, c
         }
     }
     // An English contraction and its full form are one answer, whichever of
-    // them the lesson spelt.
-    if (language == QLatin1String("en")) {
+    // them the lesson spelt, and so are "im" and "in dem".
+    if (language == QLatin1String("en") || language == QLatin1String("de")) {
         for (const QString &variant : std::as_const(contracting)) {
-            for (const QString &form : contractionForms(variant, answer)) {
+            for (const QString &form : contractionForms(variant, answer, language)) {
                 if (!variants.contains(form))
                     variants.append(form);
             }

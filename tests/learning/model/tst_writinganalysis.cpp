@@ -379,6 +379,68 @@ private slots:
             issue(QStringLiteral("word_choice"), QStringLiteral("\U0001F622"), QStringLiteral("\U0001F600")));
         row("another number", "en", "Room 5, please", "Room 6, please", false,
             issue(QStringLiteral("word_choice"), QStringLiteral("6"), QStringLiteral("5")));
+        // A German preposition and its article, fused or whole, both ways.
+        row("im spelt out", "de", "Ich wohne im Haus.", "Ich wohne in dem Haus.", true);
+        row("in dem fused", "de", "Ich wohne in dem Haus.", "Ich wohne im Haus.", true);
+        row("am spelt out", "de", "Wir arbeiten am Montag.", "Wir arbeiten an dem Montag.", true);
+        row("ins spelt out", "de", "Ich gehe ins Kino.", "Ich gehe in das Kino.", true);
+        row("ans spelt out", "de", "Wir fahren ans Meer.", "Wir fahren an das Meer.", true);
+        row("zum spelt out", "de", "Ich gehe zum Arzt.", "Ich gehe zu dem Arzt.", true);
+        row("zu dem fused", "de", "Ich gehe zu dem Arzt.", "Ich gehe zum Arzt.", true);
+        row("zur spelt out", "de", "Ich gehe zur Schule.", "Ich gehe zu der Schule.", true);
+        row("beim spelt out", "de", "Wir reden beim Essen.", "Wir reden bei dem Essen.", true);
+        row("vom spelt out", "de", "Er kommt vom Bahnhof.", "Er kommt von dem Bahnhof.", true);
+        row("fused form at the start", "de", "Im Garten stehen B\u00e4ume.", "In dem Garten stehen B\u00e4ume.", true);
+        row("fused form before an adjective", "de", "Wir schwimmen im kleinen See.", "Wir schwimmen in dem kleinen See.", true);
+        row("whole form before an adjective", "de", "Er wohnt in dem gro\u00dfen Haus.", "Er wohnt im gro\u00dfen Haus.", true);
+        row("the end of a street", "de", "Das Hotel ist am Ende der Stra\u00dfe.", "Das Hotel ist an dem Ende der Stra\u00dfe.", true);
+        row("in der for im", "de", "Ich wohne im Haus.", "Ich wohne in der Haus.", false);
+        row("in die for im", "de", "Ich wohne im Haus.", "Ich wohne in die Haus.", false);
+        row("in den for ins", "de", "Ich gehe ins Kino.", "Ich gehe in den Kino.", false);
+        row("an dem for ans", "de", "Wir fahren ans Meer.", "Wir fahren an dem Meer.", false);
+        row("zu die for zur", "de", "Ich gehe zur Schule.", "Ich gehe zu die Schule.", false);
+        row("im for in den", "de", "Wir gehen in den Park.", "Wir gehen im Park.", false);
+        row("a relative pronoun stays whole", "de", "Das ist das Haus, in dem ich wohne.", "Das ist das Haus, im ich wohne.", false);
+        row("a relative pronoun before a name stays whole", "de", "Das ist der Tag, an dem Anna kam.", "Das ist der Tag, am Anna kam.", false);
+        row("an article pointing to a relative clause stays whole", "de", "Er wohnt in dem Haus, in dem ich wohne.",
+            "Er wohnt im Haus, in dem ich wohne.", false);
+        row("zum Beispiel is set", "de", "Ich mag Obst, zum Beispiel \u00c4pfel.", "Ich mag Obst, zu dem Beispiel \u00c4pfel.", false);
+        row("zum ersten Mal is set", "de", "Ich bin zum ersten Mal hier.", "Ich bin zu dem ersten Mal hier.", false);
+        row("im Moment is now", "de", "Im Moment bin ich m\u00fcde.", "In dem Moment bin ich m\u00fcde.", false);
+        row("am Ende is finally", "de", "Am Ende war er m\u00fcde.", "An dem Ende war er m\u00fcde.", false);
+        row("am besten has no article", "de", "Am besten fahren wir mit dem Zug.", "An dem besten fahren wir mit dem Zug.", false);
+        row("am liebsten has no article", "de", "Ich esse am liebsten Kuchen.", "Ich esse an dem liebsten Kuchen.", false);
+        // A noun's 's is "is" or "has" as a pronoun's is, and an owner's 's stays.
+        row("a noun's is contracted", "en", "The coffee is strong.", "The coffee's strong.", true);
+        row("a noun's is contracted before a time", "en", "Our flight is on Friday.", "Our flight's on Friday.", true);
+        row("a noun's is contracted with a typographic apostrophe", "en", "My name is Anna.", "My name\u2019s Anna.", true);
+        row("a name's is contracted", "en-US", "Tom is here.", "Tom's here.", true);
+        row("a name's 's spelt out", "en-US", "Tom's here.", "Tom is here.", true);
+        row("a noun's has contracted", "en", "The train has left.", "The train's left.", true);
+        row("a noun's 's spelt out as has", "en", "The train's left.", "The train has left.", true);
+        row("a noun's 's spelt out before an adjective", "en", "The train's late.", "The train is late.", true);
+        row("a noun's 's spelt out before a comparison", "en", "My brother's taller than me.", "My brother is taller than me.", true);
+        row("a noun's 's spelt out before a determiner", "en", "Anna's a teacher.", "Anna is a teacher.", true);
+        row("a noun's 's before not as isn't", "en", "The coffee's not strong.", "The coffee isn't strong.", true);
+        row("a noun's 's spelt out before a verb in -ing", "en", "The coffee's getting cold.", "The coffee is getting cold.", true);
+        row("a noun's 's spelt out before an age", "en", "My sister's 12.", "My sister is 12.", true);
+        row("a noun's 's spelt out before a name", "en", "My name's Anna.", "My name is Anna.", true);
+        row("an owner before a named thing", "en", "Tom's English teacher is nice.", "Tom is English teacher is nice.", false);
+        row("an owner before a thing in -ing", "en", "Tom's painting is nice.", "Tom is painting is nice.", false);
+        row("an owner before an adjective and the thing", "en", "Tom's new car is red.", "Tom is new car is red.", false);
+        row("a noun's 's before late is no has", "en", "The train's late.", "The train has late.", false,
+            issue(QStringLiteral("word_choice"), QStringLiteral("has"), QStringLiteral("is")));
+        row("a noun's 's before been is no is", "en", "The train's been late.", "The train is been late.", false);
+        row("a name's 's before here is no has", "en", "Tom's here.", "Tom has here.", false);
+        row("a noun's has as a main verb", "en", "Tom has a car.", "Tom's a car.", false);
+        row("an owner before the thing owned", "en", "The coffee's taste is strong.", "The coffee is taste is strong.", false);
+        row("an owner at a clause's end", "en", "This is Tom's.", "This is Tom is.", false);
+        row("an owner's place", "en", "We meet at Tom's on Friday.", "We meet at Tom is on Friday.", false);
+        row("a plural for a noun's 's", "en", "The coffees are strong.", "The coffee's strong.", false);
+        row("no noun's 's at a clause's end", "en", "Yes, Tom is.", "Yes, Tom's.", false);
+        row("no noun's 's after a hissing sound", "en", "The bus is late.", "The bus's late.", false);
+        row("no 's after this", "en", "This is a banana.", "This's a banana.", false);
+        row("no 's after a question's noun", "en", "What time is it?", "What time's it?", false);
     }
     void judgesTypedAnswers()
     {
