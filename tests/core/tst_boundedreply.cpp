@@ -696,6 +696,62 @@ private slots:
         QVERIFY2(server.acceptedConnections() <= 6, qPrintable(QString::number(server.acceptedConnections())));
     }
 
+    // A request is answered at once while others wait for their heads: on
+    // plain HTTP it opens a connection of its own rather than waiting to learn
+    // whether a busy one multiplexes, and one manager's six waiting requests
+    // leave another manager's connections alone, as Qt keeps a pool per manager.
+    void requestIsNotHeldByOthersWaiting_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<int>("waiting");
+        QTest::addColumn<bool>("sameManager");
+        QTest::addRow("plain HTTP, one waiting on the same manager") << false << 1 << true;
+        QTest::addRow("HTTPS, one waiting on the same manager") << true << 1 << true;
+        QTest::addRow("plain HTTP, six waiting on another manager") << false << 6 << false;
+        QTest::addRow("HTTPS over HTTP/1.1, six waiting on another manager") << true << 6 << false;
+    }
+
+    void requestIsNotHeldByOthersWaiting()
+    {
+        QFETCH(bool, tls);
+        QFETCH(int, waiting);
+        QFETCH(bool, sameManager);
+        QTemporaryDir folder;
+        TestSupport::TlsIdentity identity;
+        TestServer server;
+        if (tls) {
+            identity = TestSupport::makeTlsIdentity(folder.path());
+            QVERIFY(server.listenTls(identity.server));
+        } else {
+            QVERIFY(server.listen());
+        }
+        Response slow = Response::json(200, "{\"slow\":true}");
+        slow.headDelayMs = 120000;
+        for (int i = 0; i < waiting; ++i)
+            server.enqueue(slow);
+        server.enqueue(Response::json(200, "{\"n\":1}"));
+        const auto request = [&](const QString &path) {
+            QNetworkRequest request(server.url(path));
+            if (tls)
+                request.setSslConfiguration(identity.client);
+            return request;
+        };
+        QNetworkAccessManager network;
+        QNetworkAccessManager other;
+        QSignalSpy received(&server, &TestServer::requestReceived);
+        std::vector<std::unique_ptr<QNetworkReply>> held;
+        for (int i = 0; i < waiting; ++i)
+            held.emplace_back(BoundedReply::get(network, request("/slow"), 65536));
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), waiting, 20000);
+
+        std::unique_ptr<QNetworkReply> reply(BoundedReply::get(sameManager ? network : other, request("/next"), 65536));
+        QCOMPARE(fetch(reply.get()), QByteArray("{\"n\":1}"));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(server.requests().last().path, QByteArray("/next"));
+        for (const auto &waiter : held)
+            QVERIFY(!waiter->isFinished());
+    }
+
     // A slot may delete the reply whose signal it serves, as Qt's reply allows:
     // what the transfer had left to tell finds no reply, and the thread's
     // transport goes on serving.
