@@ -425,7 +425,9 @@ CurlReply::CurlReply(QNetworkAccessManager::Operation operation, const QNetworkR
     setRequest(request);
     setUrl(request.url());
     setOperation(operation);
-    QNetworkReply::open(QIODevice::ReadOnly);
+    // Unbuffered: QIODevice reads no further ahead than its caller asks, so
+    // that every read comes here and makes its room at once.
+    QNetworkReply::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     // Only the body and the upload count as progress: neither a head sent a
     // byte at a time nor a flood of interim heads holds the time-out open.
     m_timeout.setSingleShot(true);
@@ -718,25 +720,13 @@ size_t CurlReply::onWrite(char *data, size_t size, size_t count, void *self)
         reply->stopAtHead(ProtocolFailure, QStringLiteral("The answer's content encoding is not supported"));
         return 0;
     }
-    if (reply->m_decoder)
-        return reply->takeEncoded(data, bytes);
-    if (reply->room() <= 0) {
-        reply->m_paused = true;
-        return CURL_WRITEFUNC_PAUSE;
-    }
-    // What the caller read goes first, so the buffer holds no more than the bound.
-    reply->m_out.remove(0, std::exchange(reply->m_outPos, 0));
-    reply->m_out.append(data, bytes);
-    reply->m_received += bytes;
-    if (reply->m_timeout.interval() > 0)
-        reply->m_timeout.start();
-    reply->m_multi->markDirty(reply);
-    return size_t(bytes);
+    return reply->takeEncoded(data, bytes);
 }
 
-// Encoded bytes from libcurl, decoded into the room the reader left. What
-// doesn't fit waits here (one write of libcurl's at most); until it is
-// decoded, libcurl keeps the next write itself, paused.
+// Bytes as sent from libcurl, decoded (or, with no encoding, copied) into
+// the room the reader left. What doesn't fit waits here (one write of
+// libcurl's at most); until it is taken, libcurl keeps the next write
+// itself, paused.
 size_t CurlReply::takeEncoded(const char *data, qsizetype bytes)
 {
     decodeHeld();
@@ -755,18 +745,24 @@ size_t CurlReply::takeEncoded(const char *data, qsizetype bytes)
     return CURL_WRITEFUNC_PAUSE;
 }
 
-// Decodes what is held into the room the reader left; a broken stream or one
-// that expands too far sets the error the transfer ends with.
+// Decodes (or copies) what is held into the room the reader left; a broken
+// stream or one that expands too far sets the error the transfer ends with.
 void CurlReply::decodeHeld()
 {
-    if (!m_decoder)
-        return;
     const qint64 before = m_received;
     while (m_stopCode == NoError && backlog()) {
         const qint64 space = qMin(room(), decodeStep);
         if (space <= 0)
             break;
+        // What the caller read goes first, so the buffer holds no more than the bound.
         m_out.remove(0, std::exchange(m_outPos, 0));
+        if (!m_decoder) {
+            const qsizetype bytes = qsizetype(qMin(space, qint64(m_encoded.size())));
+            m_out.append(m_encoded.constData(), bytes);
+            m_encoded.remove(0, bytes);
+            m_received += bytes;
+            continue;
+        }
         const qsizetype start = m_out.size();
         m_out.resize(start + qsizetype(space));
         const ContentDecoder::Step step =
@@ -790,10 +786,10 @@ void CurlReply::decodeHeld()
         m_multi->markDirty(this);
 }
 
-// Encoded bytes wait to be decoded, or the decoder holds output for want of room.
+// Bytes wait to be taken, or the decoder holds output for want of room.
 bool CurlReply::backlog() const
 {
-    return m_decoder && (!m_encoded.isEmpty() || m_decoder->state() == ContentDecoder::State::NeedsRoom);
+    return !m_encoded.isEmpty() || (m_decoder && m_decoder->state() == ContentDecoder::State::NeedsRoom);
 }
 
 // The transfer is over and the body may still wait for room: the reply ends
@@ -869,11 +865,22 @@ bool CurlReply::deliver()
         if (!alive)
             return false;
     }
+    // What the slots took from the device's own buffer (peeked bytes read
+    // again, say) came by no call here, and made room too.
+    queueResume();
     return true;
 }
 
 void CurlReply::transferDone(CURLcode result)
 {
+    // A body sent as it is ends here: what waits for room is the last write
+    // of libcurl's at most, and is the caller's now, whatever the outcome.
+    if (!m_decoder && !m_encoded.isEmpty()) {
+        m_out.remove(0, std::exchange(m_outPos, 0));
+        m_out += m_encoded;
+        m_received += m_encoded.size();
+        m_encoded.clear();
+    }
     if (!deliver() || m_done)
         return;
     long connectStatus = 0;
@@ -959,17 +966,19 @@ qint64 CurlReply::heldBytes() const
 
 qint64 CurlReply::readData(char *data, qint64 maxSize)
 {
-    const qint64 count = qMin(maxSize, qint64(m_out.size() - m_outPos));
-    if (count <= 0)
-        return m_done ? -1 : 0;
-    std::memcpy(data, m_out.constData() + m_outPos, size_t(count));
-    m_outPos += count;
+    const qint64 count = qMax(qint64(0), qMin(maxSize, qint64(m_out.size() - m_outPos)));
+    if (count > 0) {
+        std::memcpy(data, m_out.constData() + m_outPos, size_t(count));
+        m_outPos += count;
+    }
     if (m_outPos == m_out.size()) {
         m_out.clear();
         m_outPos = 0;
     }
+    // Also when nothing is left: QIODevice calls with no room to say that
+    // its own buffer ran dry.
     queueResume();
-    return count;
+    return count == 0 && m_done ? -1 : count;
 }
 
 // The answer is in (or all of it that matters): the status decides the error.

@@ -98,7 +98,7 @@ private:
     qsizetype m_outPos = 0;
     std::unique_ptr<ContentDecoder> m_decoder;
     bool m_unknownEncoding = false;
-    QByteArray m_encoded; // taken from libcurl, not yet decoded for want of room
+    QByteArray m_encoded; // taken from libcurl, not yet decoded (or copied) for want of room
     bool m_bodyEnded = false; // libcurl is done; what it gave waits to be decoded
     qint64 m_received = 0;
     qint64 m_receivedReported = 0;
