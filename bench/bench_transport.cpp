@@ -1,8 +1,9 @@
 // Our transport (libcurl through BoundedReply) against Qt's own
 // QNetworkAccessManager, in one run: 20 streamed POSTs in a row to one local
-// TLS server behind a relay that delays each direction by 20 ms. Prints the
-// median time to the first body byte, the total time, and their ratios (ours
-// over Qt's). Then, for both: a host that only a proxy named in https_proxy
+// TLS server behind a relay that delays each direction by 20 ms, a relay of
+// its own for each round, so that both sides start on a fresh connection.
+// Prints the median time to the first body byte, the total time, and their
+// ratios (ours over Qt's). Then, for both: a host that only a proxy named in https_proxy
 // can reach, how many connections five requests in a row open, how long a
 // dripped head or a flood of 1xx heads holds a request with a 1 s transfer
 // time-out, and the peak memory of an endless 401 answer.
@@ -320,14 +321,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the TLS server did not start\n");
         return 1;
     }
-    DelayRelay relay(quint16(server.url().port()), std::chrono::milliseconds(20));
-    QUrl address = server.url(QStringLiteral("/api/translate"));
-    address.setPort(relay.port());
-
     std::vector<double> oursFirst, qtFirst, oursTotal, qtTotal;
     for (int round = 0; round < rounds; ++round) {
         // Alternating, so that neither side always runs on a warmer machine.
         for (const bool ours : {round % 2 == 0, round % 2 != 0}) {
+            // A port no connection has gone to yet: ours would otherwise reuse
+            // the one an earlier round's manager left.
+            DelayRelay relay(quint16(server.url().port()), std::chrono::milliseconds(20));
+            QUrl address = server.url(QStringLiteral("/api/translate"));
+            address.setPort(relay.port());
             const Timing timing = run(server, address, identity.client, ours);
             (ours ? oursFirst : qtFirst).push_back(Bench::median(timing.firstByte));
             (ours ? oursTotal : qtTotal).push_back(timing.total);

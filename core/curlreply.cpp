@@ -177,32 +177,15 @@ void initialiseCurl()
 
 } // namespace
 
-// The calling thread's multi handle, driven by Qt's event loop: a socket
-// notifier per socket libcurl watches and one timer for its time-outs. All
-// transfers of a thread share it, and with it their connections.
-class CurlMulti : public QObject
+// A multi handle driven by Qt's event loop: a socket notifier per socket
+// libcurl watches and one timer for its time-outs. Its transfers share its
+// connections, and no more than six of them to one host.
+class CurlMulti : public QObject, public std::enable_shared_from_this<CurlMulti>
 {
 public:
-    static CurlMulti *local()
+    explicit CurlMulti(std::shared_ptr<CURLSH> share)
+        : m_share(std::move(share))
     {
-        thread_local std::unique_ptr<CurlMulti> multi;
-        thread_local bool gone = false;
-        struct Mark
-        {
-            bool &gone;
-            ~Mark() { gone = true; }
-        };
-        thread_local Mark mark{gone};
-        if (gone)
-            return nullptr;
-        if (!multi)
-            multi = std::make_unique<CurlMulti>();
-        return multi.get();
-    }
-
-    CurlMulti()
-    {
-        initialiseCurl();
         m_multi = curl_multi_init();
         curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlMulti::onSocket);
         curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
@@ -210,8 +193,8 @@ public:
         curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
         // As many connections to one host as Qt opens; more requests wait for one.
         curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
+        m_timer->setSingleShot(true);
+        QObject::connect(m_timer.get(), &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
     }
 
     ~CurlMulti() override
@@ -220,9 +203,20 @@ public:
         curl_multi_cleanup(m_multi);
     }
 
-    void add(CURL *easy) { curl_multi_add_handle(m_multi, easy); }
+    CURLSH *share() const { return m_share.get(); }
+    bool idle() const { return m_transfers == 0; }
 
-    void remove(CURL *easy) { curl_multi_remove_handle(m_multi, easy); }
+    void add(CURL *easy)
+    {
+        curl_multi_add_handle(m_multi, easy);
+        ++m_transfers;
+    }
+
+    void remove(CURL *easy)
+    {
+        curl_multi_remove_handle(m_multi, easy);
+        --m_transfers;
+    }
 
     // Something a callback gathered waits to be told outside libcurl.
     void markDirty(CurlReply *reply)
@@ -236,6 +230,8 @@ public:
     // After a call into libcurl from outside its loop (a pause lifted).
     void settle()
     {
+        // A slot may delete the last reply and the manager that held this.
+        const std::shared_ptr<CurlMulti> keep = shared_from_this();
         QList<QPair<QPointer<CurlReply>, CURLcode>> done;
         int left = 0;
         while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
@@ -259,21 +255,28 @@ public:
     }
 
 private:
+    // A notifier or the timer may be the one whose signal is running now.
+    static void dispose(QObject *object)
+    {
+        if (auto *notifier = qobject_cast<QSocketNotifier *>(object))
+            notifier->setEnabled(false);
+        else if (auto *timer = qobject_cast<QTimer *>(object))
+            timer->stop();
+        object->deleteLater();
+    }
+
+    template<typename T>
+    using Disposed = std::unique_ptr<T, void (*)(QObject *)>;
+
     struct Watch
     {
-        std::unique_ptr<QSocketNotifier, void (*)(QSocketNotifier *)> read{nullptr, &dispose};
-        std::unique_ptr<QSocketNotifier, void (*)(QSocketNotifier *)> write{nullptr, &dispose};
+        Disposed<QSocketNotifier> read{nullptr, &dispose};
+        Disposed<QSocketNotifier> write{nullptr, &dispose};
     };
-
-    // A notifier may be the one whose signal is running now.
-    static void dispose(QSocketNotifier *notifier)
-    {
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-    }
 
     void drive(curl_socket_t socket, int events)
     {
+        const std::shared_ptr<CurlMulti> keep = shared_from_this();
         int running = 0;
         curl_multi_socket_action(m_multi, socket, events, &running);
         settle();
@@ -312,18 +315,87 @@ private:
     {
         auto *multi = static_cast<CurlMulti *>(self);
         if (timeoutMs < 0)
-            multi->m_timer.stop();
+            multi->m_timer->stop();
         else
-            multi->m_timer.start(int(qMin(timeoutMs, long(INT_MAX))));
+            multi->m_timer->start(int(qMin(timeoutMs, long(INT_MAX))));
         return 0;
     }
 
+    std::shared_ptr<CURLSH> m_share;
     CURLM *m_multi = nullptr;
-    QTimer m_timer;
+    Disposed<QTimer> m_timer{new QTimer, &dispose};
     std::unordered_map<curl_socket_t, Watch> m_watches;
     QList<QPointer<CurlReply>> m_dirty;
+    int m_transfers = 0;
     bool m_closing = false;
 };
+
+namespace {
+
+// The calling thread's multi handles, one for each manager, so that each
+// manager has connections and a cap of six per host of its own, as Qt's do
+// and as the clients expect. A manager that goes leaves its idle connections
+// to the next manager made, as one client made after another reuses the
+// connection that one left. The DNS cache is the thread's.
+class CurlThread : public QObject
+{
+public:
+    static CurlThread *local()
+    {
+        thread_local std::unique_ptr<CurlThread> thread;
+        thread_local bool gone = false;
+        struct Mark
+        {
+            bool &gone;
+            ~Mark() { gone = true; }
+        };
+        thread_local Mark mark{gone};
+        if (gone)
+            return nullptr;
+        if (!thread)
+            thread = std::make_unique<CurlThread>();
+        return thread.get();
+    }
+
+    CurlThread()
+    {
+        initialiseCurl();
+        m_share.reset(curl_share_init(), &curl_share_cleanup);
+        curl_share_setopt(m_share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    }
+
+    std::shared_ptr<CurlMulti> multi(QNetworkAccessManager *manager)
+    {
+        const auto found = m_multis.find(manager);
+        if (found != m_multis.end())
+            return found->second;
+        std::shared_ptr<CurlMulti> multi = m_spare ? std::exchange(m_spare, {}) : std::make_shared<CurlMulti>(m_share);
+        m_multis.emplace(manager, multi);
+        if (manager)
+            QObject::connect(manager, &QObject::destroyed, this, [this, manager] { retire(manager); });
+        return multi;
+    }
+
+private:
+    void retire(QObject *manager)
+    {
+        const auto found = m_multis.find(manager);
+        if (found == m_multis.end())
+            return;
+        std::shared_ptr<CurlMulti> multi = std::move(found->second);
+        m_multis.erase(found);
+        // One still carrying a transfer (a reply that outlived its manager)
+        // goes with its last reply.
+        if (multi->idle())
+            m_spare = std::move(multi);
+    }
+
+    std::shared_ptr<CURLSH> m_share;
+    std::unordered_map<QObject *, std::shared_ptr<CurlMulti>> m_multis;
+    std::shared_ptr<CurlMulti> m_spare;
+};
+
+} // namespace
 
 CurlReply::CurlReply(QNetworkAccessManager::Operation operation, const QNetworkRequest &request, QByteArray body,
                      QNetworkAccessManager *manager)
@@ -353,7 +425,9 @@ CurlReply::CurlReply(QNetworkAccessManager::Operation operation, const QNetworkR
     setRequest(request);
     setUrl(request.url());
     setOperation(operation);
-    QNetworkReply::open(QIODevice::ReadOnly);
+    // Unbuffered: QIODevice reads no further ahead than its caller asks, so
+    // that every read comes here and makes its room at once.
+    QNetworkReply::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     // Only the body and the upload count as progress: neither a head sent a
     // byte at a time nor a flood of interim heads holds the time-out open.
     m_timeout.setSingleShot(true);
@@ -375,18 +449,21 @@ void CurlReply::start()
 {
     if (m_done)
         return;
-    CurlMulti *multi = CurlMulti::local();
+    CurlThread *thread = CurlThread::local();
     const QString scheme = url().scheme();
-    if (!multi || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+    if (!thread || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
         fail(ProtocolUnknownError, QStringLiteral("Protocol \"%1\" is unknown").arg(scheme));
         return;
     }
+    std::shared_ptr<CurlMulti> multi = thread->multi(m_manager);
     m_easy = curl_easy_init();
     if (!m_easy || !configure()) {
         fail(UnknownNetworkError, QStringLiteral("The request could not be prepared"));
         return;
     }
-    multi->add(m_easy);
+    curl_easy_setopt(m_easy, CURLOPT_SHARE, multi->share());
+    m_multi = std::move(multi);
+    m_multi->add(m_easy);
 }
 
 bool CurlReply::configure()
@@ -405,8 +482,11 @@ bool CurlReply::configure()
     // past any bound, while the transfer is paused.
     curl_easy_setopt(m_easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
     // Waits for a connection under way to tell whether it multiplexes, rather
-    // than opening one more.
-    curl_easy_setopt(m_easy, CURLOPT_PIPEWAIT, 1L);
+    // than opening one more. Only TLS may choose HTTP/2 (by ALPN), and knows
+    // once its handshake is done; a plain connection never will, so a plain
+    // request would wait for another's answer.
+    if (url().scheme() == QLatin1String("https"))
+        curl_easy_setopt(m_easy, CURLOPT_PIPEWAIT, 1L);
     curl_easy_setopt(m_easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &CurlReply::onHeader);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
@@ -554,7 +634,7 @@ bool CurlReply::endOfHead()
     }
     m_headReady = true;
     prepareDecoding();
-    CurlMulti::local()->markDirty(this);
+    m_multi->markDirty(this);
     // Its body is of no use to anyone and may never end.
     if (m_status == 401 || m_status == 407) {
         stopAtHead(NoError, QString());
@@ -640,25 +720,13 @@ size_t CurlReply::onWrite(char *data, size_t size, size_t count, void *self)
         reply->stopAtHead(ProtocolFailure, QStringLiteral("The answer's content encoding is not supported"));
         return 0;
     }
-    if (reply->m_decoder)
-        return reply->takeEncoded(data, bytes);
-    if (reply->room() <= 0) {
-        reply->m_paused = true;
-        return CURL_WRITEFUNC_PAUSE;
-    }
-    // What the caller read goes first, so the buffer holds no more than the bound.
-    reply->m_out.remove(0, std::exchange(reply->m_outPos, 0));
-    reply->m_out.append(data, bytes);
-    reply->m_received += bytes;
-    if (reply->m_timeout.interval() > 0)
-        reply->m_timeout.start();
-    CurlMulti::local()->markDirty(reply);
-    return size_t(bytes);
+    return reply->takeEncoded(data, bytes);
 }
 
-// Encoded bytes from libcurl, decoded into the room the reader left. What
-// doesn't fit waits here (one write of libcurl's at most); until it is
-// decoded, libcurl keeps the next write itself, paused.
+// Bytes as sent from libcurl, decoded (or, with no encoding, copied) into
+// the room the reader left. What doesn't fit waits here (one write of
+// libcurl's at most); until it is taken, libcurl keeps the next write
+// itself, paused.
 size_t CurlReply::takeEncoded(const char *data, qsizetype bytes)
 {
     decodeHeld();
@@ -677,18 +745,24 @@ size_t CurlReply::takeEncoded(const char *data, qsizetype bytes)
     return CURL_WRITEFUNC_PAUSE;
 }
 
-// Decodes what is held into the room the reader left; a broken stream or one
-// that expands too far sets the error the transfer ends with.
+// Decodes (or copies) what is held into the room the reader left; a broken
+// stream or one that expands too far sets the error the transfer ends with.
 void CurlReply::decodeHeld()
 {
-    if (!m_decoder)
-        return;
     const qint64 before = m_received;
     while (m_stopCode == NoError && backlog()) {
         const qint64 space = qMin(room(), decodeStep);
         if (space <= 0)
             break;
+        // What the caller read goes first, so the buffer holds no more than the bound.
         m_out.remove(0, std::exchange(m_outPos, 0));
+        if (!m_decoder) {
+            const qsizetype bytes = qsizetype(qMin(space, qint64(m_encoded.size())));
+            m_out.append(m_encoded.constData(), bytes);
+            m_encoded.remove(0, bytes);
+            m_received += bytes;
+            continue;
+        }
         const qsizetype start = m_out.size();
         m_out.resize(start + qsizetype(space));
         const ContentDecoder::Step step =
@@ -709,13 +783,13 @@ void CurlReply::decodeHeld()
             break;
     }
     if (m_received > before)
-        CurlMulti::local()->markDirty(this);
+        m_multi->markDirty(this);
 }
 
-// Encoded bytes wait to be decoded, or the decoder holds output for want of room.
+// Bytes wait to be taken, or the decoder holds output for want of room.
 bool CurlReply::backlog() const
 {
-    return m_decoder && (!m_encoded.isEmpty() || m_decoder->state() == ContentDecoder::State::NeedsRoom);
+    return !m_encoded.isEmpty() || (m_decoder && m_decoder->state() == ContentDecoder::State::NeedsRoom);
 }
 
 // The transfer is over and the body may still wait for room: the reply ends
@@ -744,7 +818,7 @@ int CurlReply::onProgress(void *self, curl_off_t, curl_off_t, curl_off_t, curl_o
         reply->m_uploaded = uploaded;
         if (reply->m_timeout.interval() > 0)
             reply->m_timeout.start();
-        CurlMulti::local()->markDirty(reply);
+        reply->m_multi->markDirty(reply);
     }
     return 0;
 }
@@ -791,11 +865,22 @@ bool CurlReply::deliver()
         if (!alive)
             return false;
     }
+    // What the slots took from the device's own buffer (peeked bytes read
+    // again, say) came by no call here, and made room too.
+    queueResume();
     return true;
 }
 
 void CurlReply::transferDone(CURLcode result)
 {
+    // A body sent as it is ends here: what waits for room is the last write
+    // of libcurl's at most, and is the caller's now, whatever the outcome.
+    if (!m_decoder && !m_encoded.isEmpty()) {
+        m_out.remove(0, std::exchange(m_outPos, 0));
+        m_out += m_encoded;
+        m_received += m_encoded.size();
+        m_encoded.clear();
+    }
     if (!deliver() || m_done)
         return;
     long connectStatus = 0;
@@ -855,14 +940,12 @@ void CurlReply::resume()
         return;
     }
     if (!m_paused || !m_easy || backlog()) {
-        if (CurlMulti *multi = CurlMulti::local())
-            multi->settle();
+        m_multi->settle();
         return;
     }
     m_paused = false;
     curl_easy_pause(m_easy, CURLPAUSE_CONT);
-    if (CurlMulti *multi = CurlMulti::local())
-        multi->settle();
+    m_multi->settle();
 }
 
 void CurlReply::ignoreSslErrors()
@@ -883,17 +966,19 @@ qint64 CurlReply::heldBytes() const
 
 qint64 CurlReply::readData(char *data, qint64 maxSize)
 {
-    const qint64 count = qMin(maxSize, qint64(m_out.size() - m_outPos));
-    if (count <= 0)
-        return m_done ? -1 : 0;
-    std::memcpy(data, m_out.constData() + m_outPos, size_t(count));
-    m_outPos += count;
+    const qint64 count = qMax(qint64(0), qMin(maxSize, qint64(m_out.size() - m_outPos)));
+    if (count > 0) {
+        std::memcpy(data, m_out.constData() + m_outPos, size_t(count));
+        m_outPos += count;
+    }
     if (m_outPos == m_out.size()) {
         m_out.clear();
         m_outPos = 0;
     }
+    // Also when nothing is left: QIODevice calls with no room to say that
+    // its own buffer ran dry.
     queueResume();
-    return count;
+    return count == 0 && m_done ? -1 : count;
 }
 
 // The answer is in (or all of it that matters): the status decides the error.
@@ -935,8 +1020,9 @@ void CurlReply::release()
 {
     m_timeout.stop();
     if (m_easy) {
-        if (CurlMulti *multi = CurlMulti::local())
-            multi->remove(m_easy);
+        // Not yet on a multi handle if it could not be prepared.
+        if (m_multi)
+            m_multi->remove(m_easy);
         curl_easy_cleanup(m_easy);
         m_easy = nullptr;
     }

@@ -13,10 +13,11 @@
 #include <memory>
 
 class ContentDecoder;
+class CurlMulti;
 
-// A QNetworkReply carried by libcurl, on the calling thread's shared multi
-// handle, so that requests reuse connections and negotiate HTTP/2. It reads
-// no further ahead of the caller than the read buffer size (the transfer is
+// A QNetworkReply carried by libcurl, on its manager's multi handle, so that
+// the manager's requests reuse connections and negotiate HTTP/2. It reads no
+// further ahead of the caller than the read buffer size (the transfer is
 // paused while the buffer is full), stops a 401 or 407 answer at its head,
 // never follows a redirect, and ends with Qt's error codes and signal order.
 // A compressed body is decoded here rather than by libcurl, no further than
@@ -41,7 +42,7 @@ public:
     // buffer bounds, plus at most one write of libcurl's).
     qint64 heldBytes() const;
 
-    // Called by the thread's multi handle, outside libcurl's callbacks.
+    // Called by the multi handle, outside libcurl's callbacks.
     bool deliver();
     void transferDone(CURLcode result);
 
@@ -76,6 +77,7 @@ private:
     QByteArray m_method;
     QByteArray m_body;
     QPointer<QNetworkAccessManager> m_manager;
+    std::shared_ptr<CurlMulti> m_multi; // from the start on
     CURL *m_easy = nullptr;
     curl_slist *m_headers = nullptr;
     QByteArray m_caBundle;
@@ -96,7 +98,7 @@ private:
     qsizetype m_outPos = 0;
     std::unique_ptr<ContentDecoder> m_decoder;
     bool m_unknownEncoding = false;
-    QByteArray m_encoded; // taken from libcurl, not yet decoded for want of room
+    QByteArray m_encoded; // taken from libcurl, not yet decoded (or copied) for want of room
     bool m_bodyEnded = false; // libcurl is done; what it gave waits to be decoded
     qint64 m_received = 0;
     qint64 m_receivedReported = 0;

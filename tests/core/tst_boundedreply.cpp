@@ -696,6 +696,119 @@ private slots:
         QVERIFY2(server.acceptedConnections() <= 6, qPrintable(QString::number(server.acceptedConnections())));
     }
 
+    // A request is answered at once while others wait for their heads: on
+    // plain HTTP it opens a connection of its own rather than waiting to learn
+    // whether a busy one multiplexes, and one manager's six waiting requests
+    // leave another manager's connections alone, as Qt keeps a pool per manager.
+    void requestIsNotHeldByOthersWaiting_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<int>("waiting");
+        QTest::addColumn<bool>("sameManager");
+        QTest::addRow("plain HTTP, one waiting on the same manager") << false << 1 << true;
+        QTest::addRow("HTTPS, one waiting on the same manager") << true << 1 << true;
+        QTest::addRow("plain HTTP, six waiting on another manager") << false << 6 << false;
+        QTest::addRow("HTTPS over HTTP/1.1, six waiting on another manager") << true << 6 << false;
+    }
+
+    void requestIsNotHeldByOthersWaiting()
+    {
+        QFETCH(bool, tls);
+        QFETCH(int, waiting);
+        QFETCH(bool, sameManager);
+        QTemporaryDir folder;
+        TestSupport::TlsIdentity identity;
+        TestServer server;
+        if (tls) {
+            identity = TestSupport::makeTlsIdentity(folder.path());
+            QVERIFY(server.listenTls(identity.server));
+        } else {
+            QVERIFY(server.listen());
+        }
+        Response slow = Response::json(200, "{\"slow\":true}");
+        slow.headDelayMs = 120000;
+        for (int i = 0; i < waiting; ++i)
+            server.enqueue(slow);
+        server.enqueue(Response::json(200, "{\"n\":1}"));
+        const auto request = [&](const QString &path) {
+            QNetworkRequest request(server.url(path));
+            if (tls)
+                request.setSslConfiguration(identity.client);
+            return request;
+        };
+        QNetworkAccessManager network;
+        QNetworkAccessManager other;
+        QSignalSpy received(&server, &TestServer::requestReceived);
+        std::vector<std::unique_ptr<QNetworkReply>> held;
+        for (int i = 0; i < waiting; ++i)
+            held.emplace_back(BoundedReply::get(network, request("/slow"), 65536));
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), waiting, 20000);
+
+        std::unique_ptr<QNetworkReply> reply(BoundedReply::get(sameManager ? network : other, request("/next"), 65536));
+        QCOMPARE(fetch(reply.get()), QByteArray("{\"n\":1}"));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(server.requests().last().path, QByteArray("/next"));
+        for (const auto &waiter : held)
+            QVERIFY(!waiter->isFinished());
+    }
+
+    // A read-ahead of any size, read a little at each readyRead by any of
+    // QIODevice's calls: the transfer goes on as the reader makes room, the
+    // whole body arrives, and no more than the read-ahead and one write of
+    // libcurl's is held.
+    void smallReadAheadReadInPieces_data()
+    {
+        QTest::addColumn<qint64>("readAhead");
+        QTest::addColumn<QString>("call");
+        for (const qint64 readAhead : {qint64(1), qint64(4096), qint64(16384)}) {
+            for (const char *call : {"read(1024)", "getChar", "readLine", "peek, then read", "readAll"})
+                QTest::addRow("%lld bytes, %s", readAhead, call) << readAhead << QString::fromLatin1(call);
+        }
+    }
+
+    void smallReadAheadReadInPieces()
+    {
+        QFETCH(qint64, readAhead);
+        QFETCH(QString, call);
+        // Lines of 64 bytes, 48 KiB in all: three writes of libcurl's.
+        QByteArray body;
+        for (int i = 0; body.size() < 49152; ++i)
+            body += QByteArray::number(i).rightJustified(6, '0') + ' ' + QByteArray(56, 'a' + i % 26) + '\n';
+        TestServer server;
+        QVERIFY(server.listen());
+        server.enqueue(Response::json(200, body));
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(BoundedReply::get(network, QNetworkRequest(server.url("/x")), readAhead));
+        auto *transport = qobject_cast<CurlReply *>(reply.get());
+        QVERIFY(transport);
+        QByteArray read;
+        qint64 held = 0;
+        connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
+            held = qMax(held, transport->heldBytes());
+            if (call == QLatin1String("read(1024)")) {
+                read += reply->read(1024);
+            } else if (call == QLatin1String("getChar")) {
+                char c = 0;
+                if (reply->getChar(&c))
+                    read += c;
+            } else if (call == QLatin1String("readLine")) {
+                read += reply->readLine(1024);
+            } else if (call == QLatin1String("peek, then read")) {
+                read += reply->read(reply->peek(1024).size());
+            } else {
+                read += reply->readAll();
+            }
+        });
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        QVERIFY2(finished.wait(30000), qPrintable(QStringLiteral("stopped after %1 bytes").arg(read.size())));
+        read += reply->readAll();
+
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        QCOMPARE(read.size(), body.size());
+        QVERIFY(read == body);
+        QVERIFY2(held <= readAhead + 16384, qPrintable(QString::number(held)));
+    }
+
     // A slot may delete the reply whose signal it serves, as Qt's reply allows:
     // what the transfer had left to tell finds no reply, and the thread's
     // transport goes on serving.

@@ -190,6 +190,12 @@ void TestServer::readFrom(QTcpSocket *socket)
 
 void TestServer::answer(QTcpSocket *socket, const Response &response)
 {
+    if (response.headDelayMs > 0) {
+        Response later = response;
+        later.headDelayMs = 0;
+        QTimer::singleShot(response.headDelayMs, socket, [this, socket, later] { answer(socket, later); });
+        return;
+    }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
     for (const auto &[name, value] : response.headers)
         head += name + ": " + value + "\r\n";

@@ -58,6 +58,8 @@ struct Response
     // "100 Continue" heads, one every interimEveryMs, and never the answer.
     int headDripMs = 0;
     int interimEveryMs = 0;
+    // Holds the whole answer back this long, as a service still at work does.
+    int headDelayMs = 0;
 
     Response &header(const QByteArray &name, const QByteArray &value);
     Response &piece(const QByteArray &bytes, int delayMs = 0);
