@@ -4,6 +4,7 @@
 #include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
 #include "learning/model/numberwords.h"
+#include "learning/model/paraphrases.h"
 #include "learning/model/spellingslips.h"
 
 #include <QHash>
@@ -359,6 +360,12 @@ QStringList answerVariants(const QJsonObject &exercise, const QString &answer, c
             if (!variants.contains(form) && variants.size() < numberBound)
                 variants.append(form);
         }
+    }
+    // A phrase put first or a word of the same meaning, contracted too.
+    for (const QString &form : paraphraseForms(contracting, answer, language)) {
+        if (!variants.contains(form))
+            variants.append(form);
+        contracting.append(form);
     }
     // An English contraction and its full form are one answer, whichever of
     // them the lesson spelt.
