@@ -268,7 +268,9 @@ qsizetype nominalEnd(const Sentence &sentence, qsizetype at, qsizetype end)
     if (at >= end)
         return -1;
     const Word &opener = words.at(at);
-    if (!germanDeterminers().contains(opener.folded) && !germanNumber(opener.folded) && !adjectiveLike(opener))
+    // Inside a sentence a capital is a noun, never an adjective.
+    if (!germanDeterminers().contains(opener.folded) && !germanNumber(opener.folded)
+        && !(adjectiveLike(opener) && (at == 0 || !opener.capital)))
         return -1;
     qsizetype next = at + 1;
     for (int more = 0; more < 2 && next < end && !words.at(next).capital
@@ -425,7 +427,10 @@ std::optional<Clause> clauseOf(const Sentence &sentence)
     const qsizetype end = words.size();
     if (!sentence.plain || !sentence.commas.isEmpty() || end < 3)
         return std::nullopt;
-    if (std::any_of(words.begin(), words.end(), [](const Word &w) { return germanJoiners().contains(w.folded); }))
+    // A phrase moved past "nur" or "auch" changes what they point at.
+    static const QSet<QString> focus = wordSet(u"nur sogar erst auch");
+    if (std::any_of(words.begin(), words.end(),
+                    [](const Word &w) { return germanJoiners().contains(w.folded) || focus.contains(w.folded); }))
         return std::nullopt;
     Clause clause;
     clause.first = chunkAt(sentence, 0, end);
@@ -452,8 +457,8 @@ std::optional<Clause> clauseOf(const Sentence &sentence)
             || (kind == Kind::Nominal && !chunk.genitive && !copula);
         if (i > 0 && clause.middle.at(i - 1).kind == Kind::Particle)
             chunk.movable = false;
-        // A noun after a noun ("die Stadt Berlin") belongs to it.
-        if (kind == Kind::Nominal && i > 0 && words.at(clause.middle.at(i - 1).to - 1).capital
+        // A name after a noun ("die Stadt Berlin") belongs to it.
+        if (kind == Kind::Nominal && !chunk.small && i > 0 && words.at(clause.middle.at(i - 1).to - 1).capital
             && clause.middle.at(i - 1).kind != Kind::Tail) {
             chunk.movable = false;
             clause.middle[i - 1].movable = false;
@@ -645,13 +650,18 @@ bool englishNumber(const QString &folded)
     return digits.match(folded).hasMatch() || words.match(folded).hasMatch();
 }
 
+const QSet<QString> &timePrepositions()
+{
+    static const QSet<QString> words = wordSet(u"at on in after before during for until");
+    return words;
+}
+
 // Whether the words from to before to are a time phrase: "at seven o'clock",
 // "in the evening", "on Monday", "for hours", "every morning", "today".
 bool timePhrase(const Sentence &sentence, qsizetype from, qsizetype to)
 {
     static const QSet<QString> single = wordSet(u"today tomorrow yesterday tonight");
     static const QSet<QString> quantifiers = wordSet(u"every each last next this one");
-    static const QSet<QString> prepositions = wordSet(u"at on in after before during for until");
     static const QSet<QString> articles = wordSet(u"the a an one this that every each last next");
     static const QSet<QString> clock = wordSet(u"o'clock half quarter past to am pm a.m. p.m.");
     const QList<Word> &words = sentence.words;
@@ -670,7 +680,7 @@ bool timePhrase(const Sentence &sentence, qsizetype from, qsizetype to)
                    return englishTimeNouns().contains(word.folded);
                });
     }
-    if (!prepositions.contains(head))
+    if (!timePrepositions().contains(head))
         return false;
     qsizetype at = from + 1;
     if (at < to && articles.contains(words.at(at).folded))
@@ -781,10 +791,15 @@ QStringList englishOrders(const Sentence &sentence, const Cues &cues)
         if (timePhrase(sentence, from, end))
             tail = from;
     }
+    // "every day" is what one enjoys in "I enjoy every day".
+    static const QSet<QString> takingTime =
+        wordSet(u"enjoy enjoys enjoyed love loves loved like likes liked hate hates hated spend spends spent remember "
+                u"remembers remembered need needs needed want wants wanted have has had miss misses missed");
     if (tail < end) {
         const QString &before = words.at(tail - 1).folded;
         if (beForms().contains(before) || before.endsWith(QLatin1String("'s")) || before.endsWith(QLatin1String("'re"))
-            || before.endsWith(QLatin1String("'m")))
+            || before.endsWith(QLatin1String("'m"))
+            || (takingTime.contains(before) && !timePrepositions().contains(words.at(tail).folded)))
             tail = end;
     }
 
@@ -808,7 +823,8 @@ QStringList englishOrders(const Sentence &sentence, const Cues &cues)
         forms.append(withCapital(piece(sentence, tail, end), true) + separator + inside(sentence, 0, tail) + sentence.end);
     for (qsizetype at = core + 1; at < tail && adverbsMove; ++at) {
         const int positions = adverbPositions(words.at(at).folded);
-        if (!positions)
+        // "I first met her" is the first time, "First I met her" the first step.
+        if (!positions || words.at(at).folded == QLatin1String("first"))
             continue;
         const QString adverb = withCapital(piece(sentence, at, at + 1), false);
         const auto without = [&](bool front) -> QString {
@@ -917,20 +933,33 @@ qsizetype placeEnd(const Sentence &sentence, qsizetype at)
     return germanTimeNouns().contains(noun) || states.contains(noun) ? -1 : to;
 }
 
-// Whether the subject noun phrase from to before to names a thing that lies or
-// stands: "der Koffer", "das Hotel", never "die Kinder".
-bool thingAt(const Sentence &sentence, qsizetype from, qsizetype to)
+// Whether the subject noun phrase from to before to may be said to lie there,
+// stand there or be found there: a station lies and a hotel stands, a car
+// does neither, and a concert takes place rather than being found.
+bool subjectFits(const Sentence &sentence, qsizetype from, qsizetype to, const QString &verb)
 {
-    static const QSet<QString> beings = wordSet(
-        u"kind kinder mann m\u00e4nner frau frauen junge jungen m\u00e4dchen lehrer lehrerin lehrerinnen bruder "
-        u"br\u00fcder schwester schwestern freund freunde freundin freundinnen mutter vater eltern leute familie hund "
-        u"hunde katze katzen vogel v\u00f6gel fuchs spieler spielerin mannschaft team baby oma opa sohn tochter gast "
-        u"g\u00e4ste arzt \u00e4rztin kellner kellnerin nachbar nachbarin pferd tier tiere maus fisch fische "
-        u"astronaut astronautin");
+    static const QSet<QString> lying = wordSet(
+        u"bahnhof hotel museum caf\u00e9 cafe restaurant bank schule kirche stadt dorf haus park markt supermarkt "
+        u"bushaltestelle haltestelle flughafen strand see insel stadion bibliothek krankenhaus apotheke kino theater "
+        u"post altstadt zimmer wohnung k\u00fcche b\u00fcro hafen buch b\u00fccher heft zeitung brief papier "
+        u"schl\u00fcssel handy telefon koffer tasche jacke decke teppich kissen geld brille stift ball messer gabel "
+        u"l\u00f6ffel teller karte ticket pass");
+    static const QSet<QString> standing = wordSet(
+        u"hotel haus h\u00e4user kirche turm schloss burg museum geb\u00e4ude denkmal schule flasche flaschen glas "
+        u"gl\u00e4ser tasse tassen vase lampe stuhl st\u00fchle tisch schrank regal bett sofa auto autos fahrrad "
+        u"koffer baum b\u00e4ume blume blumen kerze computer fernseher");
+    static const QSet<QString> events = wordSet(
+        u"konzert party fest feier termin treffen spiel unterricht kurs hochzeit pr\u00fcfung sitzung besprechung "
+        u"veranstaltung film show");
     if (from < 0 || to <= from || nominalEnd(sentence, from, to) != to
         || !germanDeterminers().contains(sentence.words.at(from).folded))
         return false;
-    return !beings.contains(sentence.words.at(to - 1).folded);
+    const QString &noun = sentence.words.at(to - 1).folded;
+    if (verb.startsWith(QLatin1String("lieg")))
+        return lying.contains(noun);
+    if (verb.startsWith(QLatin1String("steh")))
+        return standing.contains(noun);
+    return !events.contains(noun);
 }
 
 // The start of a noun phrase subject that ends at end, or -1.
@@ -943,8 +972,7 @@ qsizetype subjectBefore(const Sentence &sentence, qsizetype end)
     return -1;
 }
 
-// "ist" or "sind" at at says where the subject is: lying, standing or found
-// there fits a thing, found there anyone it names.
+// "ist" or "sind" at at says where the subject is.
 bool locationFits(const Sentence &sentence, qsizetype at, const QString &to)
 {
     const QList<Word> &words = sentence.words;
@@ -952,15 +980,31 @@ bool locationFits(const Sentence &sentence, qsizetype at, const QString &to)
     const bool plural = words.at(at).folded == QLatin1String("sind");
     const bool found = to.startsWith(QLatin1String("befind"));
     const auto closes = [&](qsizetype to) { return to == end || followedByComma(sentence, to - 1); };
+    // Lying or standing is on, under, by or in something, never "über dem
+    // Tisch" or "an der Wand", which hang; standing is never "weit weg".
+    // place is where the place begins, or -1 for "wo".
+    static const QSet<QString> hanging = wordSet(u"\u00fcber an am");
+    static const QSet<QString> postures = wordSet(u"auf unter neben hinter vor zwischen in im");
+    static const QSet<QString> standingPlaces = wordSet(u"hier dort da");
+    const auto byPosture = [&](qsizetype place) {
+        if (found)
+            return true;
+        const QString first = place >= 0 && place < end ? words.at(place).folded : QString();
+        if (to.startsWith(QLatin1String("lieg")))
+            return !hanging.contains(first);
+        return postures.contains(first) || standingPlaces.contains(first);
+    };
     // "Das Buch ist auf dem Tisch.", "Er ist nicht hier."
     qsizetype place = at + 1;
     if (place < end && words.at(place).folded == QLatin1String("nicht"))
         ++place;
     const qsizetype placeTo = placeEnd(sentence, place);
     if (at > 0 && placeTo > 0 && closes(placeTo)) {
+        if (!byPosture(place))
+            return false;
         const qsizetype subject = subjectBefore(sentence, at);
         if (subject >= 0 && (subject == 0 || followedByComma(sentence, subject - 1)))
-            return found || thingAt(sentence, subject, at);
+            return subjectFits(sentence, subject, at, to);
         const QString &pronoun = words.at(at - 1).folded;
         const bool thirdPerson = plural ? pronoun == QLatin1String("sie")
                                         : (pronoun == QLatin1String("er") || pronoun == QLatin1String("sie")
@@ -977,9 +1021,10 @@ bool locationFits(const Sentence &sentence, qsizetype at, const QString &to)
     const qsizetype subjectTo = nominalEnd(sentence, at + 1, end);
     if (subjectTo < 0)
         return false;
-    const bool placed = at == 0 ? (placeEnd(sentence, subjectTo) > 0 && closes(placeEnd(sentence, subjectTo)))
-                                : closes(subjectTo);
-    return placed && (found || thingAt(sentence, at + 1, subjectTo));
+    const bool placed = at == 0 ? (placeEnd(sentence, subjectTo) > 0 && closes(placeEnd(sentence, subjectTo))
+                                   && byPosture(subjectTo))
+                                : closes(subjectTo) && byPosture(asked ? -1 : 0);
+    return placed && subjectFits(sentence, at + 1, subjectTo, to);
 }
 
 // "wohnen" and "leben" at at say where someone lives.
@@ -1224,6 +1269,10 @@ QStringList requestForms(const Sentence &sentence, const Cues &cues, bool german
         return {withCapital(theirs->modal, true) + QLatin1Char(' ') + text.mid(sentence.words.at(1).start)};
     // A question for a thing and "I would like" it; a "please" inside stays out of it.
     if (mine->end >= sentence.words.size() || (mine->modal != QLatin1String("like") && mine->end != 3))
+        return {};
+    // "Can I have a look?" asks to do something, not for a thing.
+    static const QSet<QString> doing = wordSet(u"look go try think");
+    if (mine->end + 1 < sentence.words.size() && doing.contains(sentence.words.at(mine->end + 1).folded))
         return {};
     static const QRegularExpression closing(QStringLiteral("[.!?]*$"));
     const QString thing = text.mid(sentence.words.at(mine->end).start).remove(closing);
