@@ -45,32 +45,68 @@ struct Sentence
     bool plain = false;
 };
 
+// The code point at at and the units it takes.
+std::pair<char32_t, qsizetype> codePointAt(const QString &text, qsizetype at)
+{
+    if (at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(text.at(at), text.at(at + 1)), 2};
+    return {text.at(at).unicode(), 1};
+}
+
+bool wordCharacter(char32_t c)
+{
+    const QChar::Category category = QChar::category(c);
+    return QChar::isLetterOrNumber(c) || category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
+        || category == QChar::Mark_Enclosing;
+}
+
+// Read by hand rather than by pattern: every variant of every answer passes here.
 Sentence sentenceOf(const QString &variant)
 {
-    // "7:30", "o'clock" and "E-Mail" are one word each, "p.m." too.
-    static const QRegularExpression pattern(
-        QStringLiteral("[aApP]\\.[mM]\\.|[\\p{L}\\p{M}\\p{N}]+(?:['\\-:.][\\p{L}\\p{M}\\p{N}]+)*"));
-    static const QRegularExpression endMarks(QStringLiteral("^[.!]*$"));
     Sentence sentence;
     sentence.text = plainApostrophes(variant.normalized(QString::NormalizationForm_C));
-    for (auto it = pattern.globalMatch(sentence.text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString word = match.captured();
-        sentence.words.append({match.capturedStart(), match.capturedEnd(), word.toCaseFolded(), word.at(0).isUpper()});
+    const QString &text = sentence.text;
+    const qsizetype size = text.size();
+    const auto wordAt = [&](qsizetype at) { return at < size && wordCharacter(codePointAt(text, at).first); };
+    const auto skipWord = [&](qsizetype at) {
+        while (wordAt(at))
+            at += codePointAt(text, at).second;
+        return at;
+    };
+    // "7:30", "o'clock" and "E-Mail" are one word each, "p.m." too.
+    static const QString joiners = QStringLiteral("'-:.");
+    static const QString meridiem = QStringLiteral("aApP");
+    for (qsizetype at = 0; at < size;) {
+        if (!wordAt(at)) {
+            at += codePointAt(text, at).second;
+            continue;
+        }
+        const qsizetype start = at;
+        if (at + 3 < size && meridiem.contains(text.at(at)) && text.at(at + 1) == QLatin1Char('.')
+            && text.at(at + 2).toLower() == QLatin1Char('m') && text.at(at + 3) == QLatin1Char('.')) {
+            at += 4;
+        } else {
+            at = skipWord(at);
+            while (at + 1 < size && joiners.contains(text.at(at)) && wordAt(at + 1))
+                at = skipWord(at + 1);
+        }
+        sentence.words.append({start, at, text.mid(start, at - start).toCaseFolded(), text.at(start).isUpper()});
     }
     if (sentence.words.isEmpty())
         return sentence;
-    bool plain = sentence.text.left(sentence.words.first().start).trimmed().isEmpty();
+    bool plain = QStringView(text).left(sentence.words.first().start).trimmed().isEmpty();
     for (qsizetype i = 0; i + 1 < sentence.words.size(); ++i) {
         const qsizetype from = sentence.words.at(i).end;
-        const QString between = sentence.text.mid(from, sentence.words.at(i + 1).start - from).trimmed();
-        if (between == QLatin1String(","))
+        const QStringView between = QStringView(text).mid(from, sentence.words.at(i + 1).start - from).trimmed();
+        if (between == u",")
             sentence.commas.append(i);
         else if (!between.isEmpty())
             plain = false;
     }
-    sentence.end = sentence.text.mid(sentence.words.last().end).trimmed();
-    sentence.plain = plain && endMarks.match(sentence.end).hasMatch();
+    sentence.end = text.mid(sentence.words.last().end).trimmed();
+    sentence.plain = plain && std::all_of(sentence.end.begin(), sentence.end.end(), [](QChar c) {
+        return c == QLatin1Char('.') || c == QLatin1Char('!');
+    });
     return sentence;
 }
 
@@ -96,10 +132,9 @@ struct Cues
     bool comma = false;
 
     QString first() const { return words.value(0); }
-    bool has(const QString &words) const
+    bool has(const QStringList &folded) const
     {
-        const QStringList parts = words.toCaseFolded().split(QLatin1Char(' '));
-        return std::all_of(parts.begin(), parts.end(), [this](const QString &part) { return set.contains(part); });
+        return std::all_of(folded.begin(), folded.end(), [this](const QString &word) { return set.contains(word); });
     }
 };
 
@@ -243,7 +278,11 @@ bool germanNumber(const QString &folded)
         u"null eins zwei zwo drei vier f\u00fcnf sechs sieben acht neun zehn elf zw\u00f6lf dreizehn vierzehn "
         u"f\u00fcnfzehn sechzehn siebzehn achtzehn neunzehn zwanzig drei\u00dfig vierzig f\u00fcnfzig sechzig siebzig "
         u"achtzig neunzig hundert einhundert tausend");
-    return words.contains(folded) || digits.match(folded).hasMatch() || compound.match(folded).hasMatch();
+    if (folded.isEmpty())
+        return false;
+    if (folded.at(0).isDigit())
+        return digits.match(folded).hasMatch();
+    return words.contains(folded) || (folded.contains(QLatin1String("und")) && compound.match(folded).hasMatch());
 }
 
 bool functionWord(const QString &folded)
@@ -256,8 +295,13 @@ bool functionWord(const QString &folded)
 // An inflected adjective before its noun: "großen", "kleiner", "neue".
 bool adjectiveLike(const Word &word)
 {
-    static const QRegularExpression ending(QStringLiteral("^\\p{L}{2,}(?:e|en|er|es|em)$"));
-    return ending.match(word.folded).hasMatch() && !functionWord(word.folded);
+    const QString &folded = word.folded;
+    if (folded.size() < 3 || !std::all_of(folded.begin(), folded.end(), [](QChar c) { return c.isLetter(); }))
+        return false;
+    const bool inflected = folded.endsWith(QLatin1Char('e')) || folded.endsWith(QLatin1String("en"))
+        || folded.endsWith(QLatin1String("er")) || folded.endsWith(QLatin1String("es"))
+        || folded.endsWith(QLatin1String("em"));
+    return inflected && !functionWord(folded);
 }
 
 // The end of a noun phrase from at, or -1: an article, a number or an
@@ -487,8 +531,16 @@ QString leavingFront(const Sentence &sentence, const Chunk &chunk, const Word &v
 
 // The clause with another phrase first, the verb second and the subject right
 // after it; unstressed pronouns stay before a subject that is a noun.
+bool opensWithOneOf(const Cues &cues, const QList<Word> &words)
+{
+    return std::any_of(words.begin(), words.end(), [&cues](const Word &word) { return word.folded == cues.first(); });
+}
+
 QStringList germanOrders(const Sentence &sentence, const Cues &cues)
 {
+    // Every order opens with a phrase of the variant that the answer opens with.
+    if (!opensWithOneOf(cues, sentence.words))
+        return {};
     const std::optional<Clause> read = clauseOf(sentence);
     if (!read)
         return {};
@@ -643,11 +695,20 @@ const QSet<QString> &englishTimeNouns()
 bool englishNumber(const QString &folded)
 {
     static const QRegularExpression digits(QStringLiteral("^\\d+(?:[:.]\\d+)?(?:st|nd|rd|th)?$"));
-    static const QRegularExpression words(QStringLiteral(
-        "^(?:zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|thirteen|fourteen|fifteen|sixteen|"
-        "seventeen|eighteen|nineteen|hundred|(?:twenty|thirty|forty|fifty|sixty|seventy|eighty|ninety)"
-        "(?:-(?:one|two|three|four|five|six|seven|eight|nine))?)$"));
-    return digits.match(folded).hasMatch() || words.match(folded).hasMatch();
+    static const QSet<QString> words = [] {
+        QSet<QString> set = wordSet(u"zero one two three four five six seven eight nine ten eleven twelve thirteen "
+                                    u"fourteen fifteen sixteen seventeen eighteen nineteen hundred");
+        const QSet<QString> units = wordSet(u"one two three four five six seven eight nine");
+        for (const QString &tens : wordSet(u"twenty thirty forty fifty sixty seventy eighty ninety")) {
+            set.insert(tens);
+            for (const QString &unit : units)
+                set.insert(tens + QLatin1Char('-') + unit);
+        }
+        return set;
+    }();
+    if (!folded.isEmpty() && folded.at(0).isDigit())
+        return digits.match(folded).hasMatch();
+    return words.contains(folded);
 }
 
 const QSet<QString> &timePrepositions()
@@ -761,6 +822,10 @@ QStringList englishOrders(const Sentence &sentence, const Cues &cues)
     const QList<Word> &words = sentence.words;
     const qsizetype end = words.size();
     if (!sentence.plain || end < 3 || sentence.commas.size() > 1)
+        return {};
+    // Every order opens with a word of the variant that the answer opens with,
+    // or moves an opening adverb the answer holds.
+    if (!opensWithOneOf(cues, words) && !cues.set.contains(words.first().folded))
         return {};
     for (qsizetype i = 0; i < end; ++i) {
         const QString &folded = words.at(i).folded;
@@ -1145,15 +1210,60 @@ QStringList withSites(const QString &text, const QList<Site> &sites)
     return texts;
 }
 
-QStringList synonymForms(const Sentence &sentence, const Cues &cues, bool german)
+// A row of the table, read once.
+struct Swap
+{
+    QStringList from;
+    QString to;
+    QStringList cue; // the words of to, case-folded
+    Context context;
+    qsizetype row = 0;
+};
+
+QList<Swap> swapsOf(const Synonym *begin, const Synonym *end)
+{
+    QList<Swap> swaps;
+    for (const Synonym *row = begin; row != end; ++row) {
+        const QString to = QString::fromUtf16(row->to);
+        swaps.append({QString::fromUtf16(row->from).split(QLatin1Char(' ')), to,
+                      to.toCaseFolded().split(QLatin1Char(' ')), row->context, row - begin});
+    }
+    return swaps;
+}
+
+// The table's rows by the first word of their other word.
+QMultiHash<QString, Swap> swapsByCue(const Synonym *begin, const Synonym *end)
+{
+    QMultiHash<QString, Swap> byCue;
+    for (const Swap &swap : swapsOf(begin, end))
+        byCue.insert(swap.cue.first(), swap);
+    return byCue;
+}
+
+// The rows whose other word the answer uses; most answers use none.
+QList<Swap> cuedSwaps(const Cues &cues, bool german)
+{
+    static const QMultiHash<QString, Swap> english = swapsByCue(std::begin(kEnglishSynonyms), std::end(kEnglishSynonyms));
+    static const QMultiHash<QString, Swap> germanSwaps = swapsByCue(std::begin(kGermanSynonyms), std::end(kGermanSynonyms));
+    const QMultiHash<QString, Swap> &table = german ? germanSwaps : english;
+    QList<Swap> cued;
+    for (const QString &word : cues.set) {
+        for (auto it = table.constFind(word); it != table.constEnd() && it.key() == word; ++it) {
+            if (cues.has(it->cue))
+                cued.append(*it);
+        }
+    }
+    // In the table's order, whatever order the answer's words come in.
+    std::sort(cued.begin(), cued.end(), [](const Swap &a, const Swap &b) { return a.row < b.row; });
+    return cued;
+}
+
+QStringList synonymForms(const Sentence &sentence, const QList<Swap> &swaps)
 {
     const QList<Word> &words = sentence.words;
     QList<Site> sites;
-    const auto consider = [&](const Synonym &synonym) {
-        const QString to = QString::fromUtf16(synonym.to);
-        if (!cues.has(to))
-            return;
-        const QStringList from = QString::fromUtf16(synonym.from).split(QLatin1Char(' '));
+    for (const Swap &swap : swaps) {
+        const QStringList &from = swap.from;
         for (qsizetype at = 0; at + from.size() <= words.size(); ++at) {
             bool same = true;
             for (qsizetype k = 0; k < from.size() && same; ++k)
@@ -1161,30 +1271,23 @@ QStringList synonymForms(const Sentence &sentence, const Cues &cues, bool german
             if (!same)
                 continue;
             bool fits = false;
-            if (synonym.context == Context::Location)
-                fits = locationFits(sentence, at, to);
-            else if (synonym.context == Context::Residence)
+            if (swap.context == Context::Location)
+                fits = locationFits(sentence, at, swap.to);
+            else if (swap.context == Context::Residence)
                 fits = residenceFits(sentence, at);
             else
-                fits = englishContextFits(sentence, at, from.size(), synonym.context);
+                fits = englishContextFits(sentence, at, from.size(), swap.context);
             if (!fits)
                 continue;
             const qsizetype start = words.at(at).start;
             const qsizetype end = words.at(at + from.size() - 1).end;
-            const QString form = withCapital(to, words.at(at).capital || to.at(0).isUpper());
+            const QString form = withCapital(swap.to, words.at(at).capital || swap.to.at(0).isUpper());
             auto site = std::find_if(sites.begin(), sites.end(), [start](const Site &s) { return s.start == start; });
             if (site == sites.end())
                 sites.append({start, end, {form}});
             else if (site->end == end)
                 site->forms.append(form);
         }
-    };
-    if (german) {
-        for (const Synonym &synonym : kGermanSynonyms)
-            consider(synonym);
-    } else {
-        for (const Synonym &synonym : kEnglishSynonyms)
-            consider(synonym);
     }
     std::sort(sites.begin(), sites.end(), [](const Site &a, const Site &b) { return a.start < b.start; });
     // Overlapping sites ("every day" in "every day") keep the first.
@@ -1254,14 +1357,16 @@ std::optional<Opener> openerOf(const QStringList &words, bool german)
     return std::nullopt;
 }
 
-QStringList requestForms(const Sentence &sentence, const Cues &cues, bool german)
+// theirs: how the answer opens its request.
+QStringList requestForms(const Sentence &sentence, const std::optional<Opener> &theirs, bool german)
 {
+    if (!theirs)
+        return {};
     QStringList own;
     for (const Word &word : sentence.words)
         own.append(word.folded);
     const std::optional<Opener> mine = openerOf(own, german);
-    const std::optional<Opener> theirs = openerOf(cues.words, german);
-    if (!mine || !theirs || mine->subject != theirs->subject || mine->modal == theirs->modal)
+    if (!mine || mine->subject != theirs->subject || mine->modal == theirs->modal)
         return {};
     const QString &text = sentence.text;
     // The same subject, another modal: "Can I have" for "Could I have".
@@ -1291,6 +1396,8 @@ QStringList paraphraseForms(const QStringList &variants, const QString &answer, 
     const Cues cues = cuesOf(answer);
     if (cues.words.isEmpty())
         return {};
+    const QList<Swap> swaps = cuedSwaps(cues, german);
+    const std::optional<Opener> request = openerOf(cues.words, german);
     QStringList forms;
     for (const QString &variant : variants) {
         // Forms keep the variant's own apostrophe.
@@ -1304,7 +1411,7 @@ QStringList paraphraseForms(const QStringList &variants, const QString &answer, 
         if (sentence.words.isEmpty())
             continue;
         // Another word first, then another order of the words so found.
-        const QStringList others = synonymForms(sentence, cues, german) + requestForms(sentence, cues, german);
+        const QStringList others = synonymForms(sentence, swaps) + requestForms(sentence, request, german);
         for (qsizetype t = -1; t < others.size() && forms.size() < kMaxForms; ++t) {
             const Sentence reading = t < 0 ? sentence : sentenceOf(others.at(t));
             if (t >= 0)
