@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace Learning {
 
 namespace {
 
-// Forms of all variants together, as for numbers.
-constexpr qsizetype kMaxForms = 16;
+// Forms tried for all variants together, and the nearest of them kept: each
+// kept form costs an alignment with the answer.
+constexpr qsizetype kMaxForms = 32;
+constexpr qsizetype kKeptForms = 4;
 // Texts one variant takes with its synonyms swapped in.
 constexpr qsizetype kMaxSynonymForms = 4;
 
@@ -1386,6 +1389,35 @@ QStringList requestForms(const Sentence &sentence, const std::optional<Opener> &
     return {withCapital(theirs->modal, true) + QStringLiteral(" I have ") + thing + QLatin1Char('?')};
 }
 
+// How many words a form shares with the answer in the same order.
+qsizetype nearness(const QList<Word> &form, const QStringList &answer)
+{
+    std::vector<qsizetype> previous(size_t(answer.size() + 1), 0);
+    std::vector<qsizetype> current(previous.size(), 0);
+    for (const Word &word : form) {
+        for (qsizetype j = 1; j <= answer.size(); ++j) {
+            current[size_t(j)] = word.folded == answer.at(j - 1)
+                ? previous[size_t(j - 1)] + 1
+                : std::max(previous[size_t(j)], current[size_t(j - 1)]);
+        }
+        std::swap(previous, current);
+    }
+    return previous.back();
+}
+
+// The forms nearest the answer, nearest first; of two as near, the one made first.
+QStringList nearest(const QStringList &forms, const Cues &cues)
+{
+    QList<std::pair<qsizetype, qsizetype>> ranked; // nearness, index
+    for (qsizetype i = 0; i < forms.size(); ++i)
+        ranked.append({nearness(sentenceOf(forms.at(i)).words, cues.words), i});
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QStringList kept;
+    for (qsizetype i = 0; i < std::min(kKeptForms, ranked.size()); ++i)
+        kept.append(forms.at(ranked.at(i).second));
+    return kept;
+}
+
 } // namespace
 
 QStringList paraphraseForms(const QStringList &variants, const QString &answer, const QString &language)
@@ -1420,7 +1452,7 @@ QStringList paraphraseForms(const QStringList &variants, const QString &answer, 
                 add(form);
         }
     }
-    return forms;
+    return nearest(forms, cues);
 }
 
 } // namespace Learning

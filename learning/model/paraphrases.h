@@ -14,7 +14,8 @@ namespace Learning {
 // suddenly saw a big dog."), a word of a small table of synonyms ("display"
 // for "screen", "lebt" for "wohnt") or a polite request opened another way
 // ("Can I have" for "Could I have"), each only where the answer points at it,
-// without the variants themselves, and bounded for all of them together.
+// without the variants themselves: the few nearest the answer for all of them
+// together, nearest first.
 // language is the answer language's part before "-"; only "en" and "de" have forms.
 QStringList paraphraseForms(const QStringList &variants, const QString &answer, const QString &language);
 

@@ -361,12 +361,15 @@ QStringList answerVariants(const QJsonObject &exercise, const QString &answer, c
                 variants.append(form);
         }
     }
-    // A phrase put first or a word of the same meaning, contracted too.
-    for (const QString &form : paraphraseForms(contracting, answer, language)) {
+    // A phrase put first or a word of the same meaning; the nearest of them
+    // is contracted too ("Tomorrow I'll go" for "I will go tomorrow").
+    const QStringList paraphrases = paraphraseForms(contracting, answer, language);
+    for (const QString &form : paraphrases) {
         if (!variants.contains(form))
             variants.append(form);
-        contracting.append(form);
     }
+    if (!paraphrases.isEmpty())
+        contracting.append(paraphrases.first());
     // An English contraction and its full form are one answer, whichever of
     // them the lesson spelt.
     if (language == QLatin1String("en")) {

@@ -278,6 +278,8 @@ private slots:
         row("another phrase first", "de", "Zum Fr\u00fchst\u00fcck esse ich Brot.",
             "Brot esse ich zum Fr\u00fchst\u00fcck.", true);
         row("pronoun stays by the verb", "de", "Wir treffen uns am Flughafen!", "Am Flughafen treffen wir uns!", true);
+        row("dative object first", "de", "Ich gebe dem Kind das Buch.", "Dem Kind gebe ich das Buch.", true);
+        row("polite subject after the verb", "de", "Sie werfen den Ball.", "Den Ball werfen Sie.", true);
         row("clock time in digits first", "de", "Ich stehe um sieben Uhr auf.", "Um 7 Uhr stehe ich auf.", true);
         row("verb third", "de", "Der Termin ist am Montag.", "Am Montag der Termin ist.", false);
         row("verb third after an adverb", "de", "Ich gehe heute ins Kino.", "Heute ich gehe ins Kino.", false);
@@ -304,6 +306,8 @@ private slots:
         row("adverb moved past a negation", "en", "I do not usually eat meat.", "Usually I do not eat meat.", false);
         row("time phrase moved past only", "en", "I only eat bread in the morning.", "In the morning I only eat bread.", false);
         row("never first", "en", "I never drink coffee.", "Never I drink coffee.", false);
+        row("first time as first step", "en", "I first met her in 2010.", "First I met her in 2010.", false);
+        row("what one enjoys first", "en", "I enjoy every day.", "Every day I enjoy.", false);
         row("another hour first", "en", "I get up at seven o'clock.", "At eight o'clock I get up.", false);
         // Synonyms, each where it means the same.
         row("display for screen", "en", "Why is the screen black?", "Why is the display black?", true);
@@ -311,6 +315,7 @@ private slots:
         row("application for app", "en", "How does this app work?", "How does this application work?", true);
         row("really for very", "en", "You are very nice.", "You are really nice.", true);
         row("very for really", "en", "It is really cold.", "It is very cold.", true);
+        row("really for very after an article", "en", "It is a very big dog.", "It is a really big dog.", true);
         row("very for really before a verb", "en", "I really like it.", "I very like it.", false);
         row("really for very in very much", "en", "Thank you very much!", "Thank you really much!", false);
         row("daily for every day", "en", "She practices every day.", "She practices daily.", true);
@@ -332,6 +337,11 @@ private slots:
         row("liegt for a colour", "de", "Das Buch ist rot.", "Das Buch liegt rot.", false);
         row("liegt for a day", "de", "Der Termin ist am Montag.", "Der Termin liegt am Montag.", false);
         row("liegen for people", "de", "Die Kinder sind im Garten.", "Die Kinder liegen im Garten.", false);
+        row("liegt for a car", "de", "Das Auto ist in der Garage.", "Das Auto liegt in der Garage.", false);
+        row("liegt for what hangs", "de", "Die Lampe ist \u00fcber dem Tisch.", "Die Lampe liegt \u00fcber dem Tisch.", false);
+        row("befindet sich for what hangs", "de", "Die Lampe ist \u00fcber dem Tisch.",
+            "Die Lampe befindet sich \u00fcber dem Tisch.", true);
+        row("befindet sich for a concert", "de", "Das Konzert ist im Park.", "Das Konzert befindet sich im Park.", false);
         row("befinden sich for people", "de", "Die Kinder sind im Garten.", "Die Kinder befinden sich im Garten.", true);
         row("lebt for wohnt", "de", "Er wohnt in Berlin.", "Er lebt in Berlin.", true);
         row("wohnt for lebt", "de", "Er lebt in Berlin.", "Er wohnt in Berlin.", true);
@@ -343,6 +353,7 @@ private slots:
         row("can I have for I would like", "en", "I would like a coffee, please.", "Can I have a coffee, please?", true);
         row("could for can in a request", "en", "Can you please help me?", "Could you please help me?", true);
         row("could for can of ability", "en", "Can you sing?", "Could you sing?", false);
+        row("I would like for a look", "en", "Can I have a look?", "I would like a look.", false);
         row("kann for k\u00f6nnte", "de", "K\u00f6nnte ich bitte die Speisekarte haben?",
             "Kann ich bitte die Speisekarte haben?", true);
         row("other thing requested", "en", "Could I have the menu, please?", "Can I have the bill, please?", false);
