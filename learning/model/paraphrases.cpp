@@ -172,7 +172,7 @@ const QSet<QString> &germanDeterminers()
     return words;
 }
 
-// A phrase opened so is no subject: "Den Ball", "Einem Kind", "Meinen Freunden".
+// A phrase opened so is no subject: "Den Ball", "Einem Kind", "Großen Hunger".
 bool objectDeterminer(const QString &determiner)
 {
     return determiner.endsWith(QLatin1String("en")) || determiner.endsWith(QLatin1String("em"));
@@ -337,7 +337,7 @@ qsizetype prepositionalEnd(const Sentence &sentence, qsizetype at, qsizetype end
         return -1;
     const Word &next = words.at(at + 1);
     if (next.capital)
-        return nominalEnd(sentence, at + 1, end) > 0 ? nominalEnd(sentence, at + 1, end) : at + 2;
+        return at + 2;
     if (subjectPronouns().contains(next.folded) || eitherPronouns().contains(next.folded)
         || objectPronouns().contains(next.folded) || germanAdverbs().contains(next.folded)
         || placeParticles().contains(next.folded))
@@ -400,7 +400,7 @@ Chunk nominalChunk(const Sentence &sentence, qsizetype at, qsizetype to)
     const QString &opener = sentence.words.at(at).folded;
     const bool time = germanTimeDeterminers().contains(opener) && germanTimeNouns().contains(sentence.words.at(to - 1).folded);
     Chunk chunk{at, to, time ? Kind::Time : Kind::Nominal};
-    chunk.objectCase = objectDeterminer(opener);
+    chunk.objectCase = !germanNumber(opener) && objectDeterminer(opener);
     chunk.genitive = genitiveDeterminers().contains(opener) && !time;
     return chunk;
 }
@@ -532,13 +532,14 @@ QString leavingFront(const Sentence &sentence, const Chunk &chunk, const Word &v
     return withCapital(text, false);
 }
 
-// The clause with another phrase first, the verb second and the subject right
-// after it; unstressed pronouns stay before a subject that is a noun.
+// Whether the answer opens with a word of these.
 bool opensWithOneOf(const Cues &cues, const QList<Word> &words)
 {
     return std::any_of(words.begin(), words.end(), [&cues](const Word &word) { return word.folded == cues.first(); });
 }
 
+// The clause with another phrase first, the verb second and the subject right
+// after it; unstressed pronouns stay before a subject that is a noun.
 QStringList germanOrders(const Sentence &sentence, const Cues &cues)
 {
     // Every order opens with a phrase of the variant that the answer opens with.
@@ -919,6 +920,7 @@ enum class Context {
     ClauseEnd,   // an adverbial closing its clause: "practises every day"
     Clause,      // a conjunction before a clause: "because it rains", never "because of"
     Thanks,      // "thanks" alone or before "for"; never "thanks a lot"
+    Opening,     // first in the sentence or after a comma: "Thank you, Anna", never "to thank you"
     Location,    // "ist" before a place: "ist auf dem Tisch", never "ist rot"
     Residence,   // where one lives: "wohnt in Berlin", "wohnt hier"
 };
@@ -942,7 +944,7 @@ constexpr Synonym kEnglishSynonyms[] = {
     {u"because", u"since", Context::Clause},      {u"because", u"as", Context::Clause},
     {u"hello", u"hi", Context::Any},              {u"hi", u"hello", Context::Any},
     {u"goodbye", u"bye", Context::Any},           {u"bye", u"goodbye", Context::Any},
-    {u"thank you", u"thanks", Context::Any},      {u"thanks", u"thank you", Context::Thanks},
+    {u"thank you", u"thanks", Context::Opening},  {u"thanks", u"thank you", Context::Thanks},
 };
 
 constexpr Synonym kGermanSynonyms[] = {
@@ -1170,6 +1172,8 @@ bool englishContextFits(const Sentence &sentence, qsizetype at, qsizetype length
     case Context::Thanks:
         return before != QLatin1String("many")
             && (next.isEmpty() || followedByComma(sentence, after - 1) || next == QLatin1String("for"));
+    case Context::Opening:
+        return at == 0 || followedByComma(sentence, at - 1);
     case Context::Location:
     case Context::Residence:
         return false;

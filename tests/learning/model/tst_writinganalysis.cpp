@@ -326,6 +326,7 @@ private slots:
         row("hi for hello", "en", "Hello, my name is Anna.", "Hi, my name is Anna.", true);
         row("thanks for thank you", "en", "Thank you for the coffee.", "Thanks for the coffee.", true);
         row("thank you for thanks a lot", "en", "Thanks a lot!", "Thank you a lot!", false);
+        row("thanks for the verb", "en", "I want to thank you.", "I want to thanks.", false);
         row("monitor for screen", "de", "Warum ist der Bildschirm schwarz?", "Warum ist der Monitor schwarz?", true);
         row("Anwendung for App", "de", "Wie funktioniert diese App?", "Wie funktioniert diese Anwendung?", true);
         row("another device", "de", "Warum ist der Bildschirm schwarz?", "Warum ist der Fernseher schwarz?", false);
