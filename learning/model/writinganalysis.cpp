@@ -4,6 +4,7 @@
 #include "learning/model/lenientjson.h"
 #include "learning/model/lessonrecords.h"
 #include "learning/model/numberwords.h"
+#include "learning/model/paraphrases.h"
 #include "learning/model/spellingslips.h"
 
 #include <QHash>
@@ -386,6 +387,15 @@ QStringList answerVariants(const QJsonObject &exercise, const QString &answer, c
                 variants.append(form);
         }
     }
+    // A phrase put first or a word of the same meaning; the nearest of them
+    // is contracted too ("Tomorrow I'll go" for "I will go tomorrow").
+    const QStringList paraphrases = paraphraseForms(contracting, answer, language);
+    for (const QString &form : paraphrases) {
+        if (!variants.contains(form))
+            variants.append(form);
+    }
+    if (!paraphrases.isEmpty())
+        contracting.append(paraphrases.first());
     // An English contraction and its full form are one answer, whichever of
     // them the lesson spelt, and so are "im" and "in dem".
     if (language == QLatin1String("en") || language == QLatin1String("de")) {

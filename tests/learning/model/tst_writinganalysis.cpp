@@ -100,10 +100,10 @@ private slots:
                       {issue(QStringLiteral("word_order"), QStringLiteral("is she happy"), QStringLiteral("she is happy"))},
                       kinds(kAllButNegation.mid(1)), false, false);
         QTest::addRow("word order keeps capital issues")
-            << QStringLiteral("de") << writeExercise(QStringLiteral("Heute kommt er")) << QStringLiteral("er kommt heute")
-            << result(QStringLiteral("Heute kommt er"),
-                      {issue(QStringLiteral("word_order"), QStringLiteral("er kommt heute"), QStringLiteral("Heute kommt er")),
-                       issue(QStringLiteral("capitalization"), QStringLiteral("er"), QStringLiteral("Heute"))},
+            << QStringLiteral("de") << writeExercise(QStringLiteral("Kommt er heute")) << QStringLiteral("er kommt heute")
+            << result(QStringLiteral("Kommt er heute"),
+                      {issue(QStringLiteral("word_order"), QStringLiteral("er kommt heute"), QStringLiteral("Kommt er heute")),
+                       issue(QStringLiteral("capitalization"), QStringLiteral("kommt"), QStringLiteral("Kommt"))},
                       kinds(kAllButNegation), false, false);
         QTest::addRow("one word")
             << QStringLiteral("en") << writeExercise(QStringLiteral("dog")) << QStringLiteral("cat")
@@ -248,6 +248,124 @@ private slots:
             // A refused answer shows where it differs.
             QVERIFY2(!issues.isEmpty(), said.constData());
         }
+    }
+
+    // Another order or another word that says the same is right; the wrong
+    // orders and words around them stay wrong.
+    void takesFreeTranslations_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QJsonObject>("exercise");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("right");
+        const auto row = [](const char *name, const char *language, const QString &requested, const QString &answer,
+                            bool right, const QStringList &accepted = {}) {
+            QTest::addRow("%s", name) << QString::fromLatin1(language) << writeExercise(requested, accepted) << answer
+                                      << right;
+        };
+        // German: another phrase first, the verb second, the subject right after it.
+        row("place phrase first", "de", "Der Termin ist am Montag.", "Am Montag ist der Termin.", true);
+        row("object first", "de", "Wir sehen die Sterne nicht.", "Die Sterne sehen wir nicht.", true);
+        row("time adverb first", "de", "Ich gehe heute ins Kino.", "Heute gehe ich ins Kino.", true);
+        row("place first, the adverb kept", "de", "Ich gehe heute ins Kino.", "Ins Kino gehe ich heute.", true);
+        row("adverb first before a place", "de", "Wir fahren morgen nach Berlin.", "Morgen fahren wir nach Berlin.", true);
+        row("noun subject after the verb", "de", "Die Rakete fliegt heute nicht.", "Heute fliegt die Rakete nicht.", true);
+        row("object first before a modal's verb", "de", "Wir k\u00f6nnen die Sterne nicht sehen.",
+            "Die Sterne k\u00f6nnen wir nicht sehen.", true);
+        row("object first, the subject a noun", "de", "Die Katze sieht den Hund.", "Den Hund sieht die Katze.", true);
+        row("subject first again", "de", "Am Abend lese ich.", "Ich lese am Abend.", true);
+        row("subject first again in small letters", "de", "Heute kommt er", "er kommt heute", true);
+        row("another phrase first", "de", "Zum Fr\u00fchst\u00fcck esse ich Brot.",
+            "Brot esse ich zum Fr\u00fchst\u00fcck.", true);
+        row("pronoun stays by the verb", "de", "Wir treffen uns am Flughafen!", "Am Flughafen treffen wir uns!", true);
+        row("dative object first", "de", "Ich gebe dem Kind das Buch.", "Dem Kind gebe ich das Buch.", true);
+        row("polite subject after the verb", "de", "Sie werfen den Ball.", "Den Ball werfen Sie.", true);
+        row("clock time in digits first", "de", "Ich stehe um sieben Uhr auf.", "Um 7 Uhr stehe ich auf.", true);
+        row("verb third", "de", "Der Termin ist am Montag.", "Am Montag der Termin ist.", false);
+        row("verb third after an adverb", "de", "Ich gehe heute ins Kino.", "Heute ich gehe ins Kino.", false);
+        row("question order", "de", "Der Termin ist am Montag.", "Ist der Termin am Montag.", false);
+        row("phrase torn apart", "de", "Der Termin ist am Montag.", "Montag ist der Termin am.", false);
+        row("another day first", "de", "Der Termin ist am Montag.", "Am Dienstag ist der Termin.", false);
+        row("negation lost with the object first", "de", "Wir sehen die Sterne nicht.", "Die Sterne sehen wir.", false);
+        row("subject and object swapped", "de", "Die Katze sieht den Hund.", "Der Hund sieht die Katze.", false);
+        row("verb last", "de", "Ich gehe heute ins Kino.", "Heute ich ins Kino gehe.", false);
+        // English: a time phrase or a sentence adverb where English puts it.
+        row("time phrase first", "en", "I get up at seven o'clock.", "At seven o'clock I get up.", true);
+        row("time phrase first with a comma", "en", "I get up at seven o'clock.", "At seven o'clock, I get up.", true);
+        row("time phrase last", "en", "Every morning she runs.", "She runs every morning.", true);
+        row("adverb after the subject", "en", "Suddenly he saw a big dog.", "He suddenly saw a big dog.", true);
+        row("adverb first", "en", "He suddenly saw a big dog.", "Suddenly he saw a big dog.", true);
+        row("adverb after be", "en", "Usually she is late.", "She is usually late.", true);
+        row("adverb last", "en", "Later it starts to rain.", "It starts to rain later.", true);
+        row("hour in digits first", "en", "I get up at seven.", "At 7 I get up.", true);
+        row("time phrase first and contracted", "en", "I will book the hotel tomorrow.", "Tomorrow I'll book the hotel.", true);
+        row("time phrase between subject and verb", "en", "I get up at seven o'clock.", "I at seven o'clock get up.", false);
+        row("adverb after the verb", "en", "Suddenly he saw a big dog.", "He saw suddenly a big dog.", false);
+        row("adverb last where it may not stand", "en", "Suddenly he saw a big dog.", "He saw a big dog suddenly.", false);
+        row("what is said after be", "en", "The appointment is on Monday.", "On Monday the appointment is.", false);
+        row("adverb moved past a negation", "en", "I do not usually eat meat.", "Usually I do not eat meat.", false);
+        row("time phrase moved past only", "en", "I only eat bread in the morning.", "In the morning I only eat bread.", false);
+        row("never first", "en", "I never drink coffee.", "Never I drink coffee.", false);
+        row("first time as first step", "en", "I first met her in 2010.", "First I met her in 2010.", false);
+        row("what one enjoys first", "en", "I enjoy every day.", "Every day I enjoy.", false);
+        row("another hour first", "en", "I get up at seven o'clock.", "At eight o'clock I get up.", false);
+        // Synonyms, each where it means the same.
+        row("display for screen", "en", "Why is the screen black?", "Why is the display black?", true);
+        row("screen for display", "en", "The display is broken.", "The screen is broken.", true);
+        row("application for app", "en", "How does this app work?", "How does this application work?", true);
+        row("really for very", "en", "You are very nice.", "You are really nice.", true);
+        row("very for really", "en", "It is really cold.", "It is very cold.", true);
+        row("really for very after an article", "en", "It is a very big dog.", "It is a really big dog.", true);
+        row("very for really before a verb", "en", "I really like it.", "I very like it.", false);
+        row("really for very in very much", "en", "Thank you very much!", "Thank you really much!", false);
+        row("daily for every day", "en", "She practices every day.", "She practices daily.", true);
+        row("daily for every day as a subject", "en", "Every day is different.", "Daily is different.", false);
+        row("since for because", "en", "I am happy because the concert is today.",
+            "I am happy since the concert is today.", true);
+        row("as for because", "en", "We cannot come because we are sick.", "We cannot come as we are sick.", true);
+        row("hi for hello", "en", "Hello, my name is Anna.", "Hi, my name is Anna.", true);
+        row("thanks for thank you", "en", "Thank you for the coffee.", "Thanks for the coffee.", true);
+        row("thank you for thanks a lot", "en", "Thanks a lot!", "Thank you a lot!", false);
+        row("thanks for the verb", "en", "I want to thank you.", "I want to thanks.", false);
+        row("monitor for screen", "de", "Warum ist der Bildschirm schwarz?", "Warum ist der Monitor schwarz?", true);
+        row("Anwendung for App", "de", "Wie funktioniert diese App?", "Wie funktioniert diese Anwendung?", true);
+        row("another device", "de", "Warum ist der Bildschirm schwarz?", "Warum ist der Fernseher schwarz?", false);
+        row("liegt for a place", "de", "Das Buch ist auf dem Tisch.", "Das Buch liegt auf dem Tisch.", true);
+        row("befindet sich for a place", "de", "Das Buch ist auf dem Tisch.", "Das Buch befindet sich auf dem Tisch.", true);
+        row("steht for a place", "de", "Das Hotel ist neben der Bank.", "Das Hotel steht neben der Bank.", true);
+        row("befindet sich in a question", "de", "Wo ist der Bahnhof?", "Wo befindet sich der Bahnhof?", true);
+        row("liegt with the place first", "de", "Mein Koffer ist unter dem Bett.", "Unter dem Bett liegt mein Koffer.", true);
+        row("liegt for a colour", "de", "Das Buch ist rot.", "Das Buch liegt rot.", false);
+        row("liegt for a day", "de", "Der Termin ist am Montag.", "Der Termin liegt am Montag.", false);
+        row("liegen for people", "de", "Die Kinder sind im Garten.", "Die Kinder liegen im Garten.", false);
+        row("liegt for a car", "de", "Das Auto ist in der Garage.", "Das Auto liegt in der Garage.", false);
+        row("liegt for what hangs", "de", "Die Lampe ist \u00fcber dem Tisch.", "Die Lampe liegt \u00fcber dem Tisch.", false);
+        row("befindet sich for what hangs", "de", "Die Lampe ist \u00fcber dem Tisch.",
+            "Die Lampe befindet sich \u00fcber dem Tisch.", true);
+        row("befindet sich for a concert", "de", "Das Konzert ist im Park.", "Das Konzert befindet sich im Park.", false);
+        row("befinden sich for people", "de", "Die Kinder sind im Garten.", "Die Kinder befinden sich im Garten.", true);
+        row("lebt for wohnt", "de", "Er wohnt in Berlin.", "Er lebt in Berlin.", true);
+        row("wohnt for lebt", "de", "Er lebt in Berlin.", "Er wohnt in Berlin.", true);
+        row("wohnt for being alive", "de", "Er lebt noch.", "Er wohnt noch.", false);
+        // Polite requests opened another way.
+        row("can for could", "en", "Could I have the menu, please?", "Can I have the menu, please?", true);
+        row("may for could", "en", "Could I please have the menu?", "May I please have the menu?", true);
+        row("I would like for could I have", "en", "Could I have the menu, please?", "I'd like the menu, please.", true);
+        row("can I have for I would like", "en", "I would like a coffee, please.", "Can I have a coffee, please?", true);
+        row("could for can in a request", "en", "Can you please help me?", "Could you please help me?", true);
+        row("could for can of ability", "en", "Can you sing?", "Could you sing?", false);
+        row("I would like for a look", "en", "Can I have a look?", "I would like a look.", false);
+        row("kann for k\u00f6nnte", "de", "K\u00f6nnte ich bitte die Speisekarte haben?",
+            "Kann ich bitte die Speisekarte haben?", true);
+        row("other thing requested", "en", "Could I have the menu, please?", "Can I have the bill, please?", false);
+    }
+    void takesFreeTranslations()
+    {
+        QFETCH(QString, language);
+        QFETCH(QJsonObject, exercise);
+        QFETCH(QString, answer);
+        QFETCH(bool, right);
+        checkJudgement(language, exercise, answer, right, {});
     }
 
     void judgesTypedAnswers_data()
