@@ -945,6 +945,31 @@ constexpr Synonym kEnglishSynonyms[] = {
     {u"hello", u"hi", Context::Any},              {u"hi", u"hello", Context::Any},
     {u"goodbye", u"bye", Context::Any},           {u"bye", u"goodbye", Context::Any},
     {u"thank you", u"thanks", Context::Opening},  {u"thanks", u"thank you", Context::Thanks},
+    // A German learner is often taught British English: its word for the
+    // lesson's American one is right. Never the other way: "flat" and "lift"
+    // mean more.
+    {u"apartment", u"flat", Context::Noun},       {u"apartments", u"flats", Context::Noun},
+    {u"elevator", u"lift", Context::Noun},        {u"elevators", u"lifts", Context::Noun},
+    {u"mom", u"mum", Context::Any},               {u"moms", u"mums", Context::Any},
+    {u"an apartment", u"a flat", Context::Any},   {u"an elevator", u"a lift", Context::Any},
+    {u"fall", u"autumn", Context::Noun},          {u"in the fall", u"in autumn", Context::Any},
+    {u"in the fall", u"in the autumn", Context::Any},
+    {u"soccer", u"football", Context::Any},       {u"movie", u"film", Context::Noun},
+    {u"movies", u"films", Context::Noun},         {u"the movies", u"the cinema", Context::Any},
+    {u"movie theater", u"cinema", Context::Any},  {u"vacation", u"holiday", Context::Any},
+    {u"vacations", u"holidays", Context::Any},    {u"cookie", u"biscuit", Context::Noun},
+    {u"cookies", u"biscuits", Context::Any},      {u"subway", u"underground", Context::Noun},
+    {u"trash", u"rubbish", Context::Any},         {u"garbage", u"rubbish", Context::Any},
+    {u"cell phone", u"mobile phone", Context::Any}, {u"cell phone", u"mobile", Context::Any},
+    {u"sidewalk", u"pavement", Context::Noun},    {u"truck", u"lorry", Context::Noun},
+    {u"trucks", u"lorries", Context::Any},        {u"candy", u"sweets", Context::Any},
+    {u"store", u"shop", Context::Noun},           {u"stores", u"shops", Context::Any},
+    {u"train station", u"railway station", Context::Any},
+    // "have got" is British for owning: "I haven't got time."
+    {u"don't have", u"haven't got", Context::Any}, {u"don't have", u"have not got", Context::Any},
+    {u"do not have", u"have not got", Context::Any}, {u"do not have", u"haven't got", Context::Any},
+    {u"doesn't have", u"hasn't got", Context::Any}, {u"doesn't have", u"has not got", Context::Any},
+    {u"does not have", u"has not got", Context::Any}, {u"does not have", u"hasn't got", Context::Any},
 };
 
 constexpr Synonym kGermanSynonyms[] = {

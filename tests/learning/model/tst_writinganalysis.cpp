@@ -347,6 +347,20 @@ private slots:
         row("lebt for wohnt", "de", "Er wohnt in Berlin.", "Er lebt in Berlin.", true);
         row("wohnt for lebt", "de", "Er lebt in Berlin.", "Er wohnt in Berlin.", true);
         row("wohnt for being alive", "de", "Er lebt noch.", "Er wohnt noch.", false);
+        // British words and "have got" for the American lesson's.
+        row("a flat for an apartment", "en-US", "I live in an apartment.", "I live in a flat.", true);
+        row("lift for elevator", "en-US", "We take the elevator.", "We take the lift.", true);
+        row("mum for mom", "en-US", "My mom is a teacher.", "My mum is a teacher.", true);
+        row("autumn for the fall", "en-US", "In the fall the leaves are red.", "In autumn the leaves are red.", true);
+        row("the autumn for the fall", "en-US", "In the fall the leaves are red.", "In the autumn the leaves are red.", true);
+        row("autumn for the verb fall", "en-US", "The leaves fall.", "The leaves autumn.", false);
+        row("football for soccer", "en-US", "He plays soccer.", "He plays football.", true);
+        row("the cinema for the movies", "en-US", "We went to the movies.", "We went to the cinema.", true);
+        row("shop for the verb store", "en-US", "I store my bike here.", "I shop my bike here.", false);
+        row("haven't got for don't have", "en-US", "I don't have time.", "I haven't got time.", true);
+        row("has not got for doesn't have", "en-US", "She doesn't have a car.", "She has not got a car.", true);
+        row("has got for doesn't have", "en-US", "She doesn't have a car.", "She has got a car.", false);
+        row("hasn't without got", "en-US", "She doesn't have a car.", "She hasn't a car.", false);
         // Polite requests opened another way.
         row("can for could", "en", "Could I have the menu, please?", "Can I have the menu, please?", true);
         row("may for could", "en", "Could I please have the menu?", "May I please have the menu?", true);
