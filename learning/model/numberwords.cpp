@@ -930,8 +930,8 @@ QStringList clockForms(int hour, int minutes, bool german, bool bare, bool padde
     return forms;
 }
 
-// "07:00" and "7:00 Uhr" say the morning as the 24-hour clock writes it;
-// "seven o'clock" and "7 Uhr" say either half of the day.
+// "07:00" and "7:00 Uhr" say the morning as the 24-hour clock writes it, and
+// so does German "7 Uhr"; "seven o'clock" and "sieben Uhr" say either half.
 QStringList twentyFourHourForms(int hour, int minutes, bool german)
 {
     const QString time = QString::number(hour) + QLatin1Char(':') + QString::number(minutes).rightJustified(2, QLatin1Char('0'));
@@ -945,6 +945,8 @@ QStringList twentyFourHourForms(int hour, int minutes, bool german)
         const QString dotted = QString(form).replace(QLatin1Char(':'), QLatin1Char('.'));
         written += {form + QStringLiteral(" Uhr"), dotted + QStringLiteral(" Uhr"), form, dotted};
     }
+    if (minutes == 0)
+        written.append(QString::number(hour) + QStringLiteral(" Uhr"));
     return written;
 }
 
@@ -1007,25 +1009,33 @@ QStringList dayPartForms(int hour12, int minutes, int hour24, bool german)
     }
     const QString mark = morning ? QStringLiteral("am") : QStringLiteral("pm");
     const QString dotted = morning ? QStringLiteral("a.m.") : QStringLiteral("p.m.");
-    for (const QString &time : std::as_const(times))
-        forms.append(time + mark);
     for (const QString &written : times + spelt)
         forms += {written + QLatin1Char(' ') + mark, written + QLatin1Char(' ') + dotted};
+    for (const QString &time : std::as_const(times))
+        forms.append(time + mark);
     return forms;
 }
 
 // Clock time as the lesson wrote it, on the other clock, and with its part of
-// the day; a part the lesson names is never dropped.
+// the day; a part the lesson names in words is never dropped.
 QStringList clockSiteForms(const NumberSite &site, bool german, bool dayParts)
 {
     QStringList forms;
-    if (site.dayPart == DayPart::Open)
+    const bool open = site.dayPart == DayPart::Open;
+    if (open)
         forms = clockForms(site.value, site.minutes, german, true, true);
     const int hour12 = site.value % 12 == 0 ? 12 : site.value % 12;
+    // "19:00" said is "seven o'clock"; "7:00" and "7 Uhr" are the morning's.
+    if (open && site.value > 12 && site.value < kLastHour) {
+        for (const QString &form : clockForms(hour12, site.minutes, german, true, false)) {
+            if (form.at(0).isLetter())
+                forms.append(form);
+        }
+    }
     for (const int hour : clockHours(site)) {
         if (hour > 12 && hour != site.value)
             forms += clockForms(hour, site.minutes, german, false, false);
-        else if (site.dayPart != DayPart::Open)
+        else if (!open || (hour == 0 && hour != site.value))
             forms += twentyFourHourForms(hour, site.minutes, german);
         if (dayParts)
             forms += dayPartForms(hour12, site.minutes, hour, german);
@@ -1168,23 +1178,37 @@ QStringList numberForms(const QString &variant, const QString &answer, const QSt
         const NumberSite &site = sites.at(s);
         const QString own = normalizeAnswer(plain.mid(site.start, site.end - site.start));
         const bool capital = startsSentence(plain, site.start) || plain.at(site.start).isUpper();
-        // The forms closest to the answer first: they lead the combinations.
-        QList<std::pair<qsizetype, QString>> kept;
+        // The forms closest to the answer first: the fewest words the answer
+        // lacks, then written as it is there ("3pm", not "3 pm"), then the
+        // most words it has. They lead the combinations.
+        struct Ranked
+        {
+            qsizetype missing = 0;
+            bool verbatim = false;
+            qsizetype shared = 0;
+            QString text;
+        };
+        QList<Ranked> kept;
         for (QString form : siteForms(site, german, dayParts)) {
             const QList<Token> tokens = tokensOf(form);
             if (!worthTrying(tokens, answerWords, german) || normalizeAnswer(form) == own)
                 continue;
-            const auto missing = std::count_if(tokens.begin(), tokens.end(),
-                                               [&](const Token &token) { return !answerWords.contains(token.folded); });
+            const qsizetype shared = std::count_if(tokens.begin(), tokens.end(),
+                                                   [&](const Token &token) { return answerWords.contains(token.folded); });
             if (capital && form.at(0).isLetter())
                 form[0] = form.at(0).toUpper();
-            kept.append({missing, form.replace(QLatin1Char('\''), apostrophe)});
+            const bool verbatim = plainAnswer.contains(form, Qt::CaseInsensitive);
+            kept.append({tokens.size() - shared, verbatim, shared, form.replace(QLatin1Char('\''), apostrophe)});
         }
-        std::stable_sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        std::stable_sort(kept.begin(), kept.end(), [](const Ranked &a, const Ranked &b) {
+            if (a.missing != b.missing)
+                return a.missing < b.missing;
+            return a.verbatim != b.verbatim ? a.verbatim : a.shared > b.shared;
+        });
         QStringList keptForms;
-        for (const auto &form : std::as_const(kept)) {
-            if (!keptForms.contains(form.second))
-                keptForms.append(form.second);
+        for (const Ranked &form : std::as_const(kept)) {
+            if (!keptForms.contains(form.text))
+                keptForms.append(form.text);
         }
         if (keptForms.isEmpty()) {
             sites.removeAt(s);

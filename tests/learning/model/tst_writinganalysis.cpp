@@ -567,6 +567,9 @@ private slots:
         row("hour with pm", "en-US", getUp, "I get up at 7 pm.", true);
         row("hour on the 24-hour clock", "en-US", getUp, "I get up at 19:00.", true);
         row("another hour with am", "en-US", getUp, "I get up at 8 am.", false);
+        const QJsonObject three = ask(u"It is three o'clock.");
+        row("hour with pm and contracted", "en-US", three, "It's 3 pm.", true);
+        row("hour with pm written on and contracted", "en-US", three, "It's 3pm.", true);
         row("another hour on the 24-hour clock", "en-US", getUp, "I get up at 20:00.", false);
         const QJsonObject bed = ask(u"I go to bed at ten p.m.");
         row("pm on the 24-hour clock", "en", bed, "I go to bed at 22:00.", true);
@@ -589,6 +592,8 @@ private slots:
         row("24-hour clock as p.m. in words", "en", film, "The film starts at seven p.m.", true);
         row("24-hour clock as am", "en", film, "The film starts at 7 am.", false);
         row("24-hour clock as another pm", "en", film, "The film starts at 8 pm.", false);
+        row("24-hour clock said as its hour", "en", film, "The film starts at seven o'clock.", true);
+        row("24-hour clock as a morning hour in digits", "en", film, "The film starts at 7:00.", false);
         const QJsonObject zehn = ask(u"Ich gehe um zehn Uhr ins Bett.");
         row("german hour on the 24-hour clock", "de", zehn, "Ich gehe um 22 Uhr ins Bett.", true);
         row("german hour on the 24-hour clock with minutes", "de", zehn, "Ich gehe um 22:00 Uhr ins Bett.", true);
@@ -597,13 +602,19 @@ private slots:
         const QJsonObject zweiundzwanzig = ask(u"Ich gehe um 22 Uhr ins Bett.");
         row("german 24-hour clock as abends", "de", zweiundzwanzig, "Ich gehe um zehn Uhr abends ins Bett.", true);
         row("german 24-hour clock as morgens", "de", zweiundzwanzig, "Ich gehe um zehn Uhr morgens ins Bett.", false);
+        row("german 24-hour clock said as its hour", "de", zweiundzwanzig, "Ich gehe um zehn Uhr ins Bett.", true);
+        row("german 24-hour clock as a morning hour in digits", "de", zweiundzwanzig, "Ich gehe um 10 Uhr ins Bett.", false);
+        row("german 24-hour clock said as halb", "de", ask(u"Die Sitzung beginnt um 14:30 Uhr."),
+            "Die Sitzung beginnt um halb drei.", true);
         const QJsonObject abends = ask(u"Wir essen um sieben Uhr abends.");
         row("german abends on the 24-hour clock", "de", abends, "Wir essen um 19 Uhr.", true);
         row("german abends in digits", "de", abends, "Wir essen um 7 Uhr abends.", true);
         row("german morgens for abends", "de", abends, "Wir essen um 7 Uhr morgens.", false);
         row("german morning hour on the 24-hour clock for abends", "de", abends, "Wir essen um 7:00 Uhr.", false);
+        row("german morning hour in digits for abends", "de", abends, "Wir essen um 7 Uhr.", false);
         const QJsonObject frueh = ask(u"Ich stehe um sieben Uhr fr\u00fch auf.");
         row("german frueh on the 24-hour clock", "de", frueh, "Ich stehe um 7:00 Uhr auf.", true);
+        row("german frueh as its hour in digits", "de", frueh, "Ich stehe um 7 Uhr auf.", true);
         row("german evening hour for frueh", "de", frueh, "Ich stehe um 19:00 Uhr auf.", false);
 
         row("ordinal in digits", "en", ask(u"It is my second day."), "It is my 2nd day.", true);
