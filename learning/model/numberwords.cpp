@@ -1166,7 +1166,12 @@ QStringList numberForms(const QString &variant, const QString &answer, const QSt
         }
     }
     // Every form is tried for a number the answer writes: without one, none is.
-    if (std::none_of(answerWords.begin(), answerWords.end(), [&](const QString &word) { return numberWord(word, german); }))
+    QStringList answerNumbers;
+    for (const QString &word : std::as_const(answerWords)) {
+        if (numberWord(word, german))
+            answerNumbers.append(word);
+    }
+    if (answerNumbers.isEmpty())
         return {};
     const bool dayParts = namesDayPart(plainAnswer, answerWords, german);
 
@@ -1190,6 +1195,10 @@ QStringList numberForms(const QString &variant, const QString &answer, const QSt
         };
         QList<Ranked> kept;
         for (QString form : siteForms(site, german, dayParts)) {
+            // Most forms hold none of the answer's numbers; skip those before reading them.
+            if (std::none_of(answerNumbers.begin(), answerNumbers.end(),
+                             [&](const QString &number) { return form.contains(number, Qt::CaseInsensitive); }))
+                continue;
             const QList<Token> tokens = tokensOf(form);
             if (!worthTrying(tokens, answerWords, german) || normalizeAnswer(form) == own)
                 continue;
