@@ -222,7 +222,8 @@ int germanYear(const QString &word)
 
 QStringList germanYearWords(int year)
 {
-    const QString head = year >= 2000 ? QStringLiteral("zweitausend") : germanUnits().at(year / 100) + QStringLiteral("hundert");
+    const QString head =
+        year >= 2000 ? QStringLiteral("zweitausend") : germanUnits().at(year / 100) + QStringLiteral("hundert");
     const int rest = year % 100;
     if (rest == 0)
         return {head};
@@ -852,11 +853,10 @@ QStringList clockPhrases(int hour, int minutes, bool german)
     const int next = hour % 12 + 1;
     const bool before = minutes == 45 || (german && minutes == 30);
     const int named = before ? next : hour;
-    QString head;
-    if (german)
-        head = minutes == 30 ? QStringLiteral("halb ") : minutes == 15 ? QStringLiteral("Viertel nach ") : QStringLiteral("Viertel vor ");
-    else
-        head = minutes == 30 ? QStringLiteral("half past ") : minutes == 15 ? QStringLiteral("quarter past ") : QStringLiteral("quarter to ");
+    static const QStringList germanHeads{QStringLiteral("Viertel nach "), QStringLiteral("halb "), QStringLiteral("Viertel vor ")};
+    static const QStringList englishHeads{QStringLiteral("quarter past "), QStringLiteral("half past "),
+                                          QStringLiteral("quarter to ")};
+    const QString &head = (german ? germanHeads : englishHeads).at(minutes / 15 - 1);
     QStringList forms;
     for (const QString &word : phraseHours(named, german) + QStringList{QString::number(named)}) {
         forms.append(head + word);
@@ -867,13 +867,18 @@ QStringList clockPhrases(int hour, int minutes, bool german)
     return forms;
 }
 
+QString twoDigits(int minutes)
+{
+    return QString::number(minutes).rightJustified(2, QLatin1Char('0'));
+}
+
 // "7:05", or "7" on the hour.
 QString clockDigits(int hour, int minutes)
 {
     const QString digits = QString::number(hour);
     if (minutes == 0)
         return digits;
-    return digits + QLatin1Char(':') + QString::number(minutes).rightJustified(2, QLatin1Char('0'));
+    return digits + QLatin1Char(':') + twoDigits(minutes);
 }
 
 // The ways of writing one clock time. bare adds the hour alone ("at seven"
@@ -934,7 +939,7 @@ QStringList clockForms(int hour, int minutes, bool german, bool bare, bool padde
 // so does German "7 Uhr"; "seven o'clock" and "sieben Uhr" say either half.
 QStringList twentyFourHourForms(int hour, int minutes, bool german)
 {
-    const QString time = QString::number(hour) + QLatin1Char(':') + QString::number(minutes).rightJustified(2, QLatin1Char('0'));
+    const QString time = QString::number(hour) + QLatin1Char(':') + twoDigits(minutes);
     QStringList forms{time};
     if (hour < 10)
         forms.append(QLatin1Char('0') + time);
