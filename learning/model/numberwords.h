@@ -8,9 +8,11 @@
 // judged, never kept in a lesson.
 namespace Learning {
 
-// The variant with its numbers from 0 to 100 and its clock hours written the
-// other way ("seven" as "7", "21" as "twenty-one", "sieben Uhr" as "7:00"),
-// each only where the answer writes numbers so, without the variant itself.
+// The variant with its numbers from 0 to 100, clock times, ordinals, years and
+// amounts written the other way ("seven" as "7", "21" as "twenty-one", "halb
+// acht" as "7:30 Uhr", "seven o'clock" as "19:00" or "7 pm", "der erste Tag" as
+// "der 1. Tag", "1999" as "nineteen ninety-nine", "five dollars" as "$5"), each
+// only where the answer writes numbers so, without the variant itself.
 // language is the answer language's part before "-"; only "en" and "de" have forms.
 QStringList numberForms(const QString &variant, const QString &answer, const QString &language);
 

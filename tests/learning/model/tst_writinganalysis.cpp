@@ -691,6 +691,206 @@ private slots:
         checkJudgement(language, exercise, answer, right, named);
     }
 
+    // A clock time, a part of the day, an ordinal, a year or an amount in the
+    // other writing, either way round. Another hour, minute, part of the day,
+    // place, year, amount or currency stays another answer.
+    void judgesTimesDatesAndAmountsEitherWay_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QJsonObject>("exercise");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<QJsonObject>("named");
+        const auto row = [](const char *name, const char *language, const QJsonObject &exercise, const QString &answer,
+                            bool right, const QJsonObject &named = {}) {
+            QTest::addRow("%s", name) << QString::fromLatin1(language) << exercise << answer << right << named;
+        };
+        const auto choice = [](const QString &kept, const QString &other) {
+            return issue(QStringLiteral("word_choice"), kept, other);
+        };
+        const auto ask = [](const char16_t *answer) { return writeExercise(QString::fromUtf16(answer)); };
+
+        const QJsonObject halfPast = ask(u"It is half past seven.");
+        row("half past in digits", "en-US", halfPast, "It is 7:30.", true);
+        row("half past as hour and minutes", "en-US", halfPast, "It is seven thirty.", true);
+        row("half past in digits and contracted", "en-US", halfPast, "It's 7:30.", true);
+        row("half past on the 24-hour clock", "en-US", halfPast, "It is 19:30.", true);
+        row("half past another hour", "en-US", halfPast, "It is half past eight.", false, choice("eight", "seven"));
+        row("half past in digits of the next hour", "en-US", halfPast, "It is 8:30.", false);
+        row("half past with other minutes", "en-US", halfPast, "It is 7:40.", false);
+        row("half past for digits", "en", ask(u"It is 7:30."), "It is half past seven.", true);
+        row("half past the hour before for digits", "en", ask(u"It is 7:30."), "It is half past six.", false);
+        const QJsonObject quarterPast = ask(u"It is a quarter past three.");
+        row("quarter past in digits", "en", quarterPast, "It is 3:15.", true);
+        row("quarter past without a", "en", quarterPast, "It is quarter past three.", true);
+        row("quarter past another hour", "en", quarterPast, "It is a quarter past four.", false, choice("four", "three"));
+        row("quarter past in digits of another hour", "en", quarterPast, "It is 4:15.", false);
+        const QJsonObject quarterTo = ask(u"It is a quarter to four.");
+        row("quarter to in digits", "en", quarterTo, "It is 3:45.", true);
+        row("quarter to without a", "en", quarterTo, "It is quarter to four.", true);
+        row("quarter to in digits of the named hour", "en", quarterTo, "It is 4:45.", false);
+        row("quarter past for quarter to", "en", quarterTo, "It is a quarter past four.", false);
+        row("quarter to for digits", "en", ask(u"The train leaves at 3:45."), "The train leaves at a quarter to four.", true);
+        row("quarter to the wrong hour for digits", "en", ask(u"The train leaves at 3:45."),
+            "The train leaves at a quarter to three.", false);
+
+        const QJsonObject halbAcht = ask(u"Es ist halb acht.");
+        row("german halb in digits", "de", halbAcht, "Es ist 7:30 Uhr.", true);
+        row("german halb in digits with a dot", "de", halbAcht, "Es ist 7.30.", true);
+        row("german halb on the 24-hour clock", "de", halbAcht, "Es ist 19:30 Uhr.", true);
+        row("german halb as hour and minutes", "de", halbAcht, "Es ist sieben Uhr drei\u00dfig.", true);
+        row("german halb is before its hour", "de", halbAcht, "Es ist 8:30 Uhr.", false);
+        row("german halb another hour", "de", halbAcht, "Es ist halb neun.", false, choice("neun", "acht"));
+        row("german halb for digits", "de", ask(u"Der Zug f\u00e4hrt um 7:30 Uhr."), "Der Zug f\u00e4hrt um halb acht.", true);
+        row("german halb of the hour itself for digits", "de", ask(u"Der Zug f\u00e4hrt um 7:30 Uhr."),
+            "Der Zug f\u00e4hrt um halb sieben.", false);
+        const QJsonObject viertelNach = ask(u"Es ist Viertel nach drei.");
+        row("german viertel nach in digits", "de", viertelNach, "Es ist 3:15 Uhr.", true);
+        row("german viertel nach on the 24-hour clock", "de", viertelNach, "Es ist 15:15 Uhr.", true);
+        row("german viertel nach another hour", "de", viertelNach, "Es ist Viertel nach vier.", false, choice("vier", "drei"));
+        row("german viertel nach for digits", "de", ask(u"Es ist 3:15."), "Es ist Viertel nach drei.", true);
+        row("german viertel nach the next hour for digits", "de", ask(u"Es ist 3:15."), "Es ist Viertel nach vier.", false);
+        const QJsonObject viertelVor = ask(u"Es ist Viertel vor vier.");
+        row("german viertel vor in digits", "de", viertelVor, "Es ist 3:45.", true);
+        row("german viertel vor in digits of the named hour", "de", viertelVor, "Es ist 4:45.", false);
+
+        const QJsonObject getUp = writeExercise(QStringLiteral("I get up at seven o'clock."), {QStringLiteral("I get up at seven.")});
+        row("hour with am", "en-US", getUp, "I get up at 7 am.", true);
+        row("hour with a.m.", "en-US", getUp, "I get up at 7 a.m.", true);
+        row("hour with am written on", "en-US", getUp, "I get up at 7am.", true);
+        row("hour with pm", "en-US", getUp, "I get up at 7 pm.", true);
+        row("hour on the 24-hour clock", "en-US", getUp, "I get up at 19:00.", true);
+        row("another hour with am", "en-US", getUp, "I get up at 8 am.", false);
+        const QJsonObject three = ask(u"It is three o'clock.");
+        row("hour with pm and contracted", "en-US", three, "It's 3 pm.", true);
+        row("hour with pm written on and contracted", "en-US", three, "It's 3pm.", true);
+        row("another hour on the 24-hour clock", "en-US", getUp, "I get up at 20:00.", false);
+        const QJsonObject bed = ask(u"I go to bed at ten p.m.");
+        row("pm on the 24-hour clock", "en", bed, "I go to bed at 22:00.", true);
+        row("pm in digits", "en", bed, "I go to bed at 10 pm.", true);
+        row("pm in digits written on", "en", bed, "I go to bed at 10pm.", true);
+        row("pm as in the evening", "en", bed, "I go to bed at ten in the evening.", true);
+        row("am for pm", "en", bed, "I go to bed at 10 am.", false, choice("am", "pm"));
+        row("morning hour on the 24-hour clock for pm", "en", bed, "I go to bed at 10:00 in the morning.", false);
+        const QJsonObject opens = ask(u"The shop opens at seven a.m.");
+        row("am in digits", "en", opens, "The shop opens at 7:00 am.", true);
+        row("pm for am", "en", opens, "The shop opens at 7 pm.", false, choice("pm", "am"));
+        row("evening hour for am", "en", opens, "The shop opens at 19:00.", false);
+        row("am on the 24-hour clock", "en", opens, "The shop opens at 07:00.", true);
+        const QJsonObject evening = ask(u"We eat at seven in the evening.");
+        row("in the evening on the 24-hour clock", "en", evening, "We eat at 19:00.", true);
+        row("in the evening as pm", "en", evening, "We eat at 7 pm.", true);
+        row("am for in the evening", "en", evening, "We eat at 7 am.", false);
+        const QJsonObject film = ask(u"The film starts at 19:00.");
+        row("24-hour clock as pm", "en", film, "The film starts at 7 pm.", true);
+        row("24-hour clock as p.m. in words", "en", film, "The film starts at seven p.m.", true);
+        row("24-hour clock as am", "en", film, "The film starts at 7 am.", false);
+        row("24-hour clock as another pm", "en", film, "The film starts at 8 pm.", false);
+        row("24-hour clock said as its hour", "en", film, "The film starts at seven o'clock.", true);
+        row("24-hour clock as a morning hour in digits", "en", film, "The film starts at 7:00.", false);
+        const QJsonObject zehn = ask(u"Ich gehe um zehn Uhr ins Bett.");
+        row("german hour on the 24-hour clock", "de", zehn, "Ich gehe um 22 Uhr ins Bett.", true);
+        row("german hour on the 24-hour clock with minutes", "de", zehn, "Ich gehe um 22:00 Uhr ins Bett.", true);
+        row("german hour with abends", "de", zehn, "Ich gehe um 10 Uhr abends ins Bett.", true);
+        row("german another hour on the 24-hour clock", "de", zehn, "Ich gehe um 21 Uhr ins Bett.", false);
+        const QJsonObject zweiundzwanzig = ask(u"Ich gehe um 22 Uhr ins Bett.");
+        row("german 24-hour clock as abends", "de", zweiundzwanzig, "Ich gehe um zehn Uhr abends ins Bett.", true);
+        row("german 24-hour clock as morgens", "de", zweiundzwanzig, "Ich gehe um zehn Uhr morgens ins Bett.", false);
+        row("german 24-hour clock said as its hour", "de", zweiundzwanzig, "Ich gehe um zehn Uhr ins Bett.", true);
+        row("german 24-hour clock as a morning hour in digits", "de", zweiundzwanzig, "Ich gehe um 10 Uhr ins Bett.", false);
+        row("german 24-hour clock said as halb", "de", ask(u"Die Sitzung beginnt um 14:30 Uhr."),
+            "Die Sitzung beginnt um halb drei.", true);
+        const QJsonObject abends = ask(u"Wir essen um sieben Uhr abends.");
+        row("german abends on the 24-hour clock", "de", abends, "Wir essen um 19 Uhr.", true);
+        row("german abends in digits", "de", abends, "Wir essen um 7 Uhr abends.", true);
+        row("german morgens for abends", "de", abends, "Wir essen um 7 Uhr morgens.", false);
+        row("german morning hour on the 24-hour clock for abends", "de", abends, "Wir essen um 7:00 Uhr.", false);
+        row("german morning hour in digits for abends", "de", abends, "Wir essen um 7 Uhr.", false);
+        const QJsonObject frueh = ask(u"Ich stehe um sieben Uhr fr\u00fch auf.");
+        row("german frueh on the 24-hour clock", "de", frueh, "Ich stehe um 7:00 Uhr auf.", true);
+        row("german frueh as its hour in digits", "de", frueh, "Ich stehe um 7 Uhr auf.", true);
+        row("german evening hour for frueh", "de", frueh, "Ich stehe um 19:00 Uhr auf.", false);
+
+        row("ordinal in digits", "en", ask(u"It is my second day."), "It is my 2nd day.", true);
+        row("another ordinal in digits", "en", ask(u"It is my second day."), "It is my 3rd day.", false, choice("3rd", "second"));
+        row("first in digits", "en", ask(u"The first lesson is easy."), "The 1st lesson is easy.", true);
+        row("compound ordinal in digits", "en", ask(u"Her birthday is on the twenty-first."), "Her birthday is on the 21st.", true);
+        row("another compound ordinal in digits", "en", ask(u"Her birthday is on the twenty-first."),
+            "Her birthday is on the 22nd.", false);
+        row("ordinal in words", "en", ask(u"We meet on the 3rd of May."), "We meet on the third of May.", true);
+        row("another ordinal in words", "en", ask(u"We meet on the 3rd of May."), "We meet on the fourth of May.", false);
+        row("first as a step is no place", "en", ask(u"First I drink tea."), "1st I drink tea.", false);
+        row("a second is no place", "en", ask(u"Wait a second."), "Wait a 2nd.", false);
+        row("german ordinal in digits", "de", ask(u"Das ist der erste Tag."), "Das ist der 1. Tag.", true);
+        row("german another ordinal in digits", "de", ask(u"Das ist der erste Tag."), "Das ist der 2. Tag.", false);
+        row("german inflected ordinal in digits", "de", ask(u"Wir fahren am dritten Mai."), "Wir fahren am 3. Mai.", true);
+        row("german another inflected ordinal in digits", "de", ask(u"Wir fahren am dritten Mai."), "Wir fahren am 4. Mai.", false);
+        row("german ordinal in words", "de", ask(u"Heute ist der 3. Mai."), "Heute ist der dritte Mai.", true);
+        row("german ordinal in words with another ending", "de", ask(u"Heute ist der 3. Mai."), "Heute ist der dritten Mai.", false);
+        row("german another ordinal in words", "de", ask(u"Heute ist der 3. Mai."), "Heute ist der vierte Mai.", false);
+        row("german inflected ordinal in words", "de", ask(u"Wir fahren am 3. Mai."), "Wir fahren am dritten Mai.", true);
+        row("german inflected ordinal with the wrong ending", "de", ask(u"Wir fahren am 3. Mai."), "Wir fahren am dritte Mai.", false);
+        row("german ordinal as a noun is no place", "de", ask(u"Als Erstes trinke ich Tee."), "Als 1. trinke ich Tee.", false);
+
+        row("german zwo", "de", ask(u"Ich habe zwei Katzen."), "Ich habe zwo Katzen.", true);
+        row("german zwo for a clock hour", "de", ask(u"Es ist zwei Uhr."), "Es ist zwo Uhr.", true);
+        row("german zwo for digits", "de", ask(u"Der Zug f\u00e4hrt von Gleis 2."), "Der Zug f\u00e4hrt von Gleis zwo.", true);
+        row("german zwo for another number", "de", ask(u"Ich habe drei Katzen."), "Ich habe zwo Katzen.", false);
+
+        row("year in digits", "en", ask(u"I was born in nineteen ninety-nine."), "I was born in 1999.", true);
+        row("another year in digits", "en", ask(u"I was born in nineteen ninety-nine."), "I was born in 1998.", false);
+        row("year in words", "en", ask(u"I was born in 1999."), "I was born in nineteen ninety-nine.", true);
+        row("another year in words", "en", ask(u"I was born in 1999."), "I was born in nineteen ninety-eight.", false);
+        const QJsonObject year2024 = ask(u"It happened in 2024.");
+        row("year of this century in words", "en", year2024, "It happened in twenty twenty-four.", true);
+        row("year of this century in thousands", "en", year2024, "It happened in two thousand twenty-four.", true);
+        row("year of this century in thousands with and", "en", year2024, "It happened in two thousand and twenty-four.", true);
+        row("another year of this century in words", "en", year2024, "It happened in twenty twenty-three.", false);
+        row("year of this century in digits", "en", ask(u"It happened in twenty twenty-four."), "It happened in 2024.", true);
+        row("year in digits at the start", "en", ask(u"Nineteen ninety-nine was a good year."), "1999 was a good year.", true);
+        row("two counts in words are no year", "en", ask(u"I have fifteen twenty-cent coins."), "I have 15 20-cent coins.", true);
+        const QJsonObject geboren = ask(u"Ich bin neunzehnhundertneunundneunzig geboren.");
+        row("german year in digits", "de", geboren, "Ich bin 1999 geboren.", true);
+        row("german another year in digits", "de", geboren, "Ich bin 1989 geboren.", false);
+        row("german year of this century in words", "de", ask(u"Das war 2024."), "Das war zweitausendvierundzwanzig.", true);
+        row("german another year of this century in words", "de", ask(u"Das war 2024."), "Das war zweitausenddreiundzwanzig.", false);
+
+        const QJsonObject dollars = ask(u"It costs five dollars.");
+        row("dollars with the sign before", "en", dollars, "It costs $5.", true);
+        row("dollars with the sign after", "en", dollars, "It costs 5 $.", true);
+        row("dollars in digits", "en", dollars, "It costs 5 dollars.", true);
+        row("euros for dollars", "en", dollars, "It costs 5 \u20ac.", false, choice("\u20ac", "$"));
+        row("euros in words for dollars", "en", dollars, "It costs five euros.", false);
+        row("another amount of dollars", "en", dollars, "It costs $6.", false);
+        row("dollars in words for the sign", "en", ask(u"It costs $5."), "It costs five dollars.", true);
+        row("euros in words for dollars with the sign", "en", ask(u"It costs $5."), "It costs five euros.", false);
+        row("a hundred euros with the sign", "en", ask(u"It costs a hundred euros."), "It costs \u20ac100.", true);
+        const QJsonObject euro = ask(u"Das kostet hundert Euro.");
+        row("german euros with the sign after", "de", euro, "Das kostet 100 \u20ac.", true);
+        row("german euros in digits", "de", euro, "Das kostet 100 Euro.", true);
+        row("german euros with the sign before", "de", euro, "Das kostet \u20ac100.", true);
+        row("german dollars for euros", "de", euro, "Das kostet 100 $.", false);
+        row("german another amount of euros", "de", euro, "Das kostet 90 \u20ac.", false);
+
+        row("german einen counted beside another count", "de", ask(u"Ich habe einen Bruder und zwei Schwestern."),
+            "Ich habe 1 Bruder und 2 Schwestern.", true);
+        row("german einen counted after nur", "de", ask(u"Ich habe nur einen Bruder."), "Ich habe nur 1 Bruder.", true);
+        row("german eine counted after nur", "de", ask(u"Wir haben nur eine Stunde."), "Wir haben nur 1 Stunde.", true);
+        row("german einer counted after nur", "de", ask(u"Er f\u00e4hrt mit nur einer Hand."), "Er f\u00e4hrt mit nur 1 Hand.", true);
+        row("german einen as an amount", "de", ask(u"Das kostet einen Euro."), "Das kostet 1 \u20ac.", true);
+        row("german einen as an article", "de", ask(u"Ich habe einen Bruder."), "Ich habe 1 Bruder.", false);
+        row("german another count for einen", "de", ask(u"Ich habe nur einen Bruder."), "Ich habe nur 2 Bruder.", false);
+    }
+    void judgesTimesDatesAndAmountsEitherWay()
+    {
+        QFETCH(QString, language);
+        QFETCH(QJsonObject, exercise);
+        QFETCH(QString, answer);
+        QFETCH(bool, right);
+        QFETCH(QJsonObject, named);
+        checkJudgement(language, exercise, answer, right, named);
+    }
+
     // Another real form of a word is a grammar mistake, not a slip: refused and
     // named for what it is. A word no list knows is still a slip.
     void tellsSlipsFromOtherWords_data()
