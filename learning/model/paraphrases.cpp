@@ -636,6 +636,11 @@ QStringList germanOrders(const Sentence &sentence, const Cues &cues)
     for (const Chunk &chunk : std::as_const(rest)) {
         if (!chunk.movable || cues.first() != words.at(chunk.from).folded)
             continue;
+        // "Das Kind sieht die Katze" reads as the child seeing: a noun phrase
+        // goes first only where its case or the pronoun after the verb says
+        // who does it.
+        if (chunk.kind == Kind::Nominal && !chunk.objectCase && subject.kind != Kind::Subject)
+            continue;
         QList<Chunk> after = rest;
         after.removeIf([&chunk](const Chunk &other) { return other.from == chunk.from; });
         forms.append(arrange(chunk, after));
@@ -923,6 +928,7 @@ enum class Context {
     Opening,     // first in the sentence or after a comma: "Thank you, Anna", never "to thank you"
     Location,    // "ist" before a place: "ist auf dem Tisch", never "ist rot"
     Residence,   // where one lives: "wohnt in Berlin", "wohnt hier"
+    Owning,      // "have" after its pronoun, owning or having to: "I have a brother", "she has to go"
 };
 
 struct Synonym
@@ -970,6 +976,12 @@ constexpr Synonym kEnglishSynonyms[] = {
     {u"do not have", u"have not got", Context::Any}, {u"do not have", u"haven't got", Context::Any},
     {u"doesn't have", u"hasn't got", Context::Any}, {u"doesn't have", u"has not got", Context::Any},
     {u"does not have", u"has not got", Context::Any}, {u"does not have", u"hasn't got", Context::Any},
+    {u"have", u"have got", Context::Owning},      {u"has", u"has got", Context::Owning},
+    {u"i have", u"I've got", Context::Owning},    {u"you have", u"you've got", Context::Owning},
+    {u"we have", u"we've got", Context::Owning},  {u"they have", u"they've got", Context::Owning},
+    {u"he has", u"he's got", Context::Owning},    {u"she has", u"she's got", Context::Owning},
+    {u"it has", u"it's got", Context::Owning},    {u"do you have", u"have you got", Context::Any},
+    {u"does he have", u"has he got", Context::Any}, {u"does she have", u"has she got", Context::Any},
 };
 
 constexpr Synonym kGermanSynonyms[] = {
@@ -1199,6 +1211,21 @@ bool englishContextFits(const Sentence &sentence, qsizetype at, qsizetype length
             && (next.isEmpty() || followedByComma(sentence, after - 1) || next == QLatin1String("for"));
     case Context::Opening:
         return at == 0 || followedByComma(sentence, at - 1);
+    case Context::Owning: {
+        // "I have a shower" is taken, not owned: what one has of a meal, a
+        // drink or a pause never becomes "have got".
+        static const QSet<QString> subjects = wordSet(u"i you we they he she it");
+        static const QSet<QString> counts = wordSet(u"a an one two three four five some no many to");
+        static const QSet<QString> taken = wordSet(
+            u"shower bath breakfast lunch dinner meal snack coffee tea drink beer look break rest party chat talk "
+            u"walk swim good nice great lovely wonderful bad go try");
+        // The verb is the last word of the row: "have" or "I have".
+        const qsizetype verb = after - 1;
+        const QString later = after + 1 < end ? words.at(after + 1).folded : QString();
+        return verb > 0 && subjects.contains(words.at(verb - 1).folded)
+            && (verb == 1 || followedByComma(sentence, verb - 2)) && counts.contains(next)
+            && (next == QLatin1String("to") || !taken.contains(later));
+    }
     case Context::Location:
     case Context::Residence:
         return false;

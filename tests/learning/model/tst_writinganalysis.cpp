@@ -278,6 +278,10 @@ private slots:
         row("another phrase first", "de", "Zum Fr\u00fchst\u00fcck esse ich Brot.",
             "Brot esse ich zum Fr\u00fchst\u00fcck.", true);
         row("pronoun stays by the verb", "de", "Wir treffen uns am Flughafen!", "Am Flughafen treffen wir uns!", true);
+        // A noun phrase first whose case does not say it is the object reads as the one who does it.
+        row("object swapped with the subject", "de", "Die Katze sieht das Kind.", "Das Kind sieht die Katze.", false);
+        row("names swapped", "de", "Anna ruft Tom an.", "Tom ruft Anna an.", false);
+        row("object first before its pronoun subject", "de", "Ich kaufe heute Brot.", "Brot kaufe ich heute.", true);
         row("dative object first", "de", "Ich gebe dem Kind das Buch.", "Dem Kind gebe ich das Buch.", true);
         row("polite subject after the verb", "de", "Sie werfen den Ball.", "Den Ball werfen Sie.", true);
         row("clock time in digits first", "de", "Ich stehe um sieben Uhr auf.", "Um 7 Uhr stehe ich auf.", true);
@@ -361,6 +365,14 @@ private slots:
         row("has not got for doesn't have", "en-US", "She doesn't have a car.", "She has not got a car.", true);
         row("has got for doesn't have", "en-US", "She doesn't have a car.", "She has got a car.", false);
         row("hasn't without got", "en-US", "She doesn't have a car.", "She hasn't a car.", false);
+        row("'ve got for have", "en-US", "We have a dog.", "We've got a dog.", true);
+        row("'s got for has", "en-US", "She has two sisters.", "She's got two sisters.", true);
+        row("have you got for do you have", "en-US", "Do you have a pen?", "Have you got a pen?", true);
+        row("'ve got to for have to", "en-US", "I have to go.", "I've got to go.", true);
+        row("have got for a shower taken", "en-US", "I have a shower every morning.", "I've got a shower every morning.",
+            false);
+        row("have got after will", "en-US", "I will have a tea.", "I will have got a tea.", false);
+        row("have got for a perfect", "en-US", "I have eaten.", "I have got eaten.", false);
         // Polite requests opened another way.
         row("can for could", "en", "Could I have the menu, please?", "Can I have the menu, please?", true);
         row("may for could", "en", "Could I please have the menu?", "May I please have the menu?", true);
