@@ -118,6 +118,16 @@ public:
     // What the reader heard as the focus landed on target, each landing "name | description".
     Q_INVOKABLE QStringList focusReadingsOf(QObject *target) const { return focusReadings().value(target); }
 
+    // Notes from now on each description change sent for an object, with the
+    // description it then has: what a reader speaks of a focused control.
+    Q_INVOKABLE void watchDescriptions()
+    {
+        descriptionChanges().clear();
+        watch();
+    }
+
+    Q_INVOKABLE QStringList descriptionChangesOf(QObject *target) const { return descriptionChanges().value(target); }
+
 private:
     QHash<QObject *, QString> m_descriptions;
 
@@ -131,6 +141,12 @@ private:
     {
         static QHash<QObject *, QStringList> readings;
         return readings;
+    }
+
+    static QHash<QObject *, QStringList> &descriptionChanges()
+    {
+        static QHash<QObject *, QStringList> changes;
+        return changes;
     }
 
     static void watch()
@@ -154,6 +170,10 @@ private:
             if (QAccessibleInterface *iface = event->accessibleInterface())
                 focusReadings()[event->object()] << iface->text(QAccessible::Name) + QStringLiteral(" | ")
                                                         + iface->text(QAccessible::Description);
+        }
+        if (event->type() == QAccessible::DescriptionChanged && event->object()) {
+            if (QAccessibleInterface *iface = event->accessibleInterface())
+                descriptionChanges()[event->object()] << iface->text(QAccessible::Description);
         }
         // Handed on as if no one watched: to the handler before, else to the platform.
         QAccessible::installUpdateHandler(forwardedHandler());

@@ -160,4 +160,91 @@ TestCase {
         guide.close()
         tryCompare(guide, "visible", false)
     }
+    function openedGuide(locale, width, height) {
+        app.catalogs = ({ [locale]: catalog(locale) })
+        app.interfaceLocale = locale
+        app.guidePending = false
+        const main = createTemporaryObject(mainComponent, testCase, { width: width, height: height })
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        tryVerify(() => main.workspace !== null)
+        main.openGuide()
+        const guide = findChild(main, "quickGuide")
+        tryCompare(guide, "opened", true)
+        return { main: main, guide: guide }
+    }
+
+    // Each step change reaches a reader: the dialog's description follows the
+    // step, and the button that moved it carries the new step as its
+    // description. Back from step 2 hands the focus to Next before it hides.
+    function test_everyStepReachesAReader_data() {
+        return [
+            { tag: "en", locale: "en", counter: ["1 of 7", "2 of 7", "3 of 7"] },
+            { tag: "de", locale: "de", counter: ["1 von 7", "2 von 7", "3 von 7"] },
+            { tag: "ar", locale: "ar", counter: ["\u0661 من \u0667", "\u0662 من \u0667", "\u0663 من \u0667"] }
+        ]
+    }
+
+    function test_everyStepReachesAReader(data) {
+        const opened = openedGuide(data.locale, 1120, 740)
+        const guide = opened.guide
+        const frame = guide.contentItem.parent
+        const next = findChild(guide.contentItem, "guideNext")
+        const back = findChild(guide.contentItem, "guideBack")
+        const counter = findChild(guide.contentItem, "guideCounter")
+        const expectStep = (index, control) => {
+            compare(guide.step, index)
+            compare(counter.text, data.counter[index])
+            const reading = data.counter[index] + " " + guide.headings[index] + " " + guide.descriptions[index]
+            compare(frame.Accessible.description, reading, "the dialog reads step " + (index + 1))
+            if (control) {
+                verify(control.activeFocus, control.objectName + " keeps the focus")
+                compare(control.Accessible.description, reading, "the focused button tells step " + (index + 1))
+            }
+        }
+        expectStep(0, null)
+        compare(next.Accessible.description, "", "nothing to tell before a step changes")
+        next.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        expectStep(1, next)
+        keyClick(Qt.Key_Space)
+        expectStep(2, next)
+        back.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        expectStep(1, back)
+        keyClick(Qt.Key_Space)
+        verify(!back.visible)
+        expectStep(0, next)
+        // Opened again, the guide starts afresh.
+        guide.close()
+        tryCompare(guide, "visible", false)
+        guide.begin()
+        tryCompare(guide, "opened", true)
+        compare(next.Accessible.description, "")
+        compare(frame.Accessible.description, data.counter[0] + " " + guide.headings[0] + " " + guide.descriptions[0])
+    }
+
+    // A focused text that comes to fit as the window grows gives the focus to
+    // Next and stops being a Tab stop, without Qt's warning.
+    function test_textThatComesToFitLeavesTheTabCycle() {
+        failOnWarning(/activeFocusOnTab/)
+        const opened = openedGuide("en", 640, 480)
+        const text = findChild(opened.guide.contentItem, "guideText")
+        const next = findChild(opened.guide.contentItem, "guideNext")
+        const ring = findChild(opened.guide.contentItem, "guideTextFocusRing")
+        tryVerify(() => text.overflows)
+        text.forceActiveFocus(Qt.TabFocusReason)
+        verify(text.activeFocusOnTab && ring.visible)
+        opened.main.width = 1120
+        opened.main.height = 740
+        tryVerify(() => !text.overflows)
+        verify(next.activeFocus, "the focus went on to Next, not " + opened.main.activeFocusItem)
+        verify(!text.activeFocusOnTab, "no longer a Tab stop")
+        verify(!ring.visible, "no ring round text that cannot scroll")
+        opened.main.width = 640
+        opened.main.height = 480
+        tryVerify(() => text.overflows)
+        verify(text.activeFocusOnTab, "a Tab stop again once it overflows")
+    }
 }

@@ -499,8 +499,8 @@ TestCase {
         part(pane, "settingsCategory-5").forceActiveFocus(Qt.BacktabFocusReason)
         part(pane, "serviceClientId").forceActiveFocus(Qt.TabFocusReason)
         const field = part(pane, "serviceClientId")
-        const top = field.mapToItem(flick, 0, 0).y
-        verify(top >= 0 && top + field.height <= flick.height, "scrolled back up to the field")
+        const top = () => field.mapToItem(flick, 0, 0).y
+        tryVerify(() => top() >= 0 && top() + field.height <= flick.height, 1000, "scrolled back up to the field")
     }
 
     function test_exclusionsFocusInAndOutWritesTheListOnce() {

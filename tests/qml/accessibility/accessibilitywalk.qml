@@ -288,6 +288,47 @@ TestCase {
         tryCompare(guide, "visible", false)
     }
 
+    // A reader hears each step of the guide: Next and Back send the new step as
+    // a description change of the focused button, once per step.
+    function test_guideStepsAreHeard_data() {
+        return [
+            { tag: "en", locale: "en" },
+            { tag: "ar", locale: "ar" }
+        ]
+    }
+
+    function test_guideStepsAreHeard(data) {
+        app.interfaceLocale = data.locale
+        accessibilityProbe.activate()
+        const main = createTemporaryObject(mainComponent, testCase, { width: 1120, height: 740 })
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        tryVerify(() => main.workspace !== null)
+        main.openGuide()
+        const guide = findChild(main.contentItem, "guideLoader").item
+        tryCompare(guide, "opened", true)
+        const next = findChild(guide.contentItem, "guideNext")
+        const back = findChild(guide.contentItem, "guideBack")
+        const frame = guide.contentItem.parent
+        next.forceActiveFocus(Qt.TabFocusReason)
+        accessibilityProbe.watchDescriptions()
+        const reading = index => guide.counterText.length > 0 && [guide.counterText, guide.headings[index], guide.descriptions[index]].join(" ")
+        for (let step = 1; step < guide.headings.length; ++step) {
+            keyClick(Qt.Key_Space)
+            compare(guide.step, step)
+            compare(accessibilityProbe.descriptionChangesOf(next), [reading(step)], "step " + (step + 1) + " is heard once")
+            compare(accessibilityProbe.node(frame).description, reading(step), "the dialog reads the step shown")
+            accessibilityProbe.watchDescriptions()
+        }
+        back.forceActiveFocus(Qt.TabFocusReason)
+        accessibilityProbe.watchDescriptions()
+        keyClick(Qt.Key_Space)
+        compare(accessibilityProbe.descriptionChangesOf(back), [reading(guide.headings.length - 2)])
+        guide.close()
+        tryCompare(guide, "visible", false)
+    }
+
     function test_listsSayTheCurrentEntry() {
         app.sourceLanguage = "de"
         const picker = createTemporaryObject(pickerComponent, testCase)

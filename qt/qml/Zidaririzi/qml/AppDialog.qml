@@ -71,6 +71,12 @@ Dialog {
         describe()
     }
 
+    // A dialog that changes its content in place keeps its reading in step.
+    onDescriptionChanged: {
+        if (visible)
+            describe()
+    }
+
     FocusReturn {
         id: focusReturn
         popup: dialog

@@ -6,6 +6,7 @@ import QtQuick.Templates as T
 // reader's focus chain as they stay out of the keyboard's, and show only where
 // the content overflows in their direction (sideways mostly never). Built on
 // the template: the style's view would make its own unnamed bars as well.
+// The control with the keyboard focus is kept in view.
 T.ScrollView {
     id: control
 
@@ -16,6 +17,12 @@ T.ScrollView {
 
     // What the view holds, as a screen reader announces its scroll bars.
     property string accessibleName: ""
+    // Keeps the control the keyboard reaches in view, and pages by key.
+    readonly property FocusReveal focusReveal: FocusReveal {
+        flickable: control.contentItem
+    }
+
+    Keys.onPressed: event => focusReveal.scrollByKey(event)
 
     ScrollBar.vertical: ScrollBar {
         parent: control

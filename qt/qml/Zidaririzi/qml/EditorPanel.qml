@@ -307,6 +307,8 @@ Rectangle {
                     // No width of its own: inside the scroll view the text area takes the
                     // view's width, and a width bound here too loops through the wrapped height.
                     objectName: panel.outputPanel ? "outputEditor" : "sourceEditor"
+                    // The panel's border is the text's focus ring: a scrolling page shows it whole.
+                    readonly property Item focusFrame: panel
                     readOnly: panel.outputPanel
                     selectByMouse: true
                     persistentSelection: true

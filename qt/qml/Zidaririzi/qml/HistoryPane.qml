@@ -147,6 +147,12 @@ ColumnLayout {
         boundsBehavior: Flickable.StopAtBounds
         Layout.fillWidth: true
         Layout.fillHeight: true
+        Keys.onPressed: event => listReveal.scrollByKey(event)
+
+        FocusReveal {
+            id: listReveal
+            flickable: list
+        }
 
         ScrollBar.vertical: ScrollBar {
             policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff

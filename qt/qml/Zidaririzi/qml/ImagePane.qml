@@ -392,6 +392,12 @@ ColumnLayout {
                     boundsBehavior: Flickable.StopAtBounds
                     Layout.fillWidth: true
                     Layout.fillHeight: true
+                    Keys.onPressed: event => blockReveal.scrollByKey(event)
+
+                    FocusReveal {
+                        id: blockReveal
+                        flickable: blockList
+                    }
 
                     ScrollBar.vertical: ScrollBar {
                         policy: blockList.contentHeight > blockList.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff

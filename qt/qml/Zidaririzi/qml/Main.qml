@@ -383,6 +383,12 @@ ApplicationWindow {
             flickableDirection: Flickable.VerticalFlick
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Keys.onPressed: event => workspaceReveal.scrollByKey(event)
+
+            FocusReveal {
+                id: workspaceReveal
+                flickable: mainScroll
+            }
 
             ScrollBar.vertical: ScrollBar {
                 id: workspaceScroll
@@ -487,6 +493,12 @@ ApplicationWindow {
             flickableDirection: Flickable.VerticalFlick
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Keys.onPressed: event => imageReveal.scrollByKey(event)
+
+            FocusReveal {
+                id: imageReveal
+                flickable: imageScroll
+            }
 
             ScrollBar.vertical: ScrollBar {
                 id: imageWorkspaceScroll

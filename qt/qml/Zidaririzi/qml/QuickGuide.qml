@@ -40,8 +40,14 @@ AppDialog {
                   "Mit deinem Auswahl-Tastenkürzel öffnest du die Schnellübersetzung. Hauptfenster und Schnellübersetzung behalten getrennte Entwürfe; Im Hauptfenster öffnen übernimmt einen Text gezielt. In den Einstellungen kannst du Tastenkürzel anpassen und diese Einführung erneut öffnen.")
     ]
     readonly property bool lastStep: step === headings.length - 1
-    readonly property string counterText: Strings.t("%1 of %2", "%1 von %2").replace("%1", () => String(step + 1))
-                                                                            .replace("%2", () => String(headings.length))
+    // In the interface language's digits, as the editor's character counter.
+    readonly property string counterText: Strings.t("%1 of %2", "%1 von %2")
+        .replace("%1", () => Number(step + 1).toLocaleString(Qt.locale(Strings.locale), "f", 0))
+        .replace("%2", () => Number(headings.length).toLocaleString(Qt.locale(Strings.locale), "f", 0))
+    readonly property string stepText: [counterText, headings[step], descriptions[step]].join(" ")
+    // The step a screen reader is to hear: set on Next and Back, it becomes the
+    // description of the focused button, whose change a reader speaks.
+    property string stepNews: ""
 
     // Scrolls the text by key as a page does; any other key, or one with a
     // modifier (a shortcut's), goes on to the dialog.
@@ -68,6 +74,7 @@ AppDialog {
 
     function begin() {
         step = 0
+        stepNews = ""
         guideFlick.contentY = 0
         open()
     }
@@ -77,15 +84,22 @@ AppDialog {
             close()
             return
         }
-        step += 1
-        guideFlick.contentY = 0
+        show(step + 1)
     }
 
     function back() {
         if (step === 0)
             return
-        step -= 1
+        show(step - 1)
+    }
+
+    function show(index) {
+        // Back goes on the first step: the focus moves on to Next before it goes.
+        if (index === 0 && backButton.activeFocus)
+            nextButton.forceActiveFocus(backButton.focusReason)
+        step = index
         guideFlick.contentY = 0
+        stepNews = stepText
     }
 
     objectName: "quickGuide"
@@ -94,7 +108,7 @@ AppDialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // Skip, not the text before it, which takes the focus only to be scrolled.
     initialFocus: skipButton
-    description: [counterText, headings[step], descriptions[step]].join(" ")
+    description: stepText
 
     // Offered unasked at the first start, the guide is where the keyboard goes
     // on from: its first control shows the ring as after a Tab. The frame has
@@ -159,11 +173,20 @@ AppDialog {
 
                 readonly property bool overflows: contentHeight > height
 
+                // A text that has come to fit is no stop of the Tab cycle; the focus
+                // leaves it for Next first, as Qt keeps the stop of a focused item.
+                function followOverflow() {
+                    if (!overflows && activeFocus)
+                        nextButton.forceActiveFocus(Qt.TabFocusReason)
+                    activeFocusOnTab = overflows
+                }
+
+                onOverflowsChanged: followOverflow()
+                Component.onCompleted: followOverflow()
                 clip: true
                 contentWidth: guideScroll.availableWidth
                 contentHeight: guideColumn.implicitHeight
                 boundsBehavior: Flickable.StopAtBounds
-                activeFocusOnTab: overflows
                 Keys.onPressed: event => guide.scrollByKey(event)
                 Accessible.role: Accessible.StaticText
                 Accessible.name: guide.headings[guide.step]
@@ -222,6 +245,7 @@ AppDialog {
                 objectName: "guideBack"
                 visible: guide.step > 0
                 text: Strings.t("Back", "Zurück")
+                Accessible.description: guide.stepNews
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 onClicked: guide.back()
@@ -231,6 +255,7 @@ AppDialog {
                 objectName: "guideNext"
                 primary: true
                 text: guide.lastStep ? Strings.t("Start translating", "Jetzt übersetzen") : Strings.t("Next", "Weiter")
+                Accessible.description: guide.stepNews
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 onClicked: guide.next()

@@ -27,36 +27,9 @@ ColumnLayout {
     signal aboutRequested()
     signal guideRequested()
 
-    // Scrolls the page so that a control reached by the keyboard can be seen.
-    function reveal(item) {
-        if (!item || !visible)
-            return
-        let ancestor = item.parent
-        while (ancestor && ancestor !== sections)
-            ancestor = ancestor.parent
-        if (!ancestor)
-            return
-        const flick = scroll.contentItem
-        const top = item.mapToItem(sections, 0, 0).y
-        const bottom = top + item.height
-        const maximum = Math.max(0, sections.height - flick.height)
-        if (top < flick.contentY)
-            flick.contentY = Math.max(0, top - 8)
-        else if (bottom > flick.contentY + flick.height)
-            flick.contentY = Math.min(maximum, bottom - flick.height + 8)
-    }
-
     spacing: 24
     LayoutMirroring.enabled: Strings.rtl
     LayoutMirroring.childrenInherit: true
-
-    Connections {
-        target: settings.Window.window
-        ignoreUnknownSignals: true
-        function onActiveFocusItemChanged() {
-            settings.reveal(settings.Window.activeFocusItem)
-        }
-    }
 
     AppLabel {
         objectName: "settingsTitle"

@@ -1,0 +1,128 @@
+import QtQuick
+import QtQuick.Window
+
+// Keeps the control that the keyboard reaches in view in a scrolling area:
+// whenever the window's focus moves to an item inside `flickable`, or the
+// area's height changes while it holds the focus, the area scrolls by the
+// least amount that shows the item whole with `margin` pixels to spare (its
+// focus ring lies inside them). Page Up, Page Down, Ctrl+Home and Ctrl+End
+// that the focused control leaves unused scroll the area (scrollByKey).
+// The position is set at once: a keyboard user reads on where the focus went.
+QtObject {
+    id: reveal
+
+    // A Flickable: an item, so that a scroll view's content item can be handed over as it is.
+    property Item flickable: null
+    property int margin: 8
+    property bool enabled: true
+
+    // The item to bring into view for a focused one: the nearest scrolling area
+    // inside this one (its own view keeps the item visible within it), or the
+    // frame an item names as drawing its focus ring; null outside this area.
+    function targetFor(item) {
+        if (!flickable || !item)
+            return null
+        const frame = item.focusFrame || null
+        let target = item
+        for (let at = item.parent; at; at = at.parent) {
+            if (at === flickable.contentItem)
+                return target
+            if (at === flickable)
+                return null
+            if (at === frame || isFlickable(at))
+                target = at
+        }
+        return null
+    }
+
+    function isFlickable(item) {
+        return item.contentY !== undefined && item.flickableDirection !== undefined
+    }
+
+    // The content position that shows target whole, moving as little as it can
+    // and never past either end. A target taller than the view is left where
+    // it fills the view, else shown from its top.
+    function positionFor(target) {
+        const top = target.mapToItem(flickable.contentItem, 0, 0).y - margin
+        const bottom = top + target.height + 2 * margin
+        const first = flickable.originY
+        const last = Math.max(first, flickable.originY + flickable.contentHeight - flickable.height)
+        const view = flickable.height
+        let y = flickable.contentY
+        if (bottom - top > view) {
+            const shown = Math.min(bottom, y + view) - Math.max(top, y)
+            if (shown < view - 2 * margin)
+                y = top
+        } else if (top < y) {
+            y = top
+        } else if (bottom > y + view) {
+            y = bottom - view
+        }
+        return Math.max(first, Math.min(last, y))
+    }
+
+    function schedule() {
+        Qt.callLater(() => Qt.callLater(() => reveal.showFocus()))
+    }
+
+    function showFocus() {
+        if (!enabled || !flickable || !flickable.visible || !flickable.Window.window)
+            return
+        const item = flickable.Window.activeFocusItem
+        const target = item && item.visible ? targetFor(item) : null
+        if (!target)
+            return
+        const y = positionFor(target)
+        if (Math.abs(y - flickable.contentY) >= 0.5)
+            flickable.contentY = y
+    }
+
+    // Handles a key that reached the area unused. True when it scrolled.
+    function scrollByKey(event) {
+        event.accepted = false
+        if (!enabled || !flickable || !flickable.interactive)
+            return false
+        const modifiers = event.modifiers & ~Qt.KeypadModifier
+        const page = Math.max(1, flickable.height - 40)
+        const first = flickable.originY
+        const last = Math.max(first, flickable.originY + flickable.contentHeight - flickable.height)
+        let y = NaN
+        if (modifiers === Qt.NoModifier && event.key === Qt.Key_PageDown)
+            y = flickable.contentY + page
+        else if (modifiers === Qt.NoModifier && event.key === Qt.Key_PageUp)
+            y = flickable.contentY - page
+        else if (modifiers === Qt.ControlModifier && event.key === Qt.Key_Home)
+            y = first
+        else if (modifiers === Qt.ControlModifier && event.key === Qt.Key_End)
+            y = last
+        if (isNaN(y))
+            return false
+        y = Math.max(first, Math.min(last, y))
+        // At its end the key goes on to an area around this one.
+        if (Math.abs(y - flickable.contentY) < 0.5)
+            return false
+        flickable.contentY = y
+        event.accepted = true
+        return true
+    }
+
+    readonly property Connections focusMoves: Connections {
+        target: reveal.flickable ? reveal.flickable.Window.window : null
+        ignoreUnknownSignals: true
+        // Two turns later: the focused control and the layout have settled, and
+        // a screen that places its own focused controls has done so.
+        function onActiveFocusItemChanged() {
+            reveal.schedule()
+        }
+    }
+
+    readonly property Connections resizes: Connections {
+        target: reveal.flickable
+        function onHeightChanged() {
+            reveal.schedule()
+        }
+        function onVisibleChanged() {
+            reveal.schedule()
+        }
+    }
+}

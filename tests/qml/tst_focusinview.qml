@@ -1,0 +1,204 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtTest
+import Zidaririzi
+
+// A keyboard user sees every control the focus reaches: on the scrolling
+// pages and dialogs the area scrolls to show the focused control whole, both
+// ways, and Page Up/Down and Ctrl+Home/End page it from a control that does
+// not use those keys.
+TestCase {
+    id: testCase
+    name: "FocusInView"
+    width: 200
+    height: 200
+    visible: true
+    when: windowShown
+
+    Component { id: mainComponent; Main {} }
+    Component { id: shortcutsComponent; ShortcutsDialog {} }
+
+    function init() {
+        app.reset()
+        desktop.reset()
+        audio.reset()
+        offlineSpeech.reset()
+        images.reset()
+        updates.reset()
+        app.languages = app.languageTable()
+        app.preferences = app.sessionPreferences()
+        app.guidePending = false
+    }
+
+    function catalog(code) {
+        const request = new XMLHttpRequest()
+        request.open("GET", "qrc:/i18n/" + code + ".json", false)
+        request.send()
+        return request.responseText.length > 0 ? JSON.parse(request.responseText) : ({})
+    }
+
+    function holds(part, item) {
+        for (let it = item; it; it = it.parent) {
+            if (it === part)
+                return true
+        }
+        return false
+    }
+
+    // Where the item (or the frame that draws its ring) lies in the view, and whether all of it shows.
+    function shownIn(view, item) {
+        const frame = item.focusFrame ? item.focusFrame : item
+        const top = frame.mapToItem(view, 0, 0).y
+        return { top: top, bottom: top + frame.height, whole: top >= 0 && top + frame.height <= view.height + 0.5 }
+    }
+
+    // Tabs from the focused control until the focus is back at the start, and
+    // checks that each control inside the view shows whole once it has the focus.
+    function tabRound(main, view, start) {
+        const reached = []
+        let movedDown = false
+        for (let press = 0; press < 80 && !start.activeFocus; ++press) {
+            const item = main.activeFocusItem
+            if (holds(view.contentItem, item)) {
+                tryVerify(() => shownIn(view, item).whole, 500, (item.objectName || item) + " shows whole: "
+                          + shownIn(view, item).top + " to " + shownIn(view, item).bottom + " of " + view.height)
+                reached.push(item)
+                movedDown = movedDown || view.contentY > 0
+            }
+            keyClick(Qt.Key_Tab)
+        }
+        verify(start.activeFocus, "Tab came round")
+        return { reached: reached, movedDown: movedDown }
+    }
+
+    // A translated text on the translate page, the source editor focused.
+    function translatedMain(data) {
+        app.catalogs = ({ [data.locale]: catalog(data.locale) })
+        app.interfaceLocale = data.locale
+        app.source = "Hallo Welt"
+        app.output = "Hello world"
+        app.detected = "de"
+        app.state = "complete"
+        app.changed()
+        const main = createTemporaryObject(mainComponent, testCase, { width: data.width, height: data.height })
+        verify(main)
+        verify(main.ensureWorkspace())
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        const editor = main.workspace.sourceEditor
+        editor.forceActiveFocus()
+        tryVerify(() => editor.activeFocus)
+        waitForRendering(main.contentItem)
+        return main
+    }
+
+    function test_tabShowsEveryFocusedControl_data() {
+        return [
+            { tag: "en-640x480", locale: "en", width: 640, height: 480, scrolls: true },
+            { tag: "ar-640x480", locale: "ar", width: 640, height: 480, scrolls: true },
+            { tag: "de-640x480", locale: "de", width: 640, height: 480, scrolls: true },
+            { tag: "en-1120x740", locale: "en", width: 1120, height: 740, scrolls: false }
+        ]
+    }
+
+    function test_tabShowsEveryFocusedControl(data) {
+        const main = translatedMain(data)
+        const scroll = findChild(main.contentItem, "workspaceFlickable")
+        compare(scroll.contentHeight > scroll.height, data.scrolls, "the page is taller than the window")
+        const editor = main.workspace.sourceEditor
+        const output = findChild(main.workspace, "outputEditor")
+
+        // Tab on from the source editor round the page.
+        keyClick(Qt.Key_Tab, Qt.ControlModifier)
+        const round = tabRound(main, scroll, editor)
+        const reached = round.reached
+        const movedDown = round.movedDown
+        verify(reached.indexOf(output) >= 0, "the translation was reached")
+        verify(reached.length > 8, "the page's controls were reached: " + reached.length)
+        compare(movedDown, data.scrolls, "the page scrolled to show the controls below")
+
+        // Back up after the page was scrolled to its end: the top controls come back into view.
+        scroll.contentY = scroll.contentHeight - scroll.height
+        const source = findChild(main.workspace, "sourceLanguageButton")
+        source.forceActiveFocus(Qt.BacktabFocusReason)
+        tryVerify(() => shownIn(scroll, source).whole, 1000, "Source language comes back into view")
+        if (data.scrolls)
+            compare(scroll.contentY, 0, "no further than the top")
+    }
+
+    // Scrolled only as far as needed: to the control's edge and its ring, and
+    // not at all for a control already in view.
+    function test_scrollsTheLeastAmount() {
+        const main = translatedMain({ locale: "en", width: 640, height: 480 })
+        const scroll = findChild(main.contentItem, "workspaceFlickable")
+        const copy = findChild(main.workspace, "copyButton")
+        copy.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => shownIn(scroll, copy).whole)
+        const at = scroll.contentY
+        verify(at > 0)
+        verify(scroll.height - shownIn(scroll, copy).bottom <= 8.5, "the copy button's edge stops at the margin")
+        const neighbours = [copy.nextItemInFocusChain(true), copy.nextItemInFocusChain(false)]
+        const inView = neighbours.filter(item => holds(scroll.contentItem, item) && shownIn(scroll, item).whole)
+        verify(inView.length > 0, "a neighbour of the copy button shows")
+        inView[0].forceActiveFocus(Qt.TabFocusReason)
+        wait(20)
+        compare(scroll.contentY, at, "a control in view leaves the page where it is")
+        const output = findChild(main.workspace, "outputEditor")
+        output.forceActiveFocus(Qt.BacktabFocusReason)
+        tryVerify(() => shownIn(scroll, output).whole, 1000, "the translation's panel shows whole")
+    }
+
+    function test_pageKeysScrollFromAButton() {
+        const main = translatedMain({ locale: "en", width: 640, height: 480 })
+        const scroll = findChild(main.contentItem, "workspaceFlickable")
+        const end = scroll.contentHeight - scroll.height
+        verify(end > 0)
+        const swap = findChild(main.workspace, "sourceLanguageButton")
+        swap.forceActiveFocus(Qt.TabFocusReason)
+        verify(swap.activeFocus)
+        wait(20)
+        compare(scroll.contentY, 0)
+        keyClick(Qt.Key_PageDown)
+        verify(scroll.contentY > 0, "Page Down scrolls")
+        verify(swap.activeFocus, "the focus stays")
+        keyClick(Qt.Key_PageUp)
+        compare(scroll.contentY, 0, "Page Up scrolls back")
+        keyClick(Qt.Key_End, Qt.ControlModifier)
+        compare(scroll.contentY, end, "Ctrl+End")
+        keyClick(Qt.Key_Home, Qt.ControlModifier)
+        compare(scroll.contentY, 0, "Ctrl+Home")
+        // The source editor keeps its own keys: Ctrl+End moves its cursor, not the page.
+        main.workspace.sourceEditor.forceActiveFocus()
+        main.workspace.sourceEditor.cursorPosition = 0
+        keyClick(Qt.Key_End, Qt.ControlModifier)
+        compare(main.workspace.sourceEditor.cursorPosition, "Hallo Welt".length)
+    }
+
+    // The settings page, another scrolling area, does the same.
+    function test_settingsShowTheFocusedControl_data() {
+        return [
+            { tag: "en", locale: "en" },
+            { tag: "ar", locale: "ar" }
+        ]
+    }
+
+    function test_settingsShowTheFocusedControl(data) {
+        const main = translatedMain({ locale: data.locale, width: 640, height: 480 })
+        main.page = "settings"
+        const loader = findChild(main.contentItem, "settingsLoader")
+        tryVerify(() => loader.item && loader.item.visible)
+        const pane = loader.item
+        // Privacy & history: the longest category.
+        pane.category = 5
+        waitForRendering(main.contentItem)
+        const view = findChild(pane, "settingsScroll").contentItem
+        verify(view.contentHeight > view.height, "the settings scroll at this size")
+        const first = findChild(pane, "settingsCategoryChooser")
+        first.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        const round = tabRound(main, view, first)
+        verify(round.reached.length > 3)
+        verify(round.movedDown, "the page scrolled to the controls below")
+    }
+}
