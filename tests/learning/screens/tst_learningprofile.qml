@@ -218,6 +218,21 @@ TestCase {
         verify(findChild(bands[1], "learnerBandMark").visible)
     }
 
+    // The first step's last control, below the fold of a low window, comes into view by Tab and leaves it by Shift+Tab.
+    function test_importBackupComesIntoView() {
+        testCase.height = 300
+        const pane = makePane()
+        const view = part(pane, "learningProfileForm").contentItem
+        const importButton = part(pane, "learnerImport")
+        verify(importButton.mapToItem(view, 0, importButton.height).y > view.height, "Import backup starts below the fold")
+        importButton.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => importButton.mapToItem(view, 0, importButton.height).y <= view.height, 1000,
+                  "a focused Import backup is scrolled into view")
+        const name = part(pane, "learnerName")
+        name.forceActiveFocus(Qt.BacktabFocusReason)
+        tryVerify(() => name.mapToItem(view, 0, 0).y >= 0, 1000, "back up to the name field")
+    }
+
     function test_entriesSurviveGoingBackAndEveryStepStartsAtTheTop() {
         testCase.height = 400
         const pane = makePane()
