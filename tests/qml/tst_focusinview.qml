@@ -168,11 +168,16 @@ TestCase {
         compare(scroll.contentY, end, "Ctrl+End")
         keyClick(Qt.Key_Home, Qt.ControlModifier)
         compare(scroll.contentY, 0, "Ctrl+Home")
-        // The source editor keeps its own keys: Ctrl+End moves its cursor, not the page.
-        main.workspace.sourceEditor.forceActiveFocus()
-        main.workspace.sourceEditor.cursorPosition = 0
+        // The source editor keeps its own keys: Ctrl+End moves its cursor, and
+        // Page Down leaves the page where the text being typed shows.
+        const editor = main.workspace.sourceEditor
+        editor.forceActiveFocus()
+        editor.cursorPosition = 0
         keyClick(Qt.Key_End, Qt.ControlModifier)
-        compare(main.workspace.sourceEditor.cursorPosition, "Hallo Welt".length)
+        compare(editor.cursorPosition, "Hallo Welt".length)
+        compare(scroll.contentY, 0)
+        keyClick(Qt.Key_PageDown)
+        compare(scroll.contentY, 0)
     }
 
     // The settings page, another scrolling area, does the same.

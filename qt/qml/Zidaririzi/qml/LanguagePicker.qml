@@ -341,6 +341,8 @@ Dialog {
         AppScrollView {
             id: languageScroll
             accessibleName: picker.title
+            // The list places the row it moves to itself, flush with the edge.
+            focusReveal.enabled: false
             clip: true
             rightPadding: 12
             Layout.fillWidth: true
