@@ -166,20 +166,23 @@ TestCase {
         compare(editor.text, "Hallo schöne")
     }
 
-    // Tab is the text area's character; Ctrl+Tab and Ctrl+Shift+Tab move on.
+    // Tab is the source editor's character; Ctrl+Tab and Ctrl+Shift+Tab move on.
+    // The read-only translation types nothing, so Tab itself moves on there.
     function test_controlTabLeavesTheEditor_data() {
         return [
             { tag: "Tab", key: Qt.Key_Tab, modifiers: Qt.NoModifier, text: "ab\t", stays: true, forward: true },
             { tag: "Ctrl+Tab", key: Qt.Key_Tab, modifiers: Qt.ControlModifier, text: "ab", stays: false, forward: true },
             { tag: "Ctrl+Shift+Tab", key: Qt.Key_Backtab, modifiers: Qt.ControlModifier | Qt.ShiftModifier,
-              text: "ab", stays: false, forward: false }
+              text: "ab", stays: false, forward: false },
+            { tag: "output Tab", output: true, key: Qt.Key_Tab, modifiers: Qt.NoModifier, text: "ab", stays: false, forward: true },
+            { tag: "output Shift+Tab", output: true, key: Qt.Key_Backtab, modifiers: Qt.ShiftModifier, text: "ab", stays: false, forward: false }
         ]
     }
 
     function test_controlTabLeavesTheEditor(data) {
-        setSession({ source: "ab", state: "typing" })
-        const panel = makePanel()
-        const editor = child(panel, "sourceEditor")
+        setSession({ source: "ab", output: "ab", state: data.output ? "complete" : "typing" })
+        const panel = makePanel({ outputPanel: data.output === true })
+        const editor = child(panel, data.output ? "outputEditor" : "sourceEditor")
         editor.forceActiveFocus()
         editor.cursorPosition = 2
         const expected = editor.nextItemInFocusChain(data.forward)

@@ -231,6 +231,24 @@ TestCase {
         compare(editor.text, "Ausgang")
     }
 
+    // Tab is typed into a block; Ctrl+Tab and Ctrl+Shift+Tab move on.
+    function test_controlTabLeavesABlockEditor() {
+        reviewDocument()
+        const pane = makePane()
+        const editor = part(pane, "blockEditor")
+        editor.forceActiveFocus()
+        editor.cursorPosition = editor.length
+        keyClick(Qt.Key_Tab)
+        compare(editor.text, "Ausgang\t")
+        for (const forward of [true, false]) {
+            editor.forceActiveFocus()
+            const expected = editor.nextItemInFocusChain(forward)
+            keyClick(forward ? Qt.Key_Tab : Qt.Key_Backtab, Qt.ControlModifier | (forward ? Qt.NoModifier : Qt.ShiftModifier))
+            verify(expected.activeFocus, (forward ? "Ctrl+Tab" : "Ctrl+Shift+Tab") + " moved to " + expected)
+        }
+        compare(editor.text, "Ausgang\t")
+    }
+
     function test_translateButtonCancelsOnlyWhileBusy() {
         reviewDocument()
         const pane = makePane()

@@ -108,6 +108,25 @@ TestCase {
         compare(dialog.draft.profiles[0].rules, ["Avoid contractions.", "Use short sentences."])
     }
 
+    // Tab is typed into the rules; Ctrl+Tab and Ctrl+Shift+Tab move on.
+    function test_controlTabLeavesTheRules() {
+        app.translationTools = { glossaries: [], profiles: [profile("p", ["Keep it short."])], profile: "", glossariesEnabled: true }
+        const dialog = makeDialog()
+        dialog.tab = 1
+        const rules = control(dialog, "styleRules")
+        rules.forceActiveFocus()
+        rules.cursorPosition = rules.length
+        keyClick(Qt.Key_Tab)
+        compare(rules.text, "Keep it short.\t")
+        for (const forward of [true, false]) {
+            rules.forceActiveFocus()
+            const expected = rules.nextItemInFocusChain(forward)
+            keyClick(forward ? Qt.Key_Tab : Qt.Key_Backtab, Qt.ControlModifier | (forward ? Qt.NoModifier : Qt.ShiftModifier))
+            verify(expected.activeFocus, (forward ? "Ctrl+Tab" : "Ctrl+Shift+Tab") + " moved to " + expected)
+        }
+        compare(rules.text, "Keep it short.\t")
+    }
+
     // The rules text is loaded again only for another profile, never on an unrelated edit.
     function test_rulesTextSurvivesFinishingTheName() {
         app.translationTools = { glossaries: [], profiles: [profile("p", ["Keep it short."]), profile("q", ["Be kind."])],

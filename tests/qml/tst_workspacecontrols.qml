@@ -212,8 +212,11 @@ TestCase {
         const dialog = findChild(utilities, "workspaceShortcutDialog")
         tryCompare(dialog, "opened", true)
         const keys = findChildren(dialog.contentItem, "shortcutKeys").map(label => label.text)
-        compare(keys.length, 5)
+        compare(keys.length, 7)
         verify(keys.includes(desktop.shortcutLabel("Ctrl+Alt+Y")), "the quick shortcut: " + keys)
+        // Tab types into a multi-line field; the reference names the way out of one.
+        verify(keys.includes(desktop.shortcutLabel("Ctrl+Tab")), "leaving forwards: " + keys)
+        verify(keys.includes(desktop.shortcutLabel("Ctrl+Shift+Tab")), "leaving backwards: " + keys)
         verify(keys.every(text => text.length > 0), "every row names its keys")
         keyClick(Qt.Key_Escape)
         tryCompare(dialog, "visible", false)

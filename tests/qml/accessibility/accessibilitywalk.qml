@@ -226,7 +226,8 @@ TestCase {
         const output = findChild(main.contentItem, "outputEditor")
         accessibilityProbe.activate()
         accessibilityProbe.activate()
-        compare(accessibilityProbe.node(source).description, "Maximum 5,000 characters. Ctrl+Enter to translate.")
+        compare(accessibilityProbe.node(source).description, "Maximum 5,000 characters. Ctrl+Enter to translate. "
+                + "Ctrl+Tab moves to the next control, Ctrl+Shift+Tab to the previous one.")
         compare(accessibilityProbe.node(output).description, "Read-only. Available to copy when complete.")
     }
 

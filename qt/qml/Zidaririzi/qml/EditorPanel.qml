@@ -331,9 +331,13 @@ Rectangle {
                     placeholderText: panel.outputPanel ? "" : Strings.t("Type or paste text", "Text eingeben oder einfügen")
                     Accessible.name: panel.outputPanel ? Strings.t("Translated text", "Übersetzter Text")
                                                        : Strings.t("Source text", "Ausgangstext")
+                    // Tab is typed into the source text, so its description names the way out;
+                    // the read-only translation lets Tab move on as usual.
                     readonly property string accessibleDescription: panel.outputPanel
                         ? Strings.t("Read-only. Available to copy when complete.", "Schreibgeschützt. Nach Abschluss kopierbar.")
                         : Strings.t("Maximum 5,000 characters. Ctrl+Enter to translate.", "Höchstens 5.000 Zeichen. Strg+Enter zum Übersetzen.")
+                          + " " + Strings.t("Ctrl+Tab moves to the next control, Ctrl+Shift+Tab to the previous one.",
+                                            "Strg+Tab wechselt zum nächsten Element, Strg+Umschalt+Tab zum vorherigen.")
 
                     // Qt 6.4 writes the placeholder over the description when accessibility
                     // starts (and whenever the placeholder changes): put ours back each time.

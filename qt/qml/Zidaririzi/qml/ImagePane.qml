@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "textareakeys.js" as TextAreaKeys
 
 // The image page: the open image document with its original and translated
 // pictures, zoom, the recognised text blocks to correct, the document's own
@@ -439,6 +440,7 @@ ColumnLayout {
                             LayoutMirroring.enabled: false
                             Accessible.name: Strings.t("Recognized text block ", "Erkannter Textblock ") + (block.modelData.index + 1)
                             Layout.fillWidth: true
+                            Keys.onPressed: event => TextAreaKeys.leaveOnControlTab(blockEditor, event)
                             // Only the user's own edits reach the document; a rebuilt row has no focus.
                             onTextChanged: {
                                 if (activeFocus && !inputMethodComposing)

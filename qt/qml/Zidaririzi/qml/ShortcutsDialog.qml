@@ -14,6 +14,11 @@ AppDialog {
         { label: Strings.t("Translate", "Übersetzen"), keys: utilities.shortcutText("Ctrl+Return") },
         { label: Strings.t("Undo", "Rückgängig"), keys: utilities.undoText },
         { label: Strings.t("Redo", "Wiederholen"), keys: utilities.redoText },
+        // A multi-line field types Tab, so leaving it takes Ctrl; a single-line one lets Tab move on.
+        { label: Strings.t("Next control from a multi-line text field", "Aus einem mehrzeiligen Textfeld zum nächsten Element"),
+          keys: utilities.shortcutText("Ctrl+Tab") },
+        { label: Strings.t("Previous control from a multi-line text field", "Aus einem mehrzeiligen Textfeld zum vorherigen Element"),
+          keys: utilities.shortcutText("Ctrl+Shift+Tab") },
         { label: Strings.t("Quick translation shortcut", "Tastenkürzel für Schnellübersetzung"),
           keys: utilities.shortcutText(String(utilities.preferences.quickShortcut || "")), global: true },
         { label: Strings.t("Screen capture shortcut", "Tastenkürzel für Bildschirmaufnahme"),

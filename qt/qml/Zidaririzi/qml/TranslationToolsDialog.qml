@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "textareakeys.js" as TextAreaKeys
 
 // Edits a working copy of the glossaries and style profiles and hands the
 // whole copy to the session on Save; nothing reaches the session before that.
@@ -770,6 +771,7 @@ AppDialog {
                             Accessible.name: Strings.t("Writing rules", "Stilregeln")
                             Layout.fillWidth: true
                             Layout.preferredHeight: 160
+                            Keys.onPressed: event => TextAreaKeys.leaveOnControlTab(rulesArea, event)
 
                             background: Rectangle {
                                 radius: 8
