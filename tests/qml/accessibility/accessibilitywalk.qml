@@ -319,6 +319,7 @@ TestCase {
             keyClick(Qt.Key_Space)
             compare(guide.step, step)
             compare(accessibilityProbe.descriptionChangesOf(next), [reading(step)], "step " + (step + 1) + " is heard once")
+            compare(accessibilityProbe.descriptionChangesOf(back), [], "and not from a button without the focus")
             compare(accessibilityProbe.node(frame).description, reading(step), "the dialog reads the step shown")
             accessibilityProbe.watchDescriptions()
         }
@@ -326,6 +327,7 @@ TestCase {
         accessibilityProbe.watchDescriptions()
         keyClick(Qt.Key_Space)
         compare(accessibilityProbe.descriptionChangesOf(back), [reading(guide.headings.length - 2)])
+        compare(next.Accessible.description, "", "the news moved with the focus")
         guide.close()
         tryCompare(guide, "visible", false)
     }

@@ -46,8 +46,9 @@ AppDialog {
         .replace("%2", () => Number(headings.length).toLocaleString(Qt.locale(Strings.locale), "f", 0))
     readonly property string stepText: [counterText, headings[step], descriptions[step]].join(" ")
     // The step a screen reader is to hear: set on Next and Back, it becomes the
-    // description of the focused button, whose change a reader speaks.
+    // description of the button that has the focus, whose change a reader speaks.
     property string stepNews: ""
+    property Item newsOn: null
 
     // Scrolls the text by key as a page does; any other key, or one with a
     // modifier (a shortcut's), goes on to the dialog.
@@ -75,6 +76,7 @@ AppDialog {
     function begin() {
         step = 0
         stepNews = ""
+        newsOn = null
         guideFlick.contentY = 0
         open()
     }
@@ -99,7 +101,9 @@ AppDialog {
             nextButton.forceActiveFocus(backButton.focusReason)
         step = index
         guideFlick.contentY = 0
+        // The text first: a button that takes over the news then hears only the new step.
         stepNews = stepText
+        newsOn = nextButton.activeFocus ? nextButton : backButton.activeFocus ? backButton : null
     }
 
     objectName: "quickGuide"
@@ -245,7 +249,7 @@ AppDialog {
                 objectName: "guideBack"
                 visible: guide.step > 0
                 text: Strings.t("Back", "Zurück")
-                Accessible.description: guide.stepNews
+                Accessible.description: guide.newsOn === backButton ? guide.stepNews : ""
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 onClicked: guide.back()
@@ -255,7 +259,7 @@ AppDialog {
                 objectName: "guideNext"
                 primary: true
                 text: guide.lastStep ? Strings.t("Start translating", "Jetzt übersetzen") : Strings.t("Next", "Weiter")
-                Accessible.description: guide.stepNews
+                Accessible.description: guide.newsOn === nextButton ? guide.stepNews : ""
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
                 onClicked: guide.next()
