@@ -76,6 +76,7 @@ public:
         map[QStringLiteral("offscreen")] = bool(state.offscreen);
         map[QStringLiteral("disabled")] = bool(state.disabled);
         map[QStringLiteral("readOnly")] = bool(state.readOnly);
+        map[QStringLiteral("modal")] = bool(state.modal);
         if (QAccessibleValueInterface *value = iface->valueInterface()) {
             map[QStringLiteral("value")] = value->currentValue();
             map[QStringLiteral("minimum")] = value->minimumValue();
@@ -107,6 +108,15 @@ public:
 
     Q_INVOKABLE int valueChangesOf(QObject *target) const { return valueChanges().value(target); }
 
+    // Counts from now on the changes of the modal state sent for each object.
+    Q_INVOKABLE void watchModalChanges()
+    {
+        modalChanges().clear();
+        watch();
+    }
+
+    Q_INVOKABLE int modalChangesOf(QObject *target) const { return modalChanges().value(target); }
+
     // Notes from now on what each focus event tells a reader: the name and
     // the description the focused object has as the event is sent.
     Q_INVOKABLE void watchFocus()
@@ -132,6 +142,12 @@ private:
     QHash<QObject *, QString> m_descriptions;
 
     static QHash<QObject *, int> &valueChanges()
+    {
+        static QHash<QObject *, int> counts;
+        return counts;
+    }
+
+    static QHash<QObject *, int> &modalChanges()
     {
         static QHash<QObject *, int> counts;
         return counts;
@@ -166,6 +182,9 @@ private:
     {
         if (event->type() == QAccessible::ValueChanged && event->object())
             ++valueChanges()[event->object()];
+        if (event->type() == QAccessible::StateChanged && event->object()
+            && static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().modal)
+            ++modalChanges()[event->object()];
         if (event->type() == QAccessible::Focus && event->object()) {
             if (QAccessibleInterface *iface = event->accessibleInterface())
                 focusReadings()[event->object()] << iface->text(QAccessible::Name) + QStringLiteral(" | ")

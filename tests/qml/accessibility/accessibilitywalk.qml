@@ -183,6 +183,38 @@ TestCase {
         compare(slider.maximum, data.maximum)
     }
 
+    function test_modalDialogsSaySoWhileOpen_data() {
+        return [
+            { tag: "about", component: aboutComponent, modal: true },
+            { tag: "quick guide", component: guideComponent, modal: true },
+            { tag: "language picker, modeless", component: pickerComponent, modal: false }
+        ]
+    }
+
+    // A reader keeps to a dialog that reads as modal, and only while it is
+    // open; a dialog that leaves the page usable says nothing of the kind.
+    function test_modalDialogsSaySoWhileOpen(data) {
+        const dialog = createTemporaryObject(data.component, testCase)
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        accessibilityProbe.activate()
+        const frame = dialog.contentItem.parent
+        const open = accessibilityProbe.node(frame)
+        compare(open.role, "dialog")
+        compare(open.modal, data.modal)
+        accessibilityProbe.watchModalChanges()
+        if (data.modal) {
+            dialog.modal = false
+            compare(accessibilityProbe.node(frame).modal, false, "no longer modal")
+            dialog.modal = true
+            compare(accessibilityProbe.node(frame).modal, true, "modal again")
+        }
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+        compare(accessibilityProbe.node(frame).modal, false, "closed")
+        compare(accessibilityProbe.modalChangesOf(frame), data.modal ? 3 : 0, "each change is told")
+    }
+
     // A value that changes under a binding (from elsewhere) is shown, never written back.
     function test_boundChangesAreNotSaved() {
         app.preferences = Object.assign(app.sessionPreferences(), { reducedMotion: false, editorSize: 20 })

@@ -667,8 +667,10 @@ ColumnLayout {
                                   : Strings.t("Build your sentence below", "Baue unten deinen Satz")
                             color: view.selectedTiles.length > 0 ? Theme.ink : Theme.muted
                             font.pixelSize: Theme.scaledSize(21)
-                            // Read as each piece is added: Qt 6.4 has no announcement to send.
-                            Accessible.role: Accessible.AlertMessage
+                            // The sentence is read as each piece is added (Qt 6.4 has no
+                            // announcement to send); the fixed instruction is plain text.
+                            Accessible.role: view.selectedTiles.length > 0 ? Accessible.AlertMessage
+                                                                           : Accessible.StaticText
                             Layout.fillWidth: true
                         }
 

@@ -75,6 +75,7 @@ Item {
         id: resultScroll
 
         objectName: "learningResultScroll"
+        accessibleName: Strings.t("Your result", "Dein Ergebnis")
         anchors.fill: parent
         // The greeting's focus ring stands 4 px outside it, at the view's top
         // and sides when narrow: the view reaches that far out, the content stays put.

@@ -140,6 +140,22 @@ TestCase {
         return pane
     }
 
+    // The result of a whole lesson; in a short page its scroll bar shows.
+    function resultPage(height) {
+        const pane = inLesson()
+        for (let step = 0; step < 100 && learning.stage === "exercise"; ++step) {
+            learning.answer(learning.exercise.answer)
+            learning.next()
+        }
+        compare(learning.stage, "complete")
+        if (height)
+            pane.height = height
+        waitForRendering(pane)
+        if (height)
+            verify(findChild(pane, "learningResultScroll").ScrollBar.vertical.visible, "the result scrolls")
+        return pane
+    }
+
     readonly property var screens: [
         { tag: "path page", open: () => pathPage() },
         { tag: "profiles", open: () => { addLearner(); return makePane("profiles") } },
@@ -149,16 +165,8 @@ TestCase {
         { tag: "word sets", open: () => { addLearner(); return makePane("vocabulary") } },
         { tag: "word set dialog", open: () => vocabularyDialog("vocabularySetDialog") },
         { tag: "word list import dialog", open: () => vocabularyDialog("vocabularyImportDialog") },
-        { tag: "result", open: () => {
-            const pane = inLesson()
-            for (let step = 0; step < 100 && learning.stage === "exercise"; ++step) {
-                learning.answer(learning.exercise.answer)
-                learning.next()
-            }
-            compare(learning.stage, "complete")
-            waitForRendering(pane)
-            return pane
-        } },
+        { tag: "result", open: () => resultPage() },
+        { tag: "result, scrolled", open: () => resultPage(420) },
         { tag: "matching", open: () => {
             addLearner()
             learning.addWord("Hund", "dog")
@@ -502,6 +510,8 @@ TestCase {
             const chosen = []
             for (const piece of pieces)
                 chosen.push((task.options || []).findIndex((option, index) => option === piece && chosen.indexOf(index) < 0))
+            expectReads(step + " instruction", findChild(pane, "learningTileSentence"),
+                        { role: "staticText", name: "Build your sentence below" })
             view.selectedTiles = chosen
             expectReads(step + " sentence", findChild(pane, "learningTileSentence"), { role: "alert", name: String(task.answer) })
             mouseClick(check)
