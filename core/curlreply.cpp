@@ -959,6 +959,11 @@ qint64 CurlReply::bytesAvailable() const
     return QNetworkReply::bytesAvailable() + m_out.size() - m_outPos;
 }
 
+bool CurlReply::canReadLine() const
+{
+    return QNetworkReply::canReadLine() || m_out.indexOf('\n', m_outPos) >= 0;
+}
+
 qint64 CurlReply::heldBytes() const
 {
     return QNetworkReply::bytesAvailable() + m_out.size() + m_encoded.size();

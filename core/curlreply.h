@@ -38,6 +38,8 @@ public:
     void ignoreSslErrors() override;
     bool isSequential() const override { return true; }
     qint64 bytesAvailable() const override;
+    // Unbuffered, QIODevice sees only what a peek left in its own buffer.
+    bool canReadLine() const override;
     // Body bytes held in memory, decoded and still encoded (what the read
     // buffer bounds, plus at most one write of libcurl's).
     qint64 heldBytes() const;

@@ -761,7 +761,8 @@ private slots:
         QTest::addColumn<qint64>("readAhead");
         QTest::addColumn<QString>("call");
         for (const qint64 readAhead : {qint64(1), qint64(4096), qint64(16384)}) {
-            for (const char *call : {"read(1024)", "getChar", "readLine", "peek, then read", "readAll"})
+            for (const char *call : {"read(1024)", "getChar", "readLine", "peek, then read", "readAll",
+                                     "canReadLine, then readLine"})
                 QTest::addRow("%lld bytes, %s", readAhead, call) << readAhead << QString::fromLatin1(call);
         }
     }
@@ -770,10 +771,18 @@ private slots:
     {
         QFETCH(qint64, readAhead);
         QFETCH(QString, call);
-        // Lines of 64 bytes, 48 KiB in all: three writes of libcurl's.
+        // Lines of 64 bytes, 48 KiB in all: three writes of libcurl's. A reader
+        // of whole lines waits for a line longer than the read-ahead, as on
+        // any buffered QIODevice, so its lines fit; its last line has no end.
+        const bool wholeLines = call == QLatin1String("canReadLine, then readLine");
+        const qsizetype width = wholeLines ? qsizetype(qMin(readAhead, qint64(64))) : 64;
         QByteArray body;
-        for (int i = 0; body.size() < 49152; ++i)
-            body += QByteArray::number(i).rightJustified(6, '0') + ' ' + QByteArray(56, 'a' + i % 26) + '\n';
+        for (int i = 0; body.size() < 49152; ++i) {
+            const QByteArray line = QByteArray::number(i).rightJustified(6, '0') + ' ' + QByteArray(56, 'a' + i % 26);
+            body += line.left(width - 1) + '\n';
+        }
+        if (wholeLines)
+            body += QByteArray("end").left(width);
         TestServer server;
         QVERIFY(server.listen());
         server.enqueue(Response::json(200, body));
@@ -783,9 +792,16 @@ private slots:
         QVERIFY(transport);
         QByteArray read;
         qint64 held = 0;
+        int brokenLines = 0;
         connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&] {
             held = qMax(held, transport->heldBytes());
-            if (call == QLatin1String("read(1024)")) {
+            if (wholeLines) {
+                while (reply->canReadLine()) {
+                    const QByteArray line = reply->readLine();
+                    brokenLines += line.endsWith('\n') ? 0 : 1;
+                    read += line;
+                }
+            } else if (call == QLatin1String("read(1024)")) {
                 read += reply->read(1024);
             } else if (call == QLatin1String("getChar")) {
                 char c = 0;
@@ -806,6 +822,7 @@ private slots:
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         QCOMPARE(read.size(), body.size());
         QVERIFY(read == body);
+        QCOMPARE(brokenLines, 0);
         QVERIFY2(held <= readAhead + 16384, qPrintable(QString::number(held)));
     }
 
