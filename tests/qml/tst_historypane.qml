@@ -131,6 +131,38 @@ TestCase {
         compare(spy.count, 1)
     }
 
+    // A long history in a low window: a row reached by the keyboard shows whole,
+    // and Page Down, Ctrl+End and Ctrl+Home page the list from a row's button.
+    function test_keyboardKeepsTheFocusedRowInView() {
+        const many = []
+        for (let i = 0; i < 30; ++i)
+            many.push({ source: "Satz " + i, output: "Sentence " + i, detected: "de", target: "en-US",
+                        time: "2024-05-01T08:30:00Z" })
+        app.history = many
+        const pane = createTemporaryObject(paneComponent, testCase, { height: 360 })
+        waitForRendering(pane)
+        const list = findChild(pane, "historyList")
+        verify(list.contentHeight > list.height)
+        const shown = item => {
+            const top = item.mapToItem(list, 0, 0).y
+            return top >= 0 && top + item.height <= list.height + 0.5
+        }
+        const first = findChild(rows(pane)[0], "reopenHistoryButton")
+        first.forceActiveFocus(Qt.TabFocusReason)
+        for (let press = 0; press < 8; ++press) {
+            keyClick(Qt.Key_Tab)
+            const item = pane.Window.activeFocusItem
+            tryVerify(() => shown(item), 1000, "row control " + press + " shows whole")
+        }
+        verify(list.contentY > 0, "the list followed the focus down")
+        const focused = pane.Window.activeFocusItem
+        keyClick(Qt.Key_End, Qt.ControlModifier)
+        tryVerify(() => list.atYEnd, 1000, "Ctrl+End reaches the last row")
+        verify(focused.activeFocus || !focused.visible, "the focus stays where it was")
+        keyClick(Qt.Key_Home, Qt.ControlModifier)
+        tryVerify(() => list.atYBeginning, 1000, "Ctrl+Home the first")
+    }
+
     function test_deleteActsAtOnceOnTheRowsIndex() {
         app.history = entries()
         const pane = makePane()

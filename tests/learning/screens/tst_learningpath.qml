@@ -207,6 +207,21 @@ TestCase {
         verify(place.top >= 0 && place.bottom >= 0, JSON.stringify(place))
     }
 
+    // The nodes leave the page keys unused: they page the path and the focus stays.
+    function test_pageKeysPageThePath() {
+        const pane = makePane(700, 600)
+        const path = list(pane)
+        tryVerify(() => node(pane, 17) !== null)
+        pane.focusNode(17)
+        wait(20)
+        const start = path.contentY
+        keyClick(Qt.Key_PageDown)
+        verify(path.contentY > start + path.height / 2, "Page Down pages on: " + start + " to " + path.contentY)
+        verify(node(pane, 17).activeFocus)
+        keyClick(Qt.Key_PageUp)
+        compare(path.contentY, start)
+    }
+
     function test_focusedNodeIsRevealedTwelvePixelsInside_data() {
         return [
             { tag: "below the band", below: true },

@@ -6,8 +6,10 @@ import QtQuick.Window
 // area's height changes while it holds the focus, the area scrolls by the
 // least amount that shows the item whole with `margin` pixels to spare (its
 // focus ring lies inside them). Page Up, Page Down, Ctrl+Home and Ctrl+End
-// that the focused control leaves unused scroll the area (scrollByKey).
-// The position is set at once: a keyboard user reads on where the focus went.
+// that the focused control leaves unused scroll the area (scrollByKey); an
+// area that places its focused controls itself keeps only the keys
+// (followsFocus false). The position is set at once: a keyboard user reads
+// on where the focus went.
 QtObject {
     id: reveal
 
@@ -15,6 +17,7 @@ QtObject {
     property Item flickable: null
     property int margin: 8
     property bool enabled: true
+    property bool followsFocus: true
 
     // The item to bring into view for a focused one: the nearest scrolling area
     // inside this one (its own view keeps the item visible within it), or the
@@ -35,6 +38,15 @@ QtObject {
         return null
     }
 
+    // The scrollable range, with the margins a view keeps round its content.
+    function firstY() {
+        return flickable.originY - flickable.topMargin
+    }
+
+    function lastY() {
+        return Math.max(firstY(), flickable.originY + flickable.contentHeight + flickable.bottomMargin - flickable.height)
+    }
+
     function isFlickable(item) {
         return item.contentY !== undefined && item.flickableDirection !== undefined
     }
@@ -45,8 +57,8 @@ QtObject {
     function positionFor(target) {
         const top = target.mapToItem(flickable.contentItem, 0, 0).y - margin
         const bottom = top + target.height + 2 * margin
-        const first = flickable.originY
-        const last = Math.max(first, flickable.originY + flickable.contentHeight - flickable.height)
+        const first = firstY()
+        const last = lastY()
         const view = flickable.height
         let y = flickable.contentY
         if (bottom - top > view) {
@@ -66,7 +78,7 @@ QtObject {
     }
 
     function showFocus() {
-        if (!enabled || !flickable || !flickable.visible || !flickable.Window.window)
+        if (!enabled || !followsFocus || !flickable || !flickable.visible || !flickable.Window.window)
             return
         const item = flickable.Window.activeFocusItem
         const target = item && item.visible ? targetFor(item) : null
@@ -89,8 +101,8 @@ QtObject {
             return false
         const modifiers = event.modifiers & ~Qt.KeypadModifier
         const page = Math.max(1, flickable.height - 40)
-        const first = flickable.originY
-        const last = Math.max(first, flickable.originY + flickable.contentHeight - flickable.height)
+        const first = firstY()
+        const last = lastY()
         let y = NaN
         if (modifiers === Qt.NoModifier && event.key === Qt.Key_PageDown)
             y = flickable.contentY + page
@@ -102,6 +114,17 @@ QtObject {
             y = last
         if (isNaN(y))
             return false
+        // A list knows its length only once its rows are made: it finds its own ends.
+        if (typeof flickable.positionViewAtEnd === "function" && (y === first || y === last)) {
+            if (y === first ? flickable.atYBeginning : flickable.atYEnd)
+                return false
+            if (y === first)
+                flickable.positionViewAtBeginning()
+            else
+                flickable.positionViewAtEnd()
+            event.accepted = true
+            return true
+        }
         y = Math.max(first, Math.min(last, y))
         // At its end the key goes on to an area around this one.
         if (Math.abs(y - flickable.contentY) < 0.5)

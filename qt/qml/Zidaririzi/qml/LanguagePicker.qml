@@ -342,7 +342,7 @@ Dialog {
             id: languageScroll
             accessibleName: picker.title
             // The list places the row it moves to itself, flush with the edge.
-            focusReveal.enabled: false
+            focusReveal.followsFocus: false
             clip: true
             rightPadding: 12
             Layout.fillWidth: true

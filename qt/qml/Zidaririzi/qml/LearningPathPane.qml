@@ -542,6 +542,14 @@ Item {
                     bottomMargin: preparationNotice.visible ? preparationNotice.height + 24 : 0
                     boundsBehavior: Flickable.StopAtBounds
                     Accessible.name: Strings.t("Learning path", "Lernpfad")
+                    Keys.onPressed: event => pathKeys.scrollByKey(event)
+
+                    // The nodes and cards keep themselves in view; the page keys page the path.
+                    FocusReveal {
+                        id: pathKeys
+                        flickable: path
+                        followsFocus: false
+                    }
 
                     ScrollBar.vertical: ScrollBar {
                         Accessible.name: path.Accessible.name
