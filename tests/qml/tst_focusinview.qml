@@ -16,7 +16,13 @@ TestCase {
     when: windowShown
 
     Component { id: mainComponent; Main {} }
-    Component { id: shortcutsComponent; ShortcutsDialog {} }
+    Component { id: toolsComponent; TranslationToolsDialog {} }
+    Component { id: aboutComponent; AboutDialog {} }
+    Component { id: audioComponent; AudioDialog {} }
+    Component { id: insightComponent; InsightDialog {} }
+    Component { id: reviewComponent; ReviewDialog {} }
+    Component { id: guideComponent; QuickGuide {} }
+    Component { id: pickerComponent; LanguagePicker {} }
 
     function init() {
         app.reset()
@@ -205,5 +211,74 @@ TestCase {
         const round = tabRound(main, view, first)
         verify(round.reached.length > 3)
         verify(round.movedDown, "the page scrolled to the controls below")
+    }
+    // Whether all of the item shows: inside every clipping item around it. An
+    // item taller than a view round it is to fill that view, which then stands
+    // for it further out.
+    function unclipped(item) {
+        let shown = item
+        for (let at = item.parent; at; at = at.parent) {
+            if (!at.clip)
+                continue
+            const box = shown.mapToItem(at, 0, 0)
+            if (box.x < -0.5 || box.x + shown.width > at.width + 0.5)
+                return false
+            if (shown.height <= at.height) {
+                if (box.y < -0.5 || box.y + shown.height > at.height + 0.5)
+                    return false
+            } else {
+                if (box.y > 0.5 || box.y + shown.height < at.height - 0.5)
+                    return false
+                shown = at
+            }
+        }
+        return true
+    }
+
+    // In the smallest window every control of a dialog that Tab reaches shows whole.
+    function test_dialogsShowEveryFocusedControl_data() {
+        return [
+            { tag: "translation tools: glossaries", component: toolsComponent, prepare: dialog => {} },
+            { tag: "translation tools: a glossary", component: toolsComponent, prepare: dialog => dialog.addLibrary() },
+            { tag: "translation tools: a style profile", component: toolsComponent,
+              prepare: dialog => { dialog.tab = 1; dialog.addProfile() } },
+            { tag: "about", component: aboutComponent, prepare: dialog => {} },
+            { tag: "audio", component: audioComponent, prepare: dialog => {} },
+            { tag: "insight", component: insightComponent, prepare: dialog => {} },
+            { tag: "review", component: reviewComponent, prepare: dialog => {} },
+            { tag: "guide", component: guideComponent, prepare: dialog => {} },
+            { tag: "picker", component: pickerComponent, prepare: dialog => {} }
+        ]
+    }
+
+    function test_dialogsShowEveryFocusedControl(data) {
+        const main = createTemporaryObject(mainComponent, testCase, { width: 640, height: 480 })
+        verify(main.ensureWorkspace())
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        const dialog = createTemporaryObject(data.component, main.contentItem)
+        dialog.open()
+        tryCompare(dialog, "opened", true)
+        data.prepare(dialog)
+        waitForRendering(main.contentItem)
+        const frame = dialog.contentItem.parent
+        const start = main.activeFocusItem
+        verify(holds(frame, start), "the dialog has the focus, not " + start)
+        const seen = []
+        for (let press = 0; press < 60; ++press) {
+            const from = main.activeFocusItem
+            keyClick(Qt.Key_Tab)
+            // A text area keeps Tab: Ctrl+Tab leaves it.
+            if (main.activeFocusItem === from)
+                keyClick(Qt.Key_Tab, Qt.ControlModifier)
+            const item = main.activeFocusItem
+            if (item === start)
+                break
+            verify(holds(frame, item), "Tab stays in the dialog")
+            tryVerify(() => unclipped(item), 1000, (item.objectName || item.Accessible.name || item) + " shows whole")
+            seen.push(item)
+        }
+        compare(main.activeFocusItem, start, "Tab came round")
     }
 }

@@ -314,6 +314,8 @@ TestCase {
         compare(app.translationTools.profiles.length, 1)
         const notice = control(main, "translationToolsConflict")
         verify(notice.visible, "the main dialog shows the other save")
+        // Clicked once the notice is laid out, as a user sees it.
+        waitForRendering(main.contentItem)
         mouseClick(control(main, "reloadTranslationTools"))
         compare(main.draft.profiles.length, 1, "loading takes the saved version")
         compare(main.draft.glossaries.length, 0)

@@ -341,8 +341,8 @@ Dialog {
         AppScrollView {
             id: languageScroll
             accessibleName: picker.title
-            // The list places the row it moves to itself, flush with the edge.
-            focusReveal.followsFocus: false
+            // Flush with the edge, as the list places the row it moves to itself.
+            focusReveal.margin: 0
             clip: true
             rightPadding: 12
             Layout.fillWidth: true
