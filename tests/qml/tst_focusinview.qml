@@ -281,4 +281,27 @@ TestCase {
         }
         compare(main.activeFocusItem, start, "Tab came round")
     }
+    // A dialog whose only control is its close button still pages its text by key.
+    function test_dialogPagesItsTextFromTheCloseButton() {
+        const main = translatedMain({ locale: "en", width: 900, height: 480 })
+        const opener = findChild(main.workspace, "desktopShortcutReference")
+        opener.forceActiveFocus(Qt.TabFocusReason)
+        verify(opener.visible && opener.activeFocus, "the shortcuts button is shown and focused")
+        keyClick(Qt.Key_Space)
+        let dialog = null
+        tryVerify(() => (dialog = findChild(main.workspace, "workspaceShortcutDialog")) !== null)
+        tryVerify(() => dialog && dialog.opened)
+        waitForRendering(main.contentItem)
+        const view = dialog.contentItem.contentItem
+        verify(view.contentHeight > view.height, "the list is longer than the dialog at this size")
+        verify(findChild(dialog.header, "dialogCloseButton").activeFocus)
+        keyClick(Qt.Key_PageDown)
+        verify(view.contentY > 0, "Page Down pages the list")
+        keyClick(Qt.Key_End, Qt.ControlModifier)
+        compare(view.contentY, view.contentHeight - view.height, "Ctrl+End reaches its end")
+        keyClick(Qt.Key_Home, Qt.ControlModifier)
+        compare(view.contentY, 0)
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+    }
 }

@@ -32,168 +32,176 @@ AppDialog {
     onOpened: thirdParty = false
 
     // In a low window the whole body scrolls, so that the licence keeps room to be read in.
-    AppScrollView {
+    contentItem: AppScrollView {
         id: bodyScroll
         objectName: "aboutBody"
-        anchors.fill: parent
         accessibleName: about.title
         contentWidth: availableWidth
-        contentHeight: body.height
-        rightPadding: body.implicitHeight > availableHeight ? 12 : 0
+        contentHeight: page.height
+        // Its bar stands in the dialog's padding: room kept for it would rewrap the body.
+        ScrollBar.vertical.x: mirrored ? -ScrollBar.vertical.width - 4 : width + 4
 
-        ColumnLayout {
-            id: body
-            width: bodyScroll.availableWidth
-            height: Math.max(bodyScroll.availableHeight, implicitHeight)
-            spacing: 16
-            LayoutMirroring.enabled: Strings.rtl
-            LayoutMirroring.childrenInherit: true
+        // The page fills the view where the body fits and grows with it where it does not.
+        Item {
+            id: page
+            width: bodyScroll?.availableWidth ?? 0
+            height: Math.max(bodyScroll?.availableHeight ?? 0, body?.implicitHeight ?? 0)
 
-            RowLayout {
+            ColumnLayout {
+                id: body
+                anchors.fill: parent
                 spacing: 16
-                Layout.fillWidth: true
+                LayoutMirroring.enabled: Strings.rtl
+                LayoutMirroring.childrenInherit: true
 
-                Image {
-                    source: "image://brand/logo-256"
-                    sourceSize.width: 96
-                    sourceSize.height: 96
-                    smooth: true
-                    mipmap: true
-                    Accessible.ignored: true
-                    Layout.preferredWidth: 48
-                    Layout.preferredHeight: 48
-                }
-
-                ColumnLayout {
-                    spacing: 2
+                RowLayout {
+                    spacing: 16
                     Layout.fillWidth: true
 
-                    BrandWordmark {}
+                    Image {
+                        source: "image://brand/logo-256"
+                        sourceSize.width: 96
+                        sourceSize.height: 96
+                        smooth: true
+                        mipmap: true
+                        Accessible.ignored: true
+                        Layout.preferredWidth: 48
+                        Layout.preferredHeight: 48
+                    }
+
+                    ColumnLayout {
+                        spacing: 2
+                        Layout.fillWidth: true
+
+                        BrandWordmark {}
+
+                        AppLabel {
+                            objectName: "aboutVersion"
+                            text: Strings.t("Version %1 · 64-bit", "Version %1 · 64-Bit").replace("%1", () => String(updates.version || ""))
+                            font.pixelSize: Theme.scaledSize(12)
+                            color: Theme.muted
+                            Layout.fillWidth: true
+                        }
+                    }
+
+                    AppButton {
+                        objectName: "productLinkButton"
+                        visible: about.productUrl.length > 0
+                        iconName: "arrow-up-right-from-square"
+                        text: about.wide ? about.productAddress : ""
+                        hint: about.productAddress
+                        onClicked: Qt.openUrlExternally(about.productUrl)
+                    }
+                }
+
+                AppLabel {
+                    objectName: "productNameLine"
+                    color: Theme.secondaryText
+                    text: Strings.directed(Strings.t("Sarvel is a coined name: short, easy to say in many languages, and without a meaning in any of them.",
+                                                     "Sarvel ist ein Kunstname: kurz, in vielen Sprachen leicht auszusprechen und in keiner mit einer Bedeutung belegt."))
+                    Layout.fillWidth: true
+                }
+
+                // The settings side provides the panel; until it is built the dialog goes without.
+                Loader {
+                    id: updatePanel
+                    objectName: "aboutUpdatePanel"
+                    visible: about.wide && status === Loader.Ready
+                    source: "UpdatePanel.qml"
+                    Layout.fillWidth: true
+                    onLoaded: item.showVersion = false
+                }
+
+                RowLayout {
+                    spacing: 8
+                    Layout.fillWidth: true
+
+                    AppButton {
+                        objectName: "softwareLicenseButton"
+                        text: Strings.t("Software license", "Softwarelizenz")
+                        checked: !about.thirdParty
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        onClicked: about.thirdParty = false
+                    }
+
+                    AppButton {
+                        objectName: "thirdPartyButton"
+                        text: Strings.t("Third-party licenses", "Lizenzen Dritter")
+                        checked: about.thirdParty
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        onClicked: about.thirdParty = true
+                    }
+                }
+
+                AppScrollView {
+                    id: licenseView
+                    accessibleName: about.title
+                    clip: true
+                    contentWidth: availableWidth
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredHeight: 200
+
+                    TextArea {
+                        id: licenseArea
+                        objectName: "licenseText"
+                        readOnly: true
+                        selectByMouse: true
+                        textFormat: TextEdit.PlainText
+                        wrapMode: TextEdit.Wrap
+                        font.family: Theme.family
+                        font.pixelSize: 14
+                        color: Theme.ink
+                        selectionColor: Theme.selection
+                        selectedTextColor: Theme.selectionText
+                        padding: 16
+                        LayoutMirroring.enabled: false
+                        horizontalAlignment: Strings.rtl ? TextEdit.AlignRight : TextEdit.AlignLeft
+                        text: Strings.directed(about.thirdParty ? String(updates.notices || "") : about.licenseText)
+                        Accessible.name: about.thirdParty ? Strings.t("Third-party licenses", "Lizenzen Dritter")
+                                                          : Strings.t("Software license", "Softwarelizenz")
+                        // Qt 6.4 reports the field editable and writes its placeholder over the
+                        // description when accessibility starts: the description says read-only, and stays.
+                        readonly property string accessibleDescription: Strings.t("Read-only", "Schreibgeschützt")
+                        function keepDescription() {
+                            if (Accessible.description !== accessibleDescription)
+                                Accessible.description = accessibleDescription
+                        }
+                        Accessible.description: accessibleDescription
+                        Accessible.onDescriptionChanged: keepDescription()
+                        onAccessibleDescriptionChanged: keepDescription()
+
+                        // Its border is its focus ring, as the editors' is.
+                        background: Rectangle {
+                            radius: 10
+                            color: Theme.surface
+                            border.width: licenseArea.activeFocus ? 2 : 1
+                            border.color: licenseArea.activeFocus ? Theme.focus : Theme.border
+                        }
+                    }
+                }
+
+                RowLayout {
+                    spacing: 12
+                    Layout.fillWidth: true
 
                     AppLabel {
-                        objectName: "aboutVersion"
-                        text: Strings.t("Version %1 · 64-bit", "Version %1 · 64-Bit").replace("%1", () => String(updates.version || ""))
+                        objectName: "ownershipNotice"
+                        text: Strings.directed(Strings.t("© ZidorirezoVuzividadaz. Sarvel and its artwork belong to their owner. All rights reserved.",
+                                                         "© ZidorirezoVuzividadaz. Sarvel und seine Gestaltung gehören ihrem Inhaber. Alle Rechte vorbehalten."))
                         font.pixelSize: Theme.scaledSize(12)
                         color: Theme.muted
                         Layout.fillWidth: true
                     }
-                }
 
-                AppButton {
-                    objectName: "productLinkButton"
-                    visible: about.productUrl.length > 0
-                    iconName: "arrow-up-right-from-square"
-                    text: about.wide ? about.productAddress : ""
-                    hint: about.productAddress
-                    onClicked: Qt.openUrlExternally(about.productUrl)
-                }
-            }
-
-            AppLabel {
-                objectName: "productNameLine"
-                color: Theme.secondaryText
-                text: Strings.directed(Strings.t("Sarvel is a coined name: short, easy to say in many languages, and without a meaning in any of them.",
-                                                 "Sarvel ist ein Kunstname: kurz, in vielen Sprachen leicht auszusprechen und in keiner mit einer Bedeutung belegt."))
-                Layout.fillWidth: true
-            }
-
-            // The settings side provides the panel; until it is built the dialog goes without.
-            Loader {
-                id: updatePanel
-                objectName: "aboutUpdatePanel"
-                visible: about.wide && status === Loader.Ready
-                source: "UpdatePanel.qml"
-                Layout.fillWidth: true
-                onLoaded: item.showVersion = false
-            }
-
-            RowLayout {
-                spacing: 8
-                Layout.fillWidth: true
-
-                AppButton {
-                    objectName: "softwareLicenseButton"
-                    text: Strings.t("Software license", "Softwarelizenz")
-                    checked: !about.thirdParty
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    onClicked: about.thirdParty = false
-                }
-
-                AppButton {
-                    objectName: "thirdPartyButton"
-                    text: Strings.t("Third-party licenses", "Lizenzen Dritter")
-                    checked: about.thirdParty
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    onClicked: about.thirdParty = true
-                }
-            }
-
-            AppScrollView {
-                id: licenseView
-                accessibleName: about.title
-                clip: true
-                contentWidth: availableWidth
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.preferredHeight: 200
-
-                TextArea {
-                    id: licenseArea
-                    objectName: "licenseText"
-                    readOnly: true
-                    selectByMouse: true
-                    textFormat: TextEdit.PlainText
-                    wrapMode: TextEdit.Wrap
-                    font.family: Theme.family
-                    font.pixelSize: 14
-                    color: Theme.ink
-                    selectionColor: Theme.selection
-                    selectedTextColor: Theme.selectionText
-                    padding: 16
-                    LayoutMirroring.enabled: false
-                    horizontalAlignment: Strings.rtl ? TextEdit.AlignRight : TextEdit.AlignLeft
-                    text: Strings.directed(about.thirdParty ? String(updates.notices || "") : about.licenseText)
-                    Accessible.name: about.thirdParty ? Strings.t("Third-party licenses", "Lizenzen Dritter")
-                                                      : Strings.t("Software license", "Softwarelizenz")
-                    // Qt 6.4 reports the field editable and writes its placeholder over the
-                    // description when accessibility starts: the description says read-only, and stays.
-                    readonly property string accessibleDescription: Strings.t("Read-only", "Schreibgeschützt")
-                    function keepDescription() {
-                        if (Accessible.description !== accessibleDescription)
-                            Accessible.description = accessibleDescription
+                    AppButton {
+                        objectName: "aboutCloseButton"
+                        primary: true
+                        text: Strings.t("Close", "Schließen")
+                        onClicked: about.close()
                     }
-                    Accessible.description: accessibleDescription
-                    Accessible.onDescriptionChanged: keepDescription()
-                    onAccessibleDescriptionChanged: keepDescription()
-
-                    background: Rectangle {
-                        radius: 10
-                        color: Theme.surface
-                        border.color: Theme.border
-                    }
-                }
-            }
-
-            RowLayout {
-                spacing: 12
-                Layout.fillWidth: true
-
-                AppLabel {
-                    objectName: "ownershipNotice"
-                    text: Strings.directed(Strings.t("© ZidorirezoVuzividadaz. Sarvel and its artwork belong to their owner. All rights reserved.",
-                                                     "© ZidorirezoVuzividadaz. Sarvel und seine Gestaltung gehören ihrem Inhaber. Alle Rechte vorbehalten."))
-                    font.pixelSize: Theme.scaledSize(12)
-                    color: Theme.muted
-                    Layout.fillWidth: true
-                }
-
-                AppButton {
-                    objectName: "aboutCloseButton"
-                    primary: true
-                    text: Strings.t("Close", "Schließen")
-                    onClicked: about.close()
                 }
             }
         }

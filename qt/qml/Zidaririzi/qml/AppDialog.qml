@@ -37,6 +37,30 @@ Dialog {
         return found
     }
 
+    // The scroll view of the body: the content itself or the first one inside it.
+    function bodyScroll(item) {
+        if (!item)
+            return null
+        if (item.focusReveal !== undefined)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = bodyScroll(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // Page keys that reach the frame unused, from the title row's close button
+    // say, page the body: a text below the fold can be read from any control.
+    function pageByKey(event) {
+        const view = bodyScroll(contentItem)
+        if (view && view.visible)
+            view.focusReveal.scrollByKey(event)
+        else
+            event.accepted = false
+    }
+
     function describe() {
         if (!frame)
             return
@@ -56,6 +80,7 @@ Dialog {
     Component.onCompleted: {
         frame.LayoutMirroring.enabled = Qt.binding(() => Strings.rtl)
         frame.LayoutMirroring.childrenInherit = true
+        frame.Keys.pressed.connect(event => dialog.pageByKey(event))
     }
 
     onAboutToShow: focusReturn.noteOpener()
