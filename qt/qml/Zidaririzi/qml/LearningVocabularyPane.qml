@@ -267,13 +267,11 @@ Item {
         clip: true
         spacing: 16
         boundsBehavior: Flickable.StopAtBounds
-        Keys.onPressed: event => listKeys.scrollByKey(event)
+        Keys.onPressed: event => listReveal.scrollByKey(event)
 
-        // The rows keep themselves in view; the page keys page the list.
         FocusReveal {
-            id: listKeys
+            id: listReveal
             flickable: list
-            followsFocus: false
         }
         // The header's height follows the width and the forms; the view keeps its place.
         onOriginYChanged: keepOffset()

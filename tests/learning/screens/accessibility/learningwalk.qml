@@ -24,6 +24,11 @@ TestCase {
         tryVerify(() => accessibilityProbe.active(), 5000, "the AT-SPI bridge is on")
     }
 
+    function cleanup() {
+        testCase.width = 1100
+        testCase.height = 860
+    }
+
     function init() {
         learningTest.resetLearning()
         learningAudio.reset()
@@ -219,6 +224,62 @@ TestCase {
         const found = faults(target)
         if (found.length)
             fail("\n" + found.join("\n"))
+    }
+
+    // Whether all of the item shows: inside every clipping item around it. An
+    // item taller than a view round it is to fill that view, which then stands
+    // for it further out.
+    function unclipped(item) {
+        let shown = item
+        for (let at = item.parent; at; at = at.parent) {
+            if (!at.clip)
+                continue
+            const box = shown.mapToItem(at, 0, 0)
+            if (box.x < -0.5 || box.x + shown.width > at.width + 0.5)
+                return false
+            if (shown.height <= at.height) {
+                if (box.y < -0.5 || box.y + shown.height > at.height + 0.5)
+                    return false
+            } else {
+                if (box.y > 0.5 || box.y + shown.height < at.height - 0.5)
+                    return false
+                shown = at
+            }
+        }
+        return true
+    }
+
+    // At the smallest window (the learning page's room in a 640 x 480 window)
+    // every control Tab reaches on every screen and dialog shows whole.
+    function test_tabShowsEveryControlAtTheSmallestWindow_data() {
+        const all = screens.map(screen => ({ tag: screen.tag, open: screen.open }))
+            .concat([{ tag: "exercise", open: () => inLesson() }])
+        return all.concat(all.map(row => ({ tag: row.tag + ", right to left", open: row.open, locale: "ar" })))
+    }
+
+    function test_tabShowsEveryControlAtTheSmallestWindow(data) {
+        app.interfaceLocale = data.locale || "en"
+        testCase.width = 608
+        testCase.height = 384
+        const target = data.open()
+        verify(target, "opened")
+        waitForRendering(target)
+        const seen = []
+        for (let press = 0; press < 80; ++press) {
+            const from = testCase.Window.activeFocusItem
+            keyClick(Qt.Key_Tab)
+            let item = testCase.Window.activeFocusItem
+            // A text area keeps Tab: Ctrl+Tab leaves it.
+            if (item === from) {
+                keyClick(Qt.Key_Tab, Qt.ControlModifier)
+                item = testCase.Window.activeFocusItem
+            }
+            if (!item || seen.indexOf(item) >= 0)
+                break
+            seen.push(item)
+            tryVerify(() => unclipped(item), 1000, describeItem(item) + " shows whole")
+        }
+        verify(seen.length > 0)
     }
 
     // Every exercise of the first two lessons ("things" asks with pictures), as
