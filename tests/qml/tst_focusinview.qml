@@ -212,6 +212,50 @@ TestCase {
         verify(round.reached.length > 3)
         verify(round.movedDown, "the page scrolled to the controls below")
     }
+    // The image page with a recognised picture: every control Tab reaches shows.
+    function test_imagePageShowsEveryFocusedControl_data() {
+        return [
+            { tag: "en", locale: "en" },
+            { tag: "ar", locale: "ar" }
+        ]
+    }
+
+    function test_imagePageShowsEveryFocusedControl(data) {
+        images.languages = app.languageTable()
+        images.imageWidth = 400
+        images.imageHeight = 300
+        images.blocks = [
+            { index: 0, text: "Ausgang", uncertain: false, translation: "" },
+            { index: 1, text: "Notausgang", uncertain: true, translation: "" },
+            { index: 2, text: "Bitte freihalten", uncertain: false, translation: "" }
+        ]
+        images.characterCount = 33
+        images.state = "review"
+        const main = translatedMain({ locale: data.locale, width: 640, height: 480 })
+        main.page = "image"
+        const loader = findChild(main.contentItem, "imageLoader")
+        tryVerify(() => loader.item && loader.item.visible)
+        waitForRendering(main.contentItem)
+        const view = findChild(main.contentItem, "imageFlickable")
+        // Built as the page first shows, the text review still gets its room beside the picture.
+        const review = findChild(loader.item, "reviewPanel")
+        tryVerify(() => review.width > 200, 1000, "the text review shows: " + review.width)
+        const seen = []
+        for (let press = 0; press < 60; ++press) {
+            const from = main.activeFocusItem
+            keyClick(Qt.Key_Tab)
+            if (main.activeFocusItem === from)
+                keyClick(Qt.Key_Tab, Qt.ControlModifier)
+            const item = main.activeFocusItem
+            if (seen.indexOf(item) >= 0)
+                break
+            seen.push(item)
+            if (holds(view.contentItem, item))
+                tryVerify(() => unclipped(item), 1000, (item.objectName || item.Accessible.name || item) + " shows whole")
+        }
+        verify(seen.filter(item => holds(view.contentItem, item)).length > 3, "the image page's controls were reached")
+    }
+
     // Whether all of the item shows: inside every clipping item around it. An
     // item taller than a view round it is to fill that view, which then stands
     // for it further out.

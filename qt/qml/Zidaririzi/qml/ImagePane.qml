@@ -241,9 +241,21 @@ ColumnLayout {
 
     // The picture and the recognised text.
     RowLayout {
+        id: pictureRow
+
+        // Qt 6.4's row keeps the sizes of the pass in which the page was built,
+        // hidden and without its width: the text review kept no room. Laid out
+        // again once the page, its width or the review changes, it gets it.
+        function layOutAgain() {
+            spacing += 1
+            spacing -= 1
+        }
+
         spacing: 12
         Layout.fillWidth: true
         Layout.fillHeight: true
+        onVisibleChanged: Qt.callLater(layOutAgain)
+        onWidthChanged: Qt.callLater(layOutAgain)
 
         Rectangle {
             id: frame
@@ -344,10 +356,11 @@ ColumnLayout {
         Rectangle {
             objectName: "reviewPanel"
             visible: pane.reviewVisible
+            onVisibleChanged: Qt.callLater(pictureRow.layOutAgain)
             radius: 12
             color: Theme.surface
             border.color: Theme.border
-            Layout.preferredWidth: Math.min(304, pane.width * 0.44)
+            Layout.preferredWidth: Math.max(0, Math.min(304, pane.width * 0.44))
             Layout.fillHeight: true
 
             ColumnLayout {
