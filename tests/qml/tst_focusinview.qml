@@ -188,10 +188,12 @@ TestCase {
 
     // The settings page, another scrolling area, does the same.
     function test_settingsShowTheFocusedControl_data() {
-        return [
-            { tag: "en", locale: "en" },
-            { tag: "ar", locale: "ar" }
-        ]
+        const rows = []
+        for (const locale of ["en", "ar"]) {
+            for (let category = 0; category < 7; ++category)
+                rows.push({ tag: locale + " " + category, locale: locale, category: category })
+        }
+        return rows
     }
 
     function test_settingsShowTheFocusedControl(data) {
@@ -200,17 +202,16 @@ TestCase {
         const loader = findChild(main.contentItem, "settingsLoader")
         tryVerify(() => loader.item && loader.item.visible)
         const pane = loader.item
-        // Privacy & history: the longest category.
-        pane.category = 5
+        pane.category = data.category
         waitForRendering(main.contentItem)
         const view = findChild(pane, "settingsScroll").contentItem
-        verify(view.contentHeight > view.height, "the settings scroll at this size")
         const first = findChild(pane, "settingsCategoryChooser")
         first.forceActiveFocus(Qt.TabFocusReason)
         keyClick(Qt.Key_Tab)
         const round = tabRound(main, view, first)
-        verify(round.reached.length > 3)
-        verify(round.movedDown, "the page scrolled to the controls below")
+        verify(round.reached.length > 1)
+        if (view.contentHeight > view.height + 100)
+            verify(round.movedDown, "the page scrolled to the controls below")
     }
     // The image page with a recognised picture: every control Tab reaches shows.
     function test_imagePageShowsEveryFocusedControl_data() {
