@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Window
+import "scrolling.js" as Scrolling
 
 // Keeps the control that the keyboard reaches in view in a scrolling area:
 // whenever the window's focus moves to an item inside `flickable`, or the
@@ -40,37 +41,30 @@ QtObject {
 
     // The scrollable range, with the margins a view keeps round its content.
     function firstY() {
-        return flickable.originY - flickable.topMargin
+        return Scrolling.firstY(flickable)
     }
 
     function lastY() {
-        return Math.max(firstY(), flickable.originY + flickable.contentHeight + flickable.bottomMargin - flickable.height)
+        return Scrolling.lastY(flickable)
     }
 
     function isFlickable(item) {
         return item.contentY !== undefined && item.flickableDirection !== undefined
     }
 
-    // The content position that shows target whole, moving as little as it can
-    // and never past either end. A target taller than the view is left where
-    // it fills the view, else shown from its top.
+    // The content position that shows target whole: the shared rule, and never
+    // past either end even while the target shows. A target taller than the
+    // view is left where it fills the view, else shown from its top: this runs
+    // again at every resize, and must not flip such a target between its ends.
     function positionFor(target) {
-        const top = target.mapToItem(flickable.contentItem, 0, 0).y - margin
-        const bottom = top + target.height + 2 * margin
-        const first = firstY()
-        const last = lastY()
         const view = flickable.height
-        let y = flickable.contentY
-        if (bottom - top > view) {
-            const shown = Math.min(bottom, y + view) - Math.max(top, y)
-            if (shown < view - 2 * margin)
-                y = top
-        } else if (top < y) {
-            y = top
-        } else if (bottom > y + view) {
-            y = bottom - view
-        }
-        return Math.max(first, Math.min(last, y))
+        if (target.height + 2 * margin <= view)
+            return Scrolling.clampedY(flickable, Scrolling.revealedY(flickable, target, margin))
+        const top = Scrolling.topOf(flickable, target) - margin
+        const bottom = top + target.height + 2 * margin
+        const y = flickable.contentY
+        const shown = Math.min(bottom, y + view) - Math.max(top, y)
+        return Scrolling.clampedY(flickable, shown < view - 2 * margin ? top : y)
     }
 
     function schedule() {

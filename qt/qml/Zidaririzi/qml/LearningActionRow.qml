@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import QtQuick.Window
+import "scrolling.js" as Scrolling
 
 // The card-like action button of the learning screens: an optional picture, a
 // bold title and a line of explanation. Handed a scroll view, it keeps itself
@@ -20,15 +21,8 @@ Button {
         if (!activeFocus || !scrollView)
             return
         const view = scrollView.contentItem
-        if (!view || !view.contentItem)
-            return
-        const y = control.mapToItem(view.contentItem, 0, 0).y
-        if (y < view.contentY) {
-            view.contentY = Math.max(0, y - 8)
-        } else if (y + height > view.contentY + view.height) {
-            view.contentY = Math.min(Math.max(0, view.contentHeight - view.height),
-                                     y + height - view.height + 8)
-        }
+        if (view && view.contentItem)
+            Scrolling.reveal(view, control, 8)
     }
 
     function requestReveal() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "scrolling.js" as Scrolling
 
 // The end of a conversation: what was practised, the learner's replies with
 // their remarks, and the mascot's phrases to listen to and keep as words.
@@ -115,16 +116,8 @@ Item {
     }
 
     function reveal(item) {
-        if (!visible || !item || !item.activeFocus)
-            return
-        const flick = scroll.contentItem
-        const y = item.mapToItem(flick.contentItem, 0, 0).y
-        const top = flick.contentY
-        const h = flick.height
-        if (y < top)
-            flick.contentY = Math.max(0, y - 12)
-        else if (y + item.height > top + h)
-            flick.contentY = Math.min(Math.max(0, flick.contentHeight - h), y + item.height - h + 12)
+        if (visible && item && item.activeFocus)
+            Scrolling.reveal(scroll.contentItem, item, 12)
     }
 
     function keepProblem(code) {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "scrolling.js" as Scrolling
 
 // One exercise of a running activity at a time: the card with the task and the
 // answer controls, the verdict, the action bar below it, and the result screen
@@ -175,16 +176,8 @@ ColumnLayout {
 
     // Scrolls the lesson by the least amount that shows the item with 8 px to spare.
     function revealExerciseControl(item) {
-        if (!lessonScroll.visible || !item)
-            return
-        const flick = lessonScroll.contentItem
-        const y = item.mapToItem(flick.contentItem, 0, 0).y
-        const top = flick.contentY
-        const viewport = flick.height
-        if (y < top)
-            flick.contentY = Math.max(0, y - 8)
-        else if (y + item.height > top + viewport)
-            flick.contentY = Math.min(Math.max(0, flick.contentHeight - viewport), y + item.height - viewport + 8)
+        if (lessonScroll.visible && item)
+            Scrolling.reveal(lessonScroll.contentItem, item, 8)
     }
 
     function revealAnswerField() {
@@ -196,12 +189,10 @@ ColumnLayout {
         if (!lessonScroll.visible || learning.feedback === "")
             return
         const flick = lessonScroll.contentItem
-        if (feedbackSurface.height > flick.height) {
-            const y = feedbackSurface.mapToItem(flick.contentItem, 0, 0).y
-            flick.contentY = Math.min(Math.max(0, flick.contentHeight - flick.height), Math.max(0, y - 8))
-        } else {
+        if (feedbackSurface.height > flick.height)
+            flick.contentY = Scrolling.topY(flick, feedbackSurface, 8)
+        else
             revealExerciseControl(feedbackSurface)
-        }
     }
 
     function keepInView() {

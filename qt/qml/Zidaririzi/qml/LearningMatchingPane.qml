@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "scrolling.js" as Scrolling
 
 // The matching game: a board of cards in two columns, round by round, and the
 // completion screen with the first-try score. The controller judges every pick;
@@ -79,14 +80,11 @@ Item {
                      : contains(completeFields, item) ? matchingCompleteScroll : null
         if (!scroll || !scroll.visible)
             return
-        const content = scroll === board ? gameContent : completeFields
         const flick = scroll.contentItem
-        const y = item.mapToItem(content, 0, 0).y
-        const viewport = flick.height
-        if (item.height > viewport || y < flick.contentY)
-            flick.contentY = Math.max(0, y - 8)
-        else if (y + item.height > flick.contentY + viewport)
-            flick.contentY = Math.min(Math.max(0, flick.contentHeight - viewport), y + item.height - viewport + 8)
+        if (item.height > flick.height)
+            flick.contentY = Scrolling.topY(flick, item, 8)
+        else
+            Scrolling.reveal(flick, item, 8)
     }
 
     // A new board puts the focus on its round line, which a reader reads, so

@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
 import "LearningWorlds.js" as Worlds
+import "scrolling.js" as Scrolling
 
 // The learning home: the course as a path of units in chapters of four over the
 // chapter's scenery, the toolbar above it, the next step, week and words beside
@@ -264,19 +265,13 @@ Item {
         const item = pendingNode
         pendingNode = null
         if (item && root.visible)
-            scrollIntoView(path, item, pathTop(), pathBottom())
+            scrollIntoView(path, item)
     }
 
     function revealSupportControl(item) {
         if (!root.visible || !item || !item.activeFocus)
             return
-        if (wide) {
-            const flick = sideScroll.contentItem
-            scrollIntoView(flick, item, flick.originY,
-                           Math.max(flick.originY, flick.originY + flick.contentHeight - flick.height))
-        } else {
-            scrollIntoView(path, item, pathTop(), pathBottom())
-        }
+        scrollIntoView(wide ? sideScroll.contentItem : path, item)
     }
 
     function revealSupportFocus() {
@@ -294,13 +289,11 @@ Item {
         }
     }
 
-    // The least scroll that shows the item 12 pixels inside the view, set at once.
-    function scrollIntoView(view, item, top, bottom) {
-        const y = item.mapToItem(view.contentItem, 0, 0).y
-        if (y < view.contentY)
-            view.contentY = Math.max(top, y - 12)
-        else if (y + item.height > view.contentY + view.height)
-            view.contentY = Math.min(bottom, y + item.height - view.height + 12)
+    // The least scroll that shows the item 12 pixels inside the view, set at
+    // once. The path's range runs from the top of its header to past the room
+    // kept under the preparation notice: its origin and bottom margin.
+    function scrollIntoView(view, item) {
+        Scrolling.reveal(view, item, 12)
     }
 
     // A view that starts at the first unit has nothing above it but the header.

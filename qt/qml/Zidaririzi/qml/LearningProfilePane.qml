@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "scrolling.js" as Scrolling
 
 // The three-step wizard that creates a learner profile: who the learner is,
 // what they learn and from where, and what they enjoy. It only creates; the
@@ -100,15 +101,8 @@ Item {
     }
 
     function revealControl(item) {
-        if (!item)
-            return
-        const view = fieldsScroll.contentItem
-        const y = item.mapToItem(formGrid, 0, 0).y
-        if (y < view.contentY)
-            view.contentY = Math.max(0, y - 8)
-        else if (y + item.height > view.contentY + view.height)
-            view.contentY = Math.min(Math.max(0, view.contentHeight - view.height),
-                                     y + item.height - view.height + 8)
+        if (item)
+            Scrolling.reveal(fieldsScroll.contentItem, item, 8)
     }
 
     function indexOfCode(list, code) {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "scrolling.js" as Scrolling
 
 // The close of a learning activity: how the round went and what to do next.
 // Everything follows the controller's result; the screen keeps nothing.
@@ -52,16 +53,8 @@ Item {
     }
 
     function revealControl(item) {
-        if (!visible || !item || !item.activeFocus)
-            return
-        const flick = resultScroll.contentItem
-        const y = item.mapToItem(flick.contentItem, 0, 0).y
-        const top = flick.contentY
-        const visibleHeight = flick.height
-        if (y < top)
-            flick.contentY = Math.max(0, y - 8)
-        else if (y + item.height > top + visibleHeight)
-            flick.contentY = Math.min(Math.max(0, flick.contentHeight - visibleHeight), y + item.height - visibleHeight + 8)
+        if (visible && item && item.activeFocus)
+            Scrolling.reveal(resultScroll.contentItem, item, 8)
     }
 
     objectName: "learningResultPane"

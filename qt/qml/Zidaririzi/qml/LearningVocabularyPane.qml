@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "scrolling.js" as Scrolling
 
 // The word sets of the active learner: choosing and editing sets, adding and
 // pasting word pairs, and starting practice, a test or the matching game.
@@ -140,12 +141,7 @@ Item {
             holder = holder.parent
         if (!holder)
             return
-        const y = item.mapToItem(list.contentItem, 0, 0).y
-        const last = list.originY + Math.max(0, list.contentHeight - list.height)
-        if (y < list.contentY)
-            list.contentY = Math.max(list.originY, y - 8)
-        else if (y + item.height > list.contentY + list.height)
-            list.contentY = Math.min(last, y + item.height - list.height + 8)
+        Scrolling.reveal(list, item, 8)
         keepNeighbours(holder)
     }
 
