@@ -4,9 +4,9 @@ import "scrolling.js" as Scrolling
 
 // Keeps the control that the keyboard reaches in view in a scrolling area:
 // whenever the window's focus moves to an item inside `flickable`, or the
-// area's height changes while it holds the focus, the area scrolls by the
-// least amount that shows the item whole with `margin` pixels to spare (its
-// focus ring lies inside them). Page Up, Page Down, Ctrl+Home and Ctrl+End
+// area's height changes while it holds the focus, an area that cuts the item
+// off scrolls by the least amount that shows it whole with `margin` pixels to
+// spare (the shared rule of scrolling.js). Page Up, Page Down, Ctrl+Home and Ctrl+End
 // that the focused control leaves unused scroll the area (scrollByKey); an
 // area that places its focused controls itself keeps only the keys
 // (followsFocus false). The position is set at once: a keyboard user reads
@@ -119,7 +119,7 @@ QtObject {
             event.accepted = true
             return true
         }
-        y = Math.max(first, Math.min(last, y))
+        y = Scrolling.clampedY(flickable, y)
         // At its end the key goes on to an area around this one.
         if (Math.abs(y - flickable.contentY) < 0.5)
             return false
