@@ -54,7 +54,8 @@ Dialog {
     // Page keys that reach the frame unused, from the title row's close button
     // say, page the body: a text below the fold can be read from any control.
     function pageByKey(event) {
-        const view = bodyScroll(contentItem)
+        const paging = [Qt.Key_PageUp, Qt.Key_PageDown, Qt.Key_Home, Qt.Key_End].indexOf(event.key) >= 0
+        const view = paging ? bodyScroll(contentItem) : null
         if (view && view.visible)
             view.focusReveal.scrollByKey(event)
         else
