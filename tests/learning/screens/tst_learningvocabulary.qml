@@ -576,6 +576,31 @@ TestCase {
         tryVerify(() => part(pane, "vocabularySetPicker").mapToItem(list, 0, 0).y >= 7)
     }
 
+    // With no words yet the form to add them shows: Tab down into it takes
+    // the view to each field and never back up to the top in between.
+    function test_tabIntoTheFormOfAnEmptyListKeepsItInView() {
+        const pane = makePane()
+        pane.height = 300
+        waitForRendering(pane)
+        const list = part(pane, "vocabularyWordList")
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active)
+        const positions = []
+        const record = () => positions.push(list.contentY)
+        list.contentYChanged.connect(record)
+        for (const name of ["newVocabularySource", "newVocabularyTarget"]) {
+            const field = part(pane, name)
+            field.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => field.mapToItem(list, 0, field.height).y <= list.height, 1000, name + " in view")
+            waitForRendering(pane)
+            verify(field.mapToItem(list, 0, field.height).y <= list.height, name + " stays in view")
+        }
+        list.contentYChanged.disconnect(record)
+        verify(positions.length > 0)
+        for (let at = 1; at < positions.length; ++at)
+            verify(positions[at] >= positions[at - 1], "the view only moved down: " + positions.join(", "))
+    }
+
     function shortWordList(count) {
         verify(learning.importVocabulary(pairs(count)))
         const pane = makePane()

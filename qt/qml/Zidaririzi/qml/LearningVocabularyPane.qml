@@ -148,7 +148,11 @@ Item {
     // The list makes the rows past its visible band later, a few at a time and
     // only once it has scrolled: the rows on either side of the focused part
     // are made now, inside the display margins, for the reader's next step.
+    // Without rows there is nothing to make, and a layout of an empty list
+    // takes it back to its top, away from the form the focus is in.
     function keepNeighbours(holder) {
+        if (list.count === 0)
+            return
         const top = holder.y - list.spacing
         const bottom = holder.y + holder.height + list.spacing
         list.displayMarginBeginning = Math.max(0, Math.ceil(list.contentY - top) + 1)

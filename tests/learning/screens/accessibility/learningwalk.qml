@@ -278,6 +278,9 @@ TestCase {
                 break
             seen.push(item)
             tryVerify(() => unclipped(item), 1000, describeItem(item) + " shows whole")
+            // and stays: a later layout must not take the view away from it
+            waitForRendering(item)
+            verify(unclipped(item), describeItem(item) + " still shows whole")
         }
         verify(seen.length > 0)
     }
