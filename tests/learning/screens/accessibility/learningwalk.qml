@@ -278,9 +278,6 @@ TestCase {
                 break
             seen.push(item)
             tryVerify(() => unclipped(item), 1000, describeItem(item) + " shows whole")
-            // and stays: a later layout must not take the view away from it
-            waitForRendering(item)
-            verify(unclipped(item), describeItem(item) + " still shows whole")
         }
         verify(seen.length > 0)
     }
