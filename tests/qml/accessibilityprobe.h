@@ -76,6 +76,7 @@ public:
         map[QStringLiteral("offscreen")] = bool(state.offscreen);
         map[QStringLiteral("disabled")] = bool(state.disabled);
         map[QStringLiteral("readOnly")] = bool(state.readOnly);
+        map[QStringLiteral("editable")] = bool(state.editable);
         map[QStringLiteral("modal")] = bool(state.modal);
         if (QAccessibleValueInterface *value = iface->valueInterface()) {
             map[QStringLiteral("value")] = value->currentValue();

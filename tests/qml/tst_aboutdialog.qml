@@ -44,6 +44,20 @@ TestCase {
         compare(dialog.height, 700)
     }
 
+    // A reader hears the dialog's opening words as text, not the wordmark's markup.
+    function test_descriptionIsPlainText_data() {
+        return [{ tag: "en", locale: "en" }, { tag: "de", locale: "de" }, { tag: "ar", locale: "ar" }]
+    }
+
+    function test_descriptionIsPlainText(data) {
+        app.speak(data.locale)
+        const dialog = openDialog()
+        const description = String(dialog.contentItem.parent.Accessible.description)
+        verify(description.startsWith("Sarvel "), description)
+        verify(description.indexOf(part(dialog, "aboutVersion").text) > 0, description)
+        verify(!/[<>]/.test(description), "no markup: " + description)
+    }
+
     function test_thirdPartyShowsTheNoticesAndReopeningReturnsToTheLicence() {
         const dialog = openDialog()
         mouseClick(part(dialog, "thirdPartyButton"))

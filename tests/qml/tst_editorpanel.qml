@@ -410,18 +410,30 @@ TestCase {
         compare(app.source, "Hallo Welt")
     }
 
-    // Built on their first opening, the menus still work from the keyboard alone.
-    function test_menusOpenFromTheKeyboardAndGiveTheFocusBack() {
+    // Built on their first opening, the menus still work from the keyboard
+    // alone: opened by key, the first entry has the focus, and Escape gives it back.
+    function test_menusOpenFromTheKeyboardAndGiveTheFocusBack_data() {
+        return [
+            { tag: "capture", button: "captureButton", menu: "captureMenu" },
+            { tag: "audio", button: "audioButton", menu: "audioMenu", first: "dictateItem" }
+        ]
+    }
+
+    function test_menusOpenFromTheKeyboardAndGiveTheFocusBack(data) {
         const panel = makePanel()
-        const button = child(panel, "captureButton")
-        compare(child(panel, "captureMenu"), null, "not built before it is opened")
+        const button = child(panel, data.button)
+        compare(child(panel, data.menu), null, "not built before it is opened")
         button.forceActiveFocus(Qt.TabFocusReason)
         keyClick(Qt.Key_Space)
-        const menu = child(panel, "captureMenu")
+        const menu = child(panel, data.menu)
         tryCompare(menu, "opened", true)
+        const first = data.first ? child(panel, data.first) : menu.itemAt(0)
+        tryVerify(() => first.activeFocus, 1000, "the first entry has the focus")
+        compare(menu.currentIndex, 0)
+        verify(first.visualFocus, "with its ring")
         keyClick(Qt.Key_Escape)
         tryCompare(menu, "visible", false)
-        tryVerify(() => button.activeFocus, 2000, "the focus is back on the capture button")
+        tryVerify(() => button.activeFocus, 2000, "the focus is back on the button")
     }
 
     // Where the desktop grabs no keys, the capture entry shows no key that does nothing.

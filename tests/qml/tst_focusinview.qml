@@ -186,6 +186,65 @@ TestCase {
         compare(scroll.contentY, 0)
     }
 
+    // By keyboard alone a word of the translation is selected and explained:
+    // its caret keys move and select in it, the page keys stay its own, and
+    // the translation stays in the window while they are used.
+    function test_translationSelectsByKeyboard_data() {
+        return [
+            { tag: "en", locale: "en" },
+            { tag: "de", locale: "de" },
+            { tag: "ar", locale: "ar" }
+        ]
+    }
+
+    function test_translationSelectsByKeyboard(data) {
+        const main = translatedMain({ locale: data.locale, width: 640, height: 480 })
+        const scroll = findChild(main.contentItem, "workspaceFlickable")
+        const output = findChild(main.workspace, "outputEditor")
+        keyClick(Qt.Key_Tab, Qt.ControlModifier)
+        for (let press = 0; press < 40 && !output.activeFocus; ++press)
+            keyClick(Qt.Key_Tab)
+        verify(output.activeFocus, "Tab reaches the translation")
+        const inWindow = () => shownIn(scroll, output).whole
+        tryVerify(inWindow, 1000, "the translation shows")
+        const at = scroll.contentY
+        const keys = [
+            { key: Qt.Key_Home, modifiers: Qt.ControlModifier, position: 0, selected: "" },
+            { key: Qt.Key_Right, modifiers: Qt.NoModifier, position: 1, selected: "" },
+            { key: Qt.Key_End, modifiers: Qt.NoModifier, position: 11, selected: "" },
+            { key: Qt.Key_Home, modifiers: Qt.NoModifier, position: 0, selected: "" },
+            { key: Qt.Key_Right, modifiers: Qt.ShiftModifier, position: 1, selected: "H" },
+            { key: Qt.Key_End, modifiers: Qt.ShiftModifier, position: 11, selected: "Hello world" },
+            { key: Qt.Key_End, modifiers: Qt.ControlModifier, position: 11, selected: "" },
+            { key: Qt.Key_PageUp, modifiers: Qt.NoModifier, position: -1, selected: "" },
+            { key: Qt.Key_PageDown, modifiers: Qt.NoModifier, position: -1, selected: "" },
+            { key: Qt.Key_Home, modifiers: Qt.ControlModifier, position: 0, selected: "" },
+            { key: Qt.Key_Right, modifiers: Qt.ControlModifier | Qt.ShiftModifier, position: -1, selected: "Hello" }
+        ]
+        for (const step of keys) {
+            keyClick(step.key, step.modifiers)
+            const name = step.key + "/" + step.modifiers
+            if (step.position >= 0)
+                compare(output.cursorPosition, step.position, name + " moves the caret")
+            compare(output.selectedText.trim(), step.selected, name + " selects")
+            compare(scroll.contentY, at, name + " leaves the page where it is")
+            verify(output.activeFocus && inWindow(), name + " keeps the translation in the window")
+        }
+        // Explain acts on the word: Shift+Tab reaches it, Space presses it.
+        const explain = findChild(findChild(main.workspace, "outputPanel"), "explainButton")
+        tryVerify(() => explain.visible && explain.enabled)
+        keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        for (let press = 0; press < 4 && !explain.activeFocus; ++press)
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        verify(explain.activeFocus, "Shift+Tab reaches Explain")
+        keyClick(Qt.Key_Space)
+        const asked = app.callsTo("requestInsight")
+        compare(asked.length, 1)
+        compare(asked[0].args[0], "explain")
+        compare("Hello world".slice(asked[0].args[1], asked[0].args[2]).trim(), "Hello")
+        compare(asked[0].args[3], true, "on the translation")
+    }
+
     // The settings page, another scrolling area, does the same.
     function test_settingsShowTheFocusedControl_data() {
         const rows = []

@@ -143,6 +143,42 @@ TestCase {
         verify(dialog.visible)
     }
 
+    // The dialog reads as it is now, and the control with the focus hears a
+    // change of state once: the answer, an error, the wait of a new request.
+    function test_descriptionFollowsTheStateAndIsHeardOnce() {
+        const dialog = makeDialog()
+        dialog.openFor("explain", 0, 5, false)
+        tryCompare(dialog, "opened", true)
+        const frame = dialog.contentItem.parent
+        const close = findChild(dialog.header, "dialogCloseButton")
+        const waiting = "Checking this expression in context…"
+        tryVerify(() => close.activeFocus)
+        compare(frame.Accessible.description, "Hallo " + waiting)
+        compare(close.Accessible.description, "", "nothing new at the opening")
+
+        app.insightState = "error"
+        app.insightError = "mock"
+        app.insight = { kind: "explain", selection: "Hallo" }
+        compare(frame.Accessible.description, "Hallo " + Strings.error("mock"))
+        compare(close.Accessible.description, Strings.error("mock"))
+
+        // Retry by keyboard hides itself: the focus goes on to the close button, with the news.
+        const retry = findChild(dialog.contentItem, "insightRetry")
+        retry.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        verify(!retry.visible)
+        verify(close.activeFocus, "the focus is not left on the hidden button")
+        compare(close.Accessible.description, waiting)
+
+        app.insightState = "complete"
+        app.insight = { kind: "explain", selection: "Hallo", explanation: "A greeting." }
+        compare(frame.Accessible.description, "Hallo A greeting.")
+        compare(close.Accessible.description, "A greeting.")
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+        compare(close.Accessible.description, "")
+    }
+
     function test_droppedInsightClosesAndClosingStopsSpeech() {
         const dialog = makeDialog()
         dialog.openFor("explain", 0, 5, false)

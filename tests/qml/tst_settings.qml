@@ -483,6 +483,10 @@ TestCase {
         }
         const missed = stops.filter(stop => !reached.has(stop)).map(stop => stop.objectName || String(stop))
         compare(missed, [])
+        // Each stop is a control a reader can name: a bare text that a control
+        // made a Tab stop (a spin box's content) is a second stop with nothing new.
+        const bare = stops.filter(stop => stop.focusPolicy === undefined && stop.readOnly === undefined)
+        compare(bare.map(stop => String(stop) + " in " + String(stop.parent.objectName || stop.parent)), [])
     }
 
     function test_keyboardFocusScrollsIntoView() {

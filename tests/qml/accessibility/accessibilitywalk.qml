@@ -185,14 +185,14 @@ TestCase {
 
     function test_modalDialogsSaySoWhileOpen_data() {
         return [
-            { tag: "about", component: aboutComponent, modal: true },
-            { tag: "quick guide", component: guideComponent, modal: true },
-            { tag: "language picker, modeless", component: pickerComponent, modal: false }
+            { tag: "about", component: aboutComponent, toggles: true },
+            { tag: "quick guide", component: guideComponent, toggles: true },
+            // Undimmed, but Tab stays inside and a press outside closes it.
+            { tag: "language picker", component: pickerComponent, toggles: false }
         ]
     }
 
-    // A reader keeps to a dialog that reads as modal, and only while it is
-    // open; a dialog that leaves the page usable says nothing of the kind.
+    // A reader keeps to a dialog that reads as modal, and only while it is open.
     function test_modalDialogsSaySoWhileOpen(data) {
         const dialog = createTemporaryObject(data.component, testCase)
         dialog.open()
@@ -201,9 +201,9 @@ TestCase {
         const frame = dialog.contentItem.parent
         const open = accessibilityProbe.node(frame)
         compare(open.role, "dialog")
-        compare(open.modal, data.modal)
+        compare(open.modal, true)
         accessibilityProbe.watchModalChanges()
-        if (data.modal) {
+        if (data.toggles) {
             dialog.modal = false
             compare(accessibilityProbe.node(frame).modal, false, "no longer modal")
             dialog.modal = true
@@ -212,7 +212,7 @@ TestCase {
         dialog.close()
         tryCompare(dialog, "visible", false)
         compare(accessibilityProbe.node(frame).modal, false, "closed")
-        compare(accessibilityProbe.modalChangesOf(frame), data.modal ? 3 : 0, "each change is told")
+        compare(accessibilityProbe.modalChangesOf(frame), data.toggles ? 3 : 1, "each change is told")
     }
 
     // A value that changes under a binding (from elsewhere) is shown, never written back.
@@ -261,6 +261,9 @@ TestCase {
         compare(accessibilityProbe.node(source).description, "Maximum 5,000 characters. Ctrl+Enter to translate. "
                 + "Ctrl+Tab moves to the next control, Ctrl+Shift+Tab to the previous one.")
         compare(accessibilityProbe.node(output).description, "Read-only. Available to copy when complete.")
+        // The translation has a caret to select with, but reads as read only, not editable.
+        compare([accessibilityProbe.node(output).readOnly, accessibilityProbe.node(output).editable], [true, false])
+        compare([accessibilityProbe.node(source).readOnly, accessibilityProbe.node(source).editable], [false, true])
     }
 
     // At first start the guide opens while the workspace behind it is built: a

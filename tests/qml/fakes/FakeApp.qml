@@ -132,6 +132,15 @@ QtObject {
                  quickShortcut: "Ctrl+Alt+T", ocrShortcut: "Ctrl+Alt+O", home: "de", other: "en-US" }
     }
 
+    // Speaks the interface language with its real catalog, as the session would.
+    function speak(locale) {
+        const request = new XMLHttpRequest()
+        request.open("GET", "qrc:/i18n/" + locale + ".json", false)
+        request.send()
+        catalogs = ({ [locale]: request.responseText.length > 0 ? JSON.parse(request.responseText) : {} })
+        interfaceLocale = locale
+    }
+
     function uiText(en, de, locale, context) {
         record("uiText", context ? [en, de, locale, context] : [en, de, locale])
         const catalog = catalogs[locale]

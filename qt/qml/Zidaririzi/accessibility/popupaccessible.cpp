@@ -8,9 +8,17 @@
 
 namespace {
 
+// Modal, or a popup that keeps the keyboard inside and closes on a press
+// outside without blocking the page (the language picker): to a reader both
+// are a dialog it stays in until it closes.
+bool readsModal(const QQuickPopup *popup)
+{
+    return popup && (popup->isModal() || popup->property("accessibleModal").toBool());
+}
+
 bool shownModal(const QQuickPopup *popup, const QQuickItem *item)
 {
-    return popup && popup->isModal() && item->isVisible();
+    return readsModal(popup) && item->isVisible();
 }
 
 } // namespace
@@ -29,7 +37,7 @@ PopupAccessible::PopupAccessible(QQuickItem *item, QQuickPopup *popup)
     };
     const QPointer<QQuickPopup> guarded(popup);
     QObject::connect(item, &QQuickItem::visibleChanged, item, [guarded, tell] {
-        if (guarded && guarded->isModal())
+        if (readsModal(guarded))
             tell();
     });
     if (popup) {

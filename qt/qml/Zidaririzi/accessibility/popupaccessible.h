@@ -7,7 +7,8 @@ class QQuickPopup;
 
 // A popup's own item as a screen reader reads it. Qt 6.4 reads it as any item,
 // so a modal dialog never says it is modal and a reader wanders out of it into
-// the page behind; this one adds the modal state while a modal popup is shown.
+// the page behind; this one adds the modal state while a modal popup is shown,
+// or one whose "accessibleModal" property says it holds the keyboard.
 class PopupAccessible : public QAccessibleQuickItem
 {
 public:

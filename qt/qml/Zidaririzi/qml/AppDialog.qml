@@ -19,6 +19,10 @@ Dialog {
     // Read with the title; by default the texts above the first control.
     property string description: ""
     readonly property Item frame: contentItem ? contentItem.parent : null
+    // What a dialog that changes in place last told a reader (tell()): the
+    // close button's description while it holds the focus, so that the
+    // change is heard once, where the reader is.
+    property string news: ""
 
     // The texts a reader needs before the first control, as they are laid out.
     function bodyText(item, found) {
@@ -31,10 +35,23 @@ Dialog {
         // A label: a text with lines that is not an editor.
         const label = item.lineCount !== undefined && item.readOnly === undefined && typeof item.text === "string"
         if (label && item.text.length > 0 && !item.Accessible.ignored)
-            found.texts.push(item.text)
+            found.texts.push(plainText(item))
         for (let i = 0; i < item.children.length && !found.done; ++i)
             bodyText(item.children[i], found)
         return found
+    }
+
+    // A label as a reader says it: a styled one (the wordmark's coloured half,
+    // say) by its accessible name, or without its tags, never the markup.
+    function plainText(item) {
+        if (item.textFormat === Text.PlainText || !/<[^>]*>/.test(item.text))
+            return item.text
+        const name = String(item.Accessible.name || "")
+        if (name.length > 0 && name !== item.text)
+            return name
+        return item.text.replace(/<br\s*\/?>/gi, " ").replace(/<[^>]*>/g, "")
+            .replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, "\"").replace(/&#39;/g, "'")
+            .replace(/&nbsp;/g, " ").replace(/&amp;/g, "&")
     }
 
     // The scroll view of the body: the content itself or the first one inside it.
@@ -60,6 +77,16 @@ Dialog {
             view.focusReveal.scrollByKey(event)
         else
             event.accepted = false
+    }
+
+    // Tells a reader of a change in place. A focus left on a control that
+    // the change hid goes to the close button first, never to nothing.
+    function tell(text) {
+        const focused = closeButton.Window.activeFocusItem
+        if (!focused || !focused.visible || !focusReturn.holds(focused))
+            closeButton.forceActiveFocus(focused && focused.focusReason !== undefined ? focused.focusReason
+                                                                                      : Qt.OtherFocusReason)
+        news = closeButton.activeFocus ? text : ""
     }
 
     function describe() {
@@ -88,6 +115,7 @@ Dialog {
     // Shown, before the frame takes the focus: the control gets it with the frame
     // on the first opening too, and not the one that had it the last time.
     onVisibleChanged: {
+        news = ""
         if (!visible)
             return
         const target = initialFocus || focusReturn.firstControl(contentItem)
@@ -138,10 +166,12 @@ Dialog {
             }
 
             AppButton {
+                id: closeButton
                 objectName: "dialogCloseButton"
                 iconName: "xmark"
                 quiet: true
                 hint: Strings.t("Close dialog", "Dialog schließen")
+                Accessible.description: activeFocus ? dialog.news : ""
                 Layout.preferredWidth: Qt.platform.os === "android" ? 48 : 40
                 Layout.preferredHeight: Qt.platform.os === "android" ? 48 : 40
                 Layout.alignment: Qt.AlignVCenter

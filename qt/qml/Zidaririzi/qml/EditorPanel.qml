@@ -311,6 +311,20 @@ Rectangle {
                     readonly property Item focusFrame: panel
                     readOnly: panel.outputPanel
                     selectByMouse: true
+                    // The caret keys move and select in the translation too: a keyboard
+                    // user picks a word of it for Explain or Alternatives.
+                    selectByKeyboard: true
+                    Accessible.editable: !readOnly
+                    // Qt drops a read-only text's selection as its caret loses the focus,
+                    // persistent or not: the word chosen by keys is kept for the tools
+                    // the focus moves on to, for as long as the text is the same.
+                    property var keptSelection: null
+                    onSelectedTextChanged: {
+                        if (activeFocus || !readOnly)
+                            keptSelection = selectedText.length > 0 ? { start: selectionStart, end: selectionEnd, text: text } : null
+                        else if (selectedText.length === 0 && keptSelection && keptSelection.text === text)
+                            select(keptSelection.start, keptSelection.end)
+                    }
                     persistentSelection: true
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText

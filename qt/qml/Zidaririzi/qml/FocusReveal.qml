@@ -84,14 +84,15 @@ QtObject {
     }
 
     // Handles a key that reached the area unused. True when it scrolled. The
-    // page keys of a field being typed in stay its own: its text, not the
-    // page, is what they would move through.
+    // page keys of a field being typed in, or of a read-only text with a
+    // caret, stay its own: its text, not the page, is what they move through.
     function scrollByKey(event) {
         event.accepted = false
         if (!enabled || !flickable || !flickable.interactive)
             return false
         const focused = flickable.Window.activeFocusItem
-        if (focused && focused.cursorPosition !== undefined && focused.readOnly === false)
+        if (focused && focused.cursorPosition !== undefined
+                && (focused.readOnly === false || focused.selectByKeyboard === true))
             return false
         const modifiers = event.modifiers & ~Qt.KeypadModifier
         const page = Math.max(1, flickable.height - 40)

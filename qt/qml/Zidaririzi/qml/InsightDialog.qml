@@ -18,6 +18,21 @@ AppDialog {
     readonly property string insightState: String(app.insightState || "")
     readonly property bool complete: insightState === "complete"
     readonly property var alternatives: complete && insight.alternatives ? insight.alternatives : []
+    readonly property string selectionText: insight.selection ? String(insight.selection) : ""
+    // What the dialog shows now, in words: the wait, the error or the answer.
+    readonly property string stateText: {
+        if (insightState === "loading")
+            return Strings.t("Checking this expression in context…", "Der Ausdruck wird im Zusammenhang geprüft…")
+        if (insightState === "error")
+            return Strings.error(app.insightError)
+        if (!complete)
+            return ""
+        if (kind === "alternatives")
+            return alternatives.length > 0 ? alternatives.map(entry => String(entry.wording || "")).join(" ")
+                                           : Strings.t("No suitable alternative for this expression.",
+                                                       "Für diesen Ausdruck gibt es hier keine passende Alternative.")
+        return insight.explanation ? String(insight.explanation) : ""
+    }
 
     function openFor(task, start, end, output) {
         kind = task
@@ -59,6 +74,12 @@ AppDialog {
                                                  + (header ? header.implicitHeight : 0)
                                                  + topPadding + bottomPadding)))
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // The dialog reads as it is now, and a change of state is heard once.
+    description: [selectionText, stateText].filter(text => text.length > 0).join(" ")
+    onStateTextChanged: {
+        if (visible && stateText.length > 0)
+            tell(stateText)
+    }
 
     onClosed: {
         app.clearInsight()
@@ -80,7 +101,7 @@ AppDialog {
         spacing: 16
 
         AppLabel {
-            text: dialog.insight.selection ? String(dialog.insight.selection) : ""
+            text: dialog.selectionText
             font.pixelSize: Theme.editorSize
             font.weight: Font.DemiBold
             Layout.fillWidth: true

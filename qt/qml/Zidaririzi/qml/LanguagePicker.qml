@@ -18,6 +18,9 @@ Dialog {
     readonly property int preparedCount: options.count
     property int constructedRows: 0
     property Item anchorItem: null
+    // Tab stays inside and a press outside closes it: a reader keeps to it as
+    // to a modal dialog, though the page behind it is not dimmed.
+    readonly property bool accessibleModal: true
     readonly property point anchorPoint: anchoredPoint()
 
     function anchoredPoint() {

@@ -138,6 +138,10 @@ ColumnLayout {
             }
 
             contentItem: Text {
+                // The box is the one Tab stop: Qt's spin box makes its content
+                // item a second one as it takes it, which a reader meets as
+                // nothing new.
+                Component.onCompleted: activeFocusOnTab = false
                 text: retention.textFromValue(retention.value, retention.locale)
                 font: retention.font
                 color: Theme.ink

@@ -21,7 +21,23 @@ Menu {
     y: -height - 8
     width: Math.min(Math.max(240, widest()), (button.Window.window ? button.Window.window.width : 272) - 32)
 
+    // Opened by keyboard, the first entry takes the focus at once, as Down would give it.
+    onOpened: {
+        if (!focusReturn.byKeyboard)
+            return
+        for (let i = 0; i < count; ++i) {
+            const entry = itemAt(i)
+            if (entry && entry.enabled && entry.visible) {
+                currentIndex = i
+                entry.forceActiveFocus(Qt.TabFocusReason)
+                entry.focusReason = Qt.TabFocusReason
+                return
+            }
+        }
+    }
+
     FocusReturn {
+        id: focusReturn
         popup: menu
     }
 }
