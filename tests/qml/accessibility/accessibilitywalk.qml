@@ -367,6 +367,40 @@ TestCase {
         tryCompare(guide, "visible", false)
     }
 
+    // The insight dialog reads its state as it changes, and the focused
+    // control hears each change once, in the interface language.
+    function test_insightStatesAreHeard_data() {
+        return [{ tag: "en", locale: "en" }, { tag: "de", locale: "de" }, { tag: "ar", locale: "ar" }]
+    }
+
+    function test_insightStatesAreHeard(data) {
+        app.speak(data.locale)
+        app.source = "Hallo Welt"
+        app.state = "complete"
+        accessibilityProbe.activate()
+        const dialog = createTemporaryObject(insightComponent, testCase)
+        dialog.openFor("explain", 0, 5, false)
+        tryCompare(dialog, "opened", true)
+        const frame = dialog.contentItem.parent
+        const close = findChild(dialog.header, "dialogCloseButton")
+        tryVerify(() => close.activeFocus)
+        const waiting = Strings.t("Checking this expression in context…", "Der Ausdruck wird im Zusammenhang geprüft…")
+        compare(accessibilityProbe.node(frame).description, "Hallo " + waiting)
+        accessibilityProbe.watchDescriptions()
+        app.insightState = "complete"
+        app.insight = { kind: "explain", selection: "Hallo", explanation: "A greeting." }
+        compare(accessibilityProbe.node(frame).description, "Hallo A greeting.", "the dialog reads the answer")
+        compare(accessibilityProbe.descriptionChangesOf(close), ["A greeting."], "the answer is heard once")
+        accessibilityProbe.watchDescriptions()
+        app.insightState = "error"
+        app.insightError = "offline"
+        app.insight = { kind: "explain", selection: "Hallo" }
+        compare(accessibilityProbe.node(frame).description, "Hallo " + Strings.error("offline"))
+        compare(accessibilityProbe.descriptionChangesOf(close), [Strings.error("offline")], "the error is heard once")
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+    }
+
     function test_listsSayTheCurrentEntry() {
         app.sourceLanguage = "de"
         const picker = createTemporaryObject(pickerComponent, testCase)
