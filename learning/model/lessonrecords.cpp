@@ -42,22 +42,6 @@ QStringList texts(const QJsonArray &values)
     return result;
 }
 
-// Each word of the answer needs its own tile; the rest are distractors.
-bool tilesCoverAnswer(const QString &answer, const QStringList &options)
-{
-    QHash<QString, int> available;
-    for (const QString &option : options)
-        ++available[option];
-    const QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &word : words) {
-        auto found = available.find(word);
-        if (found == available.end() || found.value() == 0)
-            return false;
-        --found.value();
-    }
-    return true;
-}
-
 bool validPictureExercise(const QString &answer, const QStringList &options, const QJsonArray &accepted)
 {
     if (options.size() != 4 || !accepted.isEmpty() || !options.contains(answer))
@@ -136,6 +120,21 @@ QString utcText(const QDateTime &time)
 }
 
 } // namespace
+
+bool tilesCoverAnswer(const QString &answer, const QStringList &options)
+{
+    QHash<QString, int> available;
+    for (const QString &option : options)
+        ++available[option];
+    const QStringList words = answer.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &word : words) {
+        auto found = available.find(word);
+        if (found == available.end() || found.value() == 0)
+            return false;
+        --found.value();
+    }
+    return true;
+}
 
 const QStringList &pictureNames()
 {

@@ -32,6 +32,10 @@ QString plainApostrophes(QString text);
 // unlearnable target.
 QJsonObject lessonRequest(const QJsonObject &profile, const QString &skill);
 
+// Whether the tiles build the text as the screens join them: each word, split
+// at single spaces, needs a tile of its own; the rest are distractors.
+bool tilesCoverAnswer(const QString &answer, const QStringList &options);
+
 // Whether a lesson from the service, the resources or a builder may be kept and shown.
 bool validateLesson(const QJsonObject &lesson);
 

@@ -481,44 +481,56 @@ QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, co
     const AnswerTokens answerTokens = tokensOf(writingTokens(answer));
     std::optional<AnswerTokens> answerMarks;
 
+    QStringList candidates;
+    for (const QString &variant : answerVariants(exercise, answer, language)) {
+        candidates.append(variant);
+        if (english)
+            candidates += thanksReorderings(variant);
+    }
+    // Pieces are matched with what they can build: "Morning!" is no answer to
+    // show for "morning! Good" when the pieces are "Good" and "morning!".
+    if (exercise.value(QLatin1String("type")).toString() == QLatin1String("tiles")) {
+        QStringList pieces;
+        for (const QJsonValue &option : exercise.value(QLatin1String("options")).toArray())
+            pieces.append(option.toString());
+        candidates.removeIf([&pieces](const QString &text) {
+            return text.trimmed().isEmpty() || !tilesCoverAnswer(text, pieces);
+        });
+        if (candidates.isEmpty())
+            candidates.append(exercise.value(QLatin1String("answer")).toString());
+    }
+
     QString bestText;
     Candidate best;
     best.score = 10000;
     bool bestMatches = false;
     bool bestMechanical = false;
-    for (const QString &variant : answerVariants(exercise, answer, language)) {
-        QStringList candidates{variant};
-        if (english)
-            candidates += thanksReorderings(variant);
-        for (const QString &text : candidates) {
-            // A requested answer of marks alone is compared mark by mark.
-            QStringList expected = writingTokens(text);
-            const bool marks = expected.isEmpty();
-            if (marks) {
-                expected = writingTokens(text, true);
-                if (!answerMarks)
-                    answerMarks = tokensOf(writingTokens(answer, true));
-            }
-            Candidate candidate = classifyWritingIssues(answer, marks ? *answerMarks : answerTokens, text, expected,
-                                                        german, knownLanguage, knownLanguage ? language : QString(),
-                                                        ownWords, ids);
-            const bool matches = comparableAnswer(text) == comparable;
-            // A reading that differs in spelling or capitals alone beats one
-            // with another word, even a closer one: "Gern gescehen" is a slip
-            // of "Gern geschehen", not "Gern" with a word added.
-            const bool mechanical = candidate.score < kUnalignedScore && mechanicsOnly(candidate.issues);
-            if ((mechanical && !bestMechanical)
-                || (mechanical == bestMechanical
-                    && (candidate.score < best.score || (candidate.score == best.score && matches && !bestMatches)))) {
-                best = std::move(candidate);
-                bestText = text;
-                bestMatches = matches;
-                bestMechanical = mechanical;
-            }
-            // Nothing replaces an exact match of score 0.
-            if (best.score == 0 && bestMatches)
-                break;
+    for (const QString &text : std::as_const(candidates)) {
+        // A requested answer of marks alone is compared mark by mark.
+        QStringList expected = writingTokens(text);
+        const bool marks = expected.isEmpty();
+        if (marks) {
+            expected = writingTokens(text, true);
+            if (!answerMarks)
+                answerMarks = tokensOf(writingTokens(answer, true));
         }
+        Candidate candidate = classifyWritingIssues(answer, marks ? *answerMarks : answerTokens, text, expected,
+                                                    german, knownLanguage, knownLanguage ? language : QString(),
+                                                    ownWords, ids);
+        const bool matches = comparableAnswer(text) == comparable;
+        // A reading that differs in spelling or capitals alone beats one
+        // with another word, even a closer one: "Gern gescehen" is a slip
+        // of "Gern geschehen", not "Gern" with a word added.
+        const bool mechanical = candidate.score < kUnalignedScore && mechanicsOnly(candidate.issues);
+        if ((mechanical && !bestMechanical)
+            || (mechanical == bestMechanical
+                && (candidate.score < best.score || (candidate.score == best.score && matches && !bestMatches)))) {
+            best = std::move(candidate);
+            bestText = text;
+            bestMatches = matches;
+            bestMechanical = mechanical;
+        }
+        // Nothing replaces an exact match of score 0.
         if (best.score == 0 && bestMatches)
             break;
     }

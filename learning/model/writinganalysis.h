@@ -13,7 +13,8 @@ namespace Learning {
 const QStringList &writingSkills();
 
 // {"expected", "issues", "opportunities", "meaningMatch", "writingOnly"} for the
-// closest variant of the exercise's answer.
+// closest variant of the exercise's answer; of a tiles exercise, the closest
+// its pieces build, or its answer when they build none.
 QJsonObject analyseAnswer(const QString &answer, const QJsonObject &exercise, const QString &answerLanguage,
                           const QJsonArray &exercises);
 

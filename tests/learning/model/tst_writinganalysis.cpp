@@ -24,6 +24,15 @@ QJsonObject writeExercise(const QString &answer, const QStringList &accepted = {
                        {QStringLiteral("accepted"), QJsonArray::fromStringList(accepted)}};
 }
 
+// Answered with pieces: the options are the tiles on offer.
+QJsonObject tilesExercise(const QString &answer, const QStringList &accepted, const QStringList &tiles)
+{
+    QJsonObject exercise = writeExercise(answer, accepted);
+    exercise.insert(QStringLiteral("type"), QStringLiteral("tiles"));
+    exercise.insert(QStringLiteral("options"), QJsonArray::fromStringList(tiles));
+    return exercise;
+}
+
 QJsonArray kinds(const QStringList &list)
 {
     return QJsonArray::fromStringList(list);
@@ -186,6 +195,35 @@ private slots:
         QTest::addRow("equal scores without a match keep the first")
             << QStringLiteral("en") << writeExercise(QStringLiteral("red car"), {QStringLiteral("blue car")}) << QStringLiteral("green car")
             << result(QStringLiteral("red car"), {issue(QStringLiteral("word_choice"), QStringLiteral("green"), QStringLiteral("red"))},
+                      kinds(kAllButNegation.mid(1)), false, false);
+        // Pieces are compared with what they can build; typed words with every answer.
+        const QStringList morningTiles{QStringLiteral("Good"), QStringLiteral("morning!")};
+        QTest::addRow("pieces in the wrong order match an answer they build")
+            << QStringLiteral("en-US") << tilesExercise(QStringLiteral("Good morning!"), {QStringLiteral("Morning!")}, morningTiles)
+            << QStringLiteral("morning! Good")
+            << result(QStringLiteral("Good morning!"),
+                      {issue(QStringLiteral("word_order"), QStringLiteral("morning! Good"), QStringLiteral("Good morning!"))},
+                      kinds(kAllButNegation.mid(1)), false, false);
+        QTest::addRow("typed words match the nearest accepted answer")
+            << QStringLiteral("en-US") << writeExercise(QStringLiteral("Good morning!"), {QStringLiteral("Morning!")})
+            << QStringLiteral("morning! Good")
+            << result(QStringLiteral("Morning!"), {issue(QStringLiteral("addition"), QStringLiteral("Good"), QString())},
+                      kinds({QStringLiteral("spelling"), QStringLiteral("addition")}), false, false);
+        QTest::addRow("pieces match the nearest accepted answer they build")
+            << QStringLiteral("en-US")
+            << tilesExercise(QStringLiteral("See you tomorrow!"), {QStringLiteral("Tomorrow!"), QStringLiteral("Until tomorrow!")},
+                             {QStringLiteral("See"), QStringLiteral("you"), QStringLiteral("tomorrow!"), QStringLiteral("Until")})
+            << QStringLiteral("tomorrow! Until")
+            << result(QStringLiteral("Until tomorrow!"),
+                      {issue(QStringLiteral("word_order"), QStringLiteral("tomorrow! Until"), QStringLiteral("Until tomorrow!"))},
+                      kinds(kAllButNegation.mid(1)), false, false);
+        QTest::addRow("pieces that build no answer match the requested one")
+            << QStringLiteral("en-US")
+            << tilesExercise(QStringLiteral("Good morning!"), {QStringLiteral("Morning!")},
+                             {QStringLiteral("good"), QStringLiteral("Morning")})
+            << QStringLiteral("Morning good")
+            << result(QStringLiteral("Good morning!"),
+                      {issue(QStringLiteral("word_order"), QStringLiteral("Morning good"), QStringLiteral("Good morning!"))},
                       kinds(kAllButNegation.mid(1)), false, false);
     }
     void describesEveryDifference()

@@ -190,19 +190,31 @@ TestCase {
         verify(part(pane, "learningLevelNote").visible, "a written answer with issues, not a test")
     }
 
-    function test_misplacedTilesShowOnlyTheAnswers() {
-        learning.startLesson("greetings", false)
+    // The matching answer is one the pieces build, not a shorter accepted one.
+    function test_misplacedTilesShowOnlyTheAnswers_data() {
+        return [
+            { tag: "missing piece", unit: "", answer: "How are", expected: "How are you?" },
+            { tag: "pieces out of order", unit: "greetings-hello", answer: "morning! Good", expected: "Good morning!" }
+        ]
+    }
+
+    function test_misplacedTilesShowOnlyTheAnswers(data) {
+        if (data.unit)
+            learning.startCourseUnit(data.unit, false)
+        else
+            learning.startLesson("greetings", false)
         advanceTo("tiles")
-        learning.answer("How are")
+        learning.answer(data.answer)
         compare(learning.feedback, "retry")
         const pane = createPane()
         compare(pane.analysis.mode, "selection")
-        verify(pane.analysis.issues.length > 0, "the analysis found the missing piece")
+        verify(pane.analysis.issues.length > 0, "the analysis found what differs")
         compare(pane.issues, [])
         compare(mistakes(pane).length, 0)
-        compare(part(pane, "learningSubmittedAnswer").text, "How are")
+        compare(part(pane, "learningSubmittedAnswer").text, data.answer)
         compare(part(pane, "learningSubmittedAnswer").parent.children[0].text, "You selected")
-        compare(part(pane, "learningExpectedAnswer").text, "How are you?")
+        compare(part(pane, "learningExpectedAnswer").text, data.expected)
+        verify(pane.spokenCorrection.indexOf("The matching answer: " + data.expected) >= 0, pane.spokenCorrection)
         verify(!part(pane, "learningLevelNote").visible)
     }
 

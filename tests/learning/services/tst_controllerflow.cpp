@@ -192,6 +192,46 @@ private slots:
         }
     }
 
+    // The answer shown against a wrong one: for pieces one they build, for
+    // typed words the nearest right answer.
+    void matchingAnswerFitsTheWayOfAnswering_data()
+    {
+        QTest::addColumn<QJsonObject>("task");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("matching");
+        const QJsonArray hello = Learning::courseStarter(QStringLiteral("greetings-hello"), QStringLiteral("en-US"),
+                                                         QStringLiteral("en"))
+                                     .value(QStringLiteral("exercises"))
+                                     .toArray();
+        QJsonObject morning;
+        for (const QJsonValue &value : hello) {
+            if (value.toObject().value(QStringLiteral("answer")) == QJsonValue(QStringLiteral("Good morning!")))
+                morning = value.toObject();
+        }
+        QCOMPARE(morning.value(QStringLiteral("type")).toString(), QStringLiteral("tiles"));
+        QCOMPARE(morning.value(QStringLiteral("accepted")).toArray(), QJsonArray{QStringLiteral("Morning!")});
+        QTest::addRow("pieces out of order") << morning << QStringLiteral("morning! Good") << QStringLiteral("Good morning!");
+        // As a missed exercise comes back for review.
+        QJsonObject typed = morning;
+        typed.insert(QStringLiteral("type"), QStringLiteral("write"));
+        typed.insert(QStringLiteral("options"), QJsonArray());
+        QTest::addRow("typed out of order") << typed << QStringLiteral("morning! Good") << QStringLiteral("Morning!");
+    }
+
+    void matchingAnswerFitsTheWayOfAnswering()
+    {
+        QFETCH(QJsonObject, task);
+        QFETCH(QString, given);
+        QFETCH(QString, matching);
+        LearningController learning(nullptr, seed(profile(QStringLiteral("a"), QStringLiteral("en-US"))));
+        learning.begin(lessonOf(task));
+        learning.answer(given);
+        QCOMPARE(learning.feedback(), QStringLiteral("retry"));
+        const QVariantMap feedback = learning.answerFeedback();
+        QCOMPARE(feedback.value(QStringLiteral("expected")).toString(), matching);
+        QCOMPARE(feedback.value(QStringLiteral("meaningMatch")).toBool(), false);
+    }
+
     // Every offline course lesson, with the other right answers the course
     // data list for each of its slots: each unit's lesson, built from its
     // samples, and each skill's starter, for both targets.
