@@ -132,6 +132,21 @@ QtObject {
                  quickShortcut: "Ctrl+Alt+T", ocrShortcut: "Ctrl+Alt+O", home: "de", other: "en-US" }
     }
 
+    // The interface in `code` with its whole catalog, merged from every area
+    // as the session merges them.
+    function showInterfaceIn(code) {
+        const merged = {}
+        for (const area of ["", "access/", "desktop/", "image/", "learning/", "settings/", "speech/"]) {
+            const request = new XMLHttpRequest()
+            request.open("GET", "qrc:/i18n/" + area + code + ".json", false)
+            request.send()
+            if (request.responseText.length > 0)
+                Object.assign(merged, JSON.parse(request.responseText))
+        }
+        catalogs = ({ [code]: merged })
+        interfaceLocale = code
+    }
+
     function uiText(en, de, locale, context) {
         record("uiText", context ? [en, de, locale, context] : [en, de, locale])
         const catalog = catalogs[locale]

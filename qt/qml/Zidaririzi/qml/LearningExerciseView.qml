@@ -208,7 +208,7 @@ ColumnLayout {
     }
 
     function counterText() {
-        return Strings.t("Activity %1 of %2", "Aufgabe %1 von %2").arg(learning.position + 1).arg(learning.total)
+        return Strings.t("Activity %1 of %2", "Aufgabe %1 von %2").arg(Strings.number(learning.position + 1)).arg(Strings.number(learning.total))
     }
 
     function heading() {
