@@ -311,7 +311,8 @@ ColumnLayout {
         readonly property real fieldsExtra: view.narrow ? 16 : 48
 
         objectName: "learningLessonScroll"
-        accessibleName: learning.lessonTitle
+        // A course lesson is named as its unit on the path, in the interface language.
+        accessibleName: Strings.localized(learning.courseUnitTitle) || learning.lessonTitle
         visible: learning.stage === "exercise"
         clip: true
         // A heading's focus ring stands 4 px outside it: the view reaches that

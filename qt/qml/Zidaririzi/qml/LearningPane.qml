@@ -154,7 +154,7 @@ Item {
             return Strings.t("Match the pairs", "Finde die Paare")
         if (inLesson)
             return learning.contentOrigin === "vocabulary" ? Strings.t("Vocabulary practice", "Vokabeltraining")
-                                                           : learning.lessonTitle
+                                                           : Strings.localized(learning.courseUnitTitle) || learning.lessonTitle
         if (view === "journey" && hasProfile)
             return Strings.t("Hi %1!", "Hallo %1!").replace("%1", () => learning.learner.name)
         return Strings.t("Your learning space", "Dein Lernbereich")
