@@ -144,6 +144,18 @@ QString LearningController::lessonTitle() const
     return m_lesson.value(QStringLiteral("title")).toString();
 }
 
+QVariantMap LearningController::courseUnitTitle() const
+{
+    if (m_courseUnit.isEmpty())
+        return {};
+    for (const QJsonValue& entry : std::as_const(courseView().rows)) {
+        const QJsonObject row = entry.toObject();
+        if (row.value(QStringLiteral("id")).toString() == m_courseUnit)
+            return row.value(QStringLiteral("title")).toObject().toVariantMap();
+    }
+    return {};
+}
+
 QString LearningController::contentOrigin() const
 {
     return m_lesson.value(QStringLiteral("origin")).toString();

@@ -60,6 +60,7 @@ class LearningController : public QObject
     Q_PROPERTY(bool referenceAvailable READ referenceAvailable NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString lessonTitle READ lessonTitle NOTIFY changed)
+    Q_PROPERTY(QVariantMap courseUnitTitle READ courseUnitTitle NOTIFY changed)
     Q_PROPERTY(QString contentOrigin READ contentOrigin NOTIFY changed)
     Q_PROPERTY(QString activityKey READ audioKey NOTIFY changed)
     Q_PROPERTY(int position READ position NOTIFY changed)
@@ -112,6 +113,9 @@ public:
     bool referenceAvailable() const;
     QString error() const;
     QString lessonTitle() const;
+    // The English and German title of the course unit the lesson counts for, as
+    // the path shows it; empty outside the course.
+    QVariantMap courseUnitTitle() const;
     QString contentOrigin() const;
     QString audioKey() const;
     int position() const;

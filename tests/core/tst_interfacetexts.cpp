@@ -80,6 +80,7 @@ private slots:
     void catalogsAvoidKnownSlips_data();
     void catalogsAvoidKnownSlips();
     void frenchCatalogsKeepNoBreakSpaces();
+    void arabicCatalogWritesArabicDigits();
     void everyKeyHasOneHome();
 };
 
@@ -461,6 +462,25 @@ void InterfaceTextsTest::frenchCatalogsKeepNoBreakSpaces()
         }
     }
     QVERIFY2(reportNone(faults), "French punctuation can break away from its word");
+}
+
+void InterfaceTextsTest::arabicCatalogWritesArabicDigits()
+{
+    // The interface puts its figures into Arabic texts in Arabic-Indic digits,
+    // so a figure the translation holds itself is written so too. Names (MP3,
+    // A1, *.mp4), placeholders and the ISO date a field asks for keep theirs.
+    static const QRegularExpression kept(
+        QStringLiteral("%\\d+|[A-Za-z*.][A-Za-z0-9.*]*[0-9][A-Za-z0-9.*]*|[0-9]{4}-[0-9]{2}-[0-9]{2}"));
+    static const QRegularExpression latin(QStringLiteral("[0-9]"));
+    const QJsonObject catalog = Localization::catalog(QStringLiteral("ar"));
+    QVERIFY(!catalog.isEmpty());
+    QStringList faults;
+    for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
+        const QString value = it.value().toString();
+        if (QString(value).remove(kept).contains(latin))
+            faults.append(QStringLiteral("ar: \"") + value + QLatin1Char('"'));
+    }
+    QVERIFY2(reportNone(faults), "an Arabic text writes a figure in Latin digits");
 }
 
 void InterfaceTextsTest::everyKeyHasOneHome()

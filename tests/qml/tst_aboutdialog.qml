@@ -50,7 +50,7 @@ TestCase {
     }
 
     function test_descriptionIsPlainText(data) {
-        app.speak(data.locale)
+        app.showInterfaceIn(data.locale)
         const dialog = openDialog()
         const description = String(dialog.contentItem.parent.Accessible.description)
         verify(description.startsWith("Sarvel "), description)

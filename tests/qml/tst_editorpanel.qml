@@ -61,6 +61,32 @@ TestCase {
         verify(Qt.colorEqual(counter.color, data.warning ? Theme.warning : Theme.muted))
     }
 
+    // The counter, the source's description and the countdown read their
+    // figures as the interface language writes them.
+    function test_figuresReadInTheInterfaceDigits_data() {
+        return [
+            { tag: "ar", locale: "ar", counter: "١٬٢٣٤ / ٥٬٠٠٠", limit: "٥٬٠٠٠", seconds: "١٢" },
+            { tag: "de", locale: "de", counter: "1.234 / 5.000", limit: "5.000", seconds: "12" },
+            { tag: "en", locale: "en", counter: "1,234 / 5,000", limit: "5,000", seconds: "12" }
+        ]
+    }
+
+    function test_figuresReadInTheInterfaceDigits(data) {
+        app.showInterfaceIn(data.locale)
+        setSession({ source: "a".repeat(1234), state: "error", error: "rate", retrySeconds: 12 })
+        const source = makePanel()
+        const output = makePanel({ outputPanel: true })
+        const shown = [
+            [child(source, "characterCounter").text, data.counter],
+            [child(source, "sourceEditor").accessibleDescription, data.limit],
+            [child(output, "retryCountdown").text, data.seconds]
+        ]
+        for (const [text, figure] of shown) {
+            verify(text.indexOf(figure) >= 0, text + " shows " + figure)
+            compare(/[0-9]/.test(text), data.locale !== "ar", text)
+        }
+    }
+
     function test_typingPastTheLimitKeepsTheAcceptedText() {
         setSession({ source: "a".repeat(4998), state: "typing" })
         const panel = makePanel()

@@ -143,6 +143,33 @@ TestCase {
         compare(visibleCodes(picker), ["en-US", "en-GB"])
     }
 
+    // Each row's detail reads "native name · code": a right-to-left name is
+    // isolated, so that it neither takes the code to its other side nor
+    // turns the line around, in any interface language.
+    function test_detailKeepsTheNameBeforeTheCode_data() {
+        const rows = []
+        for (const locale of ["en", "de", "ar"]) {
+            rows.push({ tag: "he in " + locale, locale: locale, code: "he", detail: "\u2068עברית\u2069  ·  he" })
+            rows.push({ tag: "ar in " + locale, locale: locale, code: "ar", detail: "\u2068العربية\u2069  ·  ar" })
+        }
+        rows.push({ tag: "fr in en", locale: "en", code: "fr", detail: "Français  ·  fr" })
+        rows.push({ tag: "fr in ar", locale: "ar", code: "fr", detail: "\u2068Français\u2069  ·  fr" })
+        return rows
+    }
+
+    function test_detailKeepsTheNameBeforeTheCode(data) {
+        app.interfaceLocale = data.locale
+        const picker = makePicker()
+        openPicker(picker, false)
+        search(picker).text = data.code
+        const option = row(picker, data.code)
+        verify(option, data.code)
+        const detail = findChild(option, "languageDetail")
+        compare(detail.text, data.detail)
+        compare(detail.Accessible.name, data.detail)
+        compare(option.Accessible.name, option.modelData.label)
+    }
+
     function test_exactCodeBecomesCurrentAndReturnChoosesIt() {
         const picker = makePicker()
         openPicker(picker, true)

@@ -343,6 +343,22 @@ TestCase {
         compare(part(pane, "editorSizeLabel").text, "Editor text size  20")
     }
 
+    function test_editorSizeReadsInTheInterfaceDigits_data() {
+        return [
+            { tag: "ar", locale: "ar", size: "٢٠" },
+            { tag: "de", locale: "de", size: "20" }
+        ]
+    }
+
+    function test_editorSizeReadsInTheInterfaceDigits(data) {
+        app.showInterfaceIn(data.locale)
+        const pane = makePane(1000)
+        show(pane, 2)
+        const label = part(pane, "editorSizeLabel").text
+        verify(label.endsWith("  " + data.size), label)
+        compare(/[0-9]/.test(label), data.locale !== "ar", label)
+    }
+
     function test_shortcutRefusalShowsItsText() {
         const pane = makePane(1000)
         show(pane, 3)

@@ -142,6 +142,20 @@ TestCase {
         compare(opener.visualFocus, data.keyboard, "its ring")
     }
 
+    function test_textSizeReadsInTheInterfaceDigits_data() {
+        return [
+            { tag: "ar", locale: "ar", size: "٢٠" },
+            { tag: "de", locale: "de", size: "20" }
+        ]
+    }
+
+    function test_textSizeReadsInTheInterfaceDigits(data) {
+        app.showInterfaceIn(data.locale)
+        const utilities = createTemporaryObject(utilitiesComponent, testCase)
+        verify(utilities.sizeText.endsWith(" · " + data.size), utilities.sizeText)
+        compare(/[0-9]/.test(utilities.sizeText), data.locale !== "ar", utilities.sizeText)
+    }
+
     // The speed's end labels sit under the slider's ends, which a right-to-left popup swaps.
     function test_speedLabelsStandAtTheSliderEnds_data() {
         return [

@@ -165,6 +165,33 @@ TestCase {
         compare(view.gapTask, data.tag === "gap")
     }
 
+    // A course lesson is named as its unit on the path, and counts in the
+    // interface language's digits.
+    function test_lessonNameAndCountFollowTheInterface_data() {
+        return [
+            { tag: "ar", locale: "ar", title: "إلقاء التحية", digits: "٠١٢٣٤٥٦٧٨٩" },
+            { tag: "de", locale: "de", title: "Hallo sagen", digits: "0123456789" },
+            { tag: "en", locale: "en", title: "Saying hello", digits: "0123456789" }
+        ]
+    }
+
+    function test_lessonNameAndCountFollowTheInterface(data) {
+        app.showInterfaceIn(data.locale)
+        learning.startCourseUnit("greetings-hello", false)
+        compare(learning.stage, "exercise")
+        learning.answer(learning.exercise.answer)
+        learning.next()
+        const view = createView()
+        compare(part(view, "learningLessonScroll").accessibleName, data.title)
+        const figure = n => String(n).replace(/[0-9]/g, d => data.digits[d])
+        const count = figure(learning.position + 1) + " "
+        const total = " " + figure(learning.total)
+        for (const text of [part(view, "learningExerciseCounter").text, part(view, "learningExerciseHeading").Accessible.name]) {
+            verify(text.indexOf(count) >= 0 && text.indexOf(total) >= 0, text)
+            compare(/[0-9]/.test(text), data.locale !== "ar", text)
+        }
+    }
+
     function test_choiceOptionsAreLetteredRadioButtons() {
         startExercise("choice")
         const view = createView()

@@ -292,9 +292,10 @@ TestCase {
             learning.nextMatchingRound()
         }
         compare(find(pane, "matchingScore").text, "10 / 10")
-        // Numbers alone take no direction: in Arabic the score reads from the right.
+        // Numbers alone take no direction: in Arabic the score reads from the right,
+        // in Arabic-Indic digits.
         app.interfaceLocale = "ar"
-        compare(find(pane, "matchingScore").text, "\u200F10 / 10")
+        compare(find(pane, "matchingScore").text, "\u200F١٠ / ١٠")
         app.interfaceLocale = "en"
         compare(find(pane, "matchingGreeting").text, "Nice connections!")
         verify(String(find(pane, "matchingMascot").source).indexOf("learn-sarvel-resting@2x") > 0)

@@ -18,6 +18,7 @@ TestCase {
 
     function init() {
         app.interfaceLocale = "en"
+        app.catalogs = ({})
         learningTest.resetLearning()
         learningAudio.reset()
         learningSpeech.reset()
@@ -482,6 +483,38 @@ TestCase {
         compare(learning.stage, "exercise")
     }
 
+    // A course lesson and its result are headed with the unit's title as the
+    // path shows it: in the interface language, not the explanations' one.
+    function test_courseLessonIsHeadedAsItsUnit_data() {
+        return [
+            { tag: "ar", locale: "ar", explanation: "en", title: "إلقاء التحية", digits: "٠١٢٣٤٥٦٧٨٩" },
+            { tag: "de", locale: "de", explanation: "en", title: "Hallo sagen", digits: "0123456789" },
+            { tag: "en", locale: "en", explanation: "de", title: "Saying hello", digits: "0123456789" }
+        ]
+    }
+
+    function test_courseLessonIsHeadedAsItsUnit(data) {
+        app.showInterfaceIn(data.locale)
+        verify(learning.createProfile("Ada", 30, "de", 0, ["animals"], data.explanation))
+        const pane = makePane()
+        learning.startCourseUnit("greetings-hello", false)
+        compare(learning.stage, "exercise")
+        learning.answer(learning.exercise.answer)
+        learning.next()
+        const title = findChild(pane, "learningPageTitle")
+        compare(title.text, data.title)
+        const progress = findChild(pane, "learningLessonProgress").Accessible.name
+        const figure = n => String(n).replace(/[0-9]/g, d => data.digits[d])
+        verify(progress.indexOf(figure(learning.position)) >= 0 && progress.indexOf(figure(learning.total)) >= 0, progress)
+        compare(/[0-9]/.test(progress), data.locale !== "ar", progress)
+        for (let step = 0; step < 100 && learning.stage === "exercise"; ++step) {
+            learning.answer(learning.exercise.answer)
+            learning.next()
+        }
+        compare(learning.stage, "complete")
+        compare(title.text, data.title)
+    }
+
     // From the path's unit through the activity choice to the result and home.
     function test_starterLessonFromStartToResult() {
         addLearner("Ada")
@@ -498,7 +531,7 @@ TestCase {
         compare(learning.stage, "exercise")
         verify(learning.total > 0)
         verify(shown(pane, "learningExerciseView"))
-        compare(findChild(pane, "learningPageTitle").text, learning.lessonTitle)
+        compare(findChild(pane, "learningPageTitle").text, "Saying hello")
         const progress = findChild(pane, "learningLessonProgress")
         verify(shown(pane, "learningExerciseCard"))
         for (let step = 0; step < learning.total && learning.stage === "exercise"; ++step) {

@@ -100,6 +100,26 @@ TestCase {
         compare(streak.Accessible.name, "0 practice days in a row")
     }
 
+    // The toolbar's figures read in the interface language's digits, wide and narrow.
+    function test_toolbarFiguresReadInTheInterfaceDigits_data() {
+        const rows = []
+        for (const width of [1000, 700]) {
+            rows.push({ tag: "ar " + width, locale: "ar", width: width, units: "١٧ / ٢٤" })
+            rows.push({ tag: "de " + width, locale: "de", width: width, units: "17 / 24" })
+        }
+        return rows
+    }
+
+    function test_toolbarFiguresReadInTheInterfaceDigits(data) {
+        app.showInterfaceIn(data.locale)
+        const pane = makePane(data.width, 700)
+        const units = findChild(pane, "learningUnitsButton")
+        const streak = findChild(pane, "learningStreakButton")
+        verify(units.text.indexOf(data.units) >= 0, units.text)
+        for (const text of [units.text, units.Accessible.name, streak.text, streak.Accessible.name])
+            compare(/[0-9]/.test(text), data.locale !== "ar", text)
+    }
+
     function test_listOpensOnTheNextUnitAndKeepsTheLearnersPlace() {
         const pane = makePane(700, 600)
         const path = list(pane)

@@ -235,7 +235,11 @@ TestCase {
         const pane = makePane(700, 600)
         const row = named(pane, "homeVocabularyPractice")[0]
         const day = new Date(isoDay(3) + "T12:00:00")
-        compare(row.detail, "Biology · Test: " + day.toLocaleDateString(Qt.locale(), Locale.ShortFormat))
+        compare(row.detail, "Biology · Test: " + day.toLocaleDateString(Qt.locale("en"), Locale.ShortFormat))
+        // The date is written as the interface language writes it.
+        app.interfaceLocale = "ar"
+        verify(row.detail.endsWith(day.toLocaleDateString(Qt.locale("ar"), Locale.ShortFormat)), row.detail)
+        verify(!/[0-9]/.test(row.detail), row.detail)
     }
 
     function test_lessonRequestDisablesStartsUntilCancelled_data() {

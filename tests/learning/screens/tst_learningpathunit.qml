@@ -487,6 +487,29 @@ TestCase {
         compare(chest.Accessible.name, "Meilenstein für Abschnitt 1 · " + (data.reached ? "erreicht" : "noch nicht erreicht"))
     }
 
+    // A unit's number and its chapter's read in the interface language's digits,
+    // before the title the path shows.
+    function test_numbersReadInTheInterfaceDigits_data() {
+        return [
+            { tag: "ar", locale: "ar", number: "١", title: "إلقاء التحية" },
+            { tag: "de", locale: "de", number: "1", title: "Hallo sagen" },
+            { tag: "en", locale: "en", number: "1", title: "Saying hello" }
+        ]
+    }
+
+    function test_numbersReadInTheInterfaceDigits(data) {
+        load("lunit-path")
+        app.showInterfaceIn(data.locale)
+        const first = unitAt(0)
+        compare(first.row.id, "greetings-hello")
+        verify(first.node.Accessible.name.startsWith(data.number + ". " + data.title + " · "), first.node.Accessible.name)
+        const texts = [first.node.Accessible.name, part(first, "learningChapterNumber_0").text, unitAt(3).milestone.Accessible.name]
+        for (const text of texts) {
+            verify(text.indexOf(data.number) >= 0, text)
+            compare(/[0-9]/.test(text), data.locale !== "ar", text)
+        }
+    }
+
     function test_footer_data() {
         return [
             { tag: "on the way", fixture: "lunit-path", finished: false,

@@ -324,6 +324,33 @@ TestCase {
         compare(findChild(band, "learnerBandTitle").text, data.mark + band.text)
     }
 
+    // The figures read in the interface language's digits, those of the catalog
+    // texts included; `latin` says whether a Latin digit is to be there.
+    function test_stepCountReadsInTheInterfaceDigits_data() {
+        return [
+            { tag: "ar", locale: "ar", line: ["٣", "٢"], progress: ["٣"], latin: false },
+            { tag: "de", locale: "de", line: ["Schritt 3 von 3 · 2 ausgewählt"],
+              progress: ["Profil einrichten: Schritt 3 von 3"], latin: true },
+            { tag: "en", locale: "en", line: ["Step 3 of 3 · 2 selected"], progress: ["Profile setup: step 3 of 3"], latin: true }
+        ]
+    }
+
+    function test_stepCountReadsInTheInterfaceDigits(data) {
+        app.showInterfaceIn(data.locale)
+        const pane = makePane()
+        typeName(pane, "Ada")
+        pane.step = 2
+        pane.toggleInterest("music")
+        pane.toggleInterest("animals")
+        const texts = { line: part(pane, "profileSetupStep").text,
+                        progress: part(pane, "learningProfileProgress").Accessible.name }
+        for (const key of ["line", "progress"]) {
+            for (const shown of data[key])
+                verify(texts[key].indexOf(shown) >= 0, texts[key] + " shows " + shown)
+            compare(/[0-9]/.test(texts[key]), data.latin, texts[key])
+        }
+    }
+
     function test_noInterestsGiveTheEverydayNoteAndAnEmptyList() {
         const pane = makePane()
         typeName(pane, "Ada")

@@ -192,9 +192,42 @@ TestCase {
         freshLearner("Ada")
         courseRound(learning.course[0].id, [0])
         const score = learning.result
-        compare(part("learningResultScore").text, "\u200F" + score.independent + " / " + score.total)
+        const arabic = n => String(n).replace(/[0-9]/g, d => "٠١٢٣٤٥٦٧٨٩"[d])
+        compare(part("learningResultScore").text, "\u200F" + arabic(score.independent) + " / " + arabic(score.total))
         app.interfaceLocale = "en"
         compare(part("learningResultScore").text, score.independent + " / " + score.total)
+    }
+
+    // Every figure of the result reads in the interface language's digits,
+    // with the grouping of its locale.
+    function test_figuresReadInTheInterfaceDigits_data() {
+        return [
+            { tag: "ar", locale: "ar", digits: "٠١٢٣٤٥٦٧٨٩" },
+            { tag: "de", locale: "de", digits: "0123456789" },
+            { tag: "en", locale: "en", digits: "0123456789" }
+        ]
+    }
+
+    function test_figuresReadInTheInterfaceDigits(data) {
+        app.showInterfaceIn(data.locale)
+        freshLearner("Ada")
+        courseRound(learning.course[0].id, [0, 1])
+        const score = learning.result
+        const figure = n => String(n).replace(/[0-9]/g, d => data.digits[d])
+        const shown = [
+            [part("learningResultScore").text, [figure(score.independent) + " / " + figure(score.total)]],
+            [part("learningResultProgress").Accessible.name, [figure(score.independent), figure(score.total)]],
+            [part("learningResultUnitTarget").text, [figure(score.required), figure(score.total)]],
+            [part("reviewLearningMistakes").text, [figure(score.reviewCount)]]
+        ]
+        const counts = [score.independent, score.assisted, score.incorrect]
+        for (let i = 0; i < counts.length; ++i)
+            shown.push([part("learningResultCount_" + i).text, [figure(counts[i])]])
+        for (const [text, figures] of shown) {
+            for (const wanted of figures)
+                verify(text.indexOf(wanted) >= 0, text + " shows " + wanted)
+            compare(/[0-9]/.test(text), data.locale !== "ar", text)
+        }
     }
 
     function test_cleanRoundReturnsFirst() {

@@ -374,7 +374,7 @@ TestCase {
     }
 
     function test_insightStatesAreHeard(data) {
-        app.speak(data.locale)
+        app.showInterfaceIn(data.locale)
         app.source = "Hallo Welt"
         app.state = "complete"
         accessibilityProbe.activate()

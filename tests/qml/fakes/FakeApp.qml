@@ -132,13 +132,19 @@ QtObject {
                  quickShortcut: "Ctrl+Alt+T", ocrShortcut: "Ctrl+Alt+O", home: "de", other: "en-US" }
     }
 
-    // Speaks the interface language with its real catalog, as the session would.
-    function speak(locale) {
-        const request = new XMLHttpRequest()
-        request.open("GET", "qrc:/i18n/" + locale + ".json", false)
-        request.send()
-        catalogs = ({ [locale]: request.responseText.length > 0 ? JSON.parse(request.responseText) : {} })
-        interfaceLocale = locale
+    // The interface in `code` with its whole catalog, merged from every area
+    // as the session merges them.
+    function showInterfaceIn(code) {
+        const merged = {}
+        for (const area of ["", "access/", "desktop/", "image/", "learning/", "settings/", "speech/"]) {
+            const request = new XMLHttpRequest()
+            request.open("GET", "qrc:/i18n/" + area + code + ".json", false)
+            request.send()
+            if (request.responseText.length > 0)
+                Object.assign(merged, JSON.parse(request.responseText))
+        }
+        catalogs = ({ [code]: merged })
+        interfaceLocale = code
     }
 
     function uiText(en, de, locale, context) {

@@ -31,11 +31,11 @@ AppDialog {
             return Strings.t("Reading audio file…", "Audiodatei wird gelesen…")
         if (offlineSpeech.state === "downloading")
             return Strings.t("Downloading speech model… %1%", "Sprachmodell wird geladen… %1%")
-                .replace("%1", () => String(offlineSpeech.progress))
+                .replace("%1", () => Strings.number(offlineSpeech.progress))
         if (audioState === "transcribingLocal")
             return Strings.t("Transcribing on this device…", "Transkription auf diesem Gerät läuft…")
         if (audio.progress < 100)
-            return Strings.t("Uploading audio… %1%", "Audio wird hochgeladen… %1%").replace("%1", () => String(audio.progress))
+            return Strings.t("Uploading audio… %1%", "Audio wird hochgeladen… %1%").replace("%1", () => Strings.number(audio.progress))
         return Strings.t("Transcribing audio…", "Audio wird transkribiert…")
     }
 

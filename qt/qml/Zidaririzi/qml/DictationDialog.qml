@@ -20,12 +20,12 @@ AppDialog {
     function statusText() {
         switch (recorderState) {
         case "recording":
-            return Strings.t("Listening… %1 s", "Aufnahme läuft… %1 s").replace("%1", () => String(offlineSpeech.seconds))
+            return Strings.t("Listening… %1 s", "Aufnahme läuft… %1 s").replace("%1", () => Strings.number(offlineSpeech.seconds))
         case "transcribing":
             return Strings.t("Transcribing on this device…", "Transkription auf diesem Gerät läuft…")
         case "downloading":
             return Strings.t("Downloading speech model… %1%", "Sprachmodell wird geladen… %1%")
-                .replace("%1", () => String(offlineSpeech.progress))
+                .replace("%1", () => Strings.number(offlineSpeech.progress))
         }
         return Strings.t("Your audio stays on this device. You can edit the transcript before translating.",
                          "Deine Aufnahme bleibt auf diesem Gerät. Vor dem Übersetzen kannst du das Transkript bearbeiten.")

@@ -172,9 +172,7 @@ Rectangle {
             AppLabel {
                 objectName: "characterCounter"
                 visible: !panel.outputPanel
-                readonly property var locale: Qt.locale(Strings.locale)
-                text: Number(app.characterCount).toLocaleString(locale, "f", 0) + " / "
-                      + Number(5000).toLocaleString(locale, "f", 0)
+                text: Strings.number(app.characterCount) + " / " + Strings.number(5000)
                       + (app.characterCount === 5000 ? Strings.t(" · Limit reached", " · Limit erreicht") : "")
                 color: app.characterCount >= 4800 ? Theme.warning : Theme.muted
                 font.pixelSize: 12
@@ -514,7 +512,7 @@ Rectangle {
                                 objectName: "retryCountdown"
                                 visible: app.retrySeconds > 0
                                 text: Strings.t("Try again in %1 seconds.", "In %1 Sekunden erneut versuchen.")
-                                          .replace("%1", () => String(app.retrySeconds))
+                                          .replace("%1", () => Strings.number(app.retrySeconds))
                                 color: Theme.muted
                                 horizontalAlignment: Text.AlignHCenter
                                 Layout.fillWidth: true

@@ -330,7 +330,7 @@ ColumnLayout {
                     AppButton {
                         objectName: "zoomFitButton"
                         quiet: true
-                        text: Math.round(pane.displayScale * 100) + "%"
+                        text: Strings.number(Math.round(pane.displayScale * 100)) + "%"
                         hint: Strings.t("Fit image to window", "Bild ans Fenster anpassen")
                         onClicked: pane.fit()
                     }
@@ -431,7 +431,7 @@ ColumnLayout {
                             objectName: "blockCaption"
                             font.pixelSize: Theme.scaledSize(12)
                             color: block.modelData.uncertain ? Theme.warning : Theme.muted
-                            text: Strings.t("Text %1", "Text %1").replace("%1", () => String(block.modelData.index + 1))
+                            text: Strings.t("Text %1", "Text %1").replace("%1", () => Strings.number(block.modelData.index + 1))
                                   + (block.modelData.uncertain ? Strings.t(" · Check reading", " · Erkennung prüfen") : "")
                             Layout.fillWidth: true
                         }

@@ -426,8 +426,11 @@ Dialog {
                                         Layout.fillWidth: true
                                     }
                                     AppLabel {
+                                        objectName: "languageDetail"
+                                        // The isolate keeps a right-to-left name before its code,
+                                        // as every other row reads.
                                         text: row.modelData.nativeName
-                                              ? row.modelData.nativeName + "  ·  " + row.code
+                                              ? Strings.embedded(row.modelData.nativeName) + "  ·  " + row.code
                                               : Strings.t("Keeps automatic direction switching", "Behält den automatischen Richtungswechsel")
                                         color: Theme.muted
                                         font.pixelSize: Math.round(12 * Theme.uiScale)

@@ -114,12 +114,12 @@ Item {
     function speechStatus(state) {
         if (state === "recording")
             return Strings.t("Recording · %1 s · stop to review your words", "Aufnahme · %1 s · stoppen, um deine Wörter zu prüfen")
-                .replace("%1", learningSpeech.seconds)
+                .replace("%1", () => Strings.number(learningSpeech.seconds))
         if (state === "permission")
             return Strings.t("Allow microphone access in the system dialog.", "Erlaube den Mikrofonzugriff im Systemdialog.")
         if (state === "downloading")
             return Strings.t("Downloading recognition · %1%", "Erkennung wird geladen · %1 %")
-                .replace("%1", learningSpeech.progress)
+                .replace("%1", () => Strings.number(learningSpeech.progress))
         return Strings.t("Recognizing on this device…", "Erkennung auf diesem Gerät läuft …")
     }
 

@@ -279,7 +279,7 @@ Item {
 
                                         AppLabel {
                                             objectName: "conversationReviewFigure_" + tile.index
-                                            text: String(tile.modelData.count)
+                                            text: Strings.number(tile.modelData.count)
                                             color: Theme.brand
                                             font.pixelSize: Theme.scaledSize(28)
                                             font.weight: Font.DemiBold

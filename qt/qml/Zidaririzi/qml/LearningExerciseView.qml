@@ -208,7 +208,7 @@ ColumnLayout {
     }
 
     function counterText() {
-        return Strings.t("Activity %1 of %2", "Aufgabe %1 von %2").arg(learning.position + 1).arg(learning.total)
+        return Strings.t("Activity %1 of %2", "Aufgabe %1 von %2").arg(Strings.number(learning.position + 1)).arg(Strings.number(learning.total))
     }
 
     function heading() {
@@ -311,7 +311,8 @@ ColumnLayout {
         readonly property real fieldsExtra: view.narrow ? 16 : 48
 
         objectName: "learningLessonScroll"
-        accessibleName: learning.lessonTitle
+        // A course lesson is named as its unit on the path, in the interface language.
+        accessibleName: Strings.localized(learning.courseUnitTitle) || learning.lessonTitle
         visible: learning.stage === "exercise"
         clip: true
         // A heading's focus ring stands 4 px outside it: the view reaches that

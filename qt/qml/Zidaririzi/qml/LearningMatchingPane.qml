@@ -165,7 +165,7 @@ Item {
                     id: roundLine
                     objectName: "matchingRoundLine"
                     Layout.fillWidth: true
-                    text: Strings.t("Round %1 of %2", "Runde %1 von %2").arg(Number(root.game.round) || 1).arg(Number(root.game.rounds) || 1)
+                    text: Strings.t("Round %1 of %2", "Runde %1 von %2").arg(Strings.number(Number(root.game.round) || 1)).arg(Strings.number(Number(root.game.rounds) || 1))
                     Accessible.description: progressLine.text
                     font.pixelSize: Theme.scaledSize(21)
                     font.weight: Font.DemiBold
@@ -175,7 +175,7 @@ Item {
                     id: progressLine
                     objectName: "matchingProgressLine"
                     Layout.fillWidth: true
-                    text: Strings.t("Matches made: %1 / %2", "Zuordnungen gelöst: %1 / %2").arg(Number(root.game.matched) || 0).arg(Number(root.game.total) || 0)
+                    text: Strings.t("Matches made: %1 / %2", "Zuordnungen gelöst: %1 / %2").arg(Strings.number(root.game.matched)).arg(Strings.number(root.game.total))
                     color: Theme.secondaryText
                 }
             }
@@ -452,7 +452,7 @@ Item {
                             Layout.fillWidth: true
                             horizontalAlignment: Text.AlignHCenter
                             // Read from the right in a right-to-left interface, as the lesson's score is.
-                            text: Strings.directed((Number(root.game.clean) || 0) + " / " + (Number(root.game.total) || 0))
+                            text: Strings.directed(Strings.number(root.game.clean) + " / " + Strings.number(root.game.total))
                             color: Theme.ink
                             font.pixelSize: Theme.scaledSize(48)
                             font.weight: Font.DemiBold

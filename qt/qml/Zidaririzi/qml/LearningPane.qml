@@ -154,7 +154,7 @@ Item {
             return Strings.t("Match the pairs", "Finde die Paare")
         if (inLesson)
             return learning.contentOrigin === "vocabulary" ? Strings.t("Vocabulary practice", "Vokabeltraining")
-                                                           : learning.lessonTitle
+                                                           : Strings.localized(learning.courseUnitTitle) || learning.lessonTitle
         if (view === "journey" && hasProfile)
             return Strings.t("Hi %1!", "Hallo %1!").replace("%1", () => learning.learner.name)
         return Strings.t("Your learning space", "Dein Lernbereich")
@@ -604,7 +604,7 @@ Item {
             implicitHeight: 8
             // The figure in the name: Qt 6.4 reads no value of a progress bar.
             Accessible.name: Strings.t("Lesson progress: %1 of %2", "Lektionsfortschritt: %1 von %2")
-                             .arg(learning.position).arg(learning.total)
+                             .arg(Strings.number(learning.position)).arg(Strings.number(learning.total))
 
             background: Rectangle {
                 implicitHeight: 8
@@ -755,7 +755,7 @@ Item {
                                 required property var modelData
                                 objectName: "grammarTopic_" + modelData.id
                                 text: Strings.localized(modelData.title)
-                                detail: modelData.level + " · " + Strings.t("%1 tasks", "%1 Aufgaben").replace("%1", modelData.count)
+                                detail: modelData.level + " · " + Strings.t("%1 tasks", "%1 Aufgaben").replace("%1", () => Strings.number(modelData.count))
                                 scrollView: grammarScroll
                                 Layout.fillWidth: true
                                 onClicked: {

@@ -76,7 +76,7 @@ Item {
     readonly property string practiceText: {
         const count = Number(vocabularyPlan.practiceCount) || 0
         return (count === 1 ? Strings.t("Practise %1 word", "%1 Wort üben")
-                            : Strings.t("Practise %1 words", "%1 Wörter üben")).arg(count)
+                            : Strings.t("Practise %1 words", "%1 Wörter üben")).arg(Strings.number(count))
     }
     readonly property string planTitle: vocabularyPlan.title ? String(vocabularyPlan.title)
                                                              : Strings.t("Unsorted words", "Unsortierte Vokabeln")
@@ -433,10 +433,10 @@ Item {
                 quiet: true
                 iconName: "sun"
                 text: root.wide ? (streak === 1 ? Strings.t("%1 practice day", "%1 Übungstag")
-                                                : Strings.t("%1 practice days", "%1 Übungstage")).arg(streak)
-                                : String(streak)
+                                                : Strings.t("%1 practice days", "%1 Übungstage")).arg(Strings.number(streak))
+                                : Strings.number(streak)
                 hint: (streak === 1 ? Strings.t("%1 practice day in a row", "%1 Übungstag in Folge")
-                                    : Strings.t("%1 practice days in a row", "%1 Übungstage in Folge")).arg(streak)
+                                    : Strings.t("%1 practice days in a row", "%1 Übungstage in Folge")).arg(Strings.number(streak))
                 Accessible.name: hint
                 onClicked: root.streakRequested()
             }
@@ -450,8 +450,8 @@ Item {
                 objectName: "learningUnitsButton"
                 quiet: true
                 iconName: "star"
-                text: root.wide ? Strings.t("%1 / %2 units", "%1 / %2 Einheiten").arg(completed).arg(total)
-                                : completed + " / " + total
+                text: root.wide ? Strings.t("%1 / %2 units", "%1 / %2 Einheiten").arg(Strings.number(completed)).arg(Strings.number(total))
+                                : Strings.number(completed) + " / " + Strings.number(total)
                 hint: Strings.t("Completed units", "Abgeschlossene Einheiten")
                 Accessible.name: hint + ": " + text
                 onClicked: root.showNextUnit()
@@ -907,7 +907,7 @@ Item {
                 let line = root.planTitle
                 if (root.vocabularyPlan.reason === "test") {
                     const day = new Date(String(root.vocabularyPlan.testDate) + "T12:00:00")
-                    line += " · " + Strings.t("Test: %1", "Test: %1").arg(day.toLocaleDateString(Qt.locale(), Locale.ShortFormat))
+                    line += " · " + Strings.t("Test: %1", "Test: %1").arg(day.toLocaleDateString(Qt.locale(Strings.locale), Locale.ShortFormat))
                 }
                 return line
             }
@@ -995,7 +995,7 @@ Item {
                         return (days === 1 ? Strings.t("%1 day until your test. Start with a short round.",
                                                        "%1 Tag bis zu deinem Test. Starte mit einer kurzen Runde.")
                                            : Strings.t("%1 days until your test. Start with a short round.",
-                                                       "%1 Tage bis zu deinem Test. Starte mit einer kurzen Runde.")).arg(days)
+                                                       "%1 Tage bis zu deinem Test. Starte mit einer kurzen Runde.")).arg(Strings.number(days))
                     }
                 }
 
@@ -1203,7 +1203,7 @@ Item {
                 readonly property bool reached: root.chapterComplete(chapter)
 
                 objectName: "learningMilestoneDialog"
-                title: Strings.t("Chapter %1", "Abschnitt %1").arg(chapter + 1)
+                title: Strings.t("Chapter %1", "Abschnitt %1").arg(Strings.number(chapter + 1))
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
                 AppScrollView {

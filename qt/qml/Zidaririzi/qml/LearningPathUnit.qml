@@ -105,7 +105,7 @@ Item {
                     AppLabel {
                         objectName: "learningChapterNumber_" + unit.chapterIndex
                         text: {
-                            const number = Strings.t("Chapter %1", "Abschnitt %1").arg(unit.chapterIndex + 1)
+                            const number = Strings.t("Chapter %1", "Abschnitt %1").arg(Strings.number(unit.chapterIndex + 1))
                             if (unit.wide)
                                 return number
                             const parts = [number]
@@ -208,7 +208,7 @@ Item {
             enabled: !learning.busy
             focusPolicy: Qt.StrongFocus
 
-            Accessible.name: (unit.row.number !== undefined ? unit.row.number : unit.index + 1) + ". "
+            Accessible.name: Strings.number(unit.row.number !== undefined ? unit.row.number : unit.index + 1) + ". "
                              + unit.titleOf(unit.row) + " · " + stateName
             Accessible.description: unit.row.unlocked
                                     ? Strings.t("Choose a practice activity for this unit.",
@@ -556,7 +556,7 @@ Item {
         padding: 8
         focusPolicy: Qt.StrongFocus
 
-        Accessible.name: Strings.t("Chapter %1 milestone", "Meilenstein für Abschnitt %1").arg(unit.chapterIndex + 1)
+        Accessible.name: Strings.t("Chapter %1 milestone", "Meilenstein für Abschnitt %1").arg(Strings.number(unit.chapterIndex + 1))
                          + " · " + (reached ? Strings.t("reached", "erreicht")
                                             : Strings.t("not reached yet", "noch nicht erreicht"))
         Accessible.onPressAction: clicked()

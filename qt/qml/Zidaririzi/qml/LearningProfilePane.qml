@@ -207,8 +207,8 @@ Item {
                 AppLabel {
                     id: stepLine
                     objectName: "profileSetupStep"
-                    text: Strings.t("Step %1 of 3", "Schritt %1 von 3").arg(root.step + 1)
-                          + (root.step === 2 ? " · " + Strings.t("%1 selected", "%1 ausgewählt").arg(root.interests.length) : "")
+                    text: Strings.t("Step %1 of 3", "Schritt %1 von 3").arg(Strings.number(root.step + 1))
+                          + (root.step === 2 ? " · " + Strings.t("%1 selected", "%1 ausgewählt").arg(Strings.number(root.interests.length)) : "")
                     color: Theme.secondaryText
                     Layout.fillWidth: true
                 }
@@ -223,7 +223,7 @@ Item {
             to: 3
             value: root.step + 1
             Layout.fillWidth: true
-            Accessible.name: Strings.t("Profile setup: step %1 of 3", "Profil einrichten: Schritt %1 von 3").arg(root.step + 1)
+            Accessible.name: Strings.t("Profile setup: step %1 of 3", "Profil einrichten: Schritt %1 von 3").arg(Strings.number(root.step + 1))
 
             background: Rectangle {
                 implicitHeight: 6

@@ -172,7 +172,7 @@ Item {
 
                     AppLabel {
                         objectName: "learningRewardTitle"
-                        text: Strings.t("Chapter %1 reached!", "Abschnitt %1 geschafft!").arg(root.score.chapterNumber || 0)
+                        text: Strings.t("Chapter %1 reached!", "Abschnitt %1 geschafft!").arg(Strings.number(root.score.chapterNumber))
                         font.pixelSize: Theme.scaledSize(22)
                         font.weight: Font.DemiBold
                         Layout.fillWidth: true
@@ -231,7 +231,7 @@ Item {
                                 objectName: "learningResultScore"
                                 // Numbers alone take no direction of their own: the mark keeps the
                                 // score in the reading order of a right-to-left interface.
-                                text: Strings.directed((root.score.independent || 0) + " / " + (root.score.total || 0))
+                                text: Strings.directed(Strings.number(root.score.independent) + " / " + Strings.number(root.score.total))
                                 font.pixelSize: Theme.scaledSize(40)
                                 font.weight: Font.DemiBold
                                 wrapMode: Text.NoWrap
@@ -263,7 +263,7 @@ Item {
                                                                            "Ohne Textvorlage aufgeschrieben: %1 von %2")
                                               : Strings.t("Independent answers: %1 of %2",
                                                           "Selbstständige Antworten: %1 von %2"))
-                                             .arg(root.score.independent || 0).arg(root.score.total || 0)
+                                             .arg(Strings.number(root.score.independent)).arg(Strings.number(root.score.total))
 
                             // The theme's colours: the style's own palette turns dark on dark.
                             background: Rectangle {
@@ -320,7 +320,7 @@ Item {
                             visible: !root.speaking && (root.score.spelling || 0) > 0
                             text: Strings.t("Writing tips: %1. These answers do not count as wrong.",
                                             "Schreibhinweise: %1. Diese Antworten zählen nicht als falsch.")
-                                  .arg(root.score.spelling || 0)
+                                  .arg(Strings.number(root.score.spelling))
                             color: Theme.secondaryText
                             Layout.fillWidth: true
                         }
@@ -370,7 +370,7 @@ Item {
                             visible: root.inCourse && !root.score.unitComplete
                             text: Strings.t("To reach the next unit, aim for %1 of %2 independent answers in a complete round.",
                                             "Für die nächste Einheit brauchst du in einer vollständigen Runde %1 von %2 selbstständigen Antworten.")
-                                  .arg(root.score.required || 0).arg(root.score.total || 0)
+                                  .arg(Strings.number(root.score.required)).arg(Strings.number(root.score.total))
                             color: Theme.secondaryText
                             font.pixelSize: Theme.scaledSize(16)
                             Layout.fillWidth: true
@@ -405,10 +405,10 @@ Item {
                             text: root.grammar
                                   ? (root.reviewCount === 1 ? Strings.t("Practise this question", "Diese Frage üben")
                                                             : Strings.t("Practise these %1 questions", "Diese %1 Fragen üben")
-                                                              .arg(root.reviewCount))
+                                                              .arg(Strings.number(root.reviewCount)))
                                   : (root.reviewCount === 1 ? Strings.t("Practise this phrase", "Diese Wendung üben")
                                                             : Strings.t("Practise these %1 phrases", "Diese %1 Wendungen üben")
-                                                              .arg(root.reviewCount))
+                                                              .arg(Strings.number(root.reviewCount)))
                             Layout.fillWidth: !root.wide
                             onClicked: learning.practiseMistakes()
                             onActiveFocusChanged: {
@@ -471,7 +471,7 @@ Item {
 
         AppLabel {
             objectName: "learningResultCount_" + counter.index
-            text: String(counter.count)
+            text: Strings.number(counter.count)
             font.pixelSize: Theme.scaledSize(25)
             font.weight: Font.DemiBold
             Layout.fillWidth: true

@@ -29,10 +29,10 @@ Column {
         switch (state) {
         case "recording":
             return Strings.t("Recording · %1 s · stops after 60 s", "Aufnahme · %1 s · stoppt nach 60 s")
-                .arg(learningSpeech.seconds)
+                .arg(Strings.number(learningSpeech.seconds))
         case "downloading":
             return Strings.t("Downloading recognition model · %1%", "Erkennungsmodell wird geladen · %1 %")
-                .arg(learningSpeech.progress)
+                .arg(Strings.number(learningSpeech.progress))
         case "permission":
             return Strings.t("Allow microphone access in the system dialog.", "Erlaube den Mikrofonzugriff im Systemdialog.")
         case "finishing":

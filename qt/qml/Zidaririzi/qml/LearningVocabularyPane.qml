@@ -57,11 +57,11 @@ Item {
     }
 
     function wordCount(count) {
-        return count + " " + (count === 1 ? Strings.t("word", "Wort") : Strings.t("words", "Wörter"))
+        return Strings.number(count) + " " + (count === 1 ? Strings.t("word", "Wort") : Strings.t("words", "Wörter"))
     }
 
     function dayCount(count) {
-        return count + " " + (count === 1 ? Strings.t("day", "Tag") : Strings.t("days", "Tage"))
+        return Strings.number(count) + " " + (count === 1 ? Strings.t("day", "Tag") : Strings.t("days", "Tage"))
     }
 
     function dateAfter(days) {
@@ -412,8 +412,8 @@ Item {
                         objectName: "vocabularyFigures"
                         text: Strings.t("%1 · Needs practice: %2 · Due: %3", "%1 · Brauchen Übung: %2 · Fällig: %3")
                               .arg(root.wordCount(root.overview.words || 0))
-                              .arg(root.overview.weak || 0)
-                              .arg(root.overview.due || 0)
+                              .arg(Strings.number(root.overview.weak))
+                              .arg(Strings.number(root.overview.due))
                         color: Theme.secondaryText
                         Layout.fillWidth: true
                     }
@@ -582,7 +582,7 @@ Item {
                 id: importResult
                 objectName: "vocabularyImportResult"
                 text: Strings.t("Word pairs added: %1 · Duplicates skipped: %2", "Vokabelpaare hinzugefügt: %1 · Doppelte Einträge übersprungen: %2")
-                      .arg(learning.importResult.added || 0).arg(learning.importResult.duplicates || 0)
+                      .arg(Strings.number(learning.importResult.added)).arg(Strings.number(learning.importResult.duplicates))
                 visible: learning.importResult.added !== undefined
                 color: Theme.success
                 Layout.fillWidth: true
@@ -631,7 +631,7 @@ Item {
 
                 AppLabel {
                     text: Strings.t("Attempts: %1 · Mistakes: %2", "Versuche: %1 · Fehler: %2")
-                          .arg(row.modelData.attempts || 0).arg(row.modelData.mistakes || 0)
+                          .arg(Strings.number(row.modelData.attempts)).arg(Strings.number(row.modelData.mistakes))
                     color: Theme.secondaryText
                     Layout.fillWidth: true
                 }
@@ -874,7 +874,7 @@ Item {
                     text: learning.importResult.error === "format"
                           ? Strings.t("Check line %1: it needs exactly two non-empty columns, with at most 160 characters each. Nothing was imported.",
                                       "Prüfe Zeile %1: Sie braucht genau zwei ausgefüllte Spalten mit höchstens je 160 Zeichen. Es wurde nichts importiert.")
-                            .arg(learning.importResult.line)
+                            .arg(Strings.number(learning.importResult.line))
                           : learning.importResult.error === "storage"
                           ? Strings.t("The list could not be saved. Your original entries are preserved.",
                                       "Die Liste konnte nicht gespeichert werden. Deine ursprünglichen Einträge bleiben erhalten.")

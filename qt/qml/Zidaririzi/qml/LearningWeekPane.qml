@@ -55,7 +55,7 @@ Rectangle {
                     Layout.fillWidth: true
                     color: Theme.secondaryText
                     text: Strings.t("%1 of %2 practice days", "%1 von %2 Tagen geübt")
-                          .arg(root.completed).arg(root.goal)
+                          .arg(Strings.number(root.completed)).arg(Strings.number(root.goal))
                 }
             }
 
@@ -132,7 +132,7 @@ Rectangle {
                             AppLabel {
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 horizontalAlignment: Text.AlignHCenter
-                                text: day.modelData.dayOfMonth !== undefined ? String(day.modelData.dayOfMonth) : ""
+                                text: day.modelData.dayOfMonth !== undefined ? Strings.number(day.modelData.dayOfMonth) : ""
                                 font.pixelSize: Theme.scaledSize(20)
                                 font.weight: Font.DemiBold
                                 color: day.complete ? Theme.canvas : Theme.ink
@@ -179,7 +179,7 @@ Rectangle {
             value: Math.min(to, root.completed)
             // The figure in the name: Qt 6.4 reads no value of a progress bar.
             Accessible.name: Strings.t("Practice days this week: %1 of %2", "Übungstage in dieser Woche: %1 von %2")
-                             .arg(root.completed).arg(root.goal)
+                             .arg(Strings.number(root.completed)).arg(Strings.number(root.goal))
 
             background: Rectangle {
                 radius: 3

@@ -26,7 +26,7 @@ ColumnLayout {
         case "pending":
             return Strings.t("Waiting for Google Play to download the update…", "Warte auf den Update-Download durch Google Play…")
         case "downloading": {
-            const percent = String(store ? store.progress : 0)
+            const percent = Strings.number(store ? store.progress : 0)
             return Strings.t("Downloading update… %1%", "Update wird heruntergeladen… %1%").replace("%1", () => percent)
         }
         case "ready":

@@ -40,10 +40,9 @@ AppDialog {
                   "Mit deinem Auswahl-Tastenkürzel öffnest du die Schnellübersetzung. Hauptfenster und Schnellübersetzung behalten getrennte Entwürfe; Im Hauptfenster öffnen übernimmt einen Text gezielt. In den Einstellungen kannst du Tastenkürzel anpassen und diese Einführung erneut öffnen.")
     ]
     readonly property bool lastStep: step === headings.length - 1
-    // In the interface language's digits, as the editor's character counter.
     readonly property string counterText: Strings.t("%1 of %2", "%1 von %2")
-        .replace("%1", () => Number(step + 1).toLocaleString(Qt.locale(Strings.locale), "f", 0))
-        .replace("%2", () => Number(headings.length).toLocaleString(Qt.locale(Strings.locale), "f", 0))
+        .replace("%1", () => Strings.number(step + 1))
+        .replace("%2", () => Strings.number(headings.length))
     readonly property string stepText: [counterText, headings[step], descriptions[step]].join(" ")
     // The step a screen reader is to hear: set on Next and Back, it becomes the
     // description of the button that has the focus, whose change a reader speaks.

@@ -38,7 +38,7 @@ ColumnLayout {
 
     AppLabel {
         objectName: "editorSizeLabel"
-        text: Strings.t("Editor text size", "Textgröße im Editor") + "  " + section.preferences.editorSize
+        text: Strings.t("Editor text size", "Textgröße im Editor") + "  " + Strings.number(section.preferences.editorSize)
         Layout.fillWidth: true
     }
 

@@ -117,6 +117,12 @@ QtObject {
         return "\u2068" + value + "\u2069"
     }
 
+    // A figure put into a text, in the interface language's digits and
+    // grouping: Arabic reads "٥٬٠٠٠" where German reads "5.000".
+    function number(value) {
+        return (Number(value) || 0).toLocaleString(Qt.locale(locale), "f", 0)
+    }
+
     // Course texts carry English and German; the catalogs hold the other
     // languages. A context keeps apart a course text whose German differs by
     // use (a unit "Saying no" and the concept of the same English name).

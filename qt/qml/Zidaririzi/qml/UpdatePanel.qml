@@ -19,7 +19,7 @@ ColumnLayout {
             return Strings.t("Sarvel %1 is available.", "Sarvel %1 ist verfügbar.").replace("%1", () => version)
         }
         case "downloading": {
-            const percent = String(Math.round(Number(updates.progress) * 100))
+            const percent = Strings.number(Math.round(Number(updates.progress) * 100))
             return Strings.t("Downloading update… %1%", "Update wird heruntergeladen… %1 %").replace("%1", () => percent)
         }
         case "ready":

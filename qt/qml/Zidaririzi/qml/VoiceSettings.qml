@@ -82,7 +82,7 @@ ColumnLayout {
         objectName: "offlineVoiceChoice"
         visible: settings.mode === "offline"
         model: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9].map(voice => ({ voice: voice,
-                                                          label: Strings.t("Voice %1", "Stimme %1").replace("%1", voice + 1) }))
+                                                          label: Strings.t("Voice %1", "Stimme %1").replace("%1", () => Strings.number(voice + 1)) }))
         textRole: "label"
         valueRole: "voice"
         selectionValue: Number(settings.preferences.offlineVoice) || 0

@@ -117,8 +117,8 @@ ColumnLayout {
 
             ReadOnlyText {
                 objectName: "wordSense-" + index
-                text: (index + 1) + ". " + detailsView.textOf(modelData.meaning)
-                Accessible.name: Strings.t("Meaning", "Bedeutung") + " " + (index + 1)
+                text: Strings.number(index + 1) + ". " + detailsView.textOf(modelData.meaning)
+                Accessible.name: Strings.t("Meaning", "Bedeutung") + " " + Strings.number(index + 1)
                 Layout.fillWidth: true
             }
             ReadOnlyText {
