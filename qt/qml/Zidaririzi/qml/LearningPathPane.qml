@@ -1158,6 +1158,8 @@ Item {
                 AppScrollView {
                     id: lockedScroll
                     objectName: "learningLockedScroll"
+                    // Its rows keep themselves in view; the shared rule only pages.
+                    focusReveal.followsFocus: false
                     width: lockedBody.availableWidth
                     clip: true
                     contentWidth: availableWidth
