@@ -730,6 +730,8 @@ Item {
                 id: sideScroll
                 objectName: "learningSideColumn"
                 accessibleName: Strings.t("Your week", "Deine Woche")
+                // Its controls keep themselves in view, as the path's do; the shared rule only pages.
+                focusReveal.followsFocus: false
                 visible: root.wide
                 clip: true
                 contentWidth: availableWidth
