@@ -19,7 +19,8 @@ TestCase {
         LearningActionRow {}
     }
 
-    // A scroll view 200 pixels high over rows of 80 pixels, 10 apart.
+    // A scroll view 200 pixels high over rows of 80 pixels, 10 apart, which
+    // it leaves to keep themselves in view, as the screens' views of rows do.
     Component {
         id: listComponent
         AppScrollView {
@@ -29,6 +30,7 @@ TestCase {
             width: 420
             height: 200
             contentWidth: availableWidth
+            focusReveal.followsFocus: false
 
             ColumnLayout {
                 id: column
@@ -178,6 +180,9 @@ TestCase {
             { tag: "fully visible: no move", start: 100, row: 2, contentY: 100 },
             { tag: "first row: never above the start", start: 300, row: 0, contentY: 0 },
             { tag: "last row: never past the end", start: 0, row: 7, contentY: 710 - 200 },
+            // A band lower than the row and its margins: the bottom still lines up.
+            { tag: "band shrinks under the row: bottom 8 pixels above its new end", start: 0, row: 1, band: 90,
+              contentY: 90 + 80 - 90 + 8 },
         ]
     }
 
@@ -187,6 +192,8 @@ TestCase {
         tryCompare(view, "contentHeight", 710)
         view.contentY = data.start
         focusRow(list, data.row)
+        if (data.band)
+            list.height = data.band
         tryCompare(view, "contentY", data.contentY)
         wait(0)
         compare(view.contentY, data.contentY)

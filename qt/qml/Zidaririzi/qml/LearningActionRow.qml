@@ -6,7 +6,8 @@ import "scrolling.js" as Scrolling
 
 // The card-like action button of the learning screens: an optional picture, a
 // bold title and a line of explanation. Handed a scroll view, it keeps itself
-// visible there while it has keyboard focus.
+// visible there while it has keyboard focus; that view's own rule then stands
+// aside (focusReveal.followsFocus false), or the two would answer each change.
 Button {
     id: control
 

@@ -60,6 +60,8 @@ AppDialog {
     AppScrollView {
         id: scroll
         objectName: "learningActivityScroll"
+        // Its rows keep themselves in view; the shared rule only pages.
+        focusReveal.followsFocus: false
         width: parent.width
         contentWidth: availableWidth
         clip: true

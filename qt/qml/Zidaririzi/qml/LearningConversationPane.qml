@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import "scrolling.js" as Scrolling
 
 // The guided conversation with Sarvel: the transcript as it streams in, the
 // learner's reply (a card, an own written or spoken line), retries after a
@@ -46,9 +47,24 @@ Item {
         flick.contentY = Math.max(0, flick.contentHeight - flick.height)
     }
 
-    function revealReply() {
+    function contains(outer, item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === outer)
+                return true
+        }
+        return false
+    }
+
+    // Shows the control with the focus whole, 8 pixels to spare; the draft
+    // with a refusal under it.
+    function revealFocus() {
+        const item = Window.activeFocusItem
+        if (!pane.visible || !item || !item.visible || !contains(fields, item))
+            return
         if (draft.activeFocus)
             revealDraft()
+        else
+            Scrolling.reveal(scroll.contentItem, item, 8)
     }
 
     // Brings the draft, and a refusal under it, just into view. A writing area
@@ -193,12 +209,13 @@ Item {
                 if (Qt.application.state !== Qt.ApplicationActive)
                     return
                 draft.forceActiveFocus()
-                pane.revealReply()
+                pane.revealFocus()
             })
         }
     }
 
     Component.onCompleted: syncTranscript()
+    Window.onActiveFocusItemChanged: Qt.callLater(pane.revealFocus)
 
     ListModel {
         id: transcript
@@ -247,10 +264,15 @@ Item {
             clip: true
             contentWidth: availableWidth
 
+            // The pane places the view itself, following the replies while they
+            // stream in: the shared rule answering the same changes would undo
+            // it. The page keys stay.
+            focusReveal.followsFocus: false
+
             Connections {
                 target: scroll.contentItem
                 function onHeightChanged() {
-                    Qt.callLater(pane.busy ? pane.scrollToReplies : pane.revealReply)
+                    Qt.callLater(pane.busy ? pane.scrollToReplies : pane.revealFocus)
                 }
                 function onContentHeightChanged() {
                     if (pane.visible && pane.busy)
@@ -744,7 +766,6 @@ Item {
                         Accessible.name: Strings.t("Your roleplay reply", "Deine Antwort im Rollenspiel")
                         Layout.fillWidth: true
                         onAccepted: pane.sendDraft()
-                        onActiveFocusChanged: if (activeFocus) Qt.callLater(pane.revealReply)
                     }
                     AppLabel {
                         id: refusal

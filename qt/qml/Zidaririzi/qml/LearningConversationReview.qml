@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import "scrolling.js" as Scrolling
 
 // The end of a conversation: what was practised, the learner's replies with
 // their remarks, and the mascot's phrases to listen to and keep as words.
@@ -109,17 +108,6 @@ Item {
         })
     }
 
-    function revealPhrase(index) {
-        const card = phraseRepeater.itemAt(index)
-        if (card)
-            card.revealAction()
-    }
-
-    function reveal(item) {
-        if (visible && item && item.activeFocus)
-            Scrolling.reveal(scroll.contentItem, item, 12)
-    }
-
     function keepProblem(code) {
         if (code === "words")
             return Strings.t("Your vocabulary has reached 500 entries. Remove an entry before keeping another phrase.",
@@ -159,18 +147,8 @@ Item {
             Layout.fillHeight: true
             clip: true
             contentWidth: availableWidth
-
-            Connections {
-                target: scroll.contentItem
-                function onContentHeightChanged() {
-                    if (reviewRoot.focusedPhrase >= 0)
-                        Qt.callLater(reviewRoot.revealPhrase, reviewRoot.focusedPhrase)
-                }
-                function onHeightChanged() {
-                    if (reviewRoot.focusedPhrase >= 0)
-                        Qt.callLater(reviewRoot.revealPhrase, reviewRoot.focusedPhrase)
-                }
-            }
+            // The shared rule alone keeps the focused control in view, 12 pixels inside its edge.
+            focusReveal.margin: 12
 
             Item {
                 width: scroll.availableWidth
@@ -402,7 +380,6 @@ Item {
                             // The choice broke the binding; the entry follows the set again.
                             currentIndex = Qt.binding(() => reviewRoot.selectedIndex())
                         }
-                        onActiveFocusChanged: if (activeFocus) Qt.callLater(reviewRoot.reveal, sets)
                     }
 
                     Repeater {
@@ -426,13 +403,9 @@ Item {
                                 target.forceActiveFocus()
                                 return true
                             }
-                            function revealAction() {
-                                reviewRoot.reveal(keep.activeFocus ? keep : playback)
-                            }
                             function focusMoved(button) {
                                 if (button.activeFocus) {
                                     reviewRoot.focusedPhrase = card.index
-                                    Qt.callLater(reviewRoot.revealPhrase, card.index)
                                 } else if (reviewRoot.focusedPhrase === card.index) {
                                     reviewRoot.focusedPhrase = -1
                                 }

@@ -195,11 +195,13 @@ ColumnLayout {
             revealExerciseControl(feedbackSurface)
     }
 
+    // On a resize: the control in the card with the focus, else a verdict on screen.
     function keepInView() {
-        if (learning.feedback !== "")
-            revealFeedback()
+        const item = Window.activeFocusItem
+        if (item && item.visible && contains(lessonContent, item))
+            revealExerciseControl(item)
         else
-            revealAnswerField()
+            revealFeedback()
     }
 
     // What a disabled option says: Qt 6.4 reads it as available.
@@ -326,6 +328,9 @@ ColumnLayout {
         Layout.fillHeight: true
         Layout.preferredHeight: contentHeight
         Layout.maximumHeight: contentHeight
+        // The lesson places its controls and its verdict itself: the shared
+        // rule answering the same changes would undo it. The page keys stay.
+        focusReveal.followsFocus: false
         onHeightChanged: Qt.callLater(view.keepInView)
         onContentHeightChanged: {
             if (learning.feedback !== "")

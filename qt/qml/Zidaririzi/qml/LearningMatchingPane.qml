@@ -119,16 +119,18 @@ Item {
         return String(game.targetLanguage || "") || "en-US"
     }
 
-    Component.onCompleted: refreshCards()
     // At once, and again once laid out: a screen shown a moment ago has its
     // places only after the layouts' next polish.
-    Window.onActiveFocusItemChanged: {
+    function keepFocusInView() {
         const item = Window.activeFocusItem
         if (item && visible) {
             reveal(item)
             focusToReveal = item
         }
     }
+
+    Component.onCompleted: refreshCards()
+    Window.onActiveFocusItemChanged: keepFocusInView()
     Connections {
         target: root.Window.window
         enabled: root.focusToReveal !== null
@@ -202,6 +204,13 @@ Item {
             contentHeight: gameContent.implicitHeight
             accessibleName: Strings.t("Match the pairs", "Finde die Paare")
             Accessible.name: accessibleName
+            // The pane keeps the focus in view itself (reveal); the shared rule only pages.
+            focusReveal.followsFocus: false
+
+            Connections {
+                target: board.contentItem
+                function onHeightChanged() { root.keepFocusInView() }
+            }
 
             ColumnLayout {
                 id: gameContent
@@ -399,6 +408,13 @@ Item {
             clip: true
             contentWidth: availableWidth
             contentHeight: completeFields.implicitHeight
+            // As on the board.
+            focusReveal.followsFocus: false
+
+            Connections {
+                target: matchingCompleteScroll.contentItem
+                function onHeightChanged() { root.keepFocusInView() }
+            }
 
             ColumnLayout {
                 id: completeFields

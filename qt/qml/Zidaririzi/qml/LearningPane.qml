@@ -729,6 +729,8 @@ Item {
                 AppScrollView {
                     id: grammarScroll
                     objectName: "learningGrammarScroll"
+                    // Its rows keep themselves in view; the shared rule only pages.
+                    focusReveal.followsFocus: false
                     LayoutMirroring.enabled: Strings.rtl
                     LayoutMirroring.childrenInherit: true
                     width: parent.width

@@ -730,6 +730,8 @@ Item {
                 id: sideScroll
                 objectName: "learningSideColumn"
                 accessibleName: Strings.t("Your week", "Deine Woche")
+                // Its controls keep themselves in view, as the path's do; the shared rule only pages.
+                focusReveal.followsFocus: false
                 visible: root.wide
                 clip: true
                 contentWidth: availableWidth
@@ -1158,6 +1160,8 @@ Item {
                 AppScrollView {
                     id: lockedScroll
                     objectName: "learningLockedScroll"
+                    // Its rows keep themselves in view; the shared rule only pages.
+                    focusReveal.followsFocus: false
                     width: lockedBody.availableWidth
                     clip: true
                     contentWidth: availableWidth

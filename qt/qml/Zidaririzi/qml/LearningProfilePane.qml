@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import "scrolling.js" as Scrolling
 
 // The three-step wizard that creates a learner profile: who the learner is,
 // what they learn and from where, and what they enjoy. It only creates; the
@@ -98,11 +97,6 @@ Item {
     // Polite or assertive notice for a screen reader, where this Qt has it.
     function announce(text, assertive) {
         Announcer.send(root, text, assertive)
-    }
-
-    function revealControl(item) {
-        if (item)
-            Scrolling.reveal(fieldsScroll.contentItem, item, 8)
     }
 
     function indexOfCode(list, code) {
@@ -299,7 +293,6 @@ Item {
                                 // The field hides with its step: keys must not go on changing the name unseen.
                                 root.focusStep()
                             }
-                            onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, nameField)
                         }
 
                         AppLabel {
@@ -336,7 +329,6 @@ Item {
                                 // A reader's step is taken as a key's is; Qt 6.4 would only move the value.
                                 Accessible.onIncreaseAction: { increase(); valueModified() }
                                 Accessible.onDecreaseAction: { decrease(); valueModified() }
-                                onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, ageField)
 
                                 contentItem: TextInput {
                                     z: 2
@@ -433,7 +425,6 @@ Item {
                             Layout.fillWidth: true
                             Layout.minimumWidth: 0
                             onActivated: varietyField.currentIndex = 0
-                            onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, targetField)
                         }
 
                         AppLabel {
@@ -454,7 +445,6 @@ Item {
                                                                             : Strings.t("Language variety", "Sprachvariante")
                             Layout.fillWidth: true
                             Layout.minimumWidth: 0
-                            onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, varietyField)
                         }
 
                         AppLabel {
@@ -522,7 +512,6 @@ Item {
                                     Layout.fillHeight: true
                                     Layout.minimumWidth: 0
                                     onClicked: levelField.value = index * 2
-                                    onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, band)
 
                                     background: Rectangle {
                                         radius: 12
@@ -654,7 +643,6 @@ Item {
                                         root.toggleInterest(modelData)
                                         checked = Qt.binding(() => root.interests.indexOf(interest.modelData) >= 0)
                                     }
-                                    onActiveFocusChanged: if (activeFocus) Qt.callLater(root.revealControl, interest)
 
                                     background: Rectangle {
                                         radius: 12

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import "scrolling.js" as Scrolling
 
 // The close of a learning activity: how the round went and what to do next.
 // Everything follows the controller's result; the screen keeps nothing.
@@ -50,11 +49,6 @@ Item {
             return
         resultGreeting.forceActiveFocus()
         resultScroll.contentItem.contentY = 0
-    }
-
-    function revealControl(item) {
-        if (visible && item && item.activeFocus)
-            Scrolling.reveal(resultScroll.contentItem, item, 8)
     }
 
     objectName: "learningResultPane"
@@ -411,10 +405,6 @@ Item {
                                                               .arg(Strings.number(root.reviewCount)))
                             Layout.fillWidth: !root.wide
                             onClicked: learning.practiseMistakes()
-                            onActiveFocusChanged: {
-                                if (activeFocus)
-                                    Qt.callLater(root.revealControl, reviewLearningMistakes)
-                            }
                         }
 
                         AppButton {
@@ -426,10 +416,6 @@ Item {
                             outlined: true
                             Layout.fillWidth: !root.wide
                             onClicked: learning.repeatActivity()
-                            onActiveFocusChanged: {
-                                if (activeFocus)
-                                    Qt.callLater(root.revealControl, repeatLearningActivity)
-                            }
                         }
 
                         AppButton {
@@ -441,10 +427,6 @@ Item {
                             text: Strings.t("Back to my journey", "Zurück zu meiner Lernreise")
                             Layout.fillWidth: !root.wide
                             onClicked: root.returnRequested()
-                            onActiveFocusChanged: {
-                                if (activeFocus)
-                                    Qt.callLater(root.revealControl, returnFromLearningResult)
-                            }
                         }
                     }
                 }

@@ -139,7 +139,8 @@ Item {
         let holder = item
         while (holder && holder.parent !== list.contentItem)
             holder = holder.parent
-        if (!holder)
+        // A list with no room shows nothing, whatever its position.
+        if (!holder || list.height <= 0)
             return
         Scrolling.reveal(list, item, 8)
         keepNeighbours(holder)
@@ -268,10 +269,14 @@ Item {
         spacing: 16
         boundsBehavior: Flickable.StopAtBounds
         Keys.onPressed: event => listReveal.scrollByKey(event)
+        // The pane keeps the focused control in view itself, on a resize too
+        // (revealFocus, which makes the rows round it as well); this one only pages.
+        onHeightChanged: Qt.callLater(root.revealFocus)
 
         FocusReveal {
             id: listReveal
             flickable: list
+            followsFocus: false
         }
         // The header's height follows the width and the forms; the view keeps its place.
         onOriginYChanged: keepOffset()
