@@ -724,6 +724,79 @@ TestCase {
                && inWindow.y >= 0 && inWindow.y + item.height <= testCase.height
     }
 
+    // The control an item of the card names by its accessible description.
+    function described(view, text) {
+        const found = []
+        const visit = item => {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.visible && child.description === text)
+                    found.push(child)
+                visit(child)
+            }
+        }
+        visit(view)
+        return found[0] || null
+    }
+
+    // After a wrong answer the verdict shows; the learner goes back into the
+    // card and the window changes size. The width reflows the texts, so the
+    // verdict changes height: the focused control, not the verdict, stays whole in view.
+    function test_aResizeAfterTheVerdictKeepsTheFocusInView_data() {
+        const wide = { width: 1000, height: 620 }
+        const small = { width: 600, height: 380 }
+        const rows = [
+            { tag: "task, wide to small", type: "choice", control: () => Strings.t("Read the task aloud", "Aufgabe vorlesen"), from: wide, to: small },
+            { tag: "option A, wide to small", type: "choice", control: () => "Read option A aloud", from: wide, to: small },
+            { tag: "option C, wide to small", type: "choice", control: () => "Read option C aloud", from: wide, to: small },
+            { tag: "sentence, wide to small", type: "tiles", control: () => "Read your sentence aloud", from: wide, to: small },
+            { tag: "explanation, wide to small", type: "choice", control: () => "Read the explanation aloud", from: wide, to: small },
+            { tag: "task, small to wide", type: "choice", control: () => Strings.t("Read the task aloud", "Aufgabe vorlesen"), from: small, to: wide },
+            { tag: "explanation, small to wide", type: "choice", control: () => "Read the explanation aloud", from: small, to: wide },
+            { tag: "vocabulary review", type: "vocabulary", control: () => Strings.t("Read the task aloud", "Aufgabe vorlesen"), from: wide, to: small }
+        ]
+        return rows.concat(["de", "ar"].map(locale => Object.assign({}, rows[0], { tag: rows[0].tag + " " + locale, locale: locale })))
+    }
+
+    function test_aResizeAfterTheVerdictKeepsTheFocusInView(data) {
+        if (data.locale === "ar")
+            app.catalogs = { ar: catalog("ar") }
+        if (data.locale)
+            app.interfaceLocale = data.locale
+        if (data.type === "vocabulary") {
+            learningTest.resetLearning("lpath-chapter5")
+            learning.startRecommendedVocabulary()
+            compare(learning.stage, "exercise")
+        } else {
+            startExercise(data.type)
+        }
+        const screen = createTemporaryObject(screenComponent, testCase, { width: data.from.width, height: data.from.height })
+        const view = screen.view
+        const narrowAt = size => size.width < 720 || size.height < 500
+        view.narrow = narrowAt(data.from)
+        view.LayoutMirroring.enabled = Strings.rtl
+        view.LayoutMirroring.childrenInherit = true
+        waitForRendering(screen)
+        answerBy(view, learning.exercise.type, false)
+        tryCompare(learning, "feedback", "retry")
+        tryVerify(() => part(view, "nextLearningExercise").activeFocus, 1000, "Continue takes the keyboard")
+        waitForRendering(screen)
+        const scroll = part(view, "learningLessonScroll")
+        const control = described(view, data.control())
+        verify(control, data.control())
+        control.forceActiveFocus(Qt.BacktabFocusReason)
+        tryVerify(() => shownWhole(control, scroll), 2000, "the focused control shows whole before the resize")
+        screen.width = data.to.width
+        screen.height = data.to.height
+        view.narrow = narrowAt(data.to)
+        wait(50)
+        tryVerify(() => shownWhole(control, scroll), 2000,
+                  "the focused control shows whole after the resize, at " + control.mapToItem(scroll, 0, 0).y)
+        waitForRendering(screen)
+        verify(control.activeFocus)
+        verify(shownWhole(control, scroll), "it stays in view once drawn, at " + control.mapToItem(scroll, 0, 0).y)
+    }
+
     // Qt 6.4 reads a disabled button as available: the pieces and the reset
     // button say why they refuse.
     function test_tilesSayWhyTheyRefuse() {

@@ -306,6 +306,67 @@ TestCase {
         compare(pane.supportFocus, null)
     }
 
+    // A resize that flips the layout hides the focused support control: its
+    // counterpart in the new layout takes the focus, with its ring, whole in the
+    // window, or, where none does its job, the control that now comes next.
+    function test_aLayoutFlipHandsTheFocusOn_data() {
+        const wide = { width: 1100, height: 760 }
+        const narrow = { width: 700, height: 600 }
+        const rows = [
+            { tag: "next step course", from: wide, to: narrow, name: "continueSavedCourse", lands: "continueSavedCourse" },
+            { tag: "next step activities", from: wide, to: narrow, name: "openLearningActivities", lands: "openLearningActivities" },
+            { tag: "word card practice", from: wide, to: narrow, name: "homeVocabularyPractice", lands: "homeVocabularyPractice" },
+            { tag: "my word sets", from: wide, to: narrow, name: "manageLearningWords", lands: "homeVocabularyPractice" },
+            { tag: "week rhythm", from: wide, to: narrow, name: "learningWeekRhythm", lands: "continueSavedCourse" },
+            { tag: "bottom course", from: narrow, to: wide, name: "continueSavedCourse", lands: "continueSavedCourse" },
+            { tag: "bottom activities", from: narrow, to: wide, name: "openLearningActivities", lands: "openLearningActivities" },
+            { tag: "quick row", from: narrow, to: wide, name: "homeVocabularyPractice", lands: "homeVocabularyPractice" },
+            { tag: "my word sets, nothing to practise", from: wide, to: narrow, name: "manageLearningWords",
+              lands: "continueSavedCourse", fresh: true },
+            { tag: "low window", from: wide, to: { width: 1100, height: 340 }, name: "openLearningActivities",
+              lands: "openLearningActivities" }
+        ]
+        return rows.concat(["de", "ar"].map(locale => Object.assign({}, rows[0], { tag: rows[0].tag + " " + locale, locale: locale })))
+    }
+
+    function test_aLayoutFlipHandsTheFocusOn(data) {
+        if (data.fresh)
+            freshLearner("de")
+        if (data.locale)
+            app.interfaceLocale = data.locale
+        const pane = makePane(data.from.width, data.from.height)
+        const before = named(pane, data.name).filter(item => item.visible)
+        compare(before.length, 1, data.name)
+        if (!pane.wide)
+            findChild(pane, "learningCourseList").positionViewAtBeginning()
+        before[0].forceActiveFocus(Qt.TabFocusReason)
+        verify(before[0].activeFocus)
+        pane.width = data.to.width
+        pane.height = data.to.height
+        const lands = () => named(pane, data.lands).filter(item => item.visible)[0]
+        tryVerify(() => lands() && lands().activeFocus, 2000, "the focus moves to " + data.lands)
+        const control = lands()
+        verify(control !== before[0])
+        verify(control.visualFocus, "its ring shows")
+        tryVerify(() => shownWhole(control, pane), 2000, "the focused control shows whole")
+        waitForRendering(pane)
+        verify(shownWhole(control, pane), "still whole once drawn")
+    }
+
+    // Inside the pane and inside every clipping view around it.
+    function shownWhole(item, pane) {
+        if (!item.visible || item.width <= 0 || item.height <= 0)
+            return false
+        for (let at = item.parent; at && at !== pane.parent; at = at.parent) {
+            if (!at.clip && at !== pane)
+                continue
+            const box = item.mapToItem(at, 0, 0)
+            if (box.x < 0 || box.y < 0 || box.x + item.width > at.width + 0.5 || box.y + item.height > at.height + 0.5)
+                return false
+        }
+        return true
+    }
+
     function test_germanTexts() {
         app.interfaceLocale = "de"
         const pane = makePane(1100, 760)

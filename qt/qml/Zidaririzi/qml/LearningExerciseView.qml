@@ -120,7 +120,7 @@ ColumnLayout {
             lessonScroll.contentItem.contentY = 0
             Qt.callLater(focusExercise)
         } else if (learning.feedback !== "" && learning.stage === "exercise") {
-            Qt.callLater(revealFeedback)
+            Qt.callLater(keepInView)
         }
     }
 
@@ -195,13 +195,25 @@ ColumnLayout {
             revealExerciseControl(feedbackSurface)
     }
 
-    // On a resize: the control in the card with the focus, else a verdict on screen.
+    // On a resize or a change of the card: the control in the card with the
+    // focus, else a verdict on screen. A control the verdict turned off holds
+    // the focus only until Continue takes it, and gives way to the verdict.
     function keepInView() {
         const item = Window.activeFocusItem
-        if (item && item.visible && contains(lessonContent, item))
+        if (item && item.visible && item.enabled && contains(lessonContent, item)) {
             revealExerciseControl(item)
-        else
+            // Placed again once the layouts' next polish has moved it.
+            focusToReveal = item
+        } else {
             revealFeedback()
+        }
+    }
+
+    // The verdict is placed once, as it appears, after Continue has the focus;
+    // later changes of size keep the focused control in view instead.
+    function placeVerdict() {
+        focusContinue()
+        revealFeedback()
     }
 
     // What a disabled option says: Qt 6.4 reads it as available.
@@ -303,7 +315,7 @@ ColumnLayout {
     onAnsweredChanged: {
         if (answered) {
             verdictShownAt = Date.now()
-            Qt.callLater(focusContinue)
+            Qt.callLater(placeVerdict)
         }
     }
 
@@ -332,10 +344,7 @@ ColumnLayout {
         // rule answering the same changes would undo it. The page keys stay.
         focusReveal.followsFocus: false
         onHeightChanged: Qt.callLater(view.keepInView)
-        onContentHeightChanged: {
-            if (learning.feedback !== "")
-                Qt.callLater(view.revealFeedback)
-        }
+        onContentHeightChanged: Qt.callLater(view.keepInView)
 
         Item {
             id: lessonContent

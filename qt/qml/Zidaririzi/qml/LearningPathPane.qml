@@ -14,10 +14,13 @@ Item {
     readonly property bool wide: width >= 960 && height >= 360
     // Qt 6.4's row layouts keep the sizes of the pass in which their items'
     // texts changed: lay the toolbar out again once the flip has settled.
-    onWideChanged: Qt.callLater(() => {
-        pathToolbar.spacing += 1
-        pathToolbar.spacing = Qt.binding(() => root.wide ? 8 : 4)
-    })
+    onWideChanged: {
+        Qt.callLater(() => {
+            pathToolbar.spacing += 1
+            pathToolbar.spacing = Qt.binding(() => root.wide ? 8 : 4)
+        })
+        Qt.callLater(handSupportFocusOn)
+    }
     readonly property real nodeSize: wide ? 112 : 76
     readonly property real nodeScale: nodeSize / 76
     readonly property var nextUnit: learning.courseRecommendation || ({})
@@ -55,6 +58,10 @@ Item {
     property string positionedProfile: ""
     property string positionedUnit: ""
     property Item supportFocus: null
+    // What the support control the keyboard last stood on does ("course",
+    // "activities", "practice", "words", "week"): a flip of the layout hides it,
+    // and the control that does its job in the new layout takes the focus.
+    property string focusRole: ""
 
     // The path's own copy of the course: replaced only when a row really
     // changes, so that the controller's frequent updates neither rebuild the
@@ -329,6 +336,52 @@ Item {
             focusNode(refocus)
     }
 
+    function isControl(item) {
+        return item.activeFocusOnTab === true || item.screenHeading === true
+               || (item.focusPolicy !== undefined && (item.focusPolicy & Qt.TabFocus) !== 0)
+    }
+
+    function roleOf(item) {
+        for (let at = item; at && at !== root; at = at.parent) {
+            if (at.supportRole !== undefined)
+                return at.supportRole
+            if (at === weekPane)
+                return "week"
+        }
+        return ""
+    }
+
+    // The control that does `role`'s job in the layout now shown, if it shows.
+    function supportControl(role) {
+        let control = null
+        if (role === "course" || role === "activities") {
+            const holder = wide ? nextStepLoader.item : bottomRow.item
+            control = holder ? (role === "course" ? holder.course : holder.activities) : null
+        } else if (role === "practice" || role === "words") {
+            control = wide ? (wordLoader.item ? (role === "practice" ? wordLoader.item.practice : wordLoader.item.wordSets) : null)
+                           : (path.headerItem ? path.headerItem.practice : null)
+        }
+        return control && control.visible && control.enabled ? control : null
+    }
+
+    // A flip of the layout hides the support controls of the other one: a focus
+    // left on one of them, or fallen back to a container as it went, moves to
+    // the control that does its job here, else to the course buttons below the
+    // path, where the hidden column stood in the Tab order, else to the next unit.
+    function handSupportFocusOn() {
+        const focused = root.Window.activeFocusItem
+        if (!root.visible || focusRole === "" || (focused && focused.visible && isControl(focused)))
+            return
+        const candidates = [supportControl(focusRole), supportControl("course"), supportControl("activities")]
+        for (let i = 0; i < candidates.length; ++i) {
+            if (candidates[i]) {
+                candidates[i].forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+        focusNode(Math.max(0, (Number(nextUnit.number) || 1) - 1))
+    }
+
     function continueCourse() {
         const unit = nextUnit.id !== undefined ? String(nextUnit.id) : ""
         if (newLevel)
@@ -365,6 +418,9 @@ Item {
     function focusArrived(item) {
         const previous = lastFocus
         lastFocus = item
+        // A focus that falls back to a container as its control goes keeps the role.
+        if (item && item.visible && isControl(item))
+            focusRole = roleOf(item)
         if (!item || !previous || !root.visible || pathStop(item) === undefined || pathStop(previous) !== undefined)
             return
         const forward = item.focusReason === Qt.TabFocusReason
@@ -746,12 +802,14 @@ Item {
                     spacing: 24
 
                     Loader {
+                        id: nextStepLoader
                         active: root.wide
                         sourceComponent: nextStep
                         Layout.fillWidth: true
                     }
 
                     LearningWeekPane {
+                        id: weekPane
                         objectName: "learningWeekPane"
                         Layout.fillWidth: true
                         onRhythmRequested: root.rhythmRequested()
@@ -759,6 +817,7 @@ Item {
                     }
 
                     Loader {
+                        id: wordLoader
                         active: root.wide
                         sourceComponent: wordPractice
                         Layout.fillWidth: true
@@ -769,6 +828,7 @@ Item {
 
         // Narrow windows only: wide ones show these in the side column.
         Loader {
+            id: bottomRow
             objectName: "learningBottomRow"
             visible: !root.wide
             active: visible
@@ -776,10 +836,15 @@ Item {
 
             sourceComponent: Component {
                 RowLayout {
+                    readonly property Item course: bottomCourse
+                    readonly property Item activities: bottomActivities
+
                     Layout.fillWidth: true
                     spacing: 8
 
                     AppButton {
+                        id: bottomCourse
+                        readonly property string supportRole: "course"
                         objectName: root.wide ? "" : "continueSavedCourse"
                         primary: true
                         text: root.courseText
@@ -790,6 +855,8 @@ Item {
                     }
 
                     AppButton {
+                        id: bottomActivities
+                        readonly property string supportRole: "activities"
                         objectName: root.wide ? "" : "openLearningActivities"
                         iconName: "book-open"
                         hint: Strings.t("Activities", "Übungsarten")
@@ -805,6 +872,9 @@ Item {
         id: nextStep
 
         Rectangle {
+            readonly property Item course: continueCourse
+            readonly property Item activities: chooseActivities
+
             objectName: "learningNextCard"
             radius: 16
             color: Theme.learningSun
@@ -874,6 +944,7 @@ Item {
 
                     AppButton {
                         id: continueCourse
+                        readonly property string supportRole: "course"
                         objectName: "continueSavedCourse"
                         primary: true
                         text: root.courseText
@@ -886,6 +957,7 @@ Item {
 
                     AppButton {
                         id: chooseActivities
+                        readonly property string supportRole: "activities"
                         objectName: "openLearningActivities"
                         text: Strings.t("Activities", "Übungsarten")
                         enabled: !learning.busy
@@ -902,6 +974,7 @@ Item {
 
         LearningActionRow {
             id: quickWords
+            readonly property string supportRole: "practice"
             objectName: "homeVocabularyPractice"
             enabled: !learning.busy
             text: root.practiceText
@@ -925,6 +998,8 @@ Item {
         Rectangle {
             id: wordCard
 
+            readonly property Item practice: practiseWords
+            readonly property Item wordSets: manageWords
             readonly property bool recommended: String(root.vocabularyPlan.id || "").length > 0
             readonly property int words: Number(root.summary.words) || 0
 
@@ -1012,6 +1087,7 @@ Item {
 
                 AppButton {
                     id: practiseWords
+                    readonly property string supportRole: "practice"
                     objectName: "homeVocabularyPractice"
                     visible: wordCard.recommended
                     enabled: !learning.busy
@@ -1023,6 +1099,7 @@ Item {
 
                 AppButton {
                     id: manageWords
+                    readonly property string supportRole: "words"
                     objectName: "manageLearningWords"
                     quiet: true
                     text: wordCard.words > 0 ? Strings.t("My word sets", "Meine Vokabelsets")
