@@ -408,4 +408,80 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryCompare(dialog, "visible", false)
     }
+    // The window changes size under every control Tab reaches, narrow and wide
+    // again: the focus stays on a control that shows whole in the window, the
+    // same one or, where the layout hid it, the one that does its job there.
+    function test_resizesKeepTheFocusShown_data() {
+        const rows = ["en", "de", "ar"].map(locale => ({ tag: "translate " + locale, locale: locale, page: "translate" }))
+        for (let category = 0; category < 7; ++category)
+            rows.push({ tag: "settings " + category, locale: "en", page: "settings", category: category })
+        rows.push({ tag: "settings 0 ar", locale: "ar", page: "settings", category: 0 })
+        // Only the width: the text reflows while the views keep their height.
+        rows.push({ tag: "translate en, width only", locale: "en", page: "translate", small: { width: 640, height: 740 } })
+        rows.push({ tag: "settings 5, width only", locale: "en", page: "settings", category: 5, small: { width: 640, height: 740 } })
+        return rows
+    }
+
+    function test_resizesKeepTheFocusShown(data) {
+        const wide = { width: 1120, height: 740 }
+        const small = data.small || { width: 640, height: 480 }
+        const main = translatedMain({ locale: data.locale, width: wide.width, height: wide.height })
+        if (data.page === "settings") {
+            main.page = "settings"
+            const loader = findChild(main.contentItem, "settingsLoader")
+            tryVerify(() => loader.item && loader.item.visible)
+            loader.item.category = data.category
+            findChild(loader.item, "settingsCategory-" + data.category).forceActiveFocus(Qt.TabFocusReason)
+        }
+        waitForRendering(main.contentItem)
+        const seen = []
+        for (let press = 0; press < 40; ++press) {
+            const item = main.activeFocusItem
+            if (seen.indexOf(item) >= 0)
+                break
+            seen.push(item)
+            const name = item.objectName || item.Accessible.name || String(item)
+            for (const size of [small, wide]) {
+                main.width = size.width
+                main.height = size.height
+                // Judged once the layouts have taken the new size.
+                waitForRendering(main.contentItem)
+                tryVerify(() => focusShown(main), 2000, name + " at " + size.width + " x " + size.height
+                          + ": the focus is on " + describeFocus(main))
+                // The narrow settings choose their category from the drop-down, and give the column's button back.
+                if (String(item.objectName).startsWith("settingsCategory-"))
+                    compare(main.activeFocusItem.objectName, size === wide ? item.objectName : "settingsCategoryChooser")
+            }
+            waitForRendering(main.contentItem)
+            verify(focusShown(main), name + ": the focus stays shown once drawn")
+            const from = main.activeFocusItem
+            keyClick(Qt.Key_Tab)
+            if (main.activeFocusItem === from)
+                keyClick(Qt.Key_Tab, Qt.ControlModifier)
+        }
+        verify(seen.length > 4, "the page's controls were reached: " + seen.length)
+    }
+
+    function describeFocus(main) {
+        const item = main.activeFocusItem
+        if (!item)
+            return "nothing"
+        const at = item.mapToItem(null, 0, 0)
+        return (item.objectName || String(item)) + " at " + Math.round(at.x) + ", " + Math.round(at.y) + " sized "
+               + Math.round(item.width) + " x " + Math.round(item.height) + (item.visible ? "" : ", hidden")
+               + (unclipped(item) ? "" : ", clipped")
+    }
+
+    // A control that shows whole, inside the window and every view round it.
+    function focusShown(main) {
+        const item = main.activeFocusItem
+        if (!item || !item.visible || item.width <= 0 || item.height <= 0 || item === main.contentItem)
+            return false
+        if (!(item.activeFocusOnTab || item.screenHeading === true || item.readOnly !== undefined
+              || (item.focusPolicy !== undefined && item.focusPolicy !== Qt.NoFocus)))
+            return false
+        const inWindow = item.mapToItem(null, 0, 0)
+        return unclipped(item) && inWindow.x >= -0.5 && inWindow.y >= -0.5
+               && inWindow.x + item.width <= main.width + 0.5 && inWindow.y + item.height <= main.height + 0.5
+    }
 }

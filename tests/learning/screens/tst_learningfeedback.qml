@@ -273,6 +273,38 @@ TestCase {
         verify(details.visible)
     }
 
+    // A resize that flips the layout keeps the focus on a control that shows:
+    // narrowing keeps open the details that hold it, widening hands the focus
+    // of the expand button, now gone, to the details it opened.
+    function test_aLayoutFlipKeepsTheFocusShown_data() {
+        return [
+            { tag: "details button, narrowed", from: 800, to: 500, name: "learningMoreAlternatives", lands: "learningMoreAlternatives" },
+            { tag: "expand button, widened", from: 500, to: 800, name: "expandLearningFeedback", lands: "learningMoreDetails" }
+        ]
+    }
+
+    function test_aLayoutFlipKeepsTheFocusShown(data) {
+        learningTest.resetLearning("", true)
+        verify(learning.createProfile("Mira", 16, "en-US", 0, ["space", "animals"]))
+        answerAt("greetings", "write", "Something else entirely")
+        compare(learning.referenceAvailable, true)
+        const pane = createPane(data.from)
+        if (pane.compact)
+            mouseClick(part(pane, "expandLearningFeedback"))
+        const control = part(pane, data.name)
+        verify(control.visible)
+        control.forceActiveFocus(Qt.TabFocusReason)
+        pane.width = data.to
+        const lands = part(pane, data.lands)
+        tryVerify(() => lands.activeFocus, 1000, "the focus is on " + data.lands)
+        verify(lands.visible && lands.width > 0, "it shows")
+        verify(lands.visualFocus, "with its ring")
+        waitForRendering(pane)
+        verify(lands.visible && lands.activeFocus)
+        if (pane.compact)
+            verify(part(pane, "expandLearningFeedback").checked, "the details stay open")
+    }
+
     // Nothing to expand: a right choice with no other accepted answer and no
     // look-up offers no button that would open an empty section.
     function test_narrowPaneOffersOnlyDetailsItHas() {

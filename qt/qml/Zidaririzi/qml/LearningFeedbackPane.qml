@@ -46,6 +46,32 @@ ColumnLayout {
     spacing: 14
 
     onTaskChanged: detailsExpanded = false
+    // A resize must not hide the focused control: a pane turning narrow keeps
+    // open the details that hold the focus; one turning wide hides the expand
+    // button, whose focus goes on to the details it opened.
+    onCompactChanged: {
+        const focused = Window.activeFocusItem
+        if (compact && focused && holds(detailsColumn, focused))
+            detailsExpanded = true
+        else if (!compact && expandButton.activeFocus)
+            Qt.callLater(focusAfterExpandButton)
+    }
+
+    function holds(outer, item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === outer)
+                return true
+        }
+        return false
+    }
+
+    function focusAfterExpandButton() {
+        if (compact || !expandButton.activeFocus)
+            return
+        const next = expandButton.nextItemInFocusChain(true)
+        if (next && next.visible)
+            next.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     function issueTitle(issue) {
         if (selectionMode)
@@ -252,6 +278,7 @@ ColumnLayout {
     }
 
     AppButton {
+        id: expandButton
         objectName: "expandLearningFeedback"
         visible: root.compact && root.hasDetails
         text: Strings.t("Explore the expression", "Die Wendung genauer verstehen")
@@ -265,6 +292,7 @@ ColumnLayout {
     }
 
     ColumnLayout {
+        id: detailsColumn
         objectName: "learningFeedbackDetails"
         visible: !root.compact || root.detailsExpanded
         spacing: 14

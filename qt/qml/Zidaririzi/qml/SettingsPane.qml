@@ -22,10 +22,44 @@ ColumnLayout {
     readonly property var categoryIcons: ["gear", "language", "sun", "keyboard", "microphone",
                                           "clock-rotate-left", "arrow-rotate-left"]
     readonly property bool wide: width > 760
+    // A resize that flips the layout hides the category column or the
+    // drop-down: a focus left on one goes to the other, which does its job.
+    onWideChanged: Qt.callLater(handCategoryFocusOn)
+    // The column's button the drop-down took the focus from: widened again
+    // with no other category chosen, the focus goes back there.
+    property int handedCategory: -1
+    onCategoryChanged: handedCategory = -1
 
     signal historyRequested()
     signal aboutRequested()
     signal guideRequested()
+
+    function holds(outer, item) {
+        for (let at = item; at; at = at.parent) {
+            if (at === outer)
+                return true
+        }
+        return false
+    }
+
+    function handCategoryFocusOn() {
+        const focused = Window.activeFocusItem
+        if (!focused || !visible)
+            return
+        if (!wide && holds(navigation, focused)) {
+            let index = -1
+            for (let i = 0; i < categoryButtons.count; ++i) {
+                if (holds(categoryButtons.itemAt(i), focused))
+                    index = i
+            }
+            categoryChooser.forceActiveFocus(Qt.TabFocusReason)
+            handedCategory = index
+        } else if (wide && holds(categoryChooser, focused)) {
+            const button = categoryButtons.itemAt(handedCategory >= 0 ? handedCategory : category)
+            if (button)
+                button.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
 
     spacing: 24
     LayoutMirroring.enabled: Strings.rtl
@@ -57,6 +91,7 @@ ColumnLayout {
             anchors.top: parent.top
 
             Repeater {
+                id: categoryButtons
                 model: settings.categories
 
                 SettingsNavigationButton {
@@ -95,6 +130,7 @@ ColumnLayout {
                 spacing: 20
 
                 AppComboBox {
+                    id: categoryChooser
                     objectName: "settingsCategoryChooser"
                     visible: !settings.wide
                     // By value: a renamed list must not move the box back to its first entry.
