@@ -57,6 +57,7 @@ Item {
     readonly property var levelPoses: ["welcome", "discovery", "speaking", "encouraging", "discovery", "welcome"]
     readonly property bool wide: width >= 800
     readonly property string trimmedName: nameField.text.trim()
+    readonly property int defaultAge: 16
 
     signal created()
     signal cancelled()
@@ -111,7 +112,7 @@ Item {
         step = 0
         interests = []
         nameField.clear()
-        ageField.value = 16
+        ageField.value = root.defaultAge
         targetField.currentIndex = Math.max(0, indexOfCode(languageChoices, "en"))
         varietyField.currentIndex = Math.max(0, indexOfCode(varietyChoices, "en-US"))
         levelField.value = 0
@@ -318,7 +319,10 @@ Item {
                                 objectName: "learnerAge"
                                 from: 5
                                 to: 120
-                                value: 16
+                                // Bound, not a literal: Qt 6.4 reads the step indicators when the
+                                // value is set and, with both replaced here, a literal leaves two
+                                // creations open that the engine reports when it is destroyed.
+                                value: root.defaultAge
                                 editable: true
                                 font.family: Theme.family
                                 font.pixelSize: Theme.uiSize
