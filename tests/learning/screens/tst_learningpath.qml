@@ -75,13 +75,29 @@ TestCase {
         compare(findChild(pane, "chooseLearningScenery").text, data.wide ? "Scenery" : "")
         compare(findChild(pane, "chooseLearningScenery").Accessible.name, "Scenery")
         compare(findChild(pane, "learningUnitsButton").text, data.wide ? "17 / 24 units" : "17 / 24")
-        compare(findChild(pane, "learningUnitsButton").Accessible.name,
-                "Completed units: " + findChild(pane, "learningUnitsButton").text)
+        compare(findChild(pane, "learningUnitsButton").Accessible.name, "Completed units: 17 / 24")
         if (data.wide) {
             const side = findChild(pane, "learningSideColumn")
             const column = findChild(pane, "learningPathColumn")
             verify(side.width <= 440)
             verify(Math.abs(column.width - 2 * side.width) < 2, column.width + " vs " + side.width)
+        }
+    }
+
+    // Named once by what it counts, in the interface language's digits.
+    function test_unitsButtonNamesTheUnitsOnce_data() {
+        return [
+            { tag: "en", locale: "en", name: "Completed units: 17 / 24" },
+            { tag: "de", locale: "de", name: "Abgeschlossene Einheiten: 17 / 24" },
+            { tag: "ar", locale: "ar", name: "الوحدات المكتملة: ١٧ / ٢٤" }
+        ]
+    }
+
+    function test_unitsButtonNamesTheUnitsOnce(data) {
+        app.showInterfaceIn(data.locale)
+        for (const width of [1100, 700]) {
+            const pane = makePane(width, 700)
+            compare(findChild(pane, "learningUnitsButton").Accessible.name, data.name)
         }
     }
 

@@ -509,7 +509,8 @@ Item {
                 text: root.wide ? Strings.t("%1 / %2 units", "%1 / %2 Einheiten").arg(Strings.number(completed)).arg(Strings.number(total))
                                 : Strings.number(completed) + " / " + Strings.number(total)
                 hint: Strings.t("Completed units", "Abgeschlossene Einheiten")
-                Accessible.name: hint + ": " + text
+                // The figures alone: the wide text names the units a second time.
+                Accessible.name: hint + ": " + Strings.number(completed) + " / " + Strings.number(total)
                 onClicked: root.showNextUnit()
             }
 
