@@ -463,6 +463,8 @@ TestCase {
     function expectFocus(step, objectName, reads) {
         // A spin box or combo box holds the focus in its own editor.
         const owner = () => {
+            if (typeof objectName !== "string")
+                return focused() === objectName ? objectName : null
             let at = focused()
             for (let depth = 0; at && depth < 3 && at.objectName !== objectName; ++depth)
                 at = at.parent
@@ -582,6 +584,72 @@ TestCase {
     }
 
     // The whole starter lesson, from the path's dialog to the path again, by the keyboard.
+    // The window changes size under a checked answer or a layout that hides
+    // the focused control: the focus, or the control it passes to, shows
+    // whole and reads focused.
+    function test_resizeKeepsTheFocusShown_data() {
+        const wide = { width: 1100, height: 740 }
+        const small = { width: 640, height: 480 }
+        const rows = []
+        for (const locale of ["en", "de", "ar"]) {
+            rows.push({ tag: "checked lesson " + locale, locale: locale, lesson: "greetings", from: wide, to: small })
+            rows.push({ tag: "checked lesson, widened " + locale, locale: locale, lesson: "greetings", from: small, to: wide })
+            rows.push({ tag: "word review " + locale, locale: locale, lesson: "vocabulary", from: wide, to: small })
+            rows.push({ tag: "side column " + locale, locale: locale, from: wide, to: small,
+                        start: "manageLearningWords", lands: "homeVocabularyPractice" })
+            rows.push({ tag: "narrow footer " + locale, locale: locale, from: small, to: wide,
+                        start: "continueSavedCourse", lands: "continueSavedCourse" })
+        }
+        return rows
+    }
+
+    function test_resizeKeepsTheFocusShown(data) {
+        app.showInterfaceIn(data.locale)
+        testCase.width = data.from.width
+        testCase.height = data.from.height
+        learningTest.resetLearning("lpath-chapter5")
+        if (data.lesson === "vocabulary")
+            learning.startRecommendedVocabulary()
+        else if (data.lesson)
+            learning.startLesson(data.lesson, false)
+        const pane = makePane(data.lesson ? "" : "journey")
+        accessibilityProbe.activate()
+        let control = null
+        if (data.lesson) {
+            compare(learning.stage, "exercise")
+            learning.answer("Something else entirely")
+            compare(learning.feedback, "retry")
+            expectFocus(data.tag + ": verdict", "nextLearningExercise", { role: "button" })
+            waitForRendering(pane)
+            // Back into the card, as Shift+Tab goes, to the first read button.
+            const view = findChild(pane, "learningExerciseView")
+            const task = Strings.t("Read the task aloud", "Aufgabe vorlesen")
+            const visit = item => {
+                for (let i = 0; i < item.children.length && !control; ++i) {
+                    if (item.children[i].visible && item.children[i].description === task)
+                        control = item.children[i]
+                    visit(item.children[i])
+                }
+            }
+            visit(view)
+            verify(control, "the task's read button")
+            control.forceActiveFocus(Qt.BacktabFocusReason)
+        } else {
+            control = findChild(pane, data.start)
+            verify(control && control.visible, data.start)
+            control.forceActiveFocus(Qt.TabFocusReason)
+        }
+        tryVerify(() => cutBy(control) === "", 2000, data.tag + ": shown whole before the resize")
+        expectFocus(data.tag + ": before", data.lesson ? control : data.start, { role: "button" })
+        testCase.width = data.to.width
+        testCase.height = data.to.height
+        waitForRendering(pane)
+        expectFocus(data.tag + ": after", data.lesson ? control : data.lands, { role: "button" })
+        // Still so once drawn again.
+        waitForRendering(pane)
+        expectFocus(data.tag + ": drawn", data.lesson ? control : data.lands, { role: "button" })
+    }
+
     function test_focusFollowsAStarterLesson() {
         addLearner()
         const pane = makePane("journey")
