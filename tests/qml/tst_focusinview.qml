@@ -452,8 +452,9 @@ TestCase {
                 if (String(item.objectName).startsWith("settingsCategory-"))
                     compare(main.activeFocusItem.objectName, size === wide ? item.objectName : "settingsCategoryChooser")
             }
-            waitForRendering(main.contentItem)
-            verify(focusShown(main), name + ": the focus stays shown once drawn")
+            // A turn later, once anything deferred has run.
+            wait(20)
+            verify(focusShown(main), name + ": the focus stays shown")
             const from = main.activeFocusItem
             keyClick(Qt.Key_Tab)
             if (main.activeFocusItem === from)

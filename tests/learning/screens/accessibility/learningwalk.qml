@@ -645,9 +645,9 @@ TestCase {
         testCase.height = data.to.height
         waitForRendering(pane)
         expectFocus(data.tag + ": after", data.lesson ? control : data.lands, { role: "button" })
-        // Still so once drawn again.
-        waitForRendering(pane)
-        expectFocus(data.tag + ": drawn", data.lesson ? control : data.lands, { role: "button" })
+        // Still so a turn later, once anything deferred has run.
+        wait(20)
+        expectFocus(data.tag + ": settled", data.lesson ? control : data.lands, { role: "button" })
     }
 
     function test_focusFollowsAStarterLesson() {
