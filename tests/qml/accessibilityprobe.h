@@ -415,6 +415,9 @@ private:
         if (role == QAccessible::EditableText && object && object->property("readOnly").toBool()
             && description.trimmed().isEmpty())
             fault(QStringLiteral("read-only text without a description saying so"));
+        // A reader offers typing into an editable text, which a read-only one refuses.
+        if (state.readOnly && state.editable)
+            fault(QStringLiteral("both editable and read only"));
     }
 
     static void list(QAccessibleInterface *iface, const QString &path, QStringList &found, int depth = 0)

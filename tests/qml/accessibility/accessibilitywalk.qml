@@ -266,6 +266,24 @@ TestCase {
         compare([accessibilityProbe.node(source).readOnly, accessibilityProbe.node(source).editable], [false, true])
     }
 
+    // A text to select in but not to type into reads as read only, not also as editable.
+    function test_readOnlyTextsAreNotEditable_data() {
+        return [
+            { tag: "about: licence", screen: "about", text: "licenseText" },
+            { tag: "settings: service client ID", screen: "settings: privacy", text: "serviceClientId" }
+        ]
+    }
+
+    function test_readOnlyTextsAreNotEditable(data) {
+        const target = screens.find(screen => screen.tag === data.screen).open()
+        const text = findChild(target, data.text)
+        verify(text, data.text)
+        accessibilityProbe.activate()
+        const node = accessibilityProbe.node(text)
+        compare(node.role, "editableText")
+        compare([node.readOnly, node.editable], [true, false])
+    }
+
     // At first start the guide opens while the workspace behind it is built: a
     // reader is told of the focus on the guide's first control, not in the editor.
     function test_guideAtFirstStartHasTheReadersFocus() {
