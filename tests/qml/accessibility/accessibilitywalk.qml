@@ -112,6 +112,11 @@ TestCase {
         { tag: "translation tools", open: () => openDialog(toolsComponent) },
         { tag: "quick guide", open: () => openDialog(guideComponent) },
         { tag: "language picker", open: () => openDialog(pickerComponent) },
+        { tag: "language picker, filtered", open: () => {
+            const frame = openDialog(pickerComponent)
+            findChild(frame, "languageSearch").text = "Deutsch"
+            return frame
+        } },
         { tag: "playback speed", open: () => readingOptions("desktopPlaybackSpeedButton") },
         { tag: "editor text size", open: () => readingOptions("desktopTextSizeButton") },
         { tag: "reading and help", open: () => readingOptions("workspaceUtilitiesButton") }
@@ -445,5 +450,25 @@ TestCase {
         accessibilityProbe.activate()
         compare(accessibilityProbe.node(list.itemAtIndex(formality.currentIndex)).selected, true)
         compare(accessibilityProbe.node(list.itemAtIndex(next)).selected, false)
+    }
+
+    // A search hides rows and brings them back: a reader counts the rows shown,
+    // and a row shown again reads whole, with its star.
+    function test_languageListHoldsTheRowsShown() {
+        const frame = openDialog(pickerComponent)
+        const search = findChild(frame, "languageSearch")
+        const list = findChild(frame, "languageList")
+        accessibilityProbe.activate()
+        const entries = () => accessibilityProbe.nodes(list).filter(line => line.split(" > ").length === 2)
+        search.text = "Deutsch"
+        compare(entries().length, 1)
+        compare(accessibilityProbe.problems(list).join("\n"), "")
+        search.text = ""
+        compare(entries().length, 33)
+        compare(accessibilityProbe.problems(list).join("\n"), "")
+        const star = findChild(findChild(frame, "languageOption-fr"), "favoriteButton")
+        compare(accessibilityProbe.node(star).name, "Add to favorites: " + Strings.language("fr"))
+        verify(accessibilityProbe.nodes(list).some(line => line.endsWith('button#favoriteButton "Add to favorites: '
+                                                                        + Strings.language("fr") + '"')))
     }
 }
