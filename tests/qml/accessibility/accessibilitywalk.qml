@@ -471,4 +471,27 @@ TestCase {
         verify(accessibilityProbe.nodes(list).some(line => line.endsWith('button#favoriteButton "Add to favorites: '
                                                                         + Strings.language("fr") + '"')))
     }
+
+    // In an open drop-down list the entry the keys move to is the selected one,
+    // as in a list box; the chosen one is no longer said to be selected.
+    function test_dropDownSelectionFollowsTheHighlight() {
+        const pane = createTemporaryObject(settingsComponent, testCase, { width: 700 })
+        const chooser = findChild(pane, "settingsCategoryChooser")
+        verify(chooser.visible, "a narrow page chooses its category from a list")
+        chooser.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryCompare(chooser.popup, "opened", true)
+        const list = chooser.popup.contentItem
+        tryVerify(() => list.itemAtIndex(0) !== null && list.itemAtIndex(2) !== null)
+        accessibilityProbe.activate()
+        const selected = () => [0, 1, 2].map(index => accessibilityProbe.node(list.itemAtIndex(index)).selected)
+        compare(selected(), [true, false, false], "the chosen entry while nothing moved")
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        compare(chooser.highlightedIndex, 2)
+        compare(selected(), [false, false, true])
+        compare(pane.category, 0, "nothing is chosen yet")
+        keyClick(Qt.Key_Escape)
+        tryCompare(chooser.popup, "visible", false)
+    }
 }
