@@ -415,6 +415,17 @@ private:
         if (role == QAccessible::EditableText && object && object->property("readOnly").toBool()
             && description.trimmed().isEmpty())
             fault(QStringLiteral("read-only text without a description saying so"));
+        // A reader counts and steps through a list's entries: a hidden one is none.
+        if (role == QAccessible::List) {
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface *entry = iface->child(i);
+                if (entry && entry->isValid() && entry->state().invisible)
+                    fault(QStringLiteral("hidden entry %1 listed").arg(describe(entry)));
+            }
+        }
+        // A reader offers typing into an editable text, which a read-only one refuses.
+        if (state.readOnly && state.editable)
+            fault(QStringLiteral("both editable and read only"));
     }
 
     static void list(QAccessibleInterface *iface, const QString &path, QStringList &found, int depth = 0)

@@ -179,6 +179,33 @@ TestCase {
         compare(close.Accessible.description, "")
     }
 
+    // A selection by word may take the space beside it: the dialog shows, reads
+    // and speaks the expression alone, and the session still gets the offsets chosen.
+    function test_selectionIsShownAndReadWithoutTheSpaceAroundIt_data() {
+        return [
+            { tag: "trailing space", source: "Hello world", start: 0, end: 6, shown: "Hello" },
+            { tag: "leading space", source: "Hallo schöne Welt", start: 5, end: 12, shown: "schöne" },
+            { tag: "line break", source: "Hallo\nWelt", start: 0, end: 6, shown: "Hallo" },
+            { tag: "inner space kept", source: "Hallo schöne Welt", start: 0, end: 13, shown: "Hallo schöne" }
+        ]
+    }
+
+    function test_selectionIsShownAndReadWithoutTheSpaceAroundIt(data) {
+        app.source = data.source
+        app.insightOutcome = "complete"
+        app.insightAnswer = { explanation: "A greeting.", alternatives: [], details: { forms: ["x"] } }
+        const dialog = makeDialog()
+        dialog.openFor("details", data.start, data.end, false)
+        tryCompare(dialog, "opened", true)
+        compare(app.callsTo("requestInsight")[0].args, ["details", data.start, data.end, false, false])
+        compare(findChild(dialog.contentItem, "insightHeading").text, data.shown)
+        compare(dialog.contentItem.parent.Accessible.description, data.shown + " A greeting.")
+        const details = findChild(dialog.contentItem, "wordDetails")
+        compare(details.selection, data.shown)
+        mouseClick(findChild(details, "wordSelectionPlaybackButton"))
+        compare(desktop.callsTo("speakText")[0].args, [data.shown, "de"])
+    }
+
     function test_droppedInsightClosesAndClosingStopsSpeech() {
         const dialog = makeDialog()
         dialog.openFor("explain", 0, 5, false)

@@ -237,6 +237,33 @@ TestCase {
         tryVerify(() => opener.activeFocus, 2000, "the focus is back on the button")
     }
 
+    // The reference names the translate key as the editor's help, the translate
+    // button and the settings name it, in every interface language.
+    function test_shortcutReferenceNamesTheTranslateKeyAsTheEditorDoes_data() {
+        return ["ar", "cs", "da", "de", "el", "en", "en-GB", "en-US", "es", "fi", "fr", "he", "hi", "hu", "id", "it",
+                "ja", "ko", "nl", "no", "pl", "pt", "pt-BR", "ro", "ru", "sk", "sv", "tr", "uk", "vi", "zh-Hans", "zh-Hant"]
+            .map(code => ({ tag: code, code: code }))
+    }
+
+    function test_shortcutReferenceNamesTheTranslateKeyAsTheEditorDoes(data) {
+        app.showInterfaceIn(data.code)
+        const utilities = createTemporaryObject(utilitiesComponent, testCase)
+        findChild(utilities, "desktopShortcutReference").clicked()
+        const dialog = findChild(utilities, "workspaceShortcutDialog")
+        tryCompare(dialog, "opened", true)
+        const keys = findChildren(dialog.contentItem, "shortcutKeys")[0].text
+        verify(keys.length > 0)
+        const namings = [
+            Strings.t("Maximum 5,000 characters. Ctrl+Enter to translate.", "Höchstens 5.000 Zeichen. Strg+Enter zum Übersetzen."),
+            Strings.t("Translate · Ctrl+Enter", "Übersetzen · Strg+Enter"),
+            Strings.t("Ctrl+Enter always translates immediately. Otherwise, automatic translation waits 2 seconds after typing.",
+                      "Strg+Enter übersetzt immer sofort. Automatisches Übersetzen wartet ansonsten 2 Sekunden nach der Eingabe.")
+        ]
+        compare(namings.filter(text => !text.includes(keys)), [])
+        dialog.close()
+        tryCompare(dialog, "visible", false)
+    }
+
     function findChildren(item, name) {
         let found = []
         if (!item)

@@ -112,6 +112,11 @@ TestCase {
         { tag: "translation tools", open: () => openDialog(toolsComponent) },
         { tag: "quick guide", open: () => openDialog(guideComponent) },
         { tag: "language picker", open: () => openDialog(pickerComponent) },
+        { tag: "language picker, filtered", open: () => {
+            const frame = openDialog(pickerComponent)
+            findChild(frame, "languageSearch").text = "Deutsch"
+            return frame
+        } },
         { tag: "playback speed", open: () => readingOptions("desktopPlaybackSpeedButton") },
         { tag: "editor text size", open: () => readingOptions("desktopTextSizeButton") },
         { tag: "reading and help", open: () => readingOptions("workspaceUtilitiesButton") }
@@ -264,6 +269,24 @@ TestCase {
         // The translation has a caret to select with, but reads as read only, not editable.
         compare([accessibilityProbe.node(output).readOnly, accessibilityProbe.node(output).editable], [true, false])
         compare([accessibilityProbe.node(source).readOnly, accessibilityProbe.node(source).editable], [false, true])
+    }
+
+    // A text to select in but not to type into reads as read only, not also as editable.
+    function test_readOnlyTextsAreNotEditable_data() {
+        return [
+            { tag: "about: licence", screen: "about", text: "licenseText" },
+            { tag: "settings: service client ID", screen: "settings: privacy", text: "serviceClientId" }
+        ]
+    }
+
+    function test_readOnlyTextsAreNotEditable(data) {
+        const target = screens.find(screen => screen.tag === data.screen).open()
+        const text = findChild(target, data.text)
+        verify(text, data.text)
+        accessibilityProbe.activate()
+        const node = accessibilityProbe.node(text)
+        compare(node.role, "editableText")
+        compare([node.readOnly, node.editable], [true, false])
     }
 
     // At first start the guide opens while the workspace behind it is built: a
@@ -427,5 +450,48 @@ TestCase {
         accessibilityProbe.activate()
         compare(accessibilityProbe.node(list.itemAtIndex(formality.currentIndex)).selected, true)
         compare(accessibilityProbe.node(list.itemAtIndex(next)).selected, false)
+    }
+
+    // A search hides rows and brings them back: a reader counts the rows shown,
+    // and a row shown again reads whole, with its star.
+    function test_languageListHoldsTheRowsShown() {
+        const frame = openDialog(pickerComponent)
+        const search = findChild(frame, "languageSearch")
+        const list = findChild(frame, "languageList")
+        accessibilityProbe.activate()
+        const entries = () => accessibilityProbe.nodes(list).filter(line => line.split(" > ").length === 2)
+        search.text = "Deutsch"
+        compare(entries().length, 1)
+        compare(accessibilityProbe.problems(list).join("\n"), "")
+        search.text = ""
+        compare(entries().length, 33)
+        compare(accessibilityProbe.problems(list).join("\n"), "")
+        const star = findChild(findChild(frame, "languageOption-fr"), "favoriteButton")
+        compare(accessibilityProbe.node(star).name, "Add to favorites: " + Strings.language("fr"))
+        verify(accessibilityProbe.nodes(list).some(line => line.endsWith('button#favoriteButton "Add to favorites: '
+                                                                        + Strings.language("fr") + '"')))
+    }
+
+    // In an open drop-down list the entry the keys move to is the selected one,
+    // as in a list box; the chosen one is no longer said to be selected.
+    function test_dropDownSelectionFollowsTheHighlight() {
+        const pane = createTemporaryObject(settingsComponent, testCase, { width: 700 })
+        const chooser = findChild(pane, "settingsCategoryChooser")
+        verify(chooser.visible, "a narrow page chooses its category from a list")
+        chooser.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryCompare(chooser.popup, "opened", true)
+        const list = chooser.popup.contentItem
+        tryVerify(() => list.itemAtIndex(0) !== null && list.itemAtIndex(2) !== null)
+        accessibilityProbe.activate()
+        const selected = () => [0, 1, 2].map(index => accessibilityProbe.node(list.itemAtIndex(index)).selected)
+        compare(selected(), [true, false, false], "the chosen entry while nothing moved")
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Down)
+        compare(chooser.highlightedIndex, 2)
+        compare(selected(), [false, false, true])
+        compare(pane.category, 0, "nothing is chosen yet")
+        keyClick(Qt.Key_Escape)
+        tryCompare(chooser.popup, "visible", false)
     }
 }

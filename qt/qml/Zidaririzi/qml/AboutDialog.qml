@@ -148,6 +148,7 @@ AppDialog {
                         id: licenseArea
                         objectName: "licenseText"
                         readOnly: true
+                        Accessible.editable: !readOnly
                         selectByMouse: true
                         textFormat: TextEdit.PlainText
                         wrapMode: TextEdit.Wrap

@@ -80,9 +80,10 @@ ComboBox {
                                  label.implicitHeight + topPadding + bottomPadding)
         text: control.textAt(index)
         highlighted: control.highlightedIndex === index
-        // A reader hears which entry is the chosen one.
+        // As in a list box, the entry the keys move to is the selected one;
+        // before they move, that is the chosen one.
         Accessible.selectable: true
-        Accessible.selected: control.currentIndex === index
+        Accessible.selected: (control.highlightedIndex >= 0 ? control.highlightedIndex : control.currentIndex) === index
         // The box takes a row's click as the choice.
         Accessible.onPressAction: row.clicked()
         hoverEnabled: Qt.platform.os !== "android"

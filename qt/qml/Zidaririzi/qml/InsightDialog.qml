@@ -18,7 +18,9 @@ AppDialog {
     readonly property string insightState: String(app.insightState || "")
     readonly property bool complete: insightState === "complete"
     readonly property var alternatives: complete && insight.alternatives ? insight.alternatives : []
-    readonly property string selectionText: insight.selection ? String(insight.selection) : ""
+    // A selection by word often takes the space after it: the dialog shows and
+    // reads the expression without it, while the request keeps the exact offsets.
+    readonly property string selectionText: insight.selection ? String(insight.selection).trim() : ""
     // What the dialog shows now, in words: the wait, the error or the answer.
     readonly property string stateText: {
         if (insightState === "loading")
@@ -101,6 +103,7 @@ AppDialog {
         spacing: 16
 
         AppLabel {
+            objectName: "insightHeading"
             text: dialog.selectionText
             font.pixelSize: Theme.editorSize
             font.weight: Font.DemiBold
@@ -188,7 +191,7 @@ AppDialog {
                     objectName: "wordDetails"
                     visible: dialog.complete && dialog.kind === "details"
                     details: dialog.insight.details ? dialog.insight.details : ({})
-                    selection: dialog.insight.selection ? String(dialog.insight.selection) : ""
+                    selection: dialog.selectionText
                     sourceLanguage: app.sourceLanguage === "auto" ? app.detected : app.sourceLanguage
                     targetLanguage: app.target
                     selectionLanguage: dialog.translated ? app.target : sourceLanguage

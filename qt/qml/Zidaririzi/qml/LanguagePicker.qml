@@ -382,6 +382,7 @@ Dialog {
                             required property int index
                             readonly property string code: String(modelData.code)
                             readonly property bool selected: code === picker.currentCode()
+                            readonly property bool shown: picker.accepts(modelData)
 
                             function choose() {
                                 picker.choose(code)
@@ -389,11 +390,15 @@ Dialog {
 
                             objectName: "languageOption-" + code
                             width: list.width
-                            visible: picker.accepts(modelData)
+                            visible: shown
                             padding: 8
                             implicitHeight: Math.max(54, rowContent.implicitHeight + 16)
                             hoverEnabled: true
                             Accessible.role: Accessible.ListItem
+                            // A hidden row is no entry of the list for a reader. Qt 6.4 would
+                            // lift an ignored row's labels and star into the list instead, so
+                            // its content leaves the row while it is hidden.
+                            Accessible.ignored: !shown
                             Accessible.name: String(modelData.label || "")
                             // The check mark is a picture; the chosen row says it in words.
                             Accessible.selectable: true
@@ -411,6 +416,7 @@ Dialog {
 
                             contentItem: RowLayout {
                                 id: rowContent
+                                parent: row.shown ? row : null
                                 spacing: 8
 
                                 ColumnLayout {

@@ -37,6 +37,7 @@ ColumnLayout {
     ToolTextField {
         objectName: "serviceClientId"
         readOnly: true
+        Accessible.editable: !readOnly
         text: app.serviceClientId
         Accessible.name: Strings.t("Service client ID", "Dienst-Clientkennung")
         // Qt 6.4 reports the field editable and writes its placeholder over the

@@ -11,7 +11,8 @@ AppDialog {
     // Rebuilt on every preference or language change. The global keys are listed
     // only where the desktop lets them work.
     readonly property var rows: [
-        { label: Strings.t("Translate", "Übersetzen"), keys: utilities.shortcutText("Ctrl+Return") },
+        // Named as the editor and the translate button name it, not by Qt's "Return".
+        { label: Strings.t("Translate", "Übersetzen"), keys: Strings.t("Ctrl+Enter", "Strg+Enter") },
         { label: Strings.t("Undo", "Rückgängig"), keys: utilities.undoText },
         { label: Strings.t("Redo", "Wiederholen"), keys: utilities.redoText },
         // A multi-line field types Tab, so leaving it takes Ctrl; a single-line one lets Tab move on.
