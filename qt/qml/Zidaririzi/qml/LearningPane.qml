@@ -729,6 +729,7 @@ Item {
                 AppScrollView {
                     id: grammarScroll
                     objectName: "learningGrammarScroll"
+                    accessibleName: grammarBody.title
                     // Its rows keep themselves in view; the shared rule only pages.
                     focusReveal.followsFocus: false
                     LayoutMirroring.enabled: Strings.rtl
@@ -889,6 +890,7 @@ Item {
                 AppScrollView {
                     id: deleteScroll
                     objectName: "learningDeleteProfileScroll"
+                    accessibleName: deleteBody.title
                     LayoutMirroring.enabled: Strings.rtl
                     LayoutMirroring.childrenInherit: true
                     width: parent.width
@@ -968,6 +970,7 @@ Item {
                 AppScrollView {
                     id: weekScroll
                     objectName: "learningWeekScroll"
+                    accessibleName: streakBody.title
                     LayoutMirroring.enabled: Strings.rtl
                     LayoutMirroring.childrenInherit: true
                     width: parent.width
