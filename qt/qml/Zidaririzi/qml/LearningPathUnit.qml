@@ -558,7 +558,7 @@ Item {
 
         Accessible.name: Strings.t("Chapter %1 milestone", "Meilenstein für Abschnitt %1").arg(Strings.number(unit.chapterIndex + 1))
                          + Strings.separator + (reached ? Strings.t("reached", "erreicht")
-                                            : Strings.t("not reached yet", "noch nicht erreicht"))
+                                                        : Strings.t("not reached yet", "noch nicht erreicht"))
         Accessible.onPressAction: clicked()
 
         onClicked: unit.milestoneRequested(unit.chapterIndex)
