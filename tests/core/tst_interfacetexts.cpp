@@ -81,6 +81,7 @@ private slots:
     void catalogsAvoidKnownSlips();
     void frenchCatalogsKeepNoBreakSpaces();
     void arabicCatalogWritesArabicDigits();
+    void arabicLearningTextsKeepTheMiddleDotFromFigures();
     void everyKeyHasOneHome();
 };
 
@@ -481,6 +482,25 @@ void InterfaceTextsTest::arabicCatalogWritesArabicDigits()
             faults.append(QStringLiteral("ar: \"") + value + QLatin1Char('"'));
     }
     QVERIFY2(reportNone(faults), "an Arabic text writes a figure in Latin digits");
+}
+
+void InterfaceTextsTest::arabicLearningTextsKeepTheMiddleDotFromFigures()
+{
+    // Beside an Arabic-Indic digit a middle dot looks like their zero (٠), so
+    // the learning screens part such lines with the Arabic comma, as
+    // Strings.separator does. A placeholder there stands for a figure.
+    static const QRegularExpression besideFigure(QStringLiteral(
+        "(?:%\\d+|[\\x{0660}-\\x{0669}])\\s*\\x{00B7}|\\x{00B7}\\s*(?:%\\d+|[\\x{0660}-\\x{0669}])"));
+    QFile file(QStringLiteral(":/i18n/learning/ar.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject catalog = QJsonDocument::fromJson(file.readAll()).object();
+    QVERIFY(!catalog.isEmpty());
+    QStringList faults;
+    for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
+        if (besideFigure.match(it.value().toString()).hasMatch())
+            faults.append(QStringLiteral("ar: \"") + it.value().toString() + QLatin1Char('"'));
+    }
+    QVERIFY2(reportNone(faults), "a middle dot stands beside a figure in an Arabic learning text");
 }
 
 void InterfaceTextsTest::everyKeyHasOneHome()

@@ -227,7 +227,11 @@ TestCase {
         compare(learning.stage, "matching-complete")
         verify(pane.complete)
         verify(!find(pane, "matchingBoardScroll").visible)
-        verify(find(pane, "matchingCompleteScroll").visible)
+        const closing = find(pane, "matchingCompleteScroll")
+        verify(closing.visible)
+        // Its scroll bars say what they scroll, as the board's do.
+        compare(closing.ScrollBar.vertical.Accessible.name, "Your result")
+        compare(closing.ScrollBar.horizontal.Accessible.name, "Your result")
         compare(find(pane, "matchingScore").text, "8 / 10")
         compare(find(pane, "matchingGreeting").text, "Nice connections, Ada!")
         verify(String(find(pane, "matchingMascot").source).indexOf("learn-sarvel-welcome@2x") > 0)

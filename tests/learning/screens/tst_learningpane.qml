@@ -357,14 +357,14 @@ TestCase {
         verify(shown(pane, "learningVocabularyPane"))
     }
 
-    // "Ada · …" in an Arabic interface still reads from the right.
+    // "Ada، …" in an Arabic interface still reads from the right.
     function test_learnerButtonsReadInTheInterfaceDirection() {
         const first = addLearner("Ada")
         app.interfaceLocale = "ar"
         const pane = makePane()
         pane.view = "profiles"
         waitForRendering(pane)
-        compare(findChild(pane, "selectLearner_" + first).text, "\u200FAda · " + Strings.language("de"))
+        compare(findChild(pane, "selectLearner_" + first).text, "\u200FAda\u060C " + Strings.language("de"))
     }
 
     function test_profilesScreenSelectsCreatesAndOffersBackups() {

@@ -488,26 +488,36 @@ TestCase {
     }
 
     // A unit's number and its chapter's read in the interface language's digits,
-    // before the title the path shows.
+    // before the title the path shows. The parts of a line stand apart with a
+    // middle dot, which beside Arabic-Indic digits looks like their zero: there
+    // with the Arabic comma.
     function test_numbersReadInTheInterfaceDigits_data() {
         return [
-            { tag: "ar", locale: "ar", number: "١", title: "إلقاء التحية" },
-            { tag: "de", locale: "de", number: "1", title: "Hallo sagen" },
-            { tag: "en", locale: "en", number: "1", title: "Saying hello" }
+            { tag: "ar", locale: "ar", number: "١", title: "إلقاء التحية", chapter: "الفصل ١", separator: "، " },
+            { tag: "de", locale: "de", number: "1", title: "Hallo sagen", chapter: "Abschnitt 1", separator: " · " },
+            { tag: "en", locale: "en", number: "1", title: "Saying hello", chapter: "Chapter 1", separator: " · " }
         ]
     }
 
     function test_numbersReadInTheInterfaceDigits(data) {
         load("lunit-path")
         app.showInterfaceIn(data.locale)
+        const dotBesideDigit = /[\u0660-\u0669\u06F0-\u06F9]\s*\u00B7|\u00B7\s*[\u0660-\u0669\u06F0-\u06F9]/
         const first = unitAt(0)
         compare(first.row.id, "greetings-hello")
-        verify(first.node.Accessible.name.startsWith(data.number + ". " + data.title + " · "), first.node.Accessible.name)
+        verify(first.node.Accessible.name.startsWith(data.number + ". " + data.title + data.separator), first.node.Accessible.name)
         const texts = [first.node.Accessible.name, part(first, "learningChapterNumber_0").text, unitAt(3).milestone.Accessible.name]
         for (const text of texts) {
             verify(text.indexOf(data.number) >= 0, text)
             compare(/[0-9]/.test(text), data.locale !== "ar", text)
+            verify(!dotBesideDigit.test(text), text)
         }
+        // The narrow banner adds the learner's language and the level.
+        wide = false
+        const banner = part(unitAt(0), "learningChapterNumber_0").text
+        compare(banner, data.chapter + data.separator + Strings.language("de") + data.separator
+                + learning.courseRecommendation.level)
+        verify(!dotBesideDigit.test(banner), banner)
     }
 
     function test_footer_data() {

@@ -109,6 +109,29 @@ TestCase {
         verify(!part(pane, "vocabularyTestDate").visible)
     }
 
+    // The set picker's counts, shown and read, are in the interface's digits,
+    // apart from the set's name as the interface parts its lines.
+    function test_setCountsReadInTheInterfaceDigits_data() {
+        return [
+            { tag: "ar", locale: "ar", label: "مجموعة كلمات",
+              titles: ["كل مجموعات الكلمات، ٤", "كلمات غير مصنفة، ٤"] },
+            { tag: "de", locale: "de", label: "Vokabelset",
+              titles: ["Alle Vokabelsets · 4", "Unsortierte Vokabeln · 4"] },
+            { tag: "en", locale: "en", label: "Word set",
+              titles: ["All word sets · 4", "Unsorted words · 4"] }
+        ]
+    }
+
+    function test_setCountsReadInTheInterfaceDigits(data) {
+        verify(learning.importVocabulary(pairs(4)))
+        app.showInterfaceIn(data.locale)
+        const pane = makePane()
+        compare(pane.setChoices.map(entry => entry.title), data.titles)
+        const picker = part(pane, "vocabularySetPicker")
+        tryCompare(picker, "currentText", data.titles[0])
+        compare(picker.Accessible.name, data.label + ": " + data.titles[0])
+    }
+
     function test_savedPairsFillTheUnsortedSetAndUnlockPractice() {
         const pane = makePane()
         enterPair(pane, "  Hund ", "dog")

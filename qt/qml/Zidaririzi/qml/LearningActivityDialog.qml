@@ -116,7 +116,7 @@ AppDialog {
 
                         AppLabel {
                             objectName: "learningActivityUnitLevel"
-                            text: root.level + " · " + Strings.t("Ready for the next step?", "Bereit für den nächsten Schritt?")
+                            text: root.level + Strings.separator + Strings.t("Ready for the next step?", "Bereit für den nächsten Schritt?")
                             Layout.fillWidth: true
                         }
                     }

@@ -143,6 +143,7 @@ Item {
         AppScrollView {
             id: scroll
             objectName: "conversationReviewScroll"
+            accessibleName: Strings.t("Your result", "Dein Ergebnis")
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

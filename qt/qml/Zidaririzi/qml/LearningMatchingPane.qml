@@ -408,6 +408,8 @@ Item {
             clip: true
             contentWidth: availableWidth
             contentHeight: completeFields.implicitHeight
+            accessibleName: Strings.t("Your result", "Dein Ergebnis")
+            Accessible.name: accessibleName
             // As on the board.
             focusReveal.followsFocus: false
 

@@ -413,7 +413,7 @@ Item {
                                     id: selectLearner
                                     objectName: "selectLearner_" + modelData.id
                                     // A Latin name first would turn an Arabic line around.
-                                    text: Strings.directed(modelData.name + " · " + Strings.language(modelData.target))
+                                    text: Strings.directed(modelData.name + Strings.separator + Strings.language(modelData.target))
                                     checked: learning.learner.id === modelData.id
                                     Layout.fillWidth: true
                                     onClicked: {
@@ -729,6 +729,7 @@ Item {
                 AppScrollView {
                     id: grammarScroll
                     objectName: "learningGrammarScroll"
+                    accessibleName: grammarBody.title
                     // Its rows keep themselves in view; the shared rule only pages.
                     focusReveal.followsFocus: false
                     LayoutMirroring.enabled: Strings.rtl
@@ -757,7 +758,7 @@ Item {
                                 required property var modelData
                                 objectName: "grammarTopic_" + modelData.id
                                 text: Strings.localized(modelData.title)
-                                detail: modelData.level + " · " + Strings.t("%1 tasks", "%1 Aufgaben").replace("%1", () => Strings.number(modelData.count))
+                                detail: modelData.level + Strings.separator + Strings.t("%1 tasks", "%1 Aufgaben").replace("%1", () => Strings.number(modelData.count))
                                 scrollView: grammarScroll
                                 Layout.fillWidth: true
                                 onClicked: {
@@ -889,6 +890,7 @@ Item {
                 AppScrollView {
                     id: deleteScroll
                     objectName: "learningDeleteProfileScroll"
+                    accessibleName: deleteBody.title
                     LayoutMirroring.enabled: Strings.rtl
                     LayoutMirroring.childrenInherit: true
                     width: parent.width
@@ -968,6 +970,7 @@ Item {
                 AppScrollView {
                     id: weekScroll
                     objectName: "learningWeekScroll"
+                    accessibleName: streakBody.title
                     LayoutMirroring.enabled: Strings.rtl
                     LayoutMirroring.childrenInherit: true
                     width: parent.width

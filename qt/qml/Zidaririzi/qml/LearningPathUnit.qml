@@ -114,7 +114,7 @@ Item {
                                 parts.push(Strings.language(target))
                             if (unit.nextUnit && unit.nextUnit.level)
                                 parts.push(unit.nextUnit.level)
-                            return parts.join(" · ")
+                            return parts.join(Strings.separator)
                         }
                         color: Theme.brand
                         font.pixelSize: Theme.scaledSize(unit.wide ? 14 : 12)
@@ -209,7 +209,7 @@ Item {
             focusPolicy: Qt.StrongFocus
 
             Accessible.name: Strings.number(unit.row.number !== undefined ? unit.row.number : unit.index + 1) + ". "
-                             + unit.titleOf(unit.row) + " · " + stateName
+                             + unit.titleOf(unit.row) + Strings.separator + stateName
             Accessible.description: unit.row.unlocked
                                     ? Strings.t("Choose a practice activity for this unit.",
                                                 "Wähle eine Übungsart für diese Einheit.")
@@ -557,8 +557,8 @@ Item {
         focusPolicy: Qt.StrongFocus
 
         Accessible.name: Strings.t("Chapter %1 milestone", "Meilenstein für Abschnitt %1").arg(Strings.number(unit.chapterIndex + 1))
-                         + " · " + (reached ? Strings.t("reached", "erreicht")
-                                            : Strings.t("not reached yet", "noch nicht erreicht"))
+                         + Strings.separator + (reached ? Strings.t("reached", "erreicht")
+                                                        : Strings.t("not reached yet", "noch nicht erreicht"))
         Accessible.onPressAction: clicked()
 
         onClicked: unit.milestoneRequested(unit.chapterIndex)

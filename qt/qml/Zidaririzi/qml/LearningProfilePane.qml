@@ -203,7 +203,7 @@ Item {
                     id: stepLine
                     objectName: "profileSetupStep"
                     text: Strings.t("Step %1 of 3", "Schritt %1 von 3").arg(Strings.number(root.step + 1))
-                          + (root.step === 2 ? " · " + Strings.t("%1 selected", "%1 ausgewählt").arg(Strings.number(root.interests.length)) : "")
+                          + (root.step === 2 ? Strings.separator + Strings.t("%1 selected", "%1 ausgewählt").arg(Strings.number(root.interests.length)) : "")
                     color: Theme.secondaryText
                     Layout.fillWidth: true
                 }
@@ -505,7 +505,7 @@ Item {
 
                                     objectName: "learnerBand_" + modelData
                                     group: levelField
-                                    text: modelData + " · " + root.levelNames[index]
+                                    text: modelData + Strings.separator + root.levelNames[index]
                                     detail: root.levelDetails[index]
                                     chosen: Math.floor(levelField.value / 2) === index
                                     implicitWidth: 280

@@ -14,7 +14,7 @@ Item {
     readonly property bool customSet: learning.activeVocabularySet !== "" && learning.activeVocabularySet !== "default"
     readonly property var setChoices: (learning.vocabularySets || []).map(entry => ({
         id: entry.id,
-        title: setTitle(entry.id, entry.title) + " · " + entry.words
+        title: setTitle(entry.id, entry.title) + Strings.separator + Strings.number(entry.words)
     }))
     readonly property var words: learning.vocabulary || []
     property bool addingWords: false

@@ -120,7 +120,7 @@ Rectangle {
                         border.color: day.today ? Theme.warning : "transparent"
                         border.width: day.today ? 2 : 0
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: (root.names[day.index] || "") + " · " + (day.modelData.date || "") + ": "
+                        Accessible.name: (root.names[day.index] || "") + Strings.separator + (day.modelData.date || "") + ": "
                                          + (day.complete ? Strings.t("practised", "geübt")
                                             : day.rest ? Strings.t("rest day", "Ruhetag")
                                             : Strings.t("open", "offen"))

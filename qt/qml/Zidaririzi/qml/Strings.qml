@@ -10,6 +10,10 @@ QtObject {
     readonly property bool rtl: locale === "ar" || locale === "he"
     // An arrow from one text to the next points the way the line reads.
     readonly property string towards: rtl ? " ← " : " → "
+    // Parts of one line stand apart with a middle dot. Beside Arabic-Indic
+    // digits the dot looks like their zero (٠): there the comma of those
+    // scripts parts them. Not a translated text.
+    readonly property string separator: /[\u0660\u06F0]/.test(Qt.locale(locale).zeroDigit) ? "\u060C " : " · "
 
     // Code → [English, German]. Only the object's own keys count as known codes.
     readonly property var notices: ({

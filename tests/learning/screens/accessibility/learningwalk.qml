@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtTest
 import Zidaririzi
 
@@ -161,6 +162,27 @@ TestCase {
         return pane
     }
 
+    // The closing screen of a matching game; in a short page its scroll bar shows.
+    function matchingResult(height) {
+        addLearner()
+        for (const pair of [["Hund", "dog"], ["Katze", "cat"], ["Baum", "tree"]])
+            learning.addWord(pair[0], pair[1])
+        learning.startMatching()
+        while (learning.stage === "matching") {
+            for (const id of learning.matching.cards.filter(card => card.side === 0).map(card => card.id)) {
+                learning.selectMatchingCard(false, id)
+                learning.selectMatchingCard(true, id)
+            }
+            learning.nextMatchingRound()
+        }
+        compare(learning.stage, "matching-complete")
+        const pane = makePane()
+        pane.height = height
+        waitForRendering(pane)
+        verify(findChild(pane, "matchingCompleteScroll").ScrollBar.vertical.visible, "the closing screen scrolls")
+        return pane
+    }
+
     readonly property var screens: [
         { tag: "path page", open: () => pathPage() },
         { tag: "profiles", open: () => { addLearner(); return makePane("profiles") } },
@@ -181,6 +203,7 @@ TestCase {
             compare(learning.stage, "matching")
             return makePane()
         } },
+        { tag: "matching result, scrolled", open: () => matchingResult(420) },
         { tag: "listening", open: () => {
             addLearner()
             learning.startListening("greetings-hello")
@@ -211,7 +234,27 @@ TestCase {
             const last = line.split(" > ").pop()
             return last.startsWith("graphic") && last.indexOf("\"") < 0
         }).map(line => line + ": unnamed picture")
-        return accessibilityProbe.problems(target).concat(pictures)
+        return accessibilityProbe.problems(target).concat(pictures, unnamedScrollBars(target))
+    }
+
+    // A scroll bar shows once its view overflows, which the window's size
+    // decides, and only a shown one is in the tree read above: each one under
+    // the target needs its name, shown or not.
+    function unnamedScrollBars(target) {
+        const found = []
+        const walk = item => {
+            if (item instanceof T.ScrollBar && String(item.Accessible.name).trim().length === 0) {
+                let owner = item.parent
+                while (owner && !owner.objectName)
+                    owner = owner.parent
+                found.push((item.orientation === Qt.Vertical ? "vertical" : "horizontal") + " scroll bar of "
+                           + (owner ? owner.objectName : "the target") + ": unnamed")
+            }
+            for (let i = 0; i < item.children.length; ++i)
+                walk(item.children[i])
+        }
+        walk(target)
+        return found
     }
 
     function test_screenReaderMeetsNoFault_data() {
