@@ -81,7 +81,7 @@ private slots:
     void catalogsAvoidKnownSlips();
     void frenchCatalogsKeepNoBreakSpaces();
     void arabicCatalogWritesArabicDigits();
-    void arabicLearningTextsKeepTheMiddleDotFromFigures();
+    void arabicTextsKeepTheMiddleDotFromFigures();
     void everyKeyHasOneHome();
 };
 
@@ -484,23 +484,33 @@ void InterfaceTextsTest::arabicCatalogWritesArabicDigits()
     QVERIFY2(reportNone(faults), "an Arabic text writes a figure in Latin digits");
 }
 
-void InterfaceTextsTest::arabicLearningTextsKeepTheMiddleDotFromFigures()
+void InterfaceTextsTest::arabicTextsKeepTheMiddleDotFromFigures()
 {
     // Beside an Arabic-Indic digit a middle dot looks like their zero (٠), so
-    // the learning screens part such lines with the Arabic comma, as
-    // Strings.separator does. A placeholder there stands for a figure.
+    // such lines are parted with the Arabic comma, as Strings.separator does. A
+    // placeholder there stands for a figure, and so does the start of a text
+    // that is added after one (" · Limit reached" after the count).
     static const QRegularExpression besideFigure(QStringLiteral(
-        "(?:%\\d+|[\\x{0660}-\\x{0669}])\\s*\\x{00B7}|\\x{00B7}\\s*(?:%\\d+|[\\x{0660}-\\x{0669}])"));
-    QFile file(QStringLiteral(":/i18n/learning/ar.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QJsonObject catalog = QJsonDocument::fromJson(file.readAll()).object();
-    QVERIFY(!catalog.isEmpty());
+        "(?:%\\d+|[\\x{0660}-\\x{0669}])\\s*\\x{00B7}|\\x{00B7}\\s*(?:%\\d+|[\\x{0660}-\\x{0669}])|^\\s*\\x{00B7}"));
+    QStringList paths{QStringLiteral(":/i18n/ar.json")};
+    for (const QString &area : QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        paths.append(QStringLiteral(":/i18n/") + area + QStringLiteral("/ar.json"));
     QStringList faults;
-    for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
-        if (besideFigure.match(it.value().toString()).hasMatch())
-            faults.append(QStringLiteral("ar: \"") + it.value().toString() + QLatin1Char('"'));
+    int read = 0;
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject catalog = QJsonDocument::fromJson(file.readAll()).object();
+        QVERIFY2(!catalog.isEmpty(), qPrintable(path));
+        ++read;
+        for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
+            if (besideFigure.match(it.value().toString()).hasMatch())
+                faults.append(path + QStringLiteral(": \"") + it.value().toString() + QLatin1Char('"'));
+        }
     }
-    QVERIFY2(reportNone(faults), "a middle dot stands beside a figure in an Arabic learning text");
+    QVERIFY(read > 1);
+    QVERIFY2(reportNone(faults), "a middle dot stands beside a figure in an Arabic text");
 }
 
 void InterfaceTextsTest::everyKeyHasOneHome()

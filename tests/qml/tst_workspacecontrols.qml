@@ -144,15 +144,16 @@ TestCase {
 
     function test_textSizeReadsInTheInterfaceDigits_data() {
         return [
-            { tag: "ar", locale: "ar", size: "٢٠" },
-            { tag: "de", locale: "de", size: "20" }
+            // Apart by the Arabic comma: a middle dot there reads as their zero.
+            { tag: "ar", locale: "ar", size: "، ٢٠" },
+            { tag: "de", locale: "de", size: " · 20" }
         ]
     }
 
     function test_textSizeReadsInTheInterfaceDigits(data) {
         app.showInterfaceIn(data.locale)
         const utilities = createTemporaryObject(utilitiesComponent, testCase)
-        verify(utilities.sizeText.endsWith(" · " + data.size), utilities.sizeText)
+        verify(utilities.sizeText.endsWith(data.size), utilities.sizeText)
         compare(/[0-9]/.test(utilities.sizeText), data.locale !== "ar", utilities.sizeText)
     }
 

@@ -302,7 +302,7 @@ ColumnLayout {
             objectName: "learningAcceptedAnswers"
             visible: root.showsAccepted
             text: Strings.t("Other accepted answers: %1", "Weitere passende Antworten: %1")
-                  .replace("%1", () => root.listOf(root.task.accepted).map(Strings.embedded).join(" · "))
+                  .replace("%1", () => root.listOf(root.task.accepted).map(Strings.embedded).join(Strings.separator))
             color: Theme.secondaryText
             Layout.fillWidth: true
         }
@@ -365,6 +365,7 @@ ColumnLayout {
 
         AppScrollView {
             id: referenceScroll
+            accessibleName: referenceDialog.title
 
             clip: true
             width: referenceDialog.availableWidth
@@ -416,14 +417,14 @@ ColumnLayout {
                 AppLabel {
                     visible: text.length > 0
                     text: root.insight ? [root.insight.part_of_speech, root.insight.pronunciation]
-                                         .filter(part => part && String(part).length > 0).join(" · ") : ""
+                                         .filter(part => part && String(part).length > 0).join(Strings.separator) : ""
                     font.weight: Font.DemiBold
                     Layout.fillWidth: true
                 }
 
                 AppLabel {
                     visible: text.length > 0
-                    text: root.insight ? root.listOf(root.insight.forms).join(" · ") : ""
+                    text: root.insight ? root.listOf(root.insight.forms).join(Strings.separator) : ""
                     Layout.fillWidth: true
                 }
 

@@ -260,7 +260,7 @@ Item {
             if (name.length > 0)
                 names.push(name)
         }
-        return names.join(" · ")
+        return names.join(Strings.separator)
     }
 
     function revealNode(item) {
@@ -928,7 +928,7 @@ Item {
                     objectName: "learningNextLanguage"
                     Layout.fillWidth: true
                     color: Theme.secondaryText
-                    text: Strings.language(root.profile.target || "en-US") + " · " + (root.nextUnit.level || "A1")
+                    text: Strings.language(root.profile.target || "en-US") + Strings.separator + (root.nextUnit.level || "A1")
                 }
 
                 AppLabel {
@@ -983,7 +983,7 @@ Item {
                 let line = root.planTitle
                 if (root.vocabularyPlan.reason === "test") {
                     const day = new Date(String(root.vocabularyPlan.testDate) + "T12:00:00")
-                    line += " · " + Strings.t("Test: %1", "Test: %1").arg(day.toLocaleDateString(Qt.locale(Strings.locale), Locale.ShortFormat))
+                    line += Strings.separator + Strings.t("Test: %1", "Test: %1").arg(day.toLocaleDateString(Qt.locale(Strings.locale), Locale.ShortFormat))
                 }
                 return line
             }
@@ -1173,6 +1173,7 @@ Item {
 
                 AppScrollView {
                     id: sceneryScroll
+                    accessibleName: sceneryBody.title
                     objectName: "learningSceneryScroll"
                     width: sceneryBody.availableWidth
                     clip: true
@@ -1237,6 +1238,7 @@ Item {
 
                 AppScrollView {
                     id: lockedScroll
+                    accessibleName: lockedBody.title
                     objectName: "learningLockedScroll"
                     // Its rows keep themselves in view; the shared rule only pages.
                     focusReveal.followsFocus: false
@@ -1290,6 +1292,7 @@ Item {
 
                 AppScrollView {
                     id: milestoneScroll
+                    accessibleName: milestoneBody.title
                     objectName: "learningMilestoneScroll"
                     width: milestoneBody.availableWidth
                     clip: true

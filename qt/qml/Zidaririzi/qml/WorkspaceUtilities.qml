@@ -23,7 +23,7 @@ Item {
     readonly property var preferences: app.preferences || ({})
     readonly property int editorSize: preferences.editorSize === undefined ? 20 : Number(preferences.editorSize)
     readonly property int speechRate: preferences.speechRate === undefined ? 0 : Number(preferences.speechRate)
-    readonly property string sizeText: Strings.t("Editor text size", "Textgröße im Editor") + " · " + Strings.number(editorSize)
+    readonly property string sizeText: Strings.t("Editor text size", "Textgröße im Editor") + Strings.separator + Strings.number(editorSize)
 
     function restoreFocus() {
         const reason = openedByKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason

@@ -106,6 +106,14 @@ TestCase {
         return pane
     }
 
+    // A dialog the path opens itself, made on its first opening.
+    function pathDialog(request, name) {
+        const path = findChild(pathPage(), "learningPathPane")
+        request(path)
+        tryVerify(() => findChild(path, name) !== null && findChild(path, name).opened, 2000, name)
+        return findChild(path, name).contentItem.parent
+    }
+
     function vocabularyDialog(name) {
         addLearner()
         const pane = makePane("vocabulary")
@@ -223,7 +231,11 @@ TestCase {
         { tag: "streak dialog", open: () => pageDialog("learningStreakDialog") },
         { tag: "leave dialog", open: () => pageDialog("learningLeaveDialog") },
         { tag: "delete profile dialog", open: () => pageDialog("learningDeleteProfileDialog") },
-        { tag: "online dialog", open: () => pageDialog("learningOnlineDialog", d => d.unit = "greetings") }
+        { tag: "online dialog", open: () => pageDialog("learningOnlineDialog", d => d.unit = "greetings") },
+        { tag: "scenery dialog", open: () => pathDialog(path => findChild(path, "chooseLearningScenery").clicked(),
+                                                        "learningSceneryDialog") },
+        { tag: "locked unit dialog", open: () => pathDialog(path => path.openLocked("Tiere und Dinge"), "learningLockedUnitDialog") },
+        { tag: "milestone dialog", open: () => pathDialog(path => path.openMilestone(0), "learningMilestoneDialog") }
     ]
 
     function faults(target) {
