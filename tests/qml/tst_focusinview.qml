@@ -485,4 +485,80 @@ TestCase {
         return unclipped(item) && inWindow.x >= -0.5 && inWindow.y >= -0.5
                && inWindow.x + item.width <= main.width + 0.5 && inWindow.y + item.height <= main.height + 0.5
     }
+    // A read-only text a keyboard user reaches moves its caret and selects with
+    // the keys, to copy a part of it: the licence, the service client ID and
+    // the insight's texts.
+    function test_readOnlyTextsSelectByKeyboard_data() {
+        const insight = (kind, name) => main => {
+            app.insightOutcome = "complete"
+            app.insightAnswer = { explanation: "A friendly greeting for the morning.",
+                                  alternatives: [{ wording: "Hi", translation: "Hi world" }] }
+            const dialog = createTemporaryObject(insightComponent, main.contentItem)
+            verify(dialog.openFor(kind, 0, 5, true))
+            tryCompare(dialog, "opened", true)
+            let found = null
+            const visit = item => {
+                for (let i = 0; i < item.children.length && !found; ++i) {
+                    if (item.children[i].visible && item.children[i].Accessible.name === name)
+                        found = item.children[i]
+                    visit(item.children[i])
+                }
+            }
+            tryVerify(() => { visit(dialog.contentItem); return found !== null }, 2000, name)
+            return found
+        }
+        return [
+            { tag: "licence", open: main => {
+                const dialog = createTemporaryObject(aboutComponent, main.contentItem)
+                dialog.open()
+                tryCompare(dialog, "opened", true)
+                return findChild(dialog.contentItem, "licenseText")
+            } },
+            { tag: "service client ID", open: main => {
+                main.page = "settings"
+                const loader = findChild(main.contentItem, "settingsLoader")
+                tryVerify(() => loader.item && loader.item.visible)
+                loader.item.category = 5
+                return findChild(loader.item, "serviceClientId")
+            } },
+            { tag: "insight explanation", open: insight("explain", "Expression explained in context") },
+            { tag: "alternative preview", open: insight("alternatives", "Preview of the alternative translation") }
+        ]
+    }
+
+    function caretShown(text) {
+        const caret = text.cursorRectangle
+        for (let at = text.parent; at; at = at.parent) {
+            if (!at.clip)
+                continue
+            const point = text.mapToItem(at, caret.x, caret.y + caret.height / 2)
+            if (point.x < -1 || point.y < 0 || point.x > at.width + 1 || point.y > at.height)
+                return false
+        }
+        return true
+    }
+
+    function test_readOnlyTextsSelectByKeyboard(data) {
+        app.serviceClientId = "0b6f3c1e-5d2a-4f7e-9c8b-1a2b3c4d5e6f"
+        const main = translatedMain({ locale: "en", width: 1120, height: 740 })
+        const text = data.open(main)
+        verify(text && text.visible, "the text shows")
+        tryVerify(() => text.text.length > 3, 2000, "it has its text")
+        text.forceActiveFocus(Qt.TabFocusReason)
+        verify(text.activeFocus)
+        // The start and end of the text: Ctrl with the keys in a text area, the keys alone in a field.
+        keyClick(Qt.Key_Home, Qt.ControlModifier)
+        keyClick(Qt.Key_Home)
+        compare(text.cursorPosition, 0)
+        for (let press = 0; press < 3; ++press)
+            keyClick(Qt.Key_Right, Qt.ShiftModifier)
+        compare(text.selectedText, text.text.substring(0, 3))
+        keyClick(Qt.Key_End, Qt.ControlModifier)
+        keyClick(Qt.Key_End)
+        compare(text.cursorPosition, text.length)
+        // The view round a long text follows the caret to its end.
+        tryVerify(() => caretShown(text), 2000, "the caret shows at the end")
+        compare(text.readOnly, true, "still read only")
+        compare(text.Accessible.editable, false, "and read as such")
+    }
 }

@@ -150,6 +150,7 @@ AppDialog {
                         readOnly: true
                         Accessible.editable: !readOnly
                         selectByMouse: true
+                        selectByKeyboard: true
                         textFormat: TextEdit.PlainText
                         wrapMode: TextEdit.Wrap
                         font.family: Theme.family

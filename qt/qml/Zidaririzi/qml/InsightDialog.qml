@@ -161,19 +161,8 @@ AppDialog {
                 width: insightScroll.availableWidth
                 spacing: 20
 
-                TextArea {
+                ReadOnlyText {
                     visible: dialog.complete
-                    readOnly: true
-                    selectByMouse: true
-                    textFormat: TextEdit.PlainText
-                    wrapMode: TextEdit.Wrap
-                    padding: 0
-                    background: null
-                    font.family: Theme.family
-                    font.pixelSize: Theme.uiSize
-                    color: Theme.ink
-                    selectionColor: Theme.selection
-                    selectedTextColor: Theme.selectionText
                     text: dialog.complete && dialog.insight.explanation ? String(dialog.insight.explanation) : ""
                     Accessible.name: Strings.t("Expression explained in context", "Erklärung des Ausdrucks im Zusammenhang")
                     Layout.fillWidth: true
@@ -223,18 +212,7 @@ AppDialog {
                                 font.weight: Font.DemiBold
                                 Layout.fillWidth: true
                             }
-                            TextArea {
-                                readOnly: true
-                                selectByMouse: true
-                                textFormat: TextEdit.PlainText
-                                wrapMode: TextEdit.Wrap
-                                padding: 0
-                                background: null
-                                font.family: Theme.family
-                                font.pixelSize: Theme.uiSize
-                                color: Theme.ink
-                                selectionColor: Theme.selection
-                                selectedTextColor: Theme.selectionText
+                            ReadOnlyText {
                                 text: String(card.modelData.translation || "")
                                 Accessible.name: Strings.t("Preview of the alternative translation", "Vorschau der alternativen Übersetzung")
                                 Layout.fillWidth: true

@@ -5,6 +5,9 @@ import QtQuick.Controls.Basic
 TextArea {
     readOnly: true
     selectByMouse: true
+    // The caret keys move and select too: a keyboard user copies a part of it.
+    selectByKeyboard: true
+    Accessible.editable: !readOnly
     wrapMode: TextEdit.Wrap
     textFormat: TextEdit.PlainText
     padding: 0
