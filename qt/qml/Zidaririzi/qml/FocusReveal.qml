@@ -139,9 +139,30 @@ QtObject {
         }
     }
 
+    // A resize settles as the layouts reflow over the next frames, which may
+    // come after the deferred placing has run: for a moment after it, each frame
+    // places the focus again. Outside that moment a growing text (a translation
+    // coming in) leaves the view where the user put it.
+    readonly property Timer settling: Timer {
+        interval: 500
+    }
+
+    readonly property Connections settlingFrames: Connections {
+        target: reveal.settling.running && reveal.flickable ? reveal.flickable.Window.window : null
+        ignoreUnknownSignals: true
+        function onAfterAnimating() {
+            reveal.showFocus()
+        }
+    }
+
     readonly property Connections resizes: Connections {
         target: reveal.flickable
         function onHeightChanged() {
+            reveal.settling.restart()
+            reveal.schedule()
+        }
+        function onWidthChanged() {
+            reveal.settling.restart()
             reveal.schedule()
         }
         function onVisibleChanged() {
