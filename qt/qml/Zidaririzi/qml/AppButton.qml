@@ -18,6 +18,8 @@ T.Button {
     // Keeps the room of an icon while none is shown: a mark that comes with the
     // checked state then moves nothing beside the button.
     property bool reserveIcon: false
+    // The control that does this one's job once it hides or is disabled with the focus.
+    property Item focusSuccessor: null
     readonly property bool iconOnly: iconName.length > 0 && text.length === 0
     readonly property color restingFill: primary ? Theme.primary
                                          : checked ? Theme.secondary

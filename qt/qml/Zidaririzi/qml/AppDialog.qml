@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import QtQuick.Layouts
+import "focusrules.js" as FocusRules
 
 // The frame of every modal dialog: centred on the window's overlay, a title and a close button.
 // Opening puts the keyboard focus on its first control, every time, so that a
@@ -118,8 +119,8 @@ Dialog {
         news = ""
         if (!visible)
             return
-        const target = initialFocus || focusReturn.firstControl(contentItem)
-                       || focusReturn.firstControl(header)
+        const target = initialFocus || FocusRules.firstControl(contentItem)
+                       || FocusRules.firstControl(header)
         if (target)
             target.forceActiveFocus(focusReturn.byKeyboard ? Qt.TabFocusReason : Qt.PopupFocusReason)
         describe()

@@ -7,6 +7,8 @@ Rectangle {
     id: hint
 
     property bool compact: false
+    // Where the focus goes once the band hides after its button was pressed.
+    property Item successor: null
 
     visible: app.sameLanguage || app.sourceMismatch
     implicitHeight: content.implicitHeight + 16
@@ -36,6 +38,7 @@ Rectangle {
         AppButton {
             objectName: "automaticDirectionRecovery"
             quiet: true
+            focusSuccessor: hint.successor
             text: Strings.t("Translate to %1", "Übersetzen nach %1").replace("%1", () => Strings.language(app.automaticTarget))
             onClicked: app.useAutomaticDirection(true)
         }

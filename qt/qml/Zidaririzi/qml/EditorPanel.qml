@@ -15,6 +15,8 @@ Rectangle {
     readonly property bool compactTools: compact || width < 420
     property bool showToolbar: true
     property string sessionScope: ""
+    // The reverse button, which takes the focus from "Undo swap" once the swap is undone.
+    property Item swapControl: null
     readonly property real minimumContentHeight: contentMinimum() + (compact ? 24 : 48)
     property bool refreshing: false
     property alias editor: editor
@@ -636,6 +638,7 @@ Rectangle {
             AppButton {
                 objectName: "undoSwapButton"
                 visible: app.canUndoSwap
+                focusSuccessor: panel.swapControl
                 quiet: true
                 iconName: "arrow-rotate-left"
                 hint: app.undoKind === "transfer" ? Strings.t("Undo transfer", "Übernahme rückgängig")

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import "focusrules.js" as FocusRules
 
 // Hands the keyboard focus back, when `popup` closes, to the control that had
 // it when the popup opened, unless the popup's own work has put it somewhere else.
@@ -35,14 +36,6 @@ QtObject {
     // The popup layer the popup opened in: a focus in another popup there is that popup's.
     property Item overlay: null
 
-    // What a user can act on from the keyboard: a control that takes the focus,
-    // a text editor, or a screen's heading. A layout, view or scope that holds
-    // the focus reads as an unnamed panel, and Tab from it starts at the window's top.
-    function isControl(item) {
-        return item.activeFocusOnTab || item.screenHeading === true || item.readOnly !== undefined
-               || (item.focusPolicy !== undefined && item.focusPolicy !== Qt.NoFocus)
-    }
-
     function inOtherPopup(item) {
         for (let it = item; it && overlay; it = it.parent) {
             if (it.parent === overlay)
@@ -58,21 +51,7 @@ QtObject {
         const window = popup.parent ? popup.parent.Window.window : null
         return !item || !item.visible || holds(item)
                || (window && (item === window.contentItem || item === popup.parent))
-               || (!isControl(item) && !inOtherPopup(item))
-    }
-
-    // The first control a keyboard reaches under item, in the order it is laid out.
-    function firstControl(item) {
-        if (!item || !item.visible || !item.enabled)
-            return null
-        if (item.activeFocusOnTab)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = firstControl(item.children[i])
-            if (found)
-                return found
-        }
-        return null
+               || (!FocusRules.isControl(item) && !inOtherPopup(item))
     }
 
     // Runs a turn after the popup closed, with what was noted when it opened.
@@ -90,7 +69,7 @@ QtObject {
         } else if (area.length > 0 && focusLost()) {
             for (const part of area) {
                 if (part && part.visible) {
-                    const next = firstControl(part)
+                    const next = FocusRules.firstControl(part)
                     if (next)
                         next.forceActiveFocus(reason)
                     return

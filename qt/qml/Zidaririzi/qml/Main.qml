@@ -53,6 +53,10 @@ ApplicationWindow {
     }
 
     // Off unless asked for: the start-up benchmark reads when the workspace is built.
+    FocusKeeper {
+        window: root
+    }
+
     LoggingCategory {
         id: startupLog
         name: "sarvel.startup"

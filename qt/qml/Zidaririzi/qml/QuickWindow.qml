@@ -165,6 +165,10 @@ Window {
         }
     }
 
+    FocusKeeper {
+        window: quickWindow
+    }
+
     // The placement reads the window's minimum before the window shows.
     Connections {
         target: desktop

@@ -42,6 +42,7 @@ ColumnLayout {
         }
 
         AppButton {
+            id: swapControl
             objectName: "quickSwapButton"
             quiet: true
             iconName: "arrow-right-arrow-left"
@@ -73,12 +74,14 @@ ColumnLayout {
             iconName: "arrow-rotate-left"
             visible: app.pinned || app.sourceLanguage !== "auto"
             hint: Strings.t("Use automatic direction", "Automatische Richtung verwenden")
+            focusSuccessor: targetControl
             onClicked: app.useAutomaticDirection()
         }
     }
 
     DirectionHint {
         compact: true
+        successor: targetControl
         Layout.fillWidth: true
     }
 
@@ -204,6 +207,7 @@ ColumnLayout {
             iconName: "arrow-rotate-left"
             visible: app.canUndoSwap
             hint: Strings.t("Undo swap", "Tauschen rückgängig machen")
+            focusSuccessor: swapControl
             Layout.minimumWidth: implicitWidth
             onClicked: app.undoSwap()
         }

@@ -141,11 +141,13 @@ ColumnLayout {
             iconName: "arrow-rotate-left"
             visible: app.pinned || app.sourceLanguage !== "auto"
             hint: Strings.t("Return to automatic direction", "Zur automatischen Richtung zurückkehren")
+            focusSuccessor: targetControl
             onClicked: app.useAutomaticDirection()
         }
     }
 
     DirectionHint {
+        successor: targetControl
         Layout.fillWidth: true
     }
 
@@ -193,6 +195,7 @@ ColumnLayout {
         EditorPanel {
             id: original
             sessionScope: workspace.sessionScope
+            swapControl: swapButton
             compact: workspace.stacked
             SplitView.fillWidth: false
             SplitView.fillHeight: false
