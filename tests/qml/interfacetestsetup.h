@@ -3,13 +3,18 @@
 // The set-up both interface test executables share: the interface fonts and
 // style, the interface module, the accessibility probe and the QML fakes of
 // the context objects, around the context objects each executable adds.
+// Each test's window carries the window-wide focus rule, as the app's windows do.
 
 #include "accessibilityprobe.h"
 #include "qmltestsetup.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QObject>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickView>
 #include <QStringList>
 
 class InterfaceTestSetup : public QObject
@@ -29,6 +34,7 @@ public slots:
         QmlTestSetup::installFontsAndStyle();
         // Catalog tests read the compiled-in sources and catalogs (qrc) through XMLHttpRequest.
         qputenv("QML_XHR_ALLOW_FILE_READ", "1");
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)
@@ -44,6 +50,25 @@ public slots:
 protected:
     // The executable's own context objects and image providers.
     virtual void addContext(QQmlEngine *engine) = 0;
+
+    // A test's view gets the focus keeper when it first shows; the windows a
+    // test makes of the app's own (the main and quick windows) bring theirs.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *view = qobject_cast<QQuickView *>(watched);
+        if (event->type() == QEvent::Show && view && view->engine() && !view->property("focusKeeper").isValid()) {
+            QQmlComponent component(view->engine(), QUrl(QStringLiteral("qrc:/qt/qml/Zidaririzi/FocusKeeper.qml")));
+            // A test's own top is its TestCase: what one test leaves behind is never handed to the next.
+            QObject *keeper = component.createWithInitialProperties({
+                { QStringLiteral("window"), QVariant::fromValue(view) },
+                { QStringLiteral("top"), QVariant::fromValue(view->rootObject()) } });
+            if (keeper) {
+                keeper->setParent(view);
+                view->setProperty("focusKeeper", QVariant::fromValue(keeper));
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
 
 private:
     QStringList m_fakeFolders;

@@ -5,7 +5,8 @@ import Zidaririzi
 
 // When the focused control hides, is disabled or goes away, the window hands
 // the focus to the control that now does its job, or to the nearest one that
-// shows: never to a hidden control, a bare scope or the window's top.
+// shows: never to a hidden control, a bare scope or the window's top. The
+// test's window carries the rule as the app's windows do (the test set-up).
 TestCase {
     id: testCase
     name: "FocusKeeper"
@@ -20,13 +21,7 @@ TestCase {
             property alias row: row
             property alias rows: rows
             property alias popup: popup
-            property alias keeper: keeper
             anchors.fill: parent
-
-            FocusKeeper {
-                id: keeper
-                window: testCase.Window.window
-            }
 
             Row {
                 id: row

@@ -15,6 +15,9 @@ QtObject {
 
     // A QQuickWindow: a view that hosts a scene is one too.
     property QtObject window: null
+    // The top of the window's content: with nothing of the lost control's own
+    // screen left below it, no guess is made across the whole window.
+    property Item top: window ? window.contentItem : null
 
     // The focused control and what was noted of it while it showed: a
     // destroyed control can tell nothing any more.
@@ -145,6 +148,8 @@ QtObject {
             next = next.focusSuccessor || null
         }
         for (const part of area) {
+            if (part === top || (part && !part.parent))
+                return null
             if (!part || !part.visible)
                 continue
             const found = nearest(part)
@@ -170,8 +175,9 @@ QtObject {
             return
         }
         const focused = window.activeFocusItem
-        // Placed meanwhile by the screen's own rule, or by the user.
-        if (focused && focused !== watched && FocusRules.usable(focused))
+        // Placed meanwhile by the screen's own rule, or by the user: the focus
+        // is lost only where Qt left it, on the control or a scope around it.
+        if (focused && focused !== watched && area.indexOf(focused) < 0)
             return
         // A closing popup hands the focus back to its opener itself.
         if (popupFrame && !popupFrame.visible)
