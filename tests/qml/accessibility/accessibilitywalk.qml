@@ -291,6 +291,51 @@ TestCase {
 
     // At first start the guide opens while the workspace behind it is built: a
     // reader is told of the focus on the guide's first control, not in the editor.
+    // The translate page's buttons that hide once pressed: a reader hears the
+    // focus arrive on the control that now does the job, which shows, and no
+    // longer on the pressed one.
+    function test_aHiddenButtonHandsTheReadersFocusOn_data() {
+        const rows = []
+        for (const locale of ["en", "de", "ar"]) {
+            rows.push({ tag: "return to automatic direction " + locale, locale: locale,
+                        button: "returnToAutomaticDirection", expected: "targetLanguageButton" })
+            rows.push({ tag: "undo swap " + locale, locale: locale, button: "undoSwapButton", expected: "swapButton" })
+        }
+        return rows
+    }
+
+    function test_aHiddenButtonHandsTheReadersFocusOn(data) {
+        const request = new XMLHttpRequest()
+        request.open("GET", "qrc:/i18n/" + data.locale + ".json", false)
+        request.send()
+        app.catalogs = ({ [data.locale]: JSON.parse(request.responseText) })
+        app.interfaceLocale = data.locale
+        app.pinned = true
+        app.canSwap = true
+        app.canUndoSwap = data.button === "undoSwapButton"
+        accessibilityProbe.activate()
+        accessibilityProbe.watchFocus()
+        const main = createTemporaryObject(mainComponent, testCase, { width: 1100, height: 800 })
+        verify(main.ensureWorkspace())
+        main.show()
+        main.requestActivate()
+        tryCompare(main, "active", true)
+        const button = findChild(main.workspace, data.button)
+        const expected = findChild(main.workspace, data.expected)
+        tryVerify(() => button.visible)
+        button.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => accessibilityProbe.node(button).focused)
+        keyClick(Qt.Key_Space)
+        // What the session does on the press.
+        app.canUndoSwap = false
+        app.pinned = false
+        tryVerify(() => accessibilityProbe.node(expected).focused, 2000, data.expected + " reads as focused")
+        const node = accessibilityProbe.node(expected)
+        verify(!node.invisible && !node.offscreen, "it shows")
+        verify(accessibilityProbe.focusReadingsOf(expected).length > 0, "the reader heard of the focus there")
+        verify(!accessibilityProbe.node(button).focused, "the hidden button no longer reads as focused")
+    }
+
     function test_guideAtFirstStartHasTheReadersFocus() {
         app.guidePending = true
         accessibilityProbe.activate()
