@@ -206,6 +206,7 @@ TestCase {
                         expected: "targetLanguageButton" })
             rows.push({ tag: "undo swap " + locale, locale: locale, button: "undoSwapButton", expected: "swapButton" })
         }
+        rows.push({ tag: "translate, then stop", locale: "en", button: "translateButton", expected: "copyButton" })
         return rows
     }
 
@@ -214,7 +215,11 @@ TestCase {
         app.sameLanguage = data.button === "automaticDirectionRecovery"
         app.canUndoSwap = data.button === "undoSwapButton"
         app.canSwap = true
+        if (data.button === "translateButton")
+            app.preferences = Object.assign(app.sessionPreferences(), { manual: true })
         const main = shownMain(data.locale)
+        if (data.button === "translateButton")
+            app.state = "idle"
         const button = findChild(main.workspace, data.button)
         tryVerify(() => button.visible)
         button.forceActiveFocus(Qt.TabFocusReason)
@@ -224,6 +229,9 @@ TestCase {
         if (data.button === "undoSwapButton") {
             compare(app.callsTo("undoSwap").length, 1)
             app.canUndoSwap = false
+        } else if (data.button === "translateButton") {
+            compare(app.callsTo("translate").length, 1)
+            app.state = "streaming"
         } else {
             compare(app.callsTo("useAutomaticDirection").length, 1)
             app.pinned = false

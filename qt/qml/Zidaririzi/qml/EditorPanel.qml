@@ -695,7 +695,10 @@ Rectangle {
             AppButton {
                 readonly property bool manual: !!app.preferences && app.preferences.manual === true
 
+                id: translateControl
                 objectName: "translateButton"
+                // Pressed, it gives way to Stop, and Stop to it again.
+                focusSuccessor: copyControl
                 visible: (manual || app.state === "canceled")
                          && !app.ready && !app.busy && app.state !== "error"
                 primary: true
@@ -706,7 +709,9 @@ Rectangle {
             }
 
             AppButton {
+                id: copyControl
                 objectName: "copyButton"
+                focusSuccessor: translateControl
                 visible: !(((!!app.preferences && app.preferences.manual === true) || app.state === "canceled")
                                                  && !app.ready && !app.busy && app.state !== "error")
                 iconName: app.busy ? "stop" : "copy"
