@@ -269,6 +269,44 @@ TestCase {
         compare(leave.count, 1)
     }
 
+    // A request's buttons give way to each other as it starts and is cancelled:
+    // the keyboard stays on the one that now does the job, never on Leave.
+    function test_requestButtonsHandTheFocusToEachOther_data() {
+        return [
+            { tag: "cancel the opening", opened: false, press: "cancelConversationRequest", busyAfter: false,
+              expected: "retryConversationOpening" },
+            { tag: "cancel a reply", opened: true, press: "cancelConversationRequest", busyAfter: false,
+              expected: "retryConversationReply" },
+            { tag: "try the opening again", opened: false, press: "retryConversationOpening", busyAfter: true,
+              expected: "cancelConversationRequest" },
+            { tag: "retry a reply", opened: true, press: "retryConversationReply", busyAfter: true,
+              expected: "cancelConversationRequest" }
+        ]
+    }
+
+    function test_requestButtonsHandTheFocusToEachOther(data) {
+        const pane = makePane()
+        if (data.opened)
+            openTurn(pane)
+        learningConversation.active = true
+        const retrying = data.press !== "cancelConversationRequest"
+        learningConversation.busy = !retrying
+        learningConversation.retryAvailable = data.opened && retrying
+        learningConversation.changed()
+        waitForRendering(pane)
+        const button = item(pane, data.press)
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        // What the conversation does on the press.
+        learningConversation.busy = data.busyAfter
+        learningConversation.retryAvailable = data.opened && !data.busyAfter
+        learningConversation.changed()
+        tryVerify(() => !button.visible)
+        const expected = item(pane, data.expected)
+        tryVerify(() => expected.activeFocus, 1000, data.expected + " has the focus, not " + testCase.Window.activeFocusItem)
+        verify(expected.visible && expected.visualFocus)
+    }
+
     function test_theEndLeadsToTheReview() {
         const pane = makePane()
         openTurn(pane)

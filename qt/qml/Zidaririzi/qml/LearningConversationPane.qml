@@ -588,13 +588,18 @@ Item {
                     Layout.fillWidth: true
 
                     AppButton {
+                        id: retryOpening
                         objectName: "retryConversationOpening"
+                        // Pressed, the request starts and its Cancel takes over.
+                        focusSuccessor: cancelRequest
                         visible: pane.messages.length === 0 && !pane.busy
                         text: Strings.t("Try opening again", "Erneut beginnen")
                         onClicked: learningConversation.retryOpening()
                     }
                     AppButton {
+                        id: retryReply
                         objectName: "retryConversationReply"
+                        focusSuccessor: cancelRequest
                         visible: learningConversation.retryAvailable
                         text: Strings.t("Retry my reply", "Meine Antwort erneut senden")
                         onClicked: learningConversation.retryReply()
@@ -851,7 +856,10 @@ Item {
             spacing: 8
 
             AppButton {
+                id: cancelRequest
                 objectName: "cancelConversationRequest"
+                // Cancelled, the request can be sent again: never Leave, one key away.
+                focusSuccessor: learningConversation.retryAvailable ? retryReply : retryOpening
                 visible: pane.busy
                 text: Strings.t("Cancel request", "Anfrage abbrechen")
                 onClicked: learningConversation.cancel()
