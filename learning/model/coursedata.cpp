@@ -27,6 +27,15 @@ const QStringList &curriculumSkills()
     return skills;
 }
 
+QString courseNote(const QJsonObject &notes, const QString &target, const QString &explanation)
+{
+    const bool englishForGerman = target == QLatin1String("de") && explanation == QLatin1String("en");
+    const bool germanForEnglish = target == QLatin1String("en-US") && explanation == QLatin1String("de");
+    if (!englishForGerman && !germanForEnglish)
+        return {};
+    return notes.value(explanation).toString();
+}
+
 QJsonObject readCourseDocument(const QString &path)
 {
     QFile file(path);

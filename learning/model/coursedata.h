@@ -30,6 +30,12 @@ QJsonObject courseUnit(const QString &id);
 // and role-play goal; empty for an unknown unit, level or skill.
 QJsonObject courseUnitAtLevel(const QString &id, const QString &level);
 
+// The note of a course text pair ({"en", "de"}) about the target, in the
+// explanation language. The data writes its English notes for learners of
+// German and its German notes for learners of English, so any other pairing
+// has no note: the empty text.
+QString courseNote(const QJsonObject &notes, const QString &target, const QString &explanation);
+
 // Reads one course document: its top-level object, or an empty object when the
 // file cannot be opened or does not hold a JSON object.
 QJsonObject readCourseDocument(const QString &path);

@@ -141,9 +141,12 @@ QJsonObject starterExercise(const QJsonArray &samples, qsizetype i, bool germanT
                     germanExplanations ? QStringLiteral("Der erste Buchstabe ist „%1“.").arg(firstLetter)
                                        : QStringLiteral("The first letter is “%1”.").arg(firstLetter));
 
-    const QString notes = readString(readObject(readObject(concepts, conceptId), QStringLiteral("notes")), explanationKey);
-    exercise.insert(QStringLiteral("explanation"),
-                    QString(text(sample, "en") + QStringLiteral(" = ") + text(sample, "de") + QLatin1Char('\n') + notes));
+    const QString note = courseNote(readObject(readObject(concepts, conceptId), QStringLiteral("notes")),
+                                    germanTarget ? QStringLiteral("de") : QStringLiteral("en-US"), explanationKey);
+    QString explanation = text(sample, "en") + QStringLiteral(" = ") + text(sample, "de");
+    if (!note.isEmpty())
+        explanation += QLatin1Char('\n') + note;
+    exercise.insert(QStringLiteral("explanation"), explanation);
 
     const QString picture = text(sample, "picture");
     const qsizetype n = samples.size();

@@ -54,7 +54,10 @@ QJsonObject grammarLesson(const QJsonObject &profile, const QString &topicId)
     if (topic.isEmpty())
         return {};
 
-    const QJsonValue notes = readObject(topic, QStringLiteral("notes")).value(explanation);
+    const QString note = courseNote(readObject(topic, QStringLiteral("notes")), target, explanation);
+    const QJsonValue title = readObject(topic, QStringLiteral("title")).value(explanation);
+    // A hint is never empty: without a note about this language it names the topic.
+    const QJsonValue hint = note.isEmpty() ? title : QJsonValue(note);
     QJsonArray exercises;
     for (const QJsonValue &value : readArray(readObject(topic, QStringLiteral("questions")), target)) {
         const QJsonObject question = value.toObject();
@@ -73,13 +76,13 @@ QJsonObject grammarLesson(const QJsonObject &profile, const QString &topicId)
             {QStringLiteral("answer"), answer},
             {QStringLiteral("options"), options},
             {QStringLiteral("accepted"), QJsonArray()},
-            {QStringLiteral("hint"), notes},
-            {QStringLiteral("explanation"), QString(completed + QLatin1Char('\n') + notes.toString())},
+            {QStringLiteral("hint"), hint},
+            {QStringLiteral("explanation"), note.isEmpty() ? completed : QString(completed + QLatin1Char('\n') + note)},
         });
     }
 
     const QJsonObject lesson{
-        {QStringLiteral("title"), readObject(topic, QStringLiteral("title")).value(explanation)},
+        {QStringLiteral("title"), title},
         {QStringLiteral("exercises"), exercises},
         {QStringLiteral("origin"), QStringLiteral("grammar")},
         {QStringLiteral("grammarTopic"), topicId},

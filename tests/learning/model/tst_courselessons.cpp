@@ -378,6 +378,30 @@ private slots:
         QCOMPARE(english[0]["hint"].toString(), QStringLiteral("Du suchst ein Tier oder einen Gegenstand."));
     }
 
+    void notesExplainTheLanguageBeingLearned_data()
+    {
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("note");
+        // The English notes are written for learners of German, the German
+        // notes for learners of English; no other pairing has a note.
+        QTest::addRow("explained in English, learning German") << "en" << "de" << "en";
+        QTest::addRow("explained in German, learning English") << "de" << "en-US" << "de";
+        QTest::addRow("explained in English, learning English") << "en" << "en-US" << "";
+        QTest::addRow("explained in German, learning German") << "de" << "de" << "";
+    }
+    void notesExplainTheLanguageBeingLearned()
+    {
+        QFETCH(QString, explanation);
+        QFETCH(QString, target);
+        QFETCH(QString, note);
+        const QJsonObject lesson = savedCourseLesson(learner(target, explanation), QStringLiteral("greetings-hello"));
+        const QString expected = note.isEmpty()
+            ? QString()
+            : QLatin1Char('\n') + curriculum()["concepts"]["greetings"]["notes"][note].toString();
+        QCOMPARE(lesson["exercises"][0]["explanation"].toString(), QStringLiteral("Hello! = Hallo!") + expected);
+    }
+
     void englishStartersAcceptContractions()
     {
         const QJsonArray exercises = courseStarter(QStringLiteral("greetings-people"), QStringLiteral("en-US"), QStringLiteral("de"))["exercises"].toArray();

@@ -49,6 +49,39 @@ private slots:
         QCOMPARE(lesson["exercises"][0]["hint"], grammarCatalog()["topics"][3]["notes"]["de"]);
     }
 
+    void notesExplainTheLanguageBeingLearned_data()
+    {
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("note");
+        // The English notes are written for learners of German, the German
+        // notes for learners of English; no other pairing has a note.
+        QTest::addRow("explained in English, learning German") << "en" << "de" << "en";
+        QTest::addRow("explained in German, learning English") << "de" << "en-US" << "de";
+        QTest::addRow("explained in English, learning English") << "en" << "en-US" << "";
+        QTest::addRow("explained in German, learning German") << "de" << "de" << "";
+    }
+    void notesExplainTheLanguageBeingLearned()
+    {
+        QFETCH(QString, explanation);
+        QFETCH(QString, target);
+        QFETCH(QString, note);
+        const QJsonObject lesson = grammarLesson(QJsonObject{{"target", target}, {"explanation", explanation}}, QStringLiteral("present"));
+        const QJsonObject topic = grammarCatalog()["topics"][0].toObject();
+        const QJsonObject question = topic["questions"][target][0].toObject();
+        QString completed = question["sentence"].toString();
+        completed.replace(QStringLiteral("____"), question["answer"].toString());
+        const QJsonObject exercise = lesson["exercises"][0].toObject();
+        if (note.isEmpty()) {
+            // Without a note the hint names the topic.
+            QCOMPARE(exercise["hint"], topic["title"][explanation]);
+            QCOMPARE(exercise["explanation"].toString(), completed);
+        } else {
+            QCOMPARE(exercise["hint"], topic["notes"][note]);
+            QCOMPARE(exercise["explanation"].toString(), completed + QLatin1Char('\n') + topic["notes"][note].toString());
+        }
+    }
+
     void noLessonWithoutAUsableLearnerOrTopic_data()
     {
         QTest::addColumn<QJsonObject>("profile");

@@ -75,6 +75,33 @@ private slots:
         QCOMPARE(shuffled, expected);
     }
 
+    void courseNotesExplainTheLanguageBeingLearned_data()
+    {
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("note");
+        QTest::addRow("explained in English, learning German") << "en" << "de" << "en";
+        QTest::addRow("explained in German, learning English") << "de" << "en-US" << "de";
+        QTest::addRow("explained in English, learning English") << "en" << "en-US" << "";
+        QTest::addRow("explained in German, learning German") << "de" << "de" << "";
+    }
+    void courseNotesExplainTheLanguageBeingLearned()
+    {
+        QFETCH(QString, explanation);
+        QFETCH(QString, target);
+        QFETCH(QString, note);
+        QJsonObject learner = profile(QStringLiteral("a"), target);
+        learner.insert(QStringLiteral("explanation"), explanation);
+        seed(learner);
+        LearningController learning(nullptr, m_path);
+        learning.startCourseUnit(QStringLiteral("greetings-hello"));
+        QCOMPARE(learning.stage(), QStringLiteral("exercise"));
+        const QString notes = note.isEmpty() ? QString()
+                                             : QLatin1Char('\n') + learning.conceptCatalog().value(QStringLiteral("greetings"))
+                                                   .toMap().value(QStringLiteral("notes")).toMap().value(note).toString();
+        QCOMPARE(learning.exercise().value(QStringLiteral("explanation")).toString(), QStringLiteral("Hello! = Hallo!") + notes);
+    }
+
     void offlineRefusals()
     {
         seed(profile(QStringLiteral("a"), QStringLiteral("fr")));
