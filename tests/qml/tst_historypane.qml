@@ -52,6 +52,39 @@ TestCase {
         return found.sort((a, b) => a.index - b.index)
     }
 
+    // A deleted entry takes its buttons with it: the keyboard goes on from the
+    // same button of the entry now in its place, or of the one before the last.
+    function test_aDeleteKeepsTheFocusInTheList_data() {
+        return [
+            { tag: "a middle entry", index: 1, expected: "Hola" },
+            { tag: "the last entry", index: 3, expected: "Hola" },
+            { tag: "the only entry", index: 0, only: true, expected: "" }
+        ]
+    }
+
+    function test_aDeleteKeepsTheFocusInTheList(data) {
+        app.history = data.only ? entries().slice(0, 1) : entries()
+        const pane = makePane()
+        const button = findChild(rows(pane)[data.index], "deleteHistoryButton")
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(app.callsTo("deleteHistory").map(call => call.args[0]), [data.index])
+        // What the session does on the press.
+        const left = app.history.slice()
+        left.splice(data.index, 1)
+        app.history = left
+        const focused = () => testCase.Window.activeFocusItem
+        if (data.expected.length > 0) {
+            tryVerify(() => focused() && focused().objectName === "deleteHistoryButton", 1000,
+                      "a delete button has the focus, not " + focused())
+            compare(focused().Accessible.name, "Delete this translation: " + data.expected)
+        } else {
+            // Nothing left to delete: the search, which shows, takes it.
+            tryVerify(() => focused() === findChild(pane, "historySearch"), 1000, "the search has the focus, not " + focused())
+        }
+        verify(focused().visible && focused().visualFocus !== false)
+    }
+
     function test_historyOffShowsOnlyTheExplanationAndTheSwitch() {
         const preferences = app.sessionPreferences()
         preferences.history = false

@@ -139,6 +139,43 @@ QtObject {
         return best
     }
 
+    function holds(part, item) {
+        for (let it = item; it; it = it.parent) {
+            if (it === part)
+                return true
+        }
+        return false
+    }
+
+    // The focus is still where Qt left it: on the lost control, the window's
+    // top, or a scope or view round the control that is no control itself (a
+    // list hands it to its current row's frame).
+    function stillDropped(focused) {
+        if (!focused || focused === watched || focused === window.contentItem || isRoot(focused))
+            return true
+        if (FocusRules.isControl(focused))
+            return false
+        for (const part of area) {
+            if (part === top || isRoot(part))
+                return false
+            if (inScene(part) && holds(part, focused))
+                return true
+        }
+        return false
+    }
+
+    function isRoot(part) {
+        let root = window.contentItem
+        while (root && root.parent)
+            root = root.parent
+        return !!part && part === root
+    }
+
+    // Not destroyed, nor taken out of its scene (a list's removed row waits a while for that).
+    function inScene(part) {
+        return !!part && !!part.parent
+    }
+
     function replacement() {
         // The control that now does the job, or the one that does that one's.
         let next = successor
@@ -148,9 +185,9 @@ QtObject {
             next = next.focusSuccessor || null
         }
         for (const part of area) {
-            if (part === top || (part && !part.parent))
+            if (part === top || isRoot(part))
                 return null
-            if (!part || !part.visible)
+            if (!inScene(part) || !part.visible)
                 continue
             const found = nearest(part)
             if (found)
@@ -174,10 +211,8 @@ QtObject {
                 watched = null
             return
         }
-        const focused = window.activeFocusItem
-        // Placed meanwhile by the screen's own rule, or by the user: the focus
-        // is lost only where Qt left it, on the control or a scope around it.
-        if (focused && focused !== watched && area.indexOf(focused) < 0)
+        // Placed meanwhile by the screen's own rule, or by the user: left there.
+        if (!stillDropped(window.activeFocusItem))
             return
         // A closing popup hands the focus back to its opener itself.
         if (popupFrame && !popupFrame.visible)
