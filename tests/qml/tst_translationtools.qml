@@ -204,6 +204,47 @@ TestCase {
         verify(control(dialog, "keepOriginalStyle").checked)
     }
 
+    // A removed term takes its row away: the keyboard goes on from the Remove
+    // button of the row now in its place, or from the controls below the list.
+    function test_removingATermKeepsTheFocusInTheDialog_data() {
+        return [
+            { tag: "a middle term", count: 3, remove: 1, expected: "removeGlossaryTerm", left: 2 },
+            { tag: "the only term", count: 1, remove: 0, expected: "addGlossaryTerm", left: 0 }
+        ]
+    }
+
+    function test_removingATermKeepsTheFocusInTheDialog(data) {
+        app.translationTools = { glossaries: [glossary("g", data.count)], profiles: [], profile: "", glossariesEnabled: true }
+        const dialog = makeDialog()
+        const buttons = () => {
+            const found = []
+            const walk = item => {
+                if (item.objectName === "removeGlossaryTerm" && item.visible)
+                    found.push(item)
+                for (let i = 0; i < item.children.length; ++i)
+                    walk(item.children[i])
+            }
+            walk(dialog.contentItem)
+            return found.sort((a, b) => a.mapToItem(null, 0, 0).y - b.mapToItem(null, 0, 0).y)
+        }
+        tryCompare(buttons(), "length", data.count)
+        const button = buttons()[data.remove]
+        button.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryCompare(buttons(), "length", data.left)
+        const focused = () => testCase.Window.activeFocusItem
+        tryVerify(() => focused() && focused().objectName === data.expected, 1000,
+                  data.expected + " has the focus, not " + focused())
+        verify(focused().visible && focused().visualFocus)
+        if (data.left > 0) {
+            let row = focused()
+            while (row && row.modelData === undefined)
+                row = row.parent
+            compare(row.modelData.from, "file2", "the Remove button of the row now in the removed one's place")
+        }
+        verify(dialog.opened, "the dialog stays open")
+    }
+
     function test_keepOriginalStyleOffChoosesNothing() {
         app.translationTools = { glossaries: [], profiles: [profile("p")], profile: "", glossariesEnabled: true }
         const dialog = makeDialog()

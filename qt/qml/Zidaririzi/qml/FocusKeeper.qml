@@ -23,12 +23,20 @@ QtObject {
     // destroyed control can tell nothing any more.
     property Item watched: null
     property Item successor: null
+    // Its neighbours in the Tab order.
+    property Item following: null
+    property Item preceding: null
     property var area: []
-    property point centre
+    // Where the control's centre stood in each of those: a scroll moves none of them.
+    property var spots: []
     property bool byKeyboard: false
     // The popup the control lies in: a closing popup gives the focus back itself.
     property Item popupFrame: null
     property bool pending: false
+    // Counts the losses: a wait begun for an earlier one is dropped.
+    property int generation: 0
+    // Frames still to come before the hand-over.
+    property int framesToWait: 0
     // Hidden (Qt keeps the focus on it) or disabled (Qt has dropped the focus on its scope).
     readonly property bool watchedShown: !!watched && watched.visible && watched.enabled
     onWatchedShownChanged: {
@@ -37,8 +45,12 @@ QtObject {
     }
 
     function note(item) {
+        // The focus is on a shown control again: an earlier loss is over.
+        pending = false
         watched = item
         successor = item.focusSuccessor || null
+        following = item.nextItemInFocusChain(true)
+        preceding = item.nextItemInFocusChain(false)
         byKeyboard = item.visualFocus === true || item.focusReason === Qt.TabFocusReason
                      || item.focusReason === Qt.BacktabFocusReason
         const parts = []
@@ -56,7 +68,7 @@ QtObject {
     function place(item) {
         // A control taken out of its scene has no place in the window any more.
         if (item.parent && (item.width > 0 || item.height > 0))
-            centre = item.mapToItem(null, item.width / 2, item.height / 2)
+            spots = area.map(part => part ? item.mapToItem(part, item.width / 2, item.height / 2) : null)
     }
 
     // The watched control has gone from the keyboard's reach.
@@ -65,22 +77,25 @@ QtObject {
     }
 
     function schedule() {
-        if (pending)
-            return
-        pending = true
-        if (watched)
+        // Where the control stood as it was lost: it moves as it goes (a list
+        // lays its rows out again round a removed one).
+        if (watched && !pending)
             place(watched)
+        pending = true
+        generation += 1
+        const current = generation
         // Two turns: a screen that places its own focus after an action has
-        // done so by then. Then a frame, whose polish has laid out what the
-        // loss moved: the row that took a removed one's place is the nearest.
-        Qt.callLater(() => Qt.callLater(() => keeper.afterTurns()))
+        // done so by then. Then two frames, whose polish has laid out what the
+        // loss moved (a layout inside a layout settles a frame later): the row
+        // that took a removed one's place is the nearest.
+        Qt.callLater(() => Qt.callLater(() => keeper.afterTurns(current)))
     }
 
-    function afterTurns() {
-        if (!pending)
+    function afterTurns(current) {
+        if (!pending || current !== generation)
             return
         if (window && window.visible) {
-            awaitingFrame = true
+            framesToWait = 2
             window.update()
             frameMissing.restart()
         } else {
@@ -88,55 +103,79 @@ QtObject {
         }
     }
 
-    function afterFrame() {
-        if (!awaitingFrame)
+    function afterFrame(missing) {
+        if (framesToWait <= 0)
             return
-        awaitingFrame = false
+        framesToWait = missing ? 0 : framesToWait - 1
+        if (framesToWait > 0) {
+            window.update()
+            return
+        }
         frameMissing.stop()
         handOver()
     }
 
-    property bool awaitingFrame: false
-
     // A window that draws no frame (covered, or minimised) still hands the focus on.
     readonly property Timer frameMissing: Timer {
         interval: 100
-        onTriggered: keeper.afterFrame()
+        onTriggered: keeper.afterFrame(true)
     }
 
     readonly property Connections frames: Connections {
-        target: keeper.awaitingFrame ? keeper.window : null
+        target: keeper.framesToWait > 0 ? keeper.window : null
         function onAfterAnimating() {
-            keeper.afterFrame()
+            keeper.afterFrame(false)
         }
     }
 
-    function distance(item) {
-        const at = item.mapToItem(null, 0, 0)
-        const dx = Math.max(at.x - centre.x, 0, centre.x - at.x - item.width)
-        const dy = Math.max(at.y - centre.y, 0, centre.y - at.y - item.height)
-        return dx * dx + dy * dy
+    // A control's box in part's coordinates.
+    function boxIn(item, part) {
+        const at = item.mapToItem(part, 0, 0)
+        return { x: at.x, y: at.y, right: at.x + item.width, bottom: at.y + item.height, item: item }
     }
 
-    // The shown control under part nearest to where the lost one stood.
-    function nearest(part) {
-        let best = null
-        let bestDistance = Infinity
+    // Reading order: line by line, and along a line in the reading direction.
+    function readsBefore(a, b) {
+        const sameLine = a.y < b.bottom && b.y < a.bottom
+        if (!sameLine)
+            return a.y < b.y
+        return Strings.rtl ? a.right > b.right : a.x < b.x
+    }
+
+    // The shown control under part that takes the lost one's place: the one
+    // now standing at spot, else its neighbour in the Tab order, else the
+    // next in reading order, else the one before.
+    function nearest(part, spot) {
+        const boxes = []
         const walk = item => {
             if (!item.visible || !item.enabled || item instanceof T.Overlay)
                 return
-            if (item.activeFocusOnTab && item !== keeper.watched) {
-                const d = distance(item)
-                if (d < bestDistance) {
-                    best = item
-                    bestDistance = d
-                }
-            }
+            if (item.activeFocusOnTab && item !== keeper.watched)
+                boxes.push(boxIn(item, part))
             for (let i = 0; i < item.children.length; ++i)
                 walk(item.children[i])
         }
         walk(part)
-        return best
+        for (const box of boxes) {
+            if (box.x <= spot.x && spot.x <= box.right && box.y <= spot.y && spot.y <= box.bottom)
+                return box.item
+        }
+        for (const neighbour of [following, preceding]) {
+            if (FocusRules.usable(neighbour) && neighbour !== watched && holds(part, neighbour))
+                return neighbour
+        }
+        const here = { x: spot.x, y: spot.y, right: spot.x, bottom: spot.y }
+        let next = null
+        let previous = null
+        for (const box of boxes) {
+            if (readsBefore(here, box)) {
+                if (!next || readsBefore(box, next))
+                    next = box
+            } else if (!previous || readsBefore(previous, box)) {
+                previous = box
+            }
+        }
+        return next ? next.item : previous ? previous.item : null
     }
 
     function holds(part, item) {
@@ -184,12 +223,13 @@ QtObject {
                 return next
             next = next.focusSuccessor || null
         }
-        for (const part of area) {
+        for (let i = 0; i < area.length; ++i) {
+            const part = area[i]
             if (part === top || isRoot(part))
                 return null
-            if (!inScene(part) || !part.visible)
+            if (!inScene(part) || !part.visible || !spots[i])
                 continue
-            const found = nearest(part)
+            const found = nearest(part, spots[i])
             if (found)
                 return found
             // A popup's controls are its own: none there leaves the focus to it.

@@ -637,6 +637,7 @@ AppDialog {
                                                     Layout.fillWidth: true
                                                 }
                                                 AppButton {
+                                                    objectName: "removeGlossaryTerm"
                                                     quiet: true
                                                     iconName: "trash-can"
                                                     hint: Strings.t("Remove term", "Begriff entfernen")
