@@ -486,12 +486,14 @@ void InterfaceTextsTest::arabicCatalogWritesArabicDigits()
 
 void InterfaceTextsTest::arabicTextsKeepTheMiddleDotFromFigures()
 {
-    // Beside an Arabic-Indic digit a middle dot looks like their zero (٠), so
-    // such lines are parted with the Arabic comma, as Strings.separator does. A
-    // placeholder there stands for a figure, and so does the start of a text
-    // that is added after one (" · Limit reached" after the count).
+    // Among Arabic-Indic digits a middle dot looks like their zero (٠), so a
+    // line that holds a figure is parted with the Arabic comma, as
+    // Strings.separator does, also where a word stands between the dot and the
+    // figure ("up to ١٠ words"). A placeholder stands for a figure, and so does
+    // the start of a text that is added after one (" · Limit reached" after the count).
     static const QRegularExpression besideFigure(QStringLiteral(
-        "(?:%\\d+|[\\x{0660}-\\x{0669}])\\s*\\x{00B7}|\\x{00B7}\\s*(?:%\\d+|[\\x{0660}-\\x{0669}])|^\\s*\\x{00B7}"));
+        "(?:%\\d+|[\\x{0660}-\\x{0669}]).*\\x{00B7}|\\x{00B7}.*(?:%\\d+|[\\x{0660}-\\x{0669}])|^\\s*\\x{00B7}"),
+        QRegularExpression::DotMatchesEverythingOption);
     QStringList paths{QStringLiteral(":/i18n/ar.json")};
     for (const QString &area : QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         paths.append(QStringLiteral(":/i18n/") + area + QStringLiteral("/ar.json"));

@@ -192,6 +192,28 @@ TestCase {
         compare(editor.text, "Hallo schöne")
     }
 
+    // A paste is an undo step of its own, apart from the typing before it.
+    function test_pasteIsItsOwnUndoStep() {
+        desktop.clipboard = "XYZ"
+        const panel = makePanel()
+        const editor = child(panel, "sourceEditor")
+        editor.forceActiveFocus()
+        for (const key of [Qt.Key_A, Qt.Key_B, Qt.Key_C])
+            keyClick(key)
+        keyClick(Qt.Key_V, Qt.ControlModifier)
+        compare(editor.text, "abcXYZ")
+        keyClick(Qt.Key_Z, Qt.ControlModifier)
+        compare(editor.text, "abc", "the first undo takes back the paste alone")
+        compare(app.source, "abc")
+        keyClick(Qt.Key_Z, Qt.ControlModifier)
+        compare(editor.text, "")
+        keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(editor.text, "abc")
+        keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
+        compare(editor.text, "abcXYZ")
+        compare(app.source, "abcXYZ")
+    }
+
     // Tab is the source editor's character; Ctrl+Tab and Ctrl+Shift+Tab move on.
     // The read-only translation types nothing, so Tab itself moves on there.
     function test_controlTabLeavesTheEditor_data() {

@@ -68,10 +68,44 @@ TestCase {
         compare(editor.text, "ab\t")
     }
 
+    // The count is grouped as the source text's counter groups its figures.
+    function test_countIsGroupedAsTheEditorsCounter_data() {
+        return [
+            { tag: "en", locale: "en", count: "37,265 / 5,000 characters" },
+            { tag: "de", locale: "de", count: "37.265 / 5.000 Zeichen" },
+            { tag: "ar", locale: "ar", count: "٣٧٬٢٦٥ / ٥٬٠٠٠ حرف" }
+        ]
+    }
+
+    function test_countIsGroupedAsTheEditorsCounter(data) {
+        app.showInterfaceIn(data.locale)
+        const dialog = openWith("e".repeat(37265))
+        compare(part(dialog, "reviewCount").text, data.count)
+    }
+
+    // A reader hears how to leave the text, as in the source text, also once
+    // accessibility has started (Qt 6.4 then writes the placeholder over it).
+    function test_descriptionNamesTheWayOut_data() {
+        return [
+            { tag: "en", locale: "en",
+              description: "Ctrl+Tab moves to the next control, Ctrl+Shift+Tab to the previous one." },
+            { tag: "de", locale: "de",
+              description: "Strg+Tab wechselt zum nächsten Element, Strg+Umschalt+Tab zum vorherigen." }
+        ]
+    }
+
+    function test_descriptionNamesTheWayOut(data) {
+        app.showInterfaceIn(data.locale)
+        const dialog = openWith("ab")
+        const editor = part(dialog, "reviewEditor")
+        accessibilityProbe.activate(dialog.contentItem.parent)
+        compare(accessibilityProbe.node(editor).description, data.description)
+    }
+
     function test_buttonsAndCountSwitchAtTheLimit_data() {
         return [
-            { tag: "5000", length: 5000, over: false },
-            { tag: "5001", length: 5001, over: true }
+            { tag: "5000", length: 5000, over: false, count: "5,000 / 5,000 characters" },
+            { tag: "5001", length: 5001, over: true, count: "5,001 / 5,000 characters" }
         ]
     }
 
@@ -80,7 +114,7 @@ TestCase {
         compare(part(dialog, "reviewUseButton").visible, !data.over)
         compare(part(dialog, "reviewReplaceButton").visible, data.over)
         const count = part(dialog, "reviewCount")
-        compare(count.text, data.length + " / 5,000 characters")
+        compare(count.text, data.count)
         compare(Qt.colorEqual(count.color, data.over ? Theme.error : Theme.muted), true)
         compare(findChild(dialog.header, "dialogTitle").text, "Review captured text")
     }

@@ -515,6 +515,32 @@ TestCase {
         compare(title.text, data.title)
     }
 
+    // A word review reads its scroll bar by the heading the screen shows, in
+    // the interface language, whatever language the explanations are in.
+    function test_wordReviewScrollsUnderItsHeading_data() {
+        return [
+            { tag: "ar", locale: "ar", explanation: "en", title: "تدريب المفردات" },
+            { tag: "de", locale: "de", explanation: "en", title: "Vokabeltraining" },
+            { tag: "en", locale: "en", explanation: "de", title: "Vocabulary practice" },
+            { tag: "en, test", locale: "en", explanation: "de", title: "Vocabulary practice", test: true },
+            { tag: "ar, test", locale: "ar", explanation: "de", title: "تدريب المفردات", test: true }
+        ]
+    }
+
+    function test_wordReviewScrollsUnderItsHeading(data) {
+        app.showInterfaceIn(data.locale)
+        verify(learning.createProfile("Ada", 30, "de", 0, ["animals"], data.explanation))
+        verify(learning.addWord("Hund", "dog"))
+        const pane = makePane()
+        learning.startVocabulary(data.test === true)
+        compare(learning.stage, "exercise")
+        waitForRendering(pane)
+        compare(findChild(pane, "learningPageTitle").text, data.title)
+        const scroll = findChild(pane, "learningLessonScroll")
+        compare(scroll.accessibleName, data.title)
+        compare(scroll.ScrollBar.vertical.Accessible.name, data.title)
+    }
+
     // From the path's unit through the activity choice to the result and home.
     function test_starterLessonFromStartToResult() {
         addLearner("Ada")

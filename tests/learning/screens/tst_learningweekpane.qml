@@ -77,7 +77,8 @@ TestCase {
             compare(day.border.width, today ? 2 : 0, "border of " + i)
             compare(findChild(pane, "learningWeekCheck_" + i).visible, practised[i], "check of " + i)
             compare(findChild(pane, "learningWeekRest_" + i).visible, rest[i] && !practised[i], "rest mark of " + i)
-            compare(day.Accessible.name, names[i] + " · " + entry.date + ": "
+            const [year, month, date] = entry.date.split("-").map(Number)
+            compare(day.Accessible.name, names[i] + " · " + month + "/" + date + "/" + String(year).slice(2) + ": "
                     + (practised[i] ? "practised" : rest[i] ? "rest day" : "open"))
         }
         compare(findChild(pane, "learningWeekSummary").text, "3 of 3 practice days")
@@ -151,6 +152,24 @@ TestCase {
         compare(focused.signalArguments[0][0], rhythm)
         keyClick(Qt.Key_Space)
         compare(requested.count, 2)
+    }
+
+    // Arabic reads the day's date in Arabic-Indic digits, as the cell shows
+    // the day, parted from the weekday by the Arabic comma.
+    function test_arabicDatesReadInArabicDigits() {
+        app.showInterfaceIn("ar")
+        learningTest.resetLearning("lpath-chapter5")
+        const pane = makePane(420)
+        for (let i = 0; i < 7; ++i) {
+            const name = cell(pane, i).Accessible.name
+            const entry = learning.weekly.days[i]
+            verify(name.startsWith(pane.names[i] + "، "), name)
+            verify(!/[0-9]/.test(name), name)
+            const arabic = n => String(n).replace(/[0-9]/g, d => "٠١٢٣٤٥٦٧٨٩"[d])
+            const [year, month, date] = entry.date.split("-").map(Number)
+            for (const part of [arabic(date), arabic(month), arabic(year % 100)])
+                verify(name.indexOf(part) >= 0, name + " holds " + part)
+        }
     }
 
     function test_germanNamesAndTexts() {

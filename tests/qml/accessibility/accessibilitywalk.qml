@@ -517,6 +517,35 @@ TestCase {
                                                                         + Strings.language("fr") + '"')))
     }
 
+    // The entries of an open drop-down list, in the order a reader steps through them.
+    function dropDownEntries(box) {
+        return accessibilityProbe.nodes(box.popup.contentItem.parent)
+            .map(line => line.split(" > "))
+            .filter(path => path.length === 2 && path[1].startsWith("listItem"))
+            .map(path => path[1].slice(path[1].indexOf("\"") + 1, -1))
+    }
+
+    // The list makes the chosen entry's row first and the rows around it
+    // after: a reader still meets the rows from the top down, as drawn.
+    function test_dropDownEntriesReadInTheOrderShown() {
+        const pane = createTemporaryObject(settingsComponent, testCase, { width: 700 })
+        const chooser = findChild(pane, "settingsCategoryChooser")
+        const shown = ["General", "Translation", "Appearance", "Shortcuts", "Speech & capture", "Privacy & history", "Updates"]
+        accessibilityProbe.activate()
+        for (const category of [0, 5, 2]) {
+            pane.category = category
+            chooser.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(chooser.popup, "opened", true)
+            const list = chooser.popup.contentItem
+            tryVerify(() => list.itemAtIndex(0) !== null && list.itemAtIndex(6) !== null)
+            compare(chooser.highlightedIndex, category)
+            compare(dropDownEntries(chooser), shown, "opened on " + shown[category])
+            keyClick(Qt.Key_Escape)
+            tryCompare(chooser.popup, "visible", false)
+        }
+    }
+
     // In an open drop-down list the entry the keys move to is the selected one,
     // as in a list box; the chosen one is no longer said to be selected.
     function test_dropDownSelectionFollowsTheHighlight() {

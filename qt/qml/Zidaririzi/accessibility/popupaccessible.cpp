@@ -3,8 +3,11 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qquickitemview_p.h>
 #include <QtQuickTemplates2/private/qquickpopup_p.h>
 #include <QtQuickTemplates2/private/qquickpopupitem_p_p.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,6 +22,29 @@ bool readsModal(const QQuickPopup *popup)
 bool shownModal(const QQuickPopup *popup, const QQuickItem *item)
 {
     return readsModal(popup) && item->isVisible();
+}
+
+// The row of a list view that holds item (item itself or an ancestor below
+// top), or null outside any list.
+QQuickItem *listRow(QQuickItem *item, const QQuickItem *top)
+{
+    for (QQuickItem *row = item; row && row != top; row = row->parentItem()) {
+        QQuickItem *content = row->parentItem();
+        auto *view = content ? qobject_cast<QQuickItemView *>(content->parentItem()) : nullptr;
+        if (view && view->contentItem() == content)
+            return row;
+    }
+    return nullptr;
+}
+
+// Whether row a is drawn before row b of the same list: higher up, or on the
+// same line nearer the reading start.
+bool drawnBefore(const QQuickItem *a, const QQuickItem *b)
+{
+    if (!qFuzzyCompare(a->y(), b->y()))
+        return a->y() < b->y();
+    const auto *view = static_cast<const QQuickItemView *>(a->parentItem()->parentItem());
+    return view->effectiveLayoutDirection() == Qt::RightToLeft ? a->x() > b->x() : a->x() < b->x();
 }
 
 } // namespace
@@ -54,6 +80,50 @@ QAccessible::State PopupAccessible::state() const
     if (shownModal(m_popup, item()))
         state.modal = true;
     return state;
+}
+
+// A list view makes the row of its current entry first, then the rows after
+// it, then those before, and its content item keeps them in that order: each
+// list's rows are put back into the places its rows take, sorted as drawn.
+// What else the popup holds keeps its place.
+QList<QQuickItem *> PopupAccessible::drawnChildItems() const
+{
+    QList<QQuickItem *> kids = childItems();
+    QList<QQuickItem *> rows;
+    for (QQuickItem *kid : kids)
+        rows.append(listRow(kid, item()));
+    QList<bool> placed(kids.size(), false);
+    for (qsizetype i = 0; i < kids.size(); ++i) {
+        if (!rows.at(i) || placed.at(i))
+            continue;
+        // The places held by this list's rows, and who holds them.
+        QList<qsizetype> places;
+        for (qsizetype j = i; j < kids.size(); ++j) {
+            if (rows.at(j) && rows.at(j)->parentItem() == rows.at(i)->parentItem())
+                places.append(j);
+        }
+        QList<qsizetype> order = places;
+        std::stable_sort(order.begin(), order.end(),
+                         [&rows](qsizetype a, qsizetype b) { return drawnBefore(rows.at(a), rows.at(b)); });
+        const QList<QQuickItem *> before = kids;
+        for (qsizetype k = 0; k < places.size(); ++k) {
+            kids[places.at(k)] = before.at(order.at(k));
+            placed[places.at(k)] = true;
+        }
+    }
+    return kids;
+}
+
+QAccessibleInterface *PopupAccessible::child(int index) const
+{
+    QQuickItem *kid = drawnChildItems().value(index);
+    return kid ? QAccessible::queryAccessibleInterface(kid) : nullptr;
+}
+
+int PopupAccessible::indexOfChild(const QAccessibleInterface *iface) const
+{
+    auto *kid = iface ? qobject_cast<QQuickItem *>(iface->object()) : nullptr;
+    return kid ? int(drawnChildItems().indexOf(kid)) : -1;
 }
 
 namespace {

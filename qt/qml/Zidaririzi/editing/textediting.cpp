@@ -20,8 +20,12 @@ bool TextEditing::replace(QQuickTextDocument *document, int start, int end, cons
     QTextCursor cursor(content);
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    // insertText over a selection is one edit block: one undo step, one change.
+    // One edit block: one undo step, one change. Without it an insertion at
+    // the caret merges with the characters typed just before it, and one undo
+    // would take back both.
+    cursor.beginEditBlock();
     cursor.insertText(text);
+    cursor.endEditBlock();
     return true;
 }
 

@@ -325,8 +325,11 @@ ColumnLayout {
         readonly property real fieldsExtra: view.narrow ? 16 : 48
 
         objectName: "learningLessonScroll"
-        // A course lesson is named as its unit on the path, in the interface language.
-        accessibleName: Strings.localized(learning.courseUnitTitle) || learning.lessonTitle
+        // Named as the page heads the lesson: a course lesson as its unit on the
+        // path, a word review by its kind, both in the interface language (the
+        // review's own title follows the explanations' language).
+        accessibleName: learning.contentOrigin === "vocabulary" ? Strings.t("Vocabulary practice", "Vokabeltraining")
+                      : Strings.localized(learning.courseUnitTitle) || learning.lessonTitle
         visible: learning.stage === "exercise"
         clip: true
         // A heading's focus ring stands 4 px outside it: the view reaches that

@@ -19,6 +19,15 @@ Rectangle {
     signal rhythmRequested()
     signal focusRequested(var control)
 
+    // A day of the record (year-month-day) as the interface language writes
+    // a date, in its digits: the cell shows the day in them too.
+    function dateText(date) {
+        if (!date)
+            return ""
+        const day = new Date(String(date) + "T12:00:00")
+        return isNaN(day.getTime()) ? String(date) : day.toLocaleDateString(Qt.locale(Strings.locale), Locale.ShortFormat)
+    }
+
     radius: 16
     color: Theme.surface
     border.width: 1
@@ -120,7 +129,7 @@ Rectangle {
                         border.color: day.today ? Theme.warning : "transparent"
                         border.width: day.today ? 2 : 0
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: (root.names[day.index] || "") + Strings.separator + (day.modelData.date || "") + ": "
+                        Accessible.name: (root.names[day.index] || "") + Strings.separator + root.dateText(day.modelData.date) + ": "
                                          + (day.complete ? Strings.t("practised", "geübt")
                                             : day.rest ? Strings.t("rest day", "Ruhetag")
                                             : Strings.t("open", "offen"))

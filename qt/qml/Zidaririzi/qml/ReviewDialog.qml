@@ -86,6 +86,21 @@ AppDialog {
                 selectedTextColor: Theme.selectionText
                 padding: 12
                 Accessible.name: Strings.t("Captured text", "Erfasster Text")
+                // Tab is typed into the text, as in the source text: the description names the way out.
+                readonly property string accessibleDescription:
+                    Strings.t("Ctrl+Tab moves to the next control, Ctrl+Shift+Tab to the previous one.",
+                              "Strg+Tab wechselt zum nächsten Element, Strg+Umschalt+Tab zum vorherigen.")
+
+                // Qt 6.4 writes the placeholder over the description when accessibility
+                // starts: put ours back each time.
+                function keepDescription() {
+                    if (Accessible.description !== accessibleDescription)
+                        Accessible.description = accessibleDescription
+                }
+
+                Accessible.description: accessibleDescription
+                Accessible.onDescriptionChanged: keepDescription()
+                onAccessibleDescriptionChanged: keepDescription()
                 onTextChanged: app.captureText = text
                 Keys.onPressed: event => TextAreaKeys.leaveOnControlTab(reviewEditor, event)
 
@@ -100,7 +115,8 @@ AppDialog {
 
         AppLabel {
             objectName: "reviewCount"
-            text: review.count + Strings.t(" / 5,000 characters", " / 5.000 Zeichen")
+            // Grouped as the source text's counter: "5,001" in English, "5.001" in German.
+            text: Strings.number(review.count) + Strings.t(" / 5,000 characters", " / 5.000 Zeichen")
             color: review.overLimit ? Theme.error : Theme.muted
             Layout.fillWidth: true
         }

@@ -1133,6 +1133,70 @@ TestCase {
     // Every page dialog: the focus lands on its first control (the safe one of a
     // destructive dialog) each time it opens, the body is its description, and
     // Escape hands the focus back.
+    // An open drop-down list as a reader steps through it, and as the screen
+    // draws it from the top down.
+    function dropDownEntries(box) {
+        return accessibilityProbe.nodes(box.popup.contentItem.parent)
+            .map(line => line.split(" > "))
+            .filter(path => path.length === 2 && path[1].startsWith("listItem"))
+            .map(path => path[1].slice(path[1].indexOf("\"") + 1, -1))
+    }
+
+    function drawnEntries(box) {
+        const list = box.popup.contentItem
+        const rows = []
+        for (let i = 0; i < list.contentItem.children.length; ++i)
+            rows.push(list.contentItem.children[i])
+        return rows.filter(row => String(row.objectName).startsWith("comboOption-") && row.visible
+                                                       && row.y + row.height > list.contentY
+                                                       && row.y < list.contentY + list.height)
+            .sort((a, b) => a.y - b.y).map(row => row.text)
+    }
+
+    // The list makes the chosen entry's row first and the rows around it
+    // after; the entry the keys move to may be made last. A reader meets the
+    // rows as they are drawn, the highlighted one among them.
+    function test_dropDownsReadTheirEntriesAsDrawn_data() {
+        const rows = []
+        for (const locale of ["en", "de", "ar"]) {
+            rows.push({ tag: "word sets " + locale, locale: locale, box: "vocabularySetPicker", moves: 0 })
+            rows.push({ tag: "word sets, moved up " + locale, locale: locale, box: "vocabularySetPicker", moves: 3 })
+            rows.push({ tag: "language to learn, moved up " + locale, locale: locale, box: "learnerTarget", moves: 1 })
+        }
+        return rows
+    }
+
+    function test_dropDownsReadTheirEntriesAsDrawn(data) {
+        app.showInterfaceIn(data.locale)
+        let pane
+        if (data.box === "vocabularySetPicker") {
+            addLearner()
+            for (const title of ["Animals", "Food", "Travel", "Work"])
+                verify(learning.createVocabularySet(title) !== "", title)
+            pane = makePane("vocabulary")
+        } else {
+            pane = wizard(1)
+        }
+        const box = findChild(pane, data.box)
+        verify(box && box.visible, data.box)
+        accessibilityProbe.activate()
+        // A pointer resting over the list would highlight the row under it.
+        mouseMove(testCase, 0, 0)
+        box.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryCompare(box.popup, "opened", true)
+        for (let i = 0; i < data.moves; ++i)
+            keyClick(Qt.Key_Up)
+        waitForRendering(box.popup.contentItem)
+        const highlighted = box.textAt(box.highlightedIndex)
+        const drawn = drawnEntries(box)
+        verify(drawn.indexOf(highlighted) >= 0, "the highlighted " + highlighted + " is drawn")
+        const read = dropDownEntries(box)
+        compare(read.slice(0, drawn.length).join(" | "), drawn.join(" | "))
+        keyClick(Qt.Key_Escape)
+        tryCompare(box.popup, "visible", false)
+    }
+
     function test_pageDialogsFocusTheirFirstControl_data() {
         return [
             { tag: "activity", name: "learningActivityDialog", first: "chooseSavedPractice" },
