@@ -212,6 +212,11 @@ TestCase {
         keyClick(Qt.Key_Z, Qt.ControlModifier | Qt.ShiftModifier)
         compare(editor.text, "abcXYZ")
         compare(app.source, "abcXYZ")
+        // Typing after the paste is a step of its own as well.
+        keyClick(Qt.Key_D)
+        compare(editor.text, "abcXYZd")
+        keyClick(Qt.Key_Z, Qt.ControlModifier)
+        compare(editor.text, "abcXYZ", "the undo takes back the typing after the paste alone")
     }
 
     // Tab is the source editor's character; Ctrl+Tab and Ctrl+Shift+Tab move on.

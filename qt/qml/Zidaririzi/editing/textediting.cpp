@@ -7,6 +7,19 @@
 
 #include <utility>
 
+namespace {
+
+// Ends an edit block that inserted text: the document merges characters typed
+// next into an insertion that ends its block, but never into another kind of step.
+class EditBlockEnd : public QAbstractUndoItem
+{
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+} // namespace
+
 bool TextEditing::replace(QQuickTextDocument *document, int start, int end, const QString &text) const
 {
     QTextDocument *content = document ? document->textDocument() : nullptr;
@@ -21,10 +34,11 @@ bool TextEditing::replace(QQuickTextDocument *document, int start, int end, cons
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     // One edit block: one undo step, one change. Without it an insertion at
-    // the caret merges with the characters typed just before it, and one undo
-    // would take back both.
+    // the caret merges with the characters typed just before and after it,
+    // and one undo would take back all of them.
     cursor.beginEditBlock();
     cursor.insertText(text);
+    content->appendUndoItem(new EditBlockEnd);
     cursor.endEditBlock();
     return true;
 }
