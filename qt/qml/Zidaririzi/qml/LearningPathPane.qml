@@ -125,8 +125,14 @@ Item {
         path.positionViewAtIndex(i, ListView.Contain)
         path.forceLayout()
         const item = path.itemAtIndex(i)
-        if (item)
-            item.focusControl()
+        if (!item)
+            return
+        // A row taller than the list (a chapter's banner over its first node)
+        // is shown from its top, its node anywhere down to the bottom edge and
+        // its title below it: both show, 12 pixels inside, as every node does.
+        scrollIntoView(path, item.nodeTitle)
+        scrollIntoView(path, item.node)
+        item.focusControl()
     }
 
     // Keyboard focus for the chest of unit `index`, the list placed as for a node.
