@@ -6,11 +6,11 @@ import "scrolling.js" as Scrolling
 // whenever the window's focus moves to an item inside `flickable`, or the
 // area's height or the focused item's own height changes while it holds the
 // focus, an area that cuts the item off scrolls by the least amount that shows
-// it whole with `margin` pixels to spare (the shared rule of scrolling.js). Page Up, Page Down, Ctrl+Home and Ctrl+End
-// that the focused control leaves unused scroll the area (scrollByKey); an
-// area that places its focused controls itself keeps only the keys
-// (followsFocus false). The position is set at once: a keyboard user reads
-// on where the focus went.
+// it whole with `margin` pixels to spare (the shared rule of scrolling.js).
+// Page Up, Page Down, Ctrl+Home and Ctrl+End that the focused control leaves
+// unused scroll the area (scrollByKey); an area that places its focused
+// controls itself keeps only the keys (followsFocus false). The position is
+// set at once: a keyboard user reads on where the focus went.
 QtObject {
     id: reveal
 
