@@ -19,6 +19,8 @@ TestCase {
     function cleanup() {
         app.interfaceLocale = "en"
         app.catalogs = ({})
+        testCase.width = 1000
+        testCase.height = 720
     }
 
     function init() {
@@ -214,6 +216,79 @@ TestCase {
         verify(!findChild(pane, "learningRhythmDialog")?.visible)
         tryVerify(() => findChild(pane, "learningRhythmDialog")?.opened)
         verify(!streak.visible)
+    }
+
+    // The shown one of the controls of that name: each layout of the path has its own.
+    function shownNamed(item, name) {
+        if (item.visible && item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = item.children[i].visible ? shownNamed(item.children[i], name) : null
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // A resize that flips the path's layout under an open dialog hides the
+    // control that opened it: closing gives the focus to the control that now
+    // does its job. A dialog opened from a dialog gives it where the first would.
+    function test_aDialogClosedAfterALayoutFlipFindsItsOpenersJob_data() {
+        const wide = { width: 1120, height: 740, wide: true }
+        const narrow = { width: 640, height: 480, wide: false }
+        return [
+            { tag: "activities, widened", from: narrow, to: wide, opener: "openLearningActivities",
+              dialog: "learningActivityDialog", lands: "openLearningActivities" },
+            { tag: "activities, narrowed", from: wide, to: narrow, opener: "openLearningActivities",
+              dialog: "learningActivityDialog", lands: "openLearningActivities" },
+            { tag: "grammar from the activities, widened", from: narrow, to: wide, opener: "openLearningActivities",
+              dialog: "learningActivityDialog", grammar: true, lands: "openLearningActivities" },
+            { tag: "grammar from the activities, narrowed", from: wide, to: narrow, opener: "openLearningActivities",
+              dialog: "learningActivityDialog", grammar: true, lands: "openLearningActivities" },
+            { tag: "grammar from the activities, no flip", from: wide, to: wide, opener: "openLearningActivities",
+              dialog: "learningActivityDialog", grammar: true, lands: "openLearningActivities" },
+            // The narrow layout shows no week: the course button stands where the column stood.
+            { tag: "rhythm from the week, narrowed", from: wide, to: narrow, opener: "learningWeekRhythm",
+              dialog: "learningRhythmDialog", lands: "continueSavedCourse" }
+        ]
+    }
+
+    function test_aDialogClosedAfterALayoutFlipFindsItsOpenersJob(data) {
+        app.interfaceLocale = "de"
+        testCase.width = data.from.width
+        testCase.height = data.from.height
+        const pane = makePane()
+        const path = findChild(pane, "learningPathPane")
+        compare(path.wide, data.from.wide)
+        const opener = shownNamed(pane, data.opener)
+        verify(opener, data.opener)
+        opener.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        let dialog = findChild(pane, data.dialog)
+        verify(dialog, data.dialog)
+        tryCompare(dialog, "opened", true)
+        if (data.grammar) {
+            const row = findChild(dialog.contentItem, "chooseGrammarPractice")
+            row.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            tryCompare(dialog, "visible", false)
+            dialog = findChild(pane, "learningGrammarDialog")
+            verify(dialog, "learningGrammarDialog")
+            tryCompare(dialog, "opened", true)
+        }
+        testCase.width = data.to.width
+        testCase.height = data.to.height
+        tryCompare(path, "wide", data.to.wide)
+        if (data.from.wide !== data.to.wide)
+            verify(!(opener && opener.visible), "the opener went with its layout")
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        tryVerify(() => { const c = shownNamed(pane, data.lands); return c && c.activeFocus }, 1000,
+                  "the focus is on " + data.lands + ", not " + testCase.Window.activeFocusItem)
+        const control = shownNamed(pane, data.lands)
+        verify(control.visualFocus, "its ring shows")
+        wait(20)
+        verify(control.activeFocus, "and stays there")
     }
 
     // Every opener sets whether grammar or a lesson is made, even when the

@@ -243,6 +243,38 @@ TestCase {
         verify(place.top >= 0 && place.bottom >= 0, JSON.stringify(place))
     }
 
+    // Walked down with the arrow, every node shows 12 pixels inside the list,
+    // its focus ring and its title whole: the first node of a chapter too,
+    // whose row, banner and all, is taller than a low list.
+    function test_walkedNodesKeepTheirMargin_data() {
+        return [
+            { tag: "narrow", width: 640, height: 340 },
+            { tag: "narrow, lower", width: 640, height: 300 },
+            { tag: "narrow, high contrast", width: 640, height: 340, highContrast: true },
+            { tag: "wide", width: 1100, height: 400 }
+        ]
+    }
+
+    function test_walkedNodesKeepTheirMargin(data) {
+        desktop.highContrast = !!data.highContrast
+        const pane = makePane(data.width, data.height)
+        pane.focusNode(0)
+        for (let index = 1; index < 24; ++index) {
+            keyClick(Qt.Key_Down)
+            const target = node(pane, index)
+            verify(target && target.activeFocus, "unit " + (index + 1) + " has the focus")
+            const ring = findChild(target, "learningFocusRing_" + learning.course[index].id)
+            const title = list(pane).itemAtIndex(index).nodeTitle
+            tryVerify(() => band(pane, target).top >= 12 && band(pane, target).bottom >= 12, 1000,
+                      "unit " + (index + 1) + " 12 pixels inside: " + JSON.stringify(band(pane, target)))
+            verify(ring.visible)
+            verify(band(pane, ring).top >= 0 && band(pane, ring).bottom >= 0,
+                   "unit " + (index + 1) + ": its ring shows whole: " + JSON.stringify(band(pane, ring)))
+            verify(band(pane, title).top >= 0 && band(pane, title).bottom >= 0,
+                   "unit " + (index + 1) + ": its title shows whole: " + JSON.stringify(band(pane, title)))
+        }
+    }
+
     // The nodes leave the page keys unused: they page the path and the focus stays.
     function test_pageKeysPageThePath() {
         const pane = makePane(700, 600)

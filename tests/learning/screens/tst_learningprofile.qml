@@ -49,6 +49,7 @@ TestCase {
     }
 
     function cleanup() {
+        testCase.width = 1000
         testCase.height = 760
     }
 
@@ -216,6 +217,31 @@ TestCase {
         desktop.highContrast = true
         compare(marks(), 1, "in high contrast a mark shows it")
         verify(findChild(bands[1], "learnerBandMark").visible)
+    }
+
+    // A chosen card's title is larger and may wrap: the card grows after the
+    // form has placed it, and still shows whole, its margin below it.
+    function test_aFocusedCardThatGrowsStaysWholeInView() {
+        app.interfaceLocale = "de"
+        // Wide enough that the title fits one line until it is chosen, and low
+        // enough that the card is scrolled to before it grows.
+        testCase.width = 1120
+        testCase.height = 700
+        const pane = makePane()
+        typeName(pane, "Ada")
+        goForward(pane)
+        const view = part(pane, "learningProfileForm").contentItem
+        const card = part(pane, "learnerBand_C2")
+        const bottomMargin = () => view.height - (card.mapToItem(view, 0, 0).y + card.height)
+        card.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => Math.abs(bottomMargin() - 8) < 0.5, 1000, "the focused card is scrolled to: " + bottomMargin())
+        // Past the moment in which a resize of the form places the focus at every frame.
+        tryCompare(part(pane, "learningProfileForm").focusReveal.settling, "running", false)
+        const before = card.height
+        keyClick(Qt.Key_Space)
+        compare(part(pane, "learnerLevel").value, 10)
+        tryVerify(() => card.height > before, 1000, "the chosen card's title wraps")
+        tryVerify(() => Math.abs(bottomMargin() - 8) < 0.5, 1000, "the grown card shows whole: " + bottomMargin())
     }
 
     // The first step's last control, below the fold of a low window, comes into view by Tab and leaves it by Shift+Tab.

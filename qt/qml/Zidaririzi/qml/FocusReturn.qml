@@ -6,6 +6,10 @@ import "focusrules.js" as FocusRules
 // it when the popup opened, unless the popup's own work has put it somewhere else.
 // When that work took the control away with its screen, the focus goes to the
 // screen that replaced it, never to a hidden control or the window's top.
+// A part of the screen whose layout can change under an open popup (hiding the
+// opener, showing another control for the same job) says so with two
+// functions: roleOf(item), the job of a control in it ("" for none), and
+// successorFor(role), the control shown now that does that job, or null.
 QtObject {
     id: focusReturn
 
@@ -18,6 +22,9 @@ QtObject {
     property var openerArea: []
     // Whether this opening's opener is noted: a popup that moves the focus as it opens notes it first.
     property bool noted: false
+    // The nearest of the opener's ancestors that knows its job, and that job.
+    property Item roleHolder: null
+    property string openerRole: ""
 
     function focusedItem() {
         const window = popup.parent ? popup.parent.Window.window : null
@@ -55,17 +62,21 @@ QtObject {
     }
 
     // Runs a turn after the popup closed, with what was noted when it opened.
-    function returnFocus(target, area, keyboard) {
+    function returnFocus(target, area, keyboard, holder, role) {
         // Opened again meanwhile: the focus is the new opening's.
         if (popup.visible)
             return
         const reason = keyboard ? Qt.TabFocusReason : Qt.PopupFocusReason
+        const successor = holder && holder.visible && role.length > 0 ? holder.successorFor(role) : null
         if (target && target.visible && target.enabled) {
             if (focusLost())
                 target.forceActiveFocus(reason)
             // Closing work may have put the focus back already, with a reason that draws no ring.
             else if (keyboard && target.activeFocus && target.focusReason !== undefined)
                 target.focusReason = Qt.TabFocusReason
+        } else if (successor && focusLost()) {
+            // The layout changed while the popup was open: the control doing the opener's job now.
+            successor.forceActiveFocus(reason)
         } else if (area.length > 0 && focusLost()) {
             for (const part of area) {
                 if (part && part.visible) {
@@ -92,6 +103,15 @@ QtObject {
         for (let it = opener; it; it = it.parent)
             area.push(it)
         openerArea = area
+        roleHolder = null
+        openerRole = ""
+        for (const part of area) {
+            if (typeof part.roleOf === "function" && typeof part.successorFor === "function") {
+                roleHolder = part
+                openerRole = part.roleOf(opener)
+                break
+            }
+        }
         // A screen's heading is where the keyboard was put: its user reads by keys.
         byKeyboard = !!item && (item.visualFocus === true || item.screenHeading === true)
     }
@@ -109,10 +129,14 @@ QtObject {
             const target = focusReturn.opener
             const area = focusReturn.openerArea
             const keyboard = focusReturn.byKeyboard
+            const holder = focusReturn.roleHolder
+            const role = focusReturn.openerRole
             focusReturn.opener = null
             focusReturn.openerArea = []
+            focusReturn.roleHolder = null
+            focusReturn.openerRole = ""
             focusReturn.noted = false
-            Qt.callLater(focusReturn.returnFocus, target, area, keyboard)
+            Qt.callLater(focusReturn.returnFocus, target, area, keyboard, holder, role)
         }
     }
 }

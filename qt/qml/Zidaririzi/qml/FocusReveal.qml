@@ -4,13 +4,13 @@ import "scrolling.js" as Scrolling
 
 // Keeps the control that the keyboard reaches in view in a scrolling area:
 // whenever the window's focus moves to an item inside `flickable`, or the
-// area's height changes while it holds the focus, an area that cuts the item
-// off scrolls by the least amount that shows it whole with `margin` pixels to
-// spare (the shared rule of scrolling.js). Page Up, Page Down, Ctrl+Home and Ctrl+End
-// that the focused control leaves unused scroll the area (scrollByKey); an
-// area that places its focused controls itself keeps only the keys
-// (followsFocus false). The position is set at once: a keyboard user reads
-// on where the focus went.
+// area's height or the focused item's own height changes while it holds the
+// focus, an area that cuts the item off scrolls by the least amount that shows
+// it whole with `margin` pixels to spare (the shared rule of scrolling.js).
+// Page Up, Page Down, Ctrl+Home and Ctrl+End that the focused control leaves
+// unused scroll the area (scrollByKey); an area that places its focused
+// controls itself keeps only the keys (followsFocus false). The position is
+// set at once: a keyboard user reads on where the focus went.
 QtObject {
     id: reveal
 
@@ -71,11 +71,15 @@ QtObject {
         Qt.callLater(() => Qt.callLater(() => reveal.showFocus()))
     }
 
+    // The target last placed: it alone is followed when its own size changes.
+    property Item placed: null
+
     function showFocus() {
         if (!enabled || !followsFocus || !flickable || !flickable.visible || !flickable.Window.window)
             return
         const item = flickable.Window.activeFocusItem
         const target = item && item.visible ? targetFor(item) : null
+        placed = target
         if (!target)
             return
         const y = positionFor(target)
@@ -152,6 +156,20 @@ QtObject {
         ignoreUnknownSignals: true
         function onAfterAnimating() {
             reveal.showFocus()
+        }
+    }
+
+    // A focused control that grows (a chosen card whose title wraps to a second
+    // line) after it was placed is placed again, as long as some of it shows:
+    // one scrolled out of sight stays where the user put the view.
+    readonly property Connections targetResizes: Connections {
+        target: reveal.placed
+        function onHeightChanged() {
+            const target = reveal.placed
+            const top = Scrolling.topOf(reveal.flickable, target)
+            if (top < reveal.flickable.contentY + reveal.flickable.height
+                    && top + target.height > reveal.flickable.contentY)
+                reveal.schedule()
         }
     }
 

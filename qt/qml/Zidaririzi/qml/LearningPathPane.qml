@@ -125,8 +125,14 @@ Item {
         path.positionViewAtIndex(i, ListView.Contain)
         path.forceLayout()
         const item = path.itemAtIndex(i)
-        if (item)
-            item.focusControl()
+        if (!item)
+            return
+        // A row taller than the list (a chapter's banner over its first node)
+        // is shown from its top, its node anywhere down to the bottom edge and
+        // its title below it: both show, 12 pixels inside, as every node does.
+        scrollIntoView(path, item.nodeTitle)
+        scrollIntoView(path, item.node)
+        item.focusControl()
     }
 
     // Keyboard focus for the chest of unit `index`, the list placed as for a node.
@@ -364,22 +370,31 @@ Item {
         return control && control.visible && control.enabled ? control : null
     }
 
+    // Where `role`'s job goes in the layout now shown: the control that does it
+    // here, else the course buttons below the path, where the hidden column
+    // stood in the Tab order. A dialog opened from a support control asks too
+    // when it closes after a flip.
+    function successorFor(role) {
+        const candidates = [supportControl(role), supportControl("course"), supportControl("activities")]
+        for (let i = 0; i < candidates.length; ++i) {
+            if (candidates[i])
+                return candidates[i]
+        }
+        return null
+    }
+
     // A flip of the layout hides the support controls of the other one: a focus
     // left on one of them, or fallen back to a container as it went, moves to
-    // the control that does its job here, else to the course buttons below the
-    // path, where the hidden column stood in the Tab order, else to the next unit.
+    // its successor, else to the next unit.
     function handSupportFocusOn() {
         const focused = root.Window.activeFocusItem
         if (!root.visible || focusRole === "" || (focused && focused.visible && isControl(focused)))
             return
-        const candidates = [supportControl(focusRole), supportControl("course"), supportControl("activities")]
-        for (let i = 0; i < candidates.length; ++i) {
-            if (candidates[i]) {
-                candidates[i].forceActiveFocus(Qt.TabFocusReason)
-                return
-            }
-        }
-        focusNode(Math.max(0, (Number(nextUnit.number) || 1) - 1))
+        const successor = successorFor(focusRole)
+        if (successor)
+            successor.forceActiveFocus(Qt.TabFocusReason)
+        else
+            focusNode(Math.max(0, (Number(nextUnit.number) || 1) - 1))
     }
 
     function continueCourse() {

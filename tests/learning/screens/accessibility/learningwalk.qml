@@ -705,6 +705,44 @@ TestCase {
         expectFocus(data.tag + ": settled", data.lesson ? control : data.lands, { role: "button" })
     }
 
+    // The activities, opened from the path's support column or footer, closed
+    // after a resize flipped the layout that held their opener: a reader finds
+    // the focus on the control that now opens them.
+    function test_dialogClosedAfterAFlipReadsItsOpenersJob_data() {
+        const wide = { width: 1100, height: 740 }
+        const small = { width: 640, height: 480 }
+        const rows = []
+        for (const locale of ["de", "ar"]) {
+            rows.push({ tag: "widened " + locale, locale: locale, from: small, to: wide })
+            rows.push({ tag: "narrowed " + locale, locale: locale, from: wide, to: small })
+        }
+        return rows
+    }
+
+    function test_dialogClosedAfterAFlipReadsItsOpenersJob(data) {
+        app.showInterfaceIn(data.locale)
+        testCase.width = data.from.width
+        testCase.height = data.from.height
+        learningTest.resetLearning("lpath-chapter5")
+        const pane = makePane("journey")
+        accessibilityProbe.activate()
+        const opener = findChild(pane, "openLearningActivities")
+        verify(opener && opener.visible)
+        opener.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const dialog = findChild(pane, "learningActivityDialog")
+        verify(dialog)
+        tryCompare(dialog, "opened", true)
+        testCase.width = data.to.width
+        testCase.height = data.to.height
+        waitForRendering(pane)
+        keyClick(Qt.Key_Escape)
+        tryCompare(dialog, "visible", false)
+        const name = new RegExp("^" + escaped(Strings.t("Activities", "Übungsarten")) + "$")
+        const control = expectFocus(data.tag, "openLearningActivities", { role: "button", name: name })
+        verify(control !== opener, data.tag + ": the control of the layout now shown")
+    }
+
     function test_focusFollowsAStarterLesson() {
         addLearner()
         const pane = makePane("journey")
