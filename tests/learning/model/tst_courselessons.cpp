@@ -1,6 +1,7 @@
 #include "learning/model/coursedata.h"
 #include "learning/model/courselessons.h"
 #include "learning/model/writinganalysis.h"
+#include "support/coursenotes.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -380,15 +381,7 @@ private slots:
 
     void notesExplainTheLanguageBeingLearned_data()
     {
-        QTest::addColumn<QString>("explanation");
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("note");
-        // The English notes are written for learners of German, the German
-        // notes for learners of English; no other pairing has a note.
-        QTest::addRow("explained in English, learning German") << "en" << "de" << "en";
-        QTest::addRow("explained in German, learning English") << "de" << "en-US" << "de";
-        QTest::addRow("explained in English, learning English") << "en" << "en-US" << "";
-        QTest::addRow("explained in German, learning German") << "de" << "de" << "";
+        TestSupport::addCourseNotePairings();
     }
     void notesExplainTheLanguageBeingLearned()
     {

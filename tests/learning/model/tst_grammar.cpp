@@ -1,4 +1,5 @@
 #include "learning/model/grammar.h"
+#include "support/coursenotes.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -51,15 +52,7 @@ private slots:
 
     void notesExplainTheLanguageBeingLearned_data()
     {
-        QTest::addColumn<QString>("explanation");
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("note");
-        // The English notes are written for learners of German, the German
-        // notes for learners of English; no other pairing has a note.
-        QTest::addRow("explained in English, learning German") << "en" << "de" << "en";
-        QTest::addRow("explained in German, learning English") << "de" << "en-US" << "de";
-        QTest::addRow("explained in English, learning English") << "en" << "en-US" << "";
-        QTest::addRow("explained in German, learning German") << "de" << "de" << "";
+        TestSupport::addCourseNotePairings();
     }
     void notesExplainTheLanguageBeingLearned()
     {

@@ -2,6 +2,7 @@
 #include "learning/model/courselessons.h"
 #include "learning/model/lessonrecords.h"
 #include "learning/services/lessonservice.h"
+#include "support/coursenotes.h"
 #include "support/testserver.h"
 
 #include <QRandomGenerator>
@@ -77,13 +78,7 @@ private slots:
 
     void courseNotesExplainTheLanguageBeingLearned_data()
     {
-        QTest::addColumn<QString>("explanation");
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("note");
-        QTest::addRow("explained in English, learning German") << "en" << "de" << "en";
-        QTest::addRow("explained in German, learning English") << "de" << "en-US" << "de";
-        QTest::addRow("explained in English, learning English") << "en" << "en-US" << "";
-        QTest::addRow("explained in German, learning German") << "de" << "de" << "";
+        TestSupport::addCourseNotePairings();
     }
     void courseNotesExplainTheLanguageBeingLearned()
     {
