@@ -77,8 +77,7 @@ TestCase {
             compare(day.border.width, today ? 2 : 0, "border of " + i)
             compare(findChild(pane, "learningWeekCheck_" + i).visible, practised[i], "check of " + i)
             compare(findChild(pane, "learningWeekRest_" + i).visible, rest[i] && !practised[i], "rest mark of " + i)
-            const [year, month, date] = entry.date.split("-").map(Number)
-            compare(day.Accessible.name, names[i] + " · " + month + "/" + date + "/" + String(year).slice(2) + ": "
+            compare(day.Accessible.name, names[i] + " · " + entry.date + ": "
                     + (practised[i] ? "practised" : rest[i] ? "rest day" : "open"))
         }
         compare(findChild(pane, "learningWeekSummary").text, "3 of 3 practice days")
@@ -165,10 +164,8 @@ TestCase {
             const entry = learning.weekly.days[i]
             verify(name.startsWith(pane.names[i] + "، "), name)
             verify(!/[0-9]/.test(name), name)
-            const arabic = n => String(n).replace(/[0-9]/g, d => "٠١٢٣٤٥٦٧٨٩"[d])
-            const [year, month, date] = entry.date.split("-").map(Number)
-            for (const part of [arabic(date), arabic(month), arabic(year % 100)])
-                verify(name.indexOf(part) >= 0, name + " holds " + part)
+            const arabic = entry.date.replace(/[0-9]/g, d => "٠١٢٣٤٥٦٧٨٩"[d])
+            verify(name.indexOf("، " + arabic + ": ") > 0, name + " holds " + arabic)
         }
     }
 

@@ -19,13 +19,11 @@ Rectangle {
     signal rhythmRequested()
     signal focusRequested(var control)
 
-    // A day of the record (year-month-day) as the interface language writes
-    // a date, in its digits: the cell shows the day in them too.
+    // A day of the record, year-month-day, in the interface language's
+    // digits: the cell shows the day in them too.
     function dateText(date) {
-        if (!date)
-            return ""
-        const day = new Date(String(date) + "T12:00:00")
-        return isNaN(day.getTime()) ? String(date) : day.toLocaleDateString(Qt.locale(Strings.locale), Locale.ShortFormat)
+        const zero = Qt.locale(Strings.locale).zeroDigit.charCodeAt(0)
+        return String(date || "").replace(/[0-9]/g, digit => String.fromCharCode(zero + Number(digit)))
     }
 
     radius: 16
