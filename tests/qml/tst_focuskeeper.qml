@@ -246,4 +246,36 @@ TestCase {
         keyClick(Qt.Key_Tab)
         verify(main.activeFocusItem !== focused && main.activeFocusItem.visible)
     }
+
+    Component { id: quickComponent; QuickWindow {} }
+
+    // The quick window's own buttons of that kind, in its own window and rule.
+    function test_quickWindowButtonsHandTheFocusOn_data() {
+        return [
+            { tag: "use automatic direction", button: "quickAutomaticDirectionButton", expected: "quickTargetLanguageButton" },
+            { tag: "undo swap", button: "quickUndoSwapButton", expected: "quickSwapButton" }
+        ]
+    }
+
+    function test_quickWindowButtonsHandTheFocusOn(data) {
+        app.pinned = true
+        app.canSwap = true
+        app.canUndoSwap = data.button === "quickUndoSwapButton"
+        const quick = createTemporaryObject(quickComponent, testCase)
+        quick.visible = true
+        quick.requestActivate()
+        tryCompare(quick, "active", true)
+        let button = null
+        tryVerify(() => (button = findChild(quick.contentItem, data.button)) !== null && button.visible)
+        button.forceActiveFocus(Qt.TabFocusReason)
+        tryVerify(() => button.activeFocus)
+        keyClick(Qt.Key_Space)
+        // What the session does on the press.
+        app.canUndoSwap = false
+        app.pinned = false
+        tryVerify(() => !button.visible)
+        tryVerify(() => quick.activeFocusItem && quick.activeFocusItem.objectName === data.expected, 1000,
+                  "the focus went to " + data.expected + ", not " + quick.activeFocusItem)
+        verify(quick.activeFocusItem.visualFocus)
+    }
 }
