@@ -164,36 +164,110 @@ TestCase {
         compare(spy.count, 1)
     }
 
-    // A long history in a low window: a row reached by the keyboard shows whole,
-    // and Page Down, Ctrl+End and Ctrl+Home page the list from a row's button.
-    function test_keyboardKeepsTheFocusedRowInView() {
+    function catalog(code) {
+        const request = new XMLHttpRequest()
+        request.open("GET", "qrc:/i18n/" + code + ".json", false)
+        request.send()
+        return request.responseText.length > 0 ? JSON.parse(request.responseText) : ({})
+    }
+
+    // Thirty saved translations in a low window, in the interface's language.
+    function longPane(locale) {
+        app.catalogs = ({ [locale]: catalog(locale) })
+        app.interfaceLocale = locale
         const many = []
         for (let i = 0; i < 30; ++i)
-            many.push({ source: "Satz " + i, output: "Sentence " + i, detected: "de", target: "en-US",
-                        time: "2024-05-01T08:30:00Z" })
+            many.push({ source: (i % 2 ? "Hello world " : "Hallo Welt ") + i, output: "Sentence " + i, detected: "de",
+                        target: "en-US", time: "2024-05-01T08:30:00Z" })
         app.history = many
         const pane = createTemporaryObject(paneComponent, testCase, { height: 360 })
         waitForRendering(pane)
         const list = findChild(pane, "historyList")
         verify(list.contentHeight > list.height)
-        const shown = item => {
-            const top = item.mapToItem(list, 0, 0).y
-            return top >= 0 && top + item.height <= list.height + 0.5
-        }
+        return pane
+    }
+
+    // Whole inside the list's view.
+    function shownIn(list, item) {
+        const top = item.mapToItem(list, 0, 0).y
+        return item.visible && top >= -0.5 && top + item.height <= list.height + 0.5
+    }
+
+    // The entry a row control acts on, by the title its name ends with.
+    function entryOf(item) {
+        const name = String(item.Accessible.name)
+        return name.substring(name.lastIndexOf(": ") + 2)
+    }
+
+    function test_pageKeysTakeTheFocusAlong_data() {
+        return [ { tag: "en", locale: "en" }, { tag: "de", locale: "de" }, { tag: "ar", locale: "ar" } ]
+    }
+
+    // A row reached by the keyboard shows whole; Ctrl+End and Ctrl+Home page the
+    // list from a row's button and take the focus to the same button of the
+    // last or first entry, which shows; Tab goes on inside the list from there.
+    function test_pageKeysTakeTheFocusAlong(data) {
+        const pane = longPane(data.locale)
+        const list = findChild(pane, "historyList")
+        const focused = () => pane.Window.activeFocusItem
         const first = findChild(rows(pane)[0], "reopenHistoryButton")
         first.forceActiveFocus(Qt.TabFocusReason)
         for (let press = 0; press < 8; ++press) {
             keyClick(Qt.Key_Tab)
-            const item = pane.Window.activeFocusItem
-            tryVerify(() => shown(item), 1000, "row control " + press + " shows whole")
+            const item = focused()
+            tryVerify(() => shownIn(list, item), 1000, "row control " + press + " shows whole")
         }
         verify(list.contentY > 0, "the list followed the focus down")
-        const focused = pane.Window.activeFocusItem
+        compare(focused().objectName, "reopenHistoryButton")
+        compare(entryOf(focused()), "Hallo Welt 4")
+
         keyClick(Qt.Key_End, Qt.ControlModifier)
-        tryVerify(() => list.atYEnd, 1000, "Ctrl+End reaches the last row")
-        verify(focused.activeFocus || !focused.visible, "the focus stays where it was")
+        verify(list.atYEnd, "Ctrl+End reaches the last row")
+        compare(focused().objectName, "reopenHistoryButton")
+        compare(entryOf(focused()), "Hello world 29")
+        verify(shownIn(list, focused()) && focused().visualFocus)
+        // The rule for a lost focus comes two turns later: it leaves this alone.
+        wait(0); wait(0)
+        verify(list.atYEnd)
+        keyClick(Qt.Key_Tab)
+        compare(focused().objectName, "deleteHistoryButton")
+        compare(entryOf(focused()), "Hello world 29")
+        verify(shownIn(list, focused()))
+
         keyClick(Qt.Key_Home, Qt.ControlModifier)
-        tryVerify(() => list.atYBeginning, 1000, "Ctrl+Home the first")
+        verify(list.atYBeginning, "Ctrl+Home the first")
+        compare(focused().objectName, "deleteHistoryButton")
+        compare(entryOf(focused()), "Hallo Welt 0")
+        verify(shownIn(list, focused()) && shownIn(list, rows(pane)[0]))
+        wait(0); wait(0)
+        verify(list.atYBeginning)
+        keyClick(Qt.Key_Tab)
+        compare(focused().objectName, "reopenHistoryButton")
+        compare(entryOf(focused()), "Hello world 1")
+        verify(shownIn(list, focused()))
+    }
+
+    // The wheel scrolls the focused row away: the focus goes to the same
+    // button of the nearest row in view, and the list stays where the user put it.
+    function test_aRowScrolledAwayLeavesTheScrollAlone() {
+        const pane = longPane("en")
+        const list = findChild(pane, "historyList")
+        const focused = () => pane.Window.activeFocusItem
+        const button = findChild(rows(pane)[1], "deleteHistoryButton")
+        button.forceActiveFocus(Qt.TabFocusReason)
+        list.contentY = list.contentHeight - list.height
+        verify(list.atYEnd)
+        tryVerify(() => focused() && focused().objectName === "deleteHistoryButton" && shownIn(list, focused()), 1000,
+                  "a button in view has the focus, not " + focused())
+        verify(list.atYEnd, "the scroll stays")
+        const reached = entryOf(focused())
+        keyClick(Qt.Key_Tab)
+        verify(shownIn(list, focused()))
+        verify(entryOf(focused()) !== reached, "Tab goes on to the next entry")
+        // And back up: the nearest row is now the last one in view.
+        list.contentY = 0
+        tryVerify(() => focused() && shownIn(list, focused()), 1000, "a button in view has the focus")
+        verify(list.atYBeginning, "the scroll stays")
     }
 
     function test_deleteActsAtOnceOnTheRowsIndex() {

@@ -8,8 +8,13 @@ import "focusrules.js" as FocusRules
 // on a hidden control and drops it on a bare scope when one is disabled or
 // destroyed: a keyboard user would then type into nothing, and a screen reader
 // read a control that is not there.
-// A control names its successor in `focusSuccessor`; the screens' own rules
-// run first, so this one acts only where the focus is still lost a moment later.
+// Each step asks what the screen knows, never what has been drawn by then, so
+// a slow machine hands the focus to the same control as a fast one: the
+// control's `focusSuccessor`; for a list's row, the same control of the row
+// now in its place (or, for a row that scrolled away, of the nearest row in
+// view); else the next control in the Tab order of the nearest part still
+// shown, or the one before. The screens' own rules run first: this one acts
+// two turns later, and only where the focus is still lost.
 QtObject {
     id: keeper
 
@@ -23,20 +28,25 @@ QtObject {
     // destroyed control can tell nothing any more.
     property Item watched: null
     property Item successor: null
-    // Its neighbours in the Tab order.
-    property Item following: null
-    property Item preceding: null
     property var area: []
-    // Where the control's centre stood in each of those: a scroll moves none of them.
-    property var spots: []
+    // Where in each part of area the way down to the control went: the index
+    // among that part's children.
+    property var slots: []
+    // The list row the control lies in and its index, and the control's name
+    // and rank in the row.
+    property Item row: null
+    property QtObject rowView: null
+    property int rowIndex: -1
+    // Where the row stands in area.
+    property int rowLevel: -1
+    property string name: ""
+    property int rank: 0
     property bool byKeyboard: false
     // The popup the control lies in: a closing popup gives the focus back itself.
     property Item popupFrame: null
     property bool pending: false
     // Counts the losses: a wait begun for an earlier one is dropped.
     property int generation: 0
-    // Frames still to come before the hand-over.
-    property int framesToWait: 0
     // Hidden (Qt keeps the focus on it) or disabled (Qt has dropped the focus on its scope).
     readonly property bool watchedShown: !!watched && watched.visible && watched.enabled
     onWatchedShownChanged: {
@@ -44,138 +54,61 @@ QtObject {
             schedule()
     }
 
+    function childIndex(part, child) {
+        for (let i = 0; i < part.children.length; ++i) {
+            if (part.children[i] === child)
+                return i
+        }
+        return -1
+    }
+
     function note(item) {
         // The focus is on a shown control again: an earlier loss is over.
         pending = false
         watched = item
         successor = item.focusSuccessor || null
-        following = item.nextItemInFocusChain(true)
-        preceding = item.nextItemInFocusChain(false)
         byKeyboard = item.visualFocus === true || item.focusReason === Qt.TabFocusReason
                      || item.focusReason === Qt.BacktabFocusReason
         const parts = []
+        const at = []
         let frame = null
-        for (let it = item.parent; it; it = it.parent) {
+        let child = item
+        for (let it = item.parent; it; child = it, it = it.parent) {
             parts.push(it)
+            at.push(childIndex(it, child))
             if (!frame && it.parent && it.parent instanceof T.Overlay)
                 frame = it
         }
         area = parts
+        slots = at
         popupFrame = frame
-        place(item)
+        const found = FocusRules.rowOf(item)
+        row = found ? found.row : null
+        rowView = found ? found.view : null
+        rowIndex = found ? found.index : -1
+        rowLevel = found ? parts.indexOf(found.row) : -1
+        name = item.objectName
+        rank = found ? Math.max(0, FocusRules.controlsIn(found.row).indexOf(item)) : 0
     }
 
-    function place(item) {
-        // A control taken out of its scene has no place in the window any more.
-        if (item.parent && (item.width > 0 || item.height > 0))
-            spots = area.map(part => part ? item.mapToItem(part, item.width / 2, item.height / 2) : null)
-    }
-
-    // The watched control has gone from the keyboard's reach.
+    // The watched control has gone from the keyboard's reach. A list lets go
+    // of a row before the row is destroyed: the focus has left it by then.
     function lost() {
-        return !watched || !watched.parent || !watched.visible || !watched.enabled
+        return !watched || !watched.parent || !watched.visible || !watched.enabled || !watched.activeFocus
+    }
+
+    // The noted row is no longer its list's row at its index: removed, or let
+    // go as it scrolled away. What is left of it is no place for the focus.
+    function rowGone() {
+        return !!rowView && inScene(rowView) && (!row || FocusRules.rowAt(rowView, rowIndex) !== row)
     }
 
     function schedule() {
-        // Where the control stood as it was lost: it moves as it goes (a list
-        // lays its rows out again round a removed one).
-        if (watched && !pending)
-            place(watched)
         pending = true
         generation += 1
         const current = generation
-        // Two turns: a screen that places its own focus after an action has
-        // done so by then. Then two frames, whose polish has laid out what the
-        // loss moved (a layout inside a layout settles a frame later): the row
-        // that took a removed one's place is the nearest.
-        Qt.callLater(() => Qt.callLater(() => keeper.afterTurns(current)))
-    }
-
-    function afterTurns(current) {
-        if (!pending || current !== generation)
-            return
-        if (window && window.visible) {
-            framesToWait = 2
-            window.update()
-            frameMissing.restart()
-        } else {
-            handOver()
-        }
-    }
-
-    function afterFrame(missing) {
-        if (framesToWait <= 0)
-            return
-        framesToWait = missing ? 0 : framesToWait - 1
-        if (framesToWait > 0) {
-            window.update()
-            return
-        }
-        frameMissing.stop()
-        handOver()
-    }
-
-    // A window that draws no frame (covered, or minimised) still hands the focus on.
-    readonly property Timer frameMissing: Timer {
-        interval: 100
-        onTriggered: keeper.afterFrame(true)
-    }
-
-    readonly property Connections frames: Connections {
-        target: keeper.framesToWait > 0 ? keeper.window : null
-        function onAfterAnimating() {
-            keeper.afterFrame(false)
-        }
-    }
-
-    // A control's box in part's coordinates.
-    function boxIn(item, part) {
-        const at = item.mapToItem(part, 0, 0)
-        return { x: at.x, y: at.y, right: at.x + item.width, bottom: at.y + item.height, item: item }
-    }
-
-    // Reading order: line by line, and along a line in the reading direction.
-    function readsBefore(a, b) {
-        const sameLine = a.y < b.bottom && b.y < a.bottom
-        if (!sameLine)
-            return a.y < b.y
-        return Strings.rtl ? a.right > b.right : a.x < b.x
-    }
-
-    // The shown control under part that takes the lost one's place: the one
-    // now standing at spot, else its neighbour in the Tab order, else the
-    // next in reading order, else the one before.
-    function nearest(part, spot) {
-        const boxes = []
-        const walk = item => {
-            if (!item.visible || !item.enabled || item instanceof T.Overlay)
-                return
-            if (item.activeFocusOnTab && item !== keeper.watched)
-                boxes.push(boxIn(item, part))
-            for (let i = 0; i < item.children.length; ++i)
-                walk(item.children[i])
-        }
-        walk(part)
-        for (const box of boxes) {
-            if (box.x <= spot.x && spot.x <= box.right && box.y <= spot.y && spot.y <= box.bottom)
-                return box.item
-        }
-        for (const neighbour of [following, preceding]) {
-            if (FocusRules.usable(neighbour) && neighbour !== watched && holds(part, neighbour))
-                return neighbour
-        }
-        const here = { x: spot.x, y: spot.y, right: spot.x, bottom: spot.y }
-        let next = null
-        let previous = null
-        for (const box of boxes) {
-            if (readsBefore(here, box)) {
-                if (!next || readsBefore(box, next))
-                    next = box
-            } else if (!previous || readsBefore(previous, box)) {
-                previous = box
-            }
-        }
-        return next ? next.item : previous ? previous.item : null
+        // Two turns: a screen that places its own focus after an action has done so by then.
+        Qt.callLater(() => Qt.callLater(() => keeper.handOver(current)))
     }
 
     function holds(part, item) {
@@ -215,6 +148,63 @@ QtObject {
         return !!part && !!part.parent
     }
 
+    // The same control of the row that took the lost one's row's place, or of
+    // the row before when it was the last; for a row that scrolled out of a
+    // list's view and was let go, of the nearest row in view, so that the
+    // user's scroll stays. Null when the row is still there or the list is empty.
+    function rowReplacement() {
+        const view = rowView
+        if (!view || !inScene(view) || !view.visible || view.count === 0)
+            return null
+        const index = Math.min(rowIndex, view.count - 1)
+        let now = FocusRules.rowAt(view, index)
+        if (now === row && inScene(row))
+            return null
+        if (!now && typeof view.itemAtIndex === "function") {
+            const shown = FocusRules.shownRows(view)
+            if (shown.length === 0)
+                return null
+            const above = shown.filter(candidate => view.indexAt(candidate.x + candidate.width / 2,
+                                                                 candidate.y + candidate.height / 2) < index)
+            // Scrolled away upwards (the row lies below the view): the last row shown, else the first.
+            now = above.length === shown.length ? shown[shown.length - 1] : shown[0]
+            return FocusRules.matchIn(now, name, rank)
+        }
+        // A filtered row shows nothing: the next that shows, else the one before.
+        for (let step = 0; now && !now.visible && index + step + 1 < view.count; ++step)
+            now = FocusRules.rowAt(view, index + step + 1)
+        for (let back = index - 1; (!now || !now.visible) && back >= 0; --back)
+            now = FocusRules.rowAt(view, back)
+        return now && now.visible ? FocusRules.matchIn(now, name, rank) : null
+    }
+
+    // The next control in the Tab order after the lost one inside part, else
+    // the one before it: what took its place when it hid.
+    function neighbourIn(part, level) {
+        const child = level === 0 ? watched : area[level - 1]
+        const kids = part.children
+        let split = child && child.parent === part ? childIndex(part, child) : -1
+        const gone = split < 0
+        if (gone)
+            split = Math.min(slots[level], kids.length)
+        const usable = control => control && control !== watched ? control : null
+        for (let i = gone ? split : split + 1; i < kids.length; ++i) {
+            if (kids[i] instanceof T.Overlay)
+                continue
+            const found = usable(FocusRules.firstControl(kids[i]))
+            if (found)
+                return found
+        }
+        for (let i = split - 1; i >= 0; --i) {
+            if (kids[i] instanceof T.Overlay)
+                continue
+            const found = usable(FocusRules.lastControl(kids[i]))
+            if (found)
+                return found
+        }
+        return null
+    }
+
     function replacement() {
         // The control that now does the job, or the one that does that one's.
         let next = successor
@@ -223,13 +213,20 @@ QtObject {
                 return next
             next = next.focusSuccessor || null
         }
-        for (let i = 0; i < area.length; ++i) {
+        const inRow = rowReplacement()
+        if (inRow)
+            return inRow
+        const gone = rowGone()
+        for (let i = gone ? rowLevel + 1 : 0; i < area.length; ++i) {
             const part = area[i]
             if (part === top || isRoot(part))
                 return null
-            if (!inScene(part) || !part.visible || !spots[i])
+            if (!inScene(part) || !part.visible || !part.enabled)
                 continue
-            const found = nearest(part, spots[i])
+            // A list's made rows stand in the order they were made, not read.
+            if (rowView && part === rowView.contentItem)
+                continue
+            const found = neighbourIn(part, i)
             if (found)
                 return found
             // A popup's controls are its own: none there leaves the focus to it.
@@ -239,23 +236,23 @@ QtObject {
         return null
     }
 
-    function handOver() {
-        if (!pending)
+    function handOver(current) {
+        if (!pending || current !== generation)
             return
         pending = false
         if (!window)
             return
-        if (!lost()) {
-            // Moved on by choice: what happens to that control later is not the focus's.
-            if (!watched.activeFocus)
+        if (!lost())
+            return
+        // Placed meanwhile by the screen's own rule, or by the user: left there.
+        // What happens to the control that had it is no longer the focus's.
+        if (!stillDropped(window.activeFocusItem)) {
+            if (watched && !watched.activeFocus)
                 watched = null
             return
         }
-        // Placed meanwhile by the screen's own rule, or by the user: left there.
-        if (!stillDropped(window.activeFocusItem))
-            return
-        // A closing popup hands the focus back to its opener itself.
-        if (popupFrame && !popupFrame.visible)
+        // A closing popup hands the focus back to its opener itself: it let go of the focus as it began to close.
+        if (popupFrame && (!popupFrame.visible || !popupFrame.focus))
             return
         const target = replacement()
         if (target)
@@ -275,3 +272,4 @@ QtObject {
         }
     }
 }
+

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Window
 import "scrolling.js" as Scrolling
+import "focusrules.js" as FocusRules
 
 // Keeps the control that the keyboard reaches in view in a scrolling area:
 // whenever the window's focus moves to an item inside `flickable`, or the
@@ -10,7 +11,10 @@ import "scrolling.js" as Scrolling
 // Page Up, Page Down, Ctrl+Home and Ctrl+End that the focused control leaves
 // unused scroll the area (scrollByKey); an area that places its focused
 // controls itself keeps only the keys (followsFocus false). The position is
-// set at once: a keyboard user reads on where the focus went.
+// set at once: a keyboard user reads on where the focus went. In a list whose
+// rows are made as they come into view, a page key takes the focus along to
+// the same control of the row it reached (Ctrl+End the last, Ctrl+Home the
+// first), so that the row it leaves may go and the next Tab goes on from there.
 QtObject {
     id: reveal
 
@@ -75,7 +79,9 @@ QtObject {
     property Item placed: null
 
     function showFocus() {
-        if (!enabled || !followsFocus || !flickable || !flickable.visible || !flickable.Window.window)
+        // A flick or a drag under way is the user's: it is not turned back.
+        if (!enabled || !followsFocus || !flickable || !flickable.visible || !flickable.Window.window
+                || flickable.moving)
             return
         const item = flickable.Window.activeFocusItem
         const target = item && item.visible ? targetFor(item) : null
@@ -113,6 +119,7 @@ QtObject {
             y = last
         if (isNaN(y))
             return false
+        const held = heldRow()
         // A list knows its length only once its rows are made: it finds its own ends.
         if (typeof flickable.positionViewAtEnd === "function" && (y === first || y === last)) {
             if (y === first ? flickable.atYBeginning : flickable.atYEnd)
@@ -121,16 +128,58 @@ QtObject {
                 flickable.positionViewAtBeginning()
             else
                 flickable.positionViewAtEnd()
+            followKey(held, y === first ? "first" : "last")
             event.accepted = true
             return true
         }
+        const down = y > flickable.contentY
         y = Scrolling.clampedY(flickable, y)
         // At its end the key goes on to an area around this one.
         if (Math.abs(y - flickable.contentY) < 0.5)
             return false
         flickable.contentY = y
+        followKey(held, down ? "down" : "up")
         event.accepted = true
         return true
+    }
+
+    // The focused control's place in a row of this list, noted before a page
+    // key moves the list: the list lets go of a row that scrolls far enough.
+    function heldRow() {
+        if (typeof flickable.itemAtIndex !== "function")
+            return null
+        const focused = flickable.Window.activeFocusItem
+        const found = focused ? FocusRules.rowOf(focused) : null
+        if (!found || found.view !== flickable)
+            return null
+        found.control = focused
+        found.name = focused.objectName
+        found.rank = Math.max(0, FocusRules.controlsIn(found.row).indexOf(focused))
+        return found
+    }
+
+    // After a page key in a list: a focused row control that no longer shows
+    // whole hands the focus to the same control of the row the key reached,
+    // the first or last row shown. Shown whole, it is not moved again.
+    function followKey(held, where) {
+        if (!held)
+            return
+        const rows = FocusRules.shownRows(flickable)
+        if (rows.length === 0)
+            return
+        const control = held.control
+        const kept = control && control.activeFocus
+        if (kept && where !== "first" && where !== "last") {
+            const top = Scrolling.topOf(flickable, control)
+            if (top >= flickable.contentY && top + control.height <= flickable.contentY + flickable.height)
+                return
+        }
+        const row = where === "first" || where === "up" ? rows[0] : rows[rows.length - 1]
+        if (kept && row === held.row)
+            return
+        const target = FocusRules.matchIn(row, held.name, held.rank)
+        if (target)
+            target.forceActiveFocus(Qt.TabFocusReason)
     }
 
     readonly property Connections focusMoves: Connections {
@@ -188,3 +237,4 @@ QtObject {
         }
     }
 }
+
