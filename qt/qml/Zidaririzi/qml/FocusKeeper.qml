@@ -92,9 +92,12 @@ QtObject {
     }
 
     // The watched control has gone from the keyboard's reach. A list lets go
-    // of a row before the row is destroyed: the focus has left it by then.
+    // of a row before the row is destroyed: the focus has left it by then. A
+    // focus a screen put on a row that is no control (a list walked by the
+    // arrow keys) is no loss.
     function lost() {
-        return !watched || !watched.parent || !watched.visible || !watched.enabled || !watched.activeFocus
+        return !watched || !watched.parent || !watched.visible || !watched.enabled
+               || (!watched.activeFocus && rowGone())
     }
 
     // The noted row is no longer its list's row at its index: removed, or let

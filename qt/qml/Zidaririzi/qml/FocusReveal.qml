@@ -146,7 +146,7 @@ QtObject {
     // The focused control's place in a row of this list, noted before a page
     // key moves the list: the list lets go of a row that scrolls far enough.
     function heldRow() {
-        if (typeof flickable.itemAtIndex !== "function")
+        if (!followsFocus || typeof flickable.itemAtIndex !== "function")
             return null
         const focused = flickable.Window.activeFocusItem
         const found = focused ? FocusRules.rowOf(focused) : null
@@ -160,7 +160,8 @@ QtObject {
 
     // After a page key in a list: a focused row control that no longer shows
     // whole hands the focus to the same control of the row the key reached,
-    // the first or last row shown. Shown whole, it is not moved again.
+    // the first or last row shown. Shown whole, it is not moved again. A list
+    // that places its focused controls itself keeps its focused row.
     function followKey(held, where) {
         if (!held)
             return
