@@ -168,6 +168,49 @@ TestCase {
         compare([entry.source, entry.target, entry.from, entry.to, entry.reverse], [data.expected, "en-US", "", "", false])
     }
 
+    function catalog(code) {
+        const request = new XMLHttpRequest()
+        request.open("GET", "qrc:/i18n/" + code + ".json", false)
+        request.send()
+        return request.responseText.length > 0 ? JSON.parse(request.responseText) : ({})
+    }
+
+    function test_aNewTermPairTakesTheFocusInView_data() {
+        return [ { tag: "en", locale: "en" }, { tag: "de", locale: "de" } ]
+    }
+
+    // Each new pair's source term takes the focus and shows whole, with room
+    // round it, inside the term editor and the dialog: the term can be typed at once.
+    function test_aNewTermPairTakesTheFocusInView(data) {
+        app.catalogs = ({ [data.locale]: catalog(data.locale) })
+        app.interfaceLocale = data.locale
+        const dialog = makeDialog()
+        dialog.addProtectedNameExample()
+        const add = control(dialog, "addGlossaryTerm")
+        const editor = control(dialog, "translationToolsEditorScroll")
+        const body = dialog.contentItem
+        const focused = () => testCase.Window.activeFocusItem
+        const inside = (item, area, margin) => {
+            const top = item.mapToItem(area, 0, 0).y
+            return top >= margin - 0.5 && top + item.height <= area.height - margin + 0.5
+        }
+        for (let press = 1; press <= 3; ++press) {
+            add.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(dialog.draft.glossaries[0].entries.length, 1 + press)
+            const field = focused()
+            compare(field.objectName, "glossarySourceTerm", "press " + press)
+            compare(field.text, "")
+            verify(field.activeFocus, "its frame shows the focus")
+            tryVerify(() => inside(field, editor, 8) && inside(field, body, 0), 1000,
+                      "press " + press + ": the field shows whole at " + field.mapToItem(editor, 0, 0).y
+                      + " in an editor " + editor.height + " high")
+            verify(inside(field, testCase, 0), "inside the window")
+            keyClick(Qt.Key_S)
+            compare(dialog.draft.glossaries[0].entries[press].from, "s", "typed into the new pair")
+        }
+    }
+
     function test_searchSpansBothTermsAndGlossaryNames() {
         const first = glossary("a", 0)
         first.entries.push({ id: "x", source: "en-US", target: "de", from: "file", to: "Dokument", reverse: false })

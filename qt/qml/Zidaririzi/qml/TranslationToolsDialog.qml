@@ -134,9 +134,32 @@ AppDialog {
             }
             source = known ? app.detected : (app.preferences ? app.preferences.home : "")
         }
-        library.entries.push({ id: newId(), source: String(source || ""), target: String(app.target || ""),
+        const id = newId()
+        library.entries.push({ id: id, source: String(source || ""), target: String(app.target || ""),
                                from: "", to: "", reverse: false })
+        const byKeyboard = !!dialog.Window.activeFocusItem && dialog.Window.activeFocusItem.visualFocus === true
         version += 1
+        // The new pair's source term takes the focus, so that the term can be typed at once.
+        for (let i = 0; i < termCards.count; ++i) {
+            const card = termCards.itemAt(i)
+            if (card && card.modelData.id === id) {
+                card.sourceField.forceActiveFocus(byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason)
+                placing = card
+            }
+        }
+    }
+
+    // A new pair's card until its field has been shown: the layout places the
+    // card a frame later, and each move shows the field again, whole.
+    property Item placing: null
+
+    function showPlaced() {
+        if (!placing || !placing.sourceField.activeFocus) {
+            placing = null
+            return
+        }
+        bodyScroll.focusReveal.showFocus()
+        editorScroll.focusReveal.showFocus()
     }
 
     function addProtectedNameExample() {
@@ -552,12 +575,19 @@ AppDialog {
                                 }
 
                                 Repeater {
+                                    id: termCards
                                     model: dialog.entries
 
                                     Rectangle {
                                         id: card
 
                                         required property var modelData
+                                        readonly property Item sourceField: sourceTerm
+
+                                        onYChanged: {
+                                            if (dialog.placing === card)
+                                                dialog.showPlaced()
+                                        }
 
                                         radius: 8
                                         color: Theme.secondary
@@ -584,6 +614,7 @@ AppDialog {
                                                     onClicked: dialog.pick(card.modelData, "source", sourceButton)
                                                 }
                                                 ToolTextField {
+                                                    id: sourceTerm
                                                     objectName: "glossarySourceTerm"
                                                     placeholderText: Strings.t("Source term", "Ausgangsbegriff")
                                                     text: String(card.modelData.from || "")
