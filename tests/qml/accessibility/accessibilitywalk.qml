@@ -336,6 +336,63 @@ TestCase {
         verify(!accessibilityProbe.node(button).focused, "the hidden button no longer reads as focused")
     }
 
+    function test_pageKeysTakeTheReadersFocusAlongTheHistory_data() {
+        return [ { tag: "en", locale: "en" }, { tag: "de", locale: "de" }, { tag: "ar", locale: "ar" } ]
+    }
+
+    // Thirty saved translations in a low window: Ctrl+End and Ctrl+Home take a
+    // reader's focus to the same button of the oldest and of the newest entry,
+    // which shows, and Tab goes on inside the list from there.
+    function test_pageKeysTakeTheReadersFocusAlongTheHistory(data) {
+        const request = new XMLHttpRequest()
+        request.open("GET", "qrc:/i18n/" + data.locale + ".json", false)
+        request.send()
+        app.catalogs = ({ [data.locale]: JSON.parse(request.responseText) })
+        app.interfaceLocale = data.locale
+        const preferences = app.sessionPreferences()
+        preferences.history = true
+        app.preferences = preferences
+        const many = []
+        for (let i = 0; i < 30; ++i)
+            many.push({ source: (i % 2 ? "Hello world " : "Hallo Welt ") + i, output: "Sentence " + i, detected: "de",
+                        target: "en-US", time: "2024-05-01T08:30:00Z" })
+        app.history = many
+        accessibilityProbe.activate()
+        accessibilityProbe.watchFocus()
+        const pane = createTemporaryObject(historyComponent, testCase, { height: 360 })
+        waitForRendering(pane)
+        const list = findChild(pane, "historyList")
+        const focused = () => pane.Window.activeFocusItem
+        const reads = (item, entry) => {
+            const node = accessibilityProbe.node(item)
+            return node.focused && !node.invisible && !node.offscreen && node.name.endsWith(": " + entry)
+        }
+        findChild(pane, "historySearch").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        compare(focused().objectName, "reopenHistoryButton")
+        tryVerify(() => reads(focused(), "Hallo Welt 0"), 2000, "the first entry's Reopen reads as focused")
+        for (let press = 0; press < 8; ++press)
+            keyClick(Qt.Key_Tab)
+        const steps = [
+            { key: Qt.Key_End, entry: "Hello world 29", after: "Hello world 29", atEnd: true },
+            { key: Qt.Key_Home, entry: "Hallo Welt 0", after: "Hallo Welt 0", atEnd: false }
+        ]
+        for (const step of steps) {
+            keyClick(step.key, Qt.ControlModifier)
+            verify(step.atEnd ? list.atYEnd : list.atYBeginning)
+            const item = focused()
+            compare(item.objectName, "reopenHistoryButton")
+            tryVerify(() => reads(item, step.entry), 2000, "Reopen of " + step.entry + " reads as focused and shown")
+            verify(accessibilityProbe.focusReadingsOf(item).length > 0, "the reader heard of the focus there")
+            keyClick(Qt.Key_Tab)
+            const next = focused()
+            compare(next.objectName, "deleteHistoryButton")
+            tryVerify(() => reads(next, step.after), 2000, "Tab reads the same entry's Delete")
+            verify(step.atEnd ? list.atYEnd : list.atYBeginning, "the list stays where the key put it")
+            keyClick(Qt.Key_Tab, Qt.ShiftModifier)
+        }
+    }
+
     function test_guideAtFirstStartHasTheReadersFocus() {
         app.guidePending = true
         accessibilityProbe.activate()
