@@ -263,6 +263,37 @@ TestCase {
                   "the grown card keeps its room of " + room + ": " + bottomMargin())
     }
 
+    // The language to learn opens its list on the entries from the first one,
+    // the current entry and its neighbours whole: German, the first, stood
+    // above the list's edge with the scroll bar at its start.
+    function test_languageListOpensOnItsFirstEntries_data() {
+        return [{ tag: "en", locale: "en" }, { tag: "de", locale: "de" }, { tag: "ar", locale: "ar" }]
+    }
+
+    function test_languageListOpensOnItsFirstEntries(data) {
+        app.showInterfaceIn(data.locale)
+        const scene = createTemporaryObject(sceneComponent, testCase, { width: testCase.width, height: testCase.height })
+        const pane = scene.pane
+        waitForRendering(scene)
+        typeName(pane, "Ada")
+        goForward(pane)
+        const combo = part(pane, "learnerTarget")
+        compare(combo.currentIndex, indexOfGroup(pane, "en"))
+        verify(combo.currentIndex > 0, "an entry stands before the current one")
+        mouseClick(combo)
+        tryCompare(combo.popup, "opened", true)
+        const list = combo.popup.contentItem
+        const shown = index => {
+            const row = list.itemAtIndex(index)
+            const y = row ? row.mapToItem(list, 0, 0).y : NaN
+            return y >= -0.5 && y + row.height <= list.height + 0.5
+        }
+        for (const index of [0, combo.currentIndex, combo.currentIndex + 1])
+            tryVerify(() => shown(index), 1000, "entry " + index + " shows whole")
+        compare(list.ScrollBar.vertical.position, 0)
+        combo.popup.close()
+    }
+
     // The first step's last control, below the fold of a low window, comes into view by Tab and leaves it by Shift+Tab.
     function test_importBackupComesIntoView() {
         testCase.height = 300
