@@ -101,6 +101,39 @@ TestCase {
         combo.popup.close()
     }
 
+    // The list opens on the current entry amid its neighbours, from the first
+    // entry near the start: the base control put it at the top, the entries
+    // before it hidden above with the scroll bar still at its start.
+    function test_comboOpensOnTheCurrentEntryAmidItsNeighbours_data() {
+        return [
+            { tag: "first", index: 0 },
+            { tag: "second", index: 1 },
+            { tag: "middle", index: 20 },
+            { tag: "last", index: 39 }
+        ]
+    }
+
+    function test_comboOpensOnTheCurrentEntryAmidItsNeighbours(data) {
+        const many = []
+        for (let i = 0; i < 40; ++i)
+            many.push({ text: "Entry " + i, value: i })
+        const combo = createTemporaryObject(comboComponent, testCase, { model: many, selectionValue: data.index, x: 10, y: 10 })
+        compare(combo.currentIndex, data.index)
+        mouseClick(combo)
+        tryCompare(combo.popup, "opened", true)
+        const list = combo.popup.contentItem
+        const shown = index => {
+            const row = list.itemAtIndex(index)
+            const y = row ? row.mapToItem(list, 0, 0).y : NaN
+            return y >= -0.5 && y + row.height <= list.height + 0.5
+        }
+        for (let index = Math.max(0, data.index - 1); index <= Math.min(39, data.index + 1); ++index)
+            tryVerify(() => shown(index), 1000, "entry " + index + " shows whole, the current one " + data.index)
+        // A bar at its start stands for a list that shows its first entry.
+        compare(list.ScrollBar.vertical.position < 1e-6, shown(0), "bar at " + list.ScrollBar.vertical.position)
+        combo.popup.close()
+    }
+
     Component { id: spyComponent; SignalSpy {} }
 
     // Dialog

@@ -245,33 +245,51 @@ TestCase {
 
     // Walked down with the arrow, every node shows 12 pixels inside the list,
     // its focus ring and its title whole: the first node of a chapter too,
-    // whose row, banner and all, is taller than a low list.
+    // whose row, banner and all, is taller than a low list. There the chapter's
+    // title shows whole as well wherever it fits with the node and its margin,
+    // before the node's own title; the list of a 640 x 480 window is that low.
     function test_walkedNodesKeepTheirMargin_data() {
         return [
             { tag: "narrow", width: 640, height: 340 },
             { tag: "narrow, lower", width: 640, height: 300 },
             { tag: "narrow, high contrast", width: 640, height: 340, highContrast: true },
+            { tag: "narrow, in a 640 x 480 window, German", width: 640, height: 332, locale: "de" },
+            { tag: "narrow, in a 640 x 480 window, Arabic", width: 640, height: 332, locale: "ar" },
             { tag: "wide", width: 1100, height: 400 }
         ]
     }
 
     function test_walkedNodesKeepTheirMargin(data) {
         desktop.highContrast = !!data.highContrast
+        if (data.locale)
+            app.showInterfaceIn(data.locale)
         const pane = makePane(data.width, data.height)
+        const path = list(pane)
         pane.focusNode(0)
-        for (let index = 1; index < 24; ++index) {
-            keyClick(Qt.Key_Down)
+        for (let index = 0; index < 24; ++index) {
+            if (index > 0)
+                keyClick(Qt.Key_Down)
+            const unit = "unit " + (index + 1)
             const target = node(pane, index)
-            verify(target && target.activeFocus, "unit " + (index + 1) + " has the focus")
+            verify(target && target.activeFocus, unit + " has the focus")
             const ring = findChild(target, "learningFocusRing_" + learning.course[index].id)
-            const title = list(pane).itemAtIndex(index).nodeTitle
+            const title = path.itemAtIndex(index).nodeTitle
             tryVerify(() => band(pane, target).top >= 12 && band(pane, target).bottom >= 12, 1000,
-                      "unit " + (index + 1) + " 12 pixels inside: " + JSON.stringify(band(pane, target)))
+                      unit + " 12 pixels inside: " + JSON.stringify(band(pane, target)))
             verify(ring.visible)
             verify(band(pane, ring).top >= 0 && band(pane, ring).bottom >= 0,
-                   "unit " + (index + 1) + ": its ring shows whole: " + JSON.stringify(band(pane, ring)))
-            verify(band(pane, title).top >= 0 && band(pane, title).bottom >= 0,
-                   "unit " + (index + 1) + ": its title shows whole: " + JSON.stringify(band(pane, title)))
+                   unit + ": its ring shows whole: " + JSON.stringify(band(pane, ring)))
+            const chapter = index % 4 === 0 ? findChild(path.itemAtIndex(index), "learningChapterTitle_" + index / 4) : null
+            // What the chapter's title needs above the node's margin, and above the node's title.
+            const from = chapter ? band(pane, chapter).top : 0
+            const withNode = chapter ? path.height - band(pane, target).bottom + 12 - from : Infinity
+            const withTitle = chapter ? path.height - band(pane, title).bottom - from : Infinity
+            if (withNode <= path.height)
+                verify(band(pane, chapter).top >= 0 && band(pane, chapter).bottom >= 0,
+                       unit + ": its chapter's title shows whole: " + JSON.stringify(band(pane, chapter)))
+            if (withNode > path.height || withTitle <= path.height)
+                verify(band(pane, title).top >= 0 && band(pane, title).bottom >= 0,
+                       unit + ": its title shows whole: " + JSON.stringify(band(pane, title)))
         }
     }
 

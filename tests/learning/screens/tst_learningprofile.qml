@@ -220,28 +220,78 @@ TestCase {
     }
 
     // A chosen card's title is larger and may wrap: the card grows after the
-    // form has placed it, and still shows whole, its margin below it.
-    function test_aFocusedCardThatGrowsStaysWholeInView() {
+    // form has placed it, and still shows whole with the room it had below it,
+    // C2, whose title wraps, as C1, whose title does not: the margin of a card
+    // the focus scrolled to, or all the room to the form's end shown before.
+    function test_aFocusedCardThatGrowsStaysWholeInView_data() {
+        return [
+            { tag: "C1, scrolled to", code: "C1", level: 8 },
+            { tag: "C2, scrolled to", code: "C2", level: 10 },
+            { tag: "C1, the form at its end", code: "C1", level: 8, atEnd: true },
+            { tag: "C2, the form at its end", code: "C2", level: 10, atEnd: true }
+        ]
+    }
+
+    function test_aFocusedCardThatGrowsStaysWholeInView(data) {
         app.interfaceLocale = "de"
-        // Wide enough that the title fits one line until it is chosen, and low
+        // Wide enough that C2's title fits one line until it is chosen, and low
         // enough that the card is scrolled to before it grows.
         testCase.width = 1120
         testCase.height = 700
         const pane = makePane()
         typeName(pane, "Ada")
         goForward(pane)
-        const view = part(pane, "learningProfileForm").contentItem
-        const card = part(pane, "learnerBand_C2")
+        const form = part(pane, "learningProfileForm")
+        const view = form.contentItem
+        const card = part(pane, "learnerBand_" + data.code)
         const bottomMargin = () => view.height - (card.mapToItem(view, 0, 0).y + card.height)
+        if (data.atEnd)
+            view.contentY = form.focusReveal.lastY()
         card.forceActiveFocus(Qt.TabFocusReason)
-        tryVerify(() => Math.abs(bottomMargin() - 8) < 0.5, 1000, "the focused card is scrolled to: " + bottomMargin())
+        tryCompare(form.focusReveal, "placed", card)
+        if (!data.atEnd)
+            tryVerify(() => Math.abs(bottomMargin() - 8) < 0.5, 1000, "the focused card is scrolled to: " + bottomMargin())
         // Past the moment in which a resize of the form places the focus at every frame.
-        tryCompare(part(pane, "learningProfileForm").focusReveal.settling, "running", false)
+        tryCompare(form.focusReveal.settling, "running", false)
         const before = card.height
+        const room = bottomMargin()
+        verify(room >= 8 - 0.5, "the card shows with room below it: " + room)
         keyClick(Qt.Key_Space)
-        compare(part(pane, "learnerLevel").value, 10)
-        tryVerify(() => card.height > before, 1000, "the chosen card's title wraps")
-        tryVerify(() => Math.abs(bottomMargin() - 8) < 0.5, 1000, "the grown card shows whole: " + bottomMargin())
+        compare(part(pane, "learnerLevel").value, data.level)
+        tryVerify(() => card.height > before, 1000, "the chosen card's title grows")
+        tryVerify(() => Math.abs(bottomMargin() - room) < 0.5, 1000,
+                  "the grown card keeps its room of " + room + ": " + bottomMargin())
+    }
+
+    // The language to learn opens its list on the entries from the first one,
+    // the current entry and its neighbours whole: German, the first, stood
+    // above the list's edge with the scroll bar at its start.
+    function test_languageListOpensOnItsFirstEntries_data() {
+        return [{ tag: "en", locale: "en" }, { tag: "de", locale: "de" }, { tag: "ar", locale: "ar" }]
+    }
+
+    function test_languageListOpensOnItsFirstEntries(data) {
+        app.showInterfaceIn(data.locale)
+        const scene = createTemporaryObject(sceneComponent, testCase, { width: testCase.width, height: testCase.height })
+        const pane = scene.pane
+        waitForRendering(scene)
+        typeName(pane, "Ada")
+        goForward(pane)
+        const combo = part(pane, "learnerTarget")
+        compare(combo.currentIndex, indexOfGroup(pane, "en"))
+        verify(combo.currentIndex > 0, "an entry stands before the current one")
+        mouseClick(combo)
+        tryCompare(combo.popup, "opened", true)
+        const list = combo.popup.contentItem
+        const shown = index => {
+            const row = list.itemAtIndex(index)
+            const y = row ? row.mapToItem(list, 0, 0).y : NaN
+            return y >= -0.5 && y + row.height <= list.height + 0.5
+        }
+        for (const index of [0, combo.currentIndex, combo.currentIndex + 1])
+            tryVerify(() => shown(index), 1000, "entry " + index + " shows whole")
+        compare(list.ScrollBar.vertical.position, 0)
+        combo.popup.close()
     }
 
     // The first step's last control, below the fold of a low window, comes into view by Tab and leaves it by Shift+Tab.

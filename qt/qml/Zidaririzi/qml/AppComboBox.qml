@@ -111,6 +111,10 @@ ComboBox {
         margins: 12
         implicitHeight: Math.min(list.implicitHeight + 12, 300,
                                  control.Window.window ? Math.max(48, control.Window.window.height - 24) : 300)
+        // The box opens its list with the current entry at the top, the entries
+        // before it hidden above: it shows the current one amid its neighbours,
+        // from the first entry where that is near.
+        onOpened: list.showCurrent()
 
         background: Rectangle {
             radius: 10
@@ -126,6 +130,13 @@ ComboBox {
             // Rows exist only while the list is open.
             model: control.popup.visible ? control.delegateModel : null
             currentIndex: control.highlightedIndex
+
+            function showCurrent() {
+                if (currentIndex < 0)
+                    positionViewAtBeginning()
+                else
+                    positionViewAtIndex(currentIndex, ListView.Center)
+            }
 
             ScrollBar.vertical: ScrollBar {
                 Accessible.name: control.accessibleLabel

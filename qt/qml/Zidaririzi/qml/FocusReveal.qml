@@ -77,6 +77,9 @@ QtObject {
 
     // The target last placed: it alone is followed when its own size changes.
     property Item placed: null
+    // Its height when last seen, and the room below it that its growth keeps (NaN: none).
+    property real placedHeight: 0
+    property real keptRoom: NaN
 
     function showFocus() {
         // A flick or a drag under way is the user's: it is not turned back.
@@ -85,10 +88,17 @@ QtObject {
             return
         const item = flickable.Window.activeFocusItem
         const target = item && item.visible ? targetFor(item) : null
+        const room = target === placed ? keptRoom : NaN
         placed = target
+        placedHeight = target ? target.height : 0
+        keptRoom = NaN
         if (!target)
             return
-        const y = positionFor(target)
+        let y = positionFor(target)
+        if (!isNaN(room)) {
+            const top = Scrolling.topOf(flickable, target)
+            y = Scrolling.clampedY(flickable, Math.max(y, Math.min(top - margin, top + target.height + room - flickable.height)))
+        }
         if (Math.abs(y - flickable.contentY) >= 0.5)
             flickable.contentY = y
     }
@@ -211,15 +221,25 @@ QtObject {
 
     // A focused control that grows (a chosen card whose title wraps to a second
     // line) after it was placed is placed again, as long as some of it shows:
-    // one scrolled out of sight stays where the user put the view.
+    // one scrolled out of sight stays where the user put the view. It keeps the
+    // room the view showed below it, all of it where that ran to the end of the
+    // content, else up to the margin: a card that wraps sits as far from the
+    // edge as one that does not. The layout sizes the card before the content
+    // height follows, so the view's end read here is the one before it grew.
     readonly property Connections targetResizes: Connections {
         target: reveal.placed
         function onHeightChanged() {
             const target = reveal.placed
-            const top = Scrolling.topOf(reveal.flickable, target)
-            if (top < reveal.flickable.contentY + reveal.flickable.height
-                    && top + target.height > reveal.flickable.contentY)
-                reveal.schedule()
+            const view = reveal.flickable
+            const grown = target.height - reveal.placedHeight
+            reveal.placedHeight = target.height
+            const top = Scrolling.topOf(view, target)
+            if (top >= view.contentY + view.height || top + target.height <= view.contentY)
+                return
+            const room = view.contentY + view.height - (top + target.height - grown)
+            if (grown > 0 && room > 0 && isNaN(reveal.keptRoom))
+                reveal.keptRoom = view.contentY >= reveal.lastY() - 0.5 ? room : Math.min(room, reveal.margin)
+            reveal.schedule()
         }
     }
 

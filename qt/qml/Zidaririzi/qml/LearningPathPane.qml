@@ -132,7 +132,42 @@ Item {
         // its title below it: both show, 12 pixels inside, as every node does.
         scrollIntoView(path, item.nodeTitle)
         scrollIntoView(path, item.node)
+        showChapter(item)
         item.focusControl()
+    }
+
+    // A chapter's first row shows as much of its banner as the list has room
+    // for: the whole banner with the node and its title, else the chapter's
+    // title with them, else the chapter's title with the node and its margin,
+    // the node's title giving way: where the learner has arrived reads first.
+    // Where not even that fits, the node and its title stay as placed.
+    function showChapter(item) {
+        const chapter = item.chapterTitle
+        if (!chapter)
+            return
+        const bannerTop = Scrolling.topOf(path, item.banner)
+        const chapterTop = Scrolling.topOf(path, chapter)
+        const nodeEnd = Scrolling.topOf(path, item.node) + item.node.height + 12
+        const titleEnd = Scrolling.topOf(path, item.nodeTitle) + item.nodeTitle.height
+        const spans = [[bannerTop, titleEnd, 12], [chapterTop, titleEnd, 12], [chapterTop, nodeEnd, 0]]
+        for (const [top, bottom, margin] of spans) {
+            const y = spanY(top, bottom, margin)
+            if (!isNaN(y)) {
+                path.contentY = Scrolling.clampedY(path, y)
+                return
+            }
+        }
+    }
+
+    // The path position nearest the current one that shows its content from
+    // top to bottom, with up to margin pixels round it as room allows; NaN
+    // where the span is taller than the list.
+    function spanY(top, bottom, margin) {
+        const room = path.height - (bottom - top)
+        if (room < 0)
+            return NaN
+        const spare = Math.min(margin, room / 2)
+        return Math.max(bottom + spare - path.height, Math.min(path.contentY, top - spare))
     }
 
     // Keyboard focus for the chest of unit `index`, the list placed as for a node.

@@ -35,6 +35,9 @@ Item {
     readonly property Item milestone: milestone
     readonly property Item connector: connector
     readonly property Item nodeTitle: nodeTitle
+    // The chapter's banner and its title line, on a chapter's first row only.
+    readonly property Item banner: banner.item
+    readonly property Item chapterTitle: banner.item ? banner.item.title : null
     // Tells the path's rows from the other items of its content.
     readonly property bool pathUnit: true
 
@@ -83,6 +86,8 @@ Item {
         x: (unit.width - width) / 2
 
         sourceComponent: Rectangle {
+            readonly property Item title: chapterTitle
+
             implicitHeight: chapterFields.implicitHeight + 32
             radius: 16
             color: Theme.learningSky
@@ -122,6 +127,8 @@ Item {
                     }
 
                     AppLabel {
+                        id: chapterTitle
+
                         objectName: "learningChapterTitle_" + unit.chapterIndex
                         text: Strings.localized(unit.row.chapterTitle) || (unit.chapters[unit.chapterIndex] || "")
                         font.pixelSize: Theme.scaledSize(unit.wide ? 24 : 19)
