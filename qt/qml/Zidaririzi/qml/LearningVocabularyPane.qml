@@ -85,7 +85,10 @@ Item {
         if (overview.hasUpcomingTest)
             return Strings.t("%1 until your test · suggested: %2 per day", "%1 bis zu deinem Test · Vorschlag: %2 pro Tag")
                 .arg(dayCount(overview.daysUntilTest || 0)).arg(wordCount(overview.dailyWords || 0))
-        return Strings.t("Saved test date: %1", "Gespeicherter Testtermin: %1").arg(overview.testDate || "")
+        // The line only shows with a date; without one it says nothing.
+        if (!overview.testDate)
+            return ""
+        return Strings.t("Saved test date: %1", "Gespeicherter Testtermin: %1").arg(overview.testDate)
     }
 
     function saveSet() {
@@ -586,8 +589,10 @@ Item {
             AppLabel {
                 id: importResult
                 objectName: "vocabularyImportResult"
-                text: Strings.t("Word pairs added: %1 · Duplicates skipped: %2", "Vokabelpaare hinzugefügt: %1 · Doppelte Einträge übersprungen: %2")
-                      .arg(Strings.number(learning.importResult.added)).arg(Strings.number(learning.importResult.duplicates))
+                // No import yet: no figures to put in.
+                text: learning.importResult.added === undefined ? ""
+                      : Strings.t("Word pairs added: %1 · Duplicates skipped: %2", "Vokabelpaare hinzugefügt: %1 · Doppelte Einträge übersprungen: %2")
+                            .arg(Strings.number(learning.importResult.added)).arg(Strings.number(learning.importResult.duplicates))
                 visible: learning.importResult.added !== undefined
                 color: Theme.success
                 Layout.fillWidth: true

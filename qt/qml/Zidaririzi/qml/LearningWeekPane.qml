@@ -127,6 +127,8 @@ Rectangle {
                         border.color: day.today ? Theme.warning : "transparent"
                         border.width: day.today ? 2 : 0
                         Accessible.role: Accessible.StaticText
+                        // Qt 6.4 keeps a static text focusable: hidden, it leaves the tree.
+                        Accessible.ignored: !visible
                         Accessible.name: (root.names[day.index] || "") + Strings.separator + root.dateText(day.modelData.date) + ": "
                                          + (day.complete ? Strings.t("practised", "geübt")
                                             : day.rest ? Strings.t("rest day", "Ruhetag")
