@@ -74,7 +74,7 @@ Item {
     function editSet(editing) {
         setDialog.setId = editing ? learning.activeVocabularySet : ""
         setName.text = editing ? (overview.title || "") : ""
-        testDate.text = editing ? (overview.testDate || "") : ""
+        testDate.text = editing ? Strings.digits(overview.testDate) : ""
         setDialog.attempted = false
         setDialog.open()
     }
@@ -88,7 +88,7 @@ Item {
         // The line only shows with a date; without one it says nothing.
         if (!overview.testDate)
             return ""
-        return Strings.t("Saved test date: %1", "Gespeicherter Testtermin: %1").arg(overview.testDate)
+        return Strings.t("Saved test date: %1", "Gespeicherter Testtermin: %1").arg(Strings.digits(overview.testDate))
     }
 
     function saveSet() {
@@ -723,6 +723,8 @@ Item {
                     Layout.fillWidth: true
                 }
 
+                // Written in the interface language's digits, as its example; the
+                // controller takes a date in any digits.
                 ToolTextField {
                     id: testDate
 
@@ -743,14 +745,14 @@ Item {
                         objectName: "vocabularyDateTomorrow"
                         text: Strings.t("Tomorrow", "Morgen")
                         quiet: true
-                        onClicked: testDate.text = root.dateAfter(1)
+                        onClicked: testDate.text = Strings.digits(root.dateAfter(1))
                     }
 
                     AppButton {
                         objectName: "vocabularyDateWeek"
                         text: Strings.t("In one week", "In einer Woche")
                         quiet: true
-                        onClicked: testDate.text = root.dateAfter(7)
+                        onClicked: testDate.text = Strings.digits(root.dateAfter(7))
                     }
 
                     AppButton {
@@ -762,6 +764,7 @@ Item {
                 }
 
                 AppLabel {
+                    objectName: "vocabularyDateExample"
                     text: Strings.t("Use year-month-day, for example 2026-12-10. Leave empty for everyday practice.",
                                     "Nutze Jahr-Monat-Tag, zum Beispiel 2026-12-10. Für tägliches Üben kannst du das Feld leer lassen.")
                     color: Theme.secondaryText

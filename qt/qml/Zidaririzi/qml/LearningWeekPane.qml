@@ -22,8 +22,7 @@ Rectangle {
     // A day of the record, year-month-day, in the interface language's
     // digits: the cell shows the day in them too.
     function dateText(date) {
-        const zero = Qt.locale(Strings.locale).zeroDigit.charCodeAt(0)
-        return String(date || "").replace(/[0-9]/g, digit => String.fromCharCode(zero + Number(digit)))
+        return Strings.digits(date)
     }
 
     radius: 16
