@@ -320,6 +320,15 @@ bool validWordList(const QJsonValue &words)
     return true;
 }
 
+QString typedTestDate(QString text)
+{
+    for (QChar &c : text) {
+        if (c.category() == QChar::Number_DecimalDigit)
+            c = QChar(u'0' + c.digitValue());
+    }
+    return text;
+}
+
 VocabularyTsv parseVocabularyTsv(QString text)
 {
     VocabularyTsv result;

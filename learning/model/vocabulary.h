@@ -26,6 +26,10 @@ QJsonObject vocabularyPlan(const QJsonArray &words, const QString &testDate, con
 // practised set that needs review), or {} when none does.
 QJsonObject recommendVocabulary(const QJsonObject &profile, const QDateTime &now);
 
+// A test date as typed, its digits of any script (an Arabic interface types
+// ٢٠٢٦-١٢-١٠) written in the Western ones of the stored date.
+QString typedTestDate(QString text);
+
 // Whether the sets, the active set, the direction and the words' review states hang together.
 bool validVocabularyState(const QJsonObject &profile);
 

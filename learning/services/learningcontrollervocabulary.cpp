@@ -270,7 +270,7 @@ QString LearningController::createVocabularySet(const QString& title, const QStr
     }
     const QString id = newId();
     sets.append(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("title"), title.trimmed()},
-        {QStringLiteral("testDate"), testDate}});
+        {QStringLiteral("testDate"), Learning::typedTestDate(testDate)}});
     profile.insert(QStringLiteral("vocabularySets"), sets);
     profile.insert(QStringLiteral("activeVocabularySet"), id);
     if (!Learning::validVocabularyState(profile)) {
@@ -295,7 +295,7 @@ bool LearningController::updateVocabularySet(const QString& id, const QString& t
     for (qsizetype index = 0; index < sets.size() && !found; ++index) {
         if (sets.at(index).toObject().value(QStringLiteral("id")).toString() == id) {
             sets[index] = QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("title"), title.trimmed()},
-                {QStringLiteral("testDate"), testDate}};
+                {QStringLiteral("testDate"), Learning::typedTestDate(testDate)}};
             found = true;
         }
     }

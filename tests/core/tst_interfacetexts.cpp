@@ -81,7 +81,7 @@ private slots:
     void catalogsAvoidKnownSlips();
     void frenchCatalogsKeepNoBreakSpaces();
     void arabicCatalogWritesArabicDigits();
-    void arabicTextsKeepTheMiddleDotFromFigures();
+    void arabicTextsJoinPairsWithTheArabicComma();
     void everyKeyHasOneHome();
 };
 
@@ -468,10 +468,11 @@ void InterfaceTextsTest::frenchCatalogsKeepNoBreakSpaces()
 void InterfaceTextsTest::arabicCatalogWritesArabicDigits()
 {
     // The interface puts its figures into Arabic texts in Arabic-Indic digits,
-    // so a figure the translation holds itself is written so too. Names (MP3,
-    // A1, *.mp4), placeholders and the ISO date a field asks for keep theirs.
+    // so a figure the translation holds itself is written so too, a date
+    // given as an example included (its field takes them). Names (MP3, A1,
+    // *.mp4) and placeholders keep theirs.
     static const QRegularExpression kept(
-        QStringLiteral("%\\d+|[A-Za-z*.][A-Za-z0-9.*]*[0-9][A-Za-z0-9.*]*|[0-9]{4}-[0-9]{2}-[0-9]{2}"));
+        QStringLiteral("%\\d+|[A-Za-z*.][A-Za-z0-9.*]*[0-9][A-Za-z0-9.*]*"));
     static const QRegularExpression latin(QStringLiteral("[0-9]"));
     const QJsonObject catalog = Localization::catalog(QStringLiteral("ar"));
     QVERIFY(!catalog.isEmpty());
@@ -484,16 +485,14 @@ void InterfaceTextsTest::arabicCatalogWritesArabicDigits()
     QVERIFY2(reportNone(faults), "an Arabic text writes a figure in Latin digits");
 }
 
-void InterfaceTextsTest::arabicTextsKeepTheMiddleDotFromFigures()
+void InterfaceTextsTest::arabicTextsJoinPairsWithTheArabicComma()
 {
-    // Among Arabic-Indic digits a middle dot looks like their zero (٠), so a
-    // line that holds a figure is parted with the Arabic comma, as
-    // Strings.separator does, also where a word stands between the dot and the
-    // figure ("up to ١٠ words"). A placeholder stands for a figure, and so does
-    // the start of a text that is added after one (" · Limit reached" after the count).
-    static const QRegularExpression besideFigure(QStringLiteral(
-        "(?:%\\d+|[\\x{0660}-\\x{0669}]).*\\x{00B7}|\\x{00B7}.*(?:%\\d+|[\\x{0660}-\\x{0669}])|^\\s*\\x{00B7}"),
-        QRegularExpression::DotMatchesEverythingOption);
+    // Arabic joins a pair with its own comma (،), as Strings.separator does;
+    // the middle dot is Latin punctuation, and among Arabic-Indic digits it
+    // looks like their zero (٠): "up to ١٠ words", a placeholder, or the start of
+    // a text added after a count (" · Limit reached"). Only a dot inside a Latin
+    // word (Catalan "l·l") joins nothing.
+    static const QRegularExpression joining(QStringLiteral("(?<!\\p{Latin})\\x{00B7}|\\x{00B7}(?!\\p{Latin})"));
     QStringList paths{QStringLiteral(":/i18n/ar.json")};
     for (const QString &area : QDir(QStringLiteral(":/i18n")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         paths.append(QStringLiteral(":/i18n/") + area + QStringLiteral("/ar.json"));
@@ -507,12 +506,12 @@ void InterfaceTextsTest::arabicTextsKeepTheMiddleDotFromFigures()
         QVERIFY2(!catalog.isEmpty(), qPrintable(path));
         ++read;
         for (auto it = catalog.constBegin(); it != catalog.constEnd(); ++it) {
-            if (besideFigure.match(it.value().toString()).hasMatch())
+            if (joining.match(it.value().toString()).hasMatch())
                 faults.append(path + QStringLiteral(": \"") + it.value().toString() + QLatin1Char('"'));
         }
     }
     QVERIFY(read > 1);
-    QVERIFY2(reportNone(faults), "a middle dot stands beside a figure in an Arabic text");
+    QVERIFY2(reportNone(faults), "a middle dot joins a pair in an Arabic text");
 }
 
 void InterfaceTextsTest::everyKeyHasOneHome()

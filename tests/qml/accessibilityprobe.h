@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QHash>
 #include <QVariantMap>
 
@@ -42,6 +43,7 @@ public:
         QStringList found;
         for (QAccessibleInterface *root : roots(target))
             walk(root, QString(), found);
+        namesOfHiddenLabels(target, found);
         // A hidden or empty screen would pass without a word.
         if (nodes(target).isEmpty())
             found << QStringLiteral("nothing shown to a reader");
@@ -86,6 +88,15 @@ public:
         if (QAccessibleActionInterface *actions = iface->actionInterface())
             map[QStringLiteral("actions")] = actions->actionNames();
         return map;
+    }
+
+    // Whether a reader meets target in the tree as a node it can step to:
+    // listed among its parent's children and focusable.
+    Q_INVOKABLE bool listedAsFocusable(QObject *target)
+    {
+        QAccessibleInterface *iface = interfaceOf(target);
+        QAccessibleInterface *parent = iface ? iface->parent() : nullptr;
+        return parent && parent->indexOfChild(iface) >= 0 && iface->state().focusable;
     }
 
     // Runs an action as an assistive tool does ("Press", "Toggle", "Increase", ...).
@@ -216,14 +227,25 @@ private:
         auto *item = qobject_cast<QQuickItem *>(target);
         if (!item)
             return found;
-        // Only items with accessibility properties (and controls) have an interface.
-        if (QAccessibleInterface *iface = interfaceOf(item)) {
+        // Only items with accessibility properties (and controls) have an
+        // interface; an ignored one gives its place to its children, as in the tree.
+        QAccessibleInterface *iface = interfaceOf(item);
+        if (iface && !ignored(item)) {
             found << iface;
             return found;
         }
         for (QQuickItem *child : item->childItems())
             found << roots(child);
         return found;
+    }
+
+    static bool ignored(QObject *object)
+    {
+        for (QObject *child : object->children()) {
+            if (child->inherits("QQuickAccessibleAttached") && child->property("ignored").toBool())
+                return true;
+        }
+        return false;
     }
 
     void remember(QAccessibleInterface *iface, int depth = 0)
@@ -376,6 +398,8 @@ private:
 
         if (actionable(role) && name.isEmpty())
             fault(QStringLiteral("no name"));
+        if (label(role) && halfFilled(iface->text(QAccessible::Name)))
+            fault(QStringLiteral("half-filled name"));
         if (state.focusable && !actionable(role) && role != QAccessible::List
             && role != QAccessible::ListItem && role != QAccessible::StaticText
             && role != QAccessible::Dialog && role != QAccessible::ScrollBar
@@ -438,13 +462,63 @@ private:
             list(iface->child(i), where, found, depth + 1);
     }
 
-    void walk(QAccessibleInterface *iface, const QString &path, QStringList &found, int depth = 0)
+    // A text a reader can step to, or whose name it reads out.
+    static bool label(QAccessible::Role role)
     {
-        if (!iface || !iface->isValid() || iface->state().invisible || depth > 64)
+        return role == QAccessible::StaticText || role == QAccessible::Heading || role == QAccessible::AlertMessage;
+    }
+
+    // A name built from a template whose word or list was still empty:
+    // "The text appears to be . The …", "Sarvel  is available.", "Other accepted answers: ".
+    static bool halfFilled(const QString &name)
+    {
+        static const QRegularExpression gap(QStringLiteral(
+            "(?<=\\p{L})  (?=\\p{L})| [.,;:!?)\\x{060C}\\x{061F}]|\\(\\s*\\)|^\\s*[.,;:]|:\\s*$"));
+        return gap.match(name).hasMatch();
+    }
+
+    // A reader that lists what it can step to, or reads the whole tree, still
+    // meets a hidden label: it neither takes a step nor reads half a sentence.
+    static void checkHidden(QAccessibleInterface *iface, const QString &where, QStringList &found)
+    {
+        if (!label(iface->role()))
             return;
+        if (iface->state().focusable)
+            found << where + QStringLiteral(": hidden, yet focusable");
+        if (halfFilled(iface->text(QAccessible::Name)))
+            found << where + QStringLiteral(": hidden, with a half-filled name");
+    }
+
+    // A hidden label out of the tree can come back with the name it has: it
+    // carries no gap either. Read from the items, as the tree leaves them out.
+    static void namesOfHiddenLabels(QObject *target, QStringList &found)
+    {
+        if (auto *window = qobject_cast<QQuickWindow *>(target))
+            target = window->contentItem();
+        auto *item = qobject_cast<QQuickItem *>(target);
+        if (!item)
+            return;
+        if (!item->isVisible() && ignored(item)) {
+            QAccessibleInterface *iface = interfaceOf(item);
+            if (iface && label(iface->role()) && halfFilled(iface->text(QAccessible::Name)))
+                found << describe(iface) + QStringLiteral(": hidden, with a half-filled name");
+        }
+        for (QQuickItem *child : item->childItems())
+            namesOfHiddenLabels(child, found);
+    }
+
+    void walk(QAccessibleInterface *iface, const QString &path, QStringList &found, int depth = 0,
+              bool hidden = false)
+    {
+        if (!iface || !iface->isValid() || depth > 64)
+            return;
+        hidden = hidden || iface->state().invisible;
         const QString where = path.isEmpty() ? describe(iface) : path + QStringLiteral(" > ") + describe(iface);
-        check(iface, where, found);
+        if (hidden)
+            checkHidden(iface, where, found);
+        else
+            check(iface, where, found);
         for (int i = 0; i < iface->childCount(); ++i)
-            walk(iface->child(i), where, found, depth + 1);
+            walk(iface->child(i), where, found, depth + 1, hidden);
     }
 };

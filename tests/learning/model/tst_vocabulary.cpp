@@ -265,6 +265,30 @@ private slots:
         QCOMPARE(Learning::validVocabularyState(profile), valid);
     }
 
+    // A date typed in the digits of the interface (or of another script) is
+    // the same date; the day, month and year are checked as typed.
+    void takesATestDateTypedInAnyDigits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addRow("Western") << QStringLiteral("2026-12-10") << QStringLiteral("2026-12-10");
+        QTest::addRow("Arabic-Indic") << QStringLiteral("٢٠٢٦-١٢-١٠") << QStringLiteral("2026-12-10");
+        QTest::addRow("Persian") << QStringLiteral("۲۰۲۶-۱۲-۱۰") << QStringLiteral("2026-12-10");
+        QTest::addRow("full-width") << QStringLiteral("２０２６-１２-１０") << QStringLiteral("2026-12-10");
+        QTest::addRow("Arabic-Indic one-digit month") << QStringLiteral("٢٠٢٦-٢-١٠") << QString();
+        QTest::addRow("Arabic-Indic 30 February") << QStringLiteral("٢٠٢٦-٠٢-٣٠") << QString();
+        QTest::addRow("superscript figures") << QStringLiteral("²⁰²⁶-¹²-¹⁰") << QString();
+    }
+    void takesATestDateTypedInAnyDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        const QString date = Learning::typedTestDate(typed);
+        const QJsonObject profile = profileWith({}, {set(QStringLiteral("s1"), QStringLiteral("Exam"), date)});
+        QCOMPARE(Learning::validVocabularyState(profile), !stored.isEmpty());
+        if (!stored.isEmpty())
+            QCOMPARE(date, stored);
+    }
     void checksTheWordList()
     {
         const QJsonObject good = word(QStringLiteral("a"), 1, at(0));

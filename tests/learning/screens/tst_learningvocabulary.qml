@@ -218,6 +218,42 @@ TestCase {
         compare(dialogPart(pane, "vocabularySetDialog", "vocabularyTestDate").placeholderText, data.hint)
     }
 
+    // The dialog writes its date example in the interface language's digits,
+    // as it writes "Unit 4"; the field takes the date typed as the example
+    // shows it, and shows dates in those digits too.
+    function test_testDateIsTypedAsTheExampleShowsIt_data() {
+        return [
+            { tag: "en", locale: "en", zero: "0" },
+            { tag: "de", locale: "de", zero: "0" },
+            { tag: "ar", locale: "ar", zero: "٠" }
+        ]
+    }
+
+    function test_testDateIsTypedAsTheExampleShowsIt(data) {
+        const written = text => text.replace(/[0-9]/g, digit => String.fromCharCode(data.zero.charCodeAt(0) + Number(digit)))
+        showIn(data.locale, "light")
+        const pane = makePane()
+        const dialog = openDialog(pane, "newVocabularySet", "vocabularySetDialog")
+        const example = dialogPart(pane, "vocabularySetDialog", "vocabularyDateExample").text
+        verify(example.indexOf(written("2026-12-10")) >= 0, example)
+        verify(dialogPart(pane, "vocabularySetDialog", "vocabularySetName").placeholderText.indexOf(written("4")) >= 0)
+        const date = dialogPart(pane, "vocabularySetDialog", "vocabularyTestDate")
+        const save = dialogPart(pane, "vocabularySetDialog", "saveVocabularySet")
+        dialogPart(pane, "vocabularySetDialog", "vocabularySetName").text = "Exam"
+        date.text = written("2026-12-10")
+        mouseClick(save)
+        tryCompare(dialog, "visible", false)
+        compare(learning.vocabularyOverview.testDate, "2026-12-10")
+
+        openDialog(pane, "editVocabularySet", "vocabularySetDialog")
+        compare(date.text, written("2026-12-10"), "the saved date reads as the example")
+        mouseClick(dialogPart(pane, "vocabularySetDialog", "vocabularyDateWeek"))
+        compare(date.text, written(dateAfter(7)))
+        mouseClick(save)
+        tryCompare(dialog, "visible", false)
+        compare(learning.vocabularyOverview.daysUntilTest, 7)
+    }
+
     function test_setDialogCreatesEditsAndRefuses() {
         const pane = makePane()
         const dialog = openDialog(pane, "newVocabularySet", "vocabularySetDialog")

@@ -59,8 +59,11 @@ ColumnLayout {
 
             AppLabel {
                 objectName: "updateText"
-                text: Strings.t("Sarvel %1 is available.", "Sarvel %1 ist verfügbar.")
-                      .replace("%1", () => banners.hasUpdates ? String(updates.availableVersion || "") : "")
+                // Without a version to name, the sentence would read with a gap.
+                text: banners.hasUpdates && String(updates.availableVersion || "").length > 0
+                      ? Strings.t("Sarvel %1 is available.", "Sarvel %1 ist verfügbar.")
+                            .replace("%1", () => String(updates.availableVersion))
+                      : ""
                 Layout.fillWidth: true
                 Layout.leftMargin: 4
                 Layout.alignment: Qt.AlignVCenter

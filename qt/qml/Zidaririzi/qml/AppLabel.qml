@@ -12,4 +12,8 @@ Text {
     textFormat: Text.PlainText
     Accessible.role: Accessible.StaticText
     Accessible.name: text
+    // Qt 6.4 makes every static text focusable for a reader, shown or not and
+    // whatever Accessible.focusable says: a hidden one leaves the tree instead.
+    // Other roles keep their place, so that an alert is still told as it shows.
+    Accessible.ignored: !visible && Accessible.role === Accessible.StaticText
 }

@@ -10,4 +10,6 @@ Text {
     font.weight: Font.DemiBold
     Accessible.role: Accessible.StaticText
     Accessible.name: "Sarvel"
+    // Qt 6.4 keeps a static text focusable: hidden, it leaves the tree.
+    Accessible.ignored: !visible
 }

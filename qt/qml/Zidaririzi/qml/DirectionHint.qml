@@ -10,7 +10,12 @@ Rectangle {
     // Where the focus goes once the band hides after its button was pressed.
     property Item successor: null
 
-    visible: app.sameLanguage || app.sourceMismatch
+    readonly property bool needed: app.sameLanguage || app.sourceMismatch
+    // The sentence needs the detected language; without it, or with the band
+    // hidden, there is none to say, not one with a gap for a reader to find.
+    readonly property bool known: String(app.detected || "").length > 0
+
+    visible: needed
     implicitHeight: content.implicitHeight + 16
     radius: 8
     color: Theme.warningSurface
@@ -23,7 +28,8 @@ Rectangle {
 
         AppLabel {
             objectName: "directionHintText"
-            text: app.sameLanguage
+            text: !hint.needed || !hint.known ? ""
+                  : app.sameLanguage
                   ? Strings.t("The text and target are both %1.", "Text und Zielsprache sind beide %1.")
                         .replace("%1", () => Strings.language(app.detected))
                   : Strings.t("The text appears to be %1. The source is set to %2.",

@@ -10,7 +10,8 @@ AppLabel {
     readonly property bool screenHeading: true
 
     Accessible.role: Accessible.Heading
-    Accessible.focusable: true
+    // Hidden, it is no step for a reader.
+    Accessible.focusable: visible
     // Qt 6.4 takes Tab from an item outside the Tab chain back to the window's
     // first control: it goes on from here, as the heading stands in the chain.
     Keys.onTabPressed: {

@@ -465,6 +465,8 @@ Item {
                     border.color: Theme.learningSkyBorder
                     Accessible.role: Accessible.StaticText
                     Accessible.name: Strings.t("Sarvel is preparing a reply", "Sarvel bereitet eine Antwort vor")
+                    // Qt 6.4 keeps a static text focusable: hidden, it leaves the tree.
+                    Accessible.ignored: !visible
 
                     ColumnLayout {
                         id: waiting

@@ -301,8 +301,9 @@ ColumnLayout {
         AppLabel {
             objectName: "learningAcceptedAnswers"
             visible: root.showsAccepted
-            text: Strings.t("Other accepted answers: %1", "Weitere passende Antworten: %1")
-                  .replace("%1", () => root.listOf(root.task.accepted).map(Strings.embedded).join(Strings.separator))
+            text: !root.showsAccepted ? ""
+                  : Strings.t("Other accepted answers: %1", "Weitere passende Antworten: %1")
+                        .replace("%1", () => root.listOf(root.task.accepted).map(Strings.embedded).join(Strings.separator))
             color: Theme.secondaryText
             Layout.fillWidth: true
         }

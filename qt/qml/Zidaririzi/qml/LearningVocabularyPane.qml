@@ -74,7 +74,7 @@ Item {
     function editSet(editing) {
         setDialog.setId = editing ? learning.activeVocabularySet : ""
         setName.text = editing ? (overview.title || "") : ""
-        testDate.text = editing ? (overview.testDate || "") : ""
+        testDate.text = editing ? Strings.digits(overview.testDate) : ""
         setDialog.attempted = false
         setDialog.open()
     }
@@ -85,7 +85,10 @@ Item {
         if (overview.hasUpcomingTest)
             return Strings.t("%1 until your test · suggested: %2 per day", "%1 bis zu deinem Test · Vorschlag: %2 pro Tag")
                 .arg(dayCount(overview.daysUntilTest || 0)).arg(wordCount(overview.dailyWords || 0))
-        return Strings.t("Saved test date: %1", "Gespeicherter Testtermin: %1").arg(overview.testDate || "")
+        // The line only shows with a date; without one it says nothing.
+        if (!overview.testDate)
+            return ""
+        return Strings.t("Saved test date: %1", "Gespeicherter Testtermin: %1").arg(Strings.digits(overview.testDate))
     }
 
     function saveSet() {
@@ -586,8 +589,10 @@ Item {
             AppLabel {
                 id: importResult
                 objectName: "vocabularyImportResult"
-                text: Strings.t("Word pairs added: %1 · Duplicates skipped: %2", "Vokabelpaare hinzugefügt: %1 · Doppelte Einträge übersprungen: %2")
-                      .arg(Strings.number(learning.importResult.added)).arg(Strings.number(learning.importResult.duplicates))
+                // No import yet: no figures to put in.
+                text: learning.importResult.added === undefined ? ""
+                      : Strings.t("Word pairs added: %1 · Duplicates skipped: %2", "Vokabelpaare hinzugefügt: %1 · Doppelte Einträge übersprungen: %2")
+                            .arg(Strings.number(learning.importResult.added)).arg(Strings.number(learning.importResult.duplicates))
                 visible: learning.importResult.added !== undefined
                 color: Theme.success
                 Layout.fillWidth: true
@@ -718,6 +723,8 @@ Item {
                     Layout.fillWidth: true
                 }
 
+                // Written in the interface language's digits, as its example; the
+                // controller takes a date in any digits.
                 ToolTextField {
                     id: testDate
 
@@ -738,14 +745,14 @@ Item {
                         objectName: "vocabularyDateTomorrow"
                         text: Strings.t("Tomorrow", "Morgen")
                         quiet: true
-                        onClicked: testDate.text = root.dateAfter(1)
+                        onClicked: testDate.text = Strings.digits(root.dateAfter(1))
                     }
 
                     AppButton {
                         objectName: "vocabularyDateWeek"
                         text: Strings.t("In one week", "In einer Woche")
                         quiet: true
-                        onClicked: testDate.text = root.dateAfter(7)
+                        onClicked: testDate.text = Strings.digits(root.dateAfter(7))
                     }
 
                     AppButton {
@@ -757,6 +764,7 @@ Item {
                 }
 
                 AppLabel {
+                    objectName: "vocabularyDateExample"
                     text: Strings.t("Use year-month-day, for example 2026-12-10. Leave empty for everyday practice.",
                                     "Nutze Jahr-Monat-Tag, zum Beispiel 2026-12-10. Für tägliches Üben kannst du das Feld leer lassen.")
                     color: Theme.secondaryText

@@ -22,8 +22,7 @@ Rectangle {
     // A day of the record, year-month-day, in the interface language's
     // digits: the cell shows the day in them too.
     function dateText(date) {
-        const zero = Qt.locale(Strings.locale).zeroDigit.charCodeAt(0)
-        return String(date || "").replace(/[0-9]/g, digit => String.fromCharCode(zero + Number(digit)))
+        return Strings.digits(date)
     }
 
     radius: 16
@@ -127,6 +126,8 @@ Rectangle {
                         border.color: day.today ? Theme.warning : "transparent"
                         border.width: day.today ? 2 : 0
                         Accessible.role: Accessible.StaticText
+                        // Qt 6.4 keeps a static text focusable: hidden, it leaves the tree.
+                        Accessible.ignored: !visible
                         Accessible.name: (root.names[day.index] || "") + Strings.separator + root.dateText(day.modelData.date) + ": "
                                          + (day.complete ? Strings.t("practised", "geübt")
                                             : day.rest ? Strings.t("rest day", "Ruhetag")

@@ -129,8 +129,9 @@ ColumnLayout {
         objectName: "playLastChecked"
         visible: !panel.compact && panel.store !== null && String(panel.store.lastChecked || "").length > 0
         color: Theme.secondaryText
-        text: panel.store ? Strings.t("Last checked: %1", "Zuletzt geprüft: %1")
-                                .replace("%1", () => String(panel.store.lastChecked)) : ""
+        text: panel.store && String(panel.store.lastChecked || "").length > 0
+              ? Strings.t("Last checked: %1", "Zuletzt geprüft: %1").replace("%1", () => String(panel.store.lastChecked))
+              : ""
         Layout.fillWidth: true
     }
 }

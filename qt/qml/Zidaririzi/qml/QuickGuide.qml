@@ -195,6 +195,8 @@ AppDialog {
                 Accessible.name: guide.headings[guide.step]
                 Accessible.description: guide.descriptions[guide.step]
                 Accessible.focusable: overflows
+                // Qt 6.4 keeps a static text focusable: hidden, it leaves the tree.
+                Accessible.ignored: !visible
 
                 ColumnLayout {
                     id: guideColumn

@@ -127,6 +127,14 @@ QtObject {
         return (Number(value) || 0).toLocaleString(Qt.locale(locale), "f", 0)
     }
 
+    // The Western digits of a text, such as a date, in the interface
+    // language's: Arabic writes 2026-12-10 as ٢٠٢٦-١٢-١٠.
+    function digits(text) {
+        const zero = Qt.locale(locale).zeroDigit.charCodeAt(0)
+        return String(text === undefined || text === null ? "" : text)
+            .replace(/[0-9]/g, digit => String.fromCharCode(zero + Number(digit)))
+    }
+
     // Course texts carry English and German; the catalogs hold the other
     // languages. A context keeps apart a course text whose German differs by
     // use (a unit "Saying no" and the concept of the same English name).

@@ -93,7 +93,7 @@ ColumnLayout {
         visible: pronunciation.length > 0
         text: pronunciation
         color: Theme.secondaryText
-        Accessible.name: Strings.t("Pronunciation", "Aussprache") + ": " + pronunciation
+        Accessible.name: pronunciation.length > 0 ? Strings.t("Pronunciation", "Aussprache") + ": " + pronunciation : ""
         Layout.fillWidth: true
     }
 
