@@ -12,8 +12,11 @@ Text {
     textFormat: Text.PlainText
     Accessible.role: Accessible.StaticText
     Accessible.name: text
-    // Qt 6.4 makes every static text focusable for a reader, shown or not and
-    // whatever Accessible.focusable says: a hidden one leaves the tree instead.
-    // Other roles keep their place, so that an alert is still told as it shows.
+    // Qt 6.4 keeps a hidden static text in the tree as a reader's step: a
+    // hidden one leaves the tree instead. Other roles keep their place, so
+    // that an alert is still told as it shows.
     Accessible.ignored: !visible && Accessible.role === Accessible.StaticText
+    // Said outright: the role a label starts with would otherwise leave every
+    // label that takes another role (an alert) focusable, shown or not.
+    Accessible.focusable: visible
 }
