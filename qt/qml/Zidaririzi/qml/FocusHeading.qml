@@ -10,8 +10,6 @@ AppLabel {
     readonly property bool screenHeading: true
 
     Accessible.role: Accessible.Heading
-    // Hidden, it is no step for a reader.
-    Accessible.focusable: visible
     // Qt 6.4 takes Tab from an item outside the Tab chain back to the window's
     // first control: it goes on from here, as the heading stands in the chain.
     Keys.onTabPressed: {
